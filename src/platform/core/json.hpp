@@ -1,0 +1,8 @@
+#pragma once
+
+// The game's JSON reader and writer. Game code includes this, never the library's header.
+#include <nlohmann/json.hpp>
+
+namespace slots {
+using Json = nlohmann::json;
+}
