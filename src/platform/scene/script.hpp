@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/vec2.hpp"
+#include "platform/scene/input.hpp"
+
+namespace slots {
+
+// One step of a scripted run. The script format is one step a line, "#" starts a comment:
+//   tap PATH | tap X Y          longpress PATH [SECONDS]      drag X1 Y1 X2 Y2 [SECONDS]
+//   key escape|enter|backspace|tab|space|left|right|home|end|delete
+//   type TEXT                   wait SECONDS                  waitfor PATH [TIMEOUT]
+//   expect PATH TEXT            screenshot FILE.png           quit
+struct ScriptStep {
+    enum class Kind { TapPath, TapPoint, LongPress, Drag, Key, Type, Wait, WaitFor, Expect, Screenshot, Quit };
+    Kind kind = Kind::Quit;
+    int line = 0;
+    std::string path;  // node path, file name
+    std::string text;  // typed or expected text
+    Vec2 from{0, 0};
+    Vec2 to{0, 0};
+    double seconds = 0;
+    Key key = Key::Other;
+};
+
+struct ScriptParse {
+    std::vector<ScriptStep> steps;
+    std::string error;  // "line 3: ..." when the script is wrong; empty when it parsed
+    [[nodiscard]] bool ok() const { return error.empty(); }
+};
+
+[[nodiscard]] ScriptParse parseScript(std::string_view source);
+
+}  // namespace slots

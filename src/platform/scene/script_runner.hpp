@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/scene/script.hpp"
+
+namespace slots {
+
+class Stage;
+
+// Plays a script against the stage, one frame at a time, as a player would: taps press on one frame
+// and release on the next, drags move across frames, waits count the frame time the game itself
+// advanced by. A step that fails stops the run with "line N: reason".
+class ScriptRunner {
+public:
+    // Saves the frame last drawn to a PNG; returns an error text, empty on success.
+    using ScreenshotFn = std::function<std::string(const std::string& file)>;
+
+    ScriptRunner(std::vector<ScriptStep> steps, Stage& stage, ScreenshotFn screenshot);
+
+    // Call once per frame before the stage advances by `dt`.
+    void update(double dt);
+
+    [[nodiscard]] bool finished() const { return finished_; }
+    [[nodiscard]] bool failed() const { return !failure_.empty(); }
+    [[nodiscard]] const std::string& failure() const { return failure_; }
+    [[nodiscard]] std::size_t currentStep() const { return index_; }
+
+    static constexpr double kDefaultWaitForTimeout = 10;
+    static constexpr double kDefaultLongPress = 1;
+    static constexpr double kDefaultDrag = 0.3;
+
+private:
+    void fail(const ScriptStep& step, const std::string& reason);
+    void next();
+    // Runs the current step for this frame; true when it is done.
+    bool runStep(const ScriptStep& step, double dt);
+
+    std::vector<ScriptStep> steps_;
+    Stage& stage_;
+    ScreenshotFn screenshot_;
+    std::size_t index_ = 0;
+    double elapsed_ = 0;
+    int phase_ = 0;
+    bool finished_ = false;
+    std::string failure_;
+};
+
+}  // namespace slots
