@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "platform/core/log.hpp"
-#include "platform/core/settings.hpp"
 #include "platform/device/url_opener.hpp"
 
 namespace slots {
@@ -36,23 +35,6 @@ bool RecordingDevice::openUrl(std::string_view url) {
     if (!isOpenableUrl(url)) return false;
     openedUrls.emplace_back(url);
     return true;
-}
-
-namespace {
-std::unique_ptr<Device>& installed() {
-    static std::unique_ptr<Device> current = [] {
-        const Settings& game = settings();
-        return std::make_unique<DesktopDevice>(AppIdentity{game.identifier, game.productName, game.version},
-                                               game.storePage);
-    }();
-    return current;
-}
-}  // namespace
-
-Device& device() { return *installed(); }
-
-void installDevice(std::unique_ptr<Device> replacement) {
-    if (replacement) installed() = std::move(replacement);
 }
 
 }  // namespace slots
