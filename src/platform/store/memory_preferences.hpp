@@ -17,3 +17,14 @@ protected:
 };
 
 }  // namespace slots
+
+namespace slots {
+
+// The protected store when its values cannot be kept (no seal key could be read or made): it works
+// for the session, and every save reports that nothing reached the disk.
+class UnsavedProtectedPreferences final : public ProtectedEntryStore {
+protected:
+    [[nodiscard]] bool write(const PendingChanges&) override { return false; }
+};
+
+}  // namespace slots

@@ -1,0 +1,334 @@
+#include "platform/store/sqlite_entry_file.hpp"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <bit>
+#include <chrono>
+#include <cstring>
+#include <ctime>
+#include <limits>
+#include <string>
+#include <system_error>
+#include <utility>
+
+#include "platform/core/log.hpp"
+
+namespace slots {
+
+namespace {
+
+// Another copy of the game holding the write lock is the only wait worth having; a short one keeps
+// a stuck save from freezing the frame.
+constexpr int kBusyTimeoutMs = 250;
+
+const char* const kCompanions[] = {"-wal", "-shm", "-journal"};
+
+std::filesystem::path withSuffix(const std::filesystem::path& file, const std::string& suffix) {
+    return std::filesystem::path(file.string() + suffix);
+}
+
+// The database and its journals hold the player's state: owner-only. SQLite gives the journals the
+// database file's mode, so creating the database 0600 covers them too.
+void makeOwnerOnly(const std::filesystem::path& file) {
+    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        (void)::fchmod(fd, 0600);
+        ::close(fd);
+    }
+    for (const char* companion : kCompanions) {
+        const auto path = withSuffix(file, companion);
+        std::error_code ec;
+        if (std::filesystem::exists(path, ec)) (void)::chmod(path.c_str(), 0600);
+    }
+}
+
+std::string timestamp() {
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
+    return text;
+}
+
+bool isCorruption(int code) {
+    const int primary = code & 0xFF;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+// NaN cannot be stored as a REAL (SQLite turns it into NULL), so a float is kept as its bit pattern.
+std::int64_t floatBits(float value) { return static_cast<std::int64_t>(std::bit_cast<std::uint32_t>(value)); }
+
+std::optional<Value> readValue(sqlite3_stmt* row, int column, ValueType type) {
+    const int stored = sqlite3_column_type(row, column);
+    switch (type) {
+        case ValueType::Int: {
+            if (stored != SQLITE_INTEGER) return std::nullopt;
+            const std::int64_t v = sqlite3_column_int64(row, column);
+            if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return std::nullopt;
+            return Value{v};
+        }
+        case ValueType::Long:
+            if (stored != SQLITE_INTEGER) return std::nullopt;
+            return Value{static_cast<std::int64_t>(sqlite3_column_int64(row, column))};
+        case ValueType::Bool: {
+            if (stored != SQLITE_INTEGER) return std::nullopt;
+            const std::int64_t v = sqlite3_column_int64(row, column);
+            if (v != 0 && v != 1) return std::nullopt;
+            return Value{v};
+        }
+        case ValueType::Float: {
+            if (stored != SQLITE_INTEGER) return std::nullopt;
+            const std::int64_t bits = sqlite3_column_int64(row, column);
+            if (bits < 0 || bits > std::numeric_limits<std::uint32_t>::max()) return std::nullopt;
+            return Value{std::bit_cast<float>(static_cast<std::uint32_t>(bits))};
+        }
+        case ValueType::String: {
+            if (stored != SQLITE_TEXT) return std::nullopt;
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, column));
+            const int size = sqlite3_column_bytes(row, column);
+            return Value{std::string(text ? text : "", static_cast<std::size_t>(size))};
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<ValueType> toType(std::int64_t stored) {
+    if (stored < 1 || stored > static_cast<std::int64_t>(kValueTypeCount)) return std::nullopt;
+    return static_cast<ValueType>(stored);
+}
+
+int bindValue(sqlite3_stmt* statement, int index, ValueType type, const Value& value) {
+    switch (type) {
+        case ValueType::Float:
+            return sqlite3_bind_int64(statement, index, floatBits(std::get<float>(value)));
+        case ValueType::String: {
+            const auto& text = std::get<std::string>(value);
+            return sqlite3_bind_text64(statement, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+        }
+        case ValueType::Int:
+        case ValueType::Long:
+        case ValueType::Bool:
+            return sqlite3_bind_int64(statement, index, std::get<std::int64_t>(value));
+    }
+    return SQLITE_MISUSE;
+}
+
+}  // namespace
+
+void SqliteEntryFile::StatementDeleter::operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+
+SqliteEntryFile::SqliteEntryFile(std::filesystem::path file, Durability durability)
+    : file_(std::move(file)), durability_(durability) {
+    OpenResult result = open();
+    if (result == OpenResult::Corrupt) {
+        moveAside();
+        result = open();
+    }
+    if (result != OpenResult::Open) {
+        close();
+        log::error("store " + file_.string() + " cannot be opened; this session's changes will not be kept");
+    }
+}
+
+SqliteEntryFile::~SqliteEntryFile() { close(); }
+
+void SqliteEntryFile::close() {
+    upsert_.reset();
+    remove_.reset();
+    wipe_.reset();
+    if (db_) sqlite3_close(db_);
+    db_ = nullptr;
+}
+
+bool SqliteEntryFile::exec(const char* sql) {
+    char* message = nullptr;
+    const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, &message);
+    if (rc != SQLITE_OK) {
+        log::warn("store " + file_.string() + ": " + (message ? message : sqlite3_errstr(rc)));
+    }
+    sqlite3_free(message);
+    return rc == SQLITE_OK;
+}
+
+bool SqliteEntryFile::prepare(const char* sql, Statement& out) {
+    sqlite3_stmt* statement = nullptr;
+    const int rc = sqlite3_prepare_v2(db_, sql, -1, &statement, nullptr);
+    out.reset(statement);
+    if (rc != SQLITE_OK) log::warn("store " + file_.string() + ": " + sqlite3_errmsg(db_));
+    return rc == SQLITE_OK;
+}
+
+SqliteEntryFile::OpenResult SqliteEntryFile::open() {
+    std::error_code ec;
+    if (std::filesystem::exists(file_, ec) && !std::filesystem::is_regular_file(file_, ec)) {
+        log::error("store " + file_.string() + " is not a file");
+        return OpenResult::Failed;
+    }
+    makeOwnerOnly(file_);
+    if (sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+        log::error("store " + file_.string() + ": " + (db_ ? sqlite3_errmsg(db_) : "out of memory"));
+        return OpenResult::Failed;
+    }
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+
+    // quick_check reads every page, so it is also where a file that is not a database shows itself.
+    sqlite3_stmt* raw = nullptr;
+    int rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &raw, nullptr);
+    Statement check(raw);
+    std::string verdict;
+    if (rc == SQLITE_OK) {
+        while ((rc = sqlite3_step(check.get())) == SQLITE_ROW) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
+            if (verdict.empty() && text) verdict = text;
+        }
+    }
+    check.reset();
+    if (rc != SQLITE_DONE && rc != SQLITE_OK) {
+        log::error("store " + file_.string() + ": " + sqlite3_errmsg(db_));
+        return isCorruption(rc) ? OpenResult::Corrupt : OpenResult::Failed;
+    }
+    if (verdict != "ok") {
+        log::error("store " + file_.string() + " failed its check: " + verdict);
+        return OpenResult::Corrupt;
+    }
+
+    if (!exec(durability_ == Durability::Full ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL")) {
+        return OpenResult::Failed;
+    }
+
+    if (!exec("CREATE TABLE IF NOT EXISTS entries(key TEXT NOT NULL, type INTEGER NOT NULL, value NOT NULL, "
+              "seal BLOB, PRIMARY KEY(key, type)) WITHOUT ROWID")) {
+        return isCorruption(sqlite3_errcode(db_)) ? OpenResult::Corrupt : OpenResult::Failed;
+    }
+    // A table of another shape (an older or foreign file) fails here, and is treated as unreadable.
+    if (!prepare("INSERT INTO entries(key, type, value, seal) VALUES(?1, ?2, ?3, ?4) "
+                 "ON CONFLICT(key, type) DO UPDATE SET value = excluded.value, seal = excluded.seal",
+                 upsert_) ||
+        !prepare("DELETE FROM entries WHERE key = ?1 AND type = ?2", remove_) ||
+        !prepare("DELETE FROM entries", wipe_)) {
+        return OpenResult::Corrupt;
+    }
+    // Only now that the file is known to be ours: the switch rewrites its header.
+    {
+        raw = nullptr;
+        const int prepared = sqlite3_prepare_v2(db_, "PRAGMA journal_mode=WAL", -1, &raw, nullptr);
+        Statement mode(raw);
+        if (prepared == SQLITE_OK && sqlite3_step(mode.get()) == SQLITE_ROW) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(mode.get(), 0));
+            if (!text || std::strcmp(text, "wal") != 0) {
+                log::warn("store " + file_.string() + " keeps a rollback journal: " + (text ? text : "?"));
+            }
+        }
+    }
+    return OpenResult::Open;
+}
+
+void SqliteEntryFile::moveAside() {
+    close();
+    const std::string base = file_.string() + ".corrupt-" + timestamp();
+    std::string target = base;
+    std::error_code ec;
+    for (int n = 1; std::filesystem::exists(target, ec); ++n) target = base + "-" + std::to_string(n);
+    std::filesystem::rename(file_, target, ec);
+    if (ec) {
+        log::error("store " + file_.string() + " could not be moved aside: " + ec.message());
+        std::filesystem::remove(file_, ec);
+    } else {
+        log::error("store " + file_.string() + " was unreadable; kept as " + target + ", starting fresh");
+    }
+    // A journal left beside a new, empty file would be replayed into it.
+    for (const char* companion : kCompanions) {
+        const auto path = withSuffix(file_, companion);
+        if (!std::filesystem::exists(path, ec)) continue;
+        std::filesystem::rename(path, target + companion, ec);
+        if (ec) std::filesystem::remove(path, ec);
+    }
+}
+
+std::vector<SqliteEntryFile::Row> SqliteEntryFile::readAll() {
+    std::vector<Row> rows;
+    if (!db_) return rows;
+    Statement select;
+    if (!prepare("SELECT key, type, value, seal FROM entries", select)) return rows;
+    int rc = SQLITE_OK;
+    while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
+        sqlite3_stmt* row = select.get();
+        const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
+        std::string key(keyText ? keyText : "", static_cast<std::size_t>(sqlite3_column_bytes(row, 0)));
+        const auto type = toType(sqlite3_column_int64(row, 1));
+        std::optional<Value> value = type ? readValue(row, 2, *type) : std::nullopt;
+        if (!value) {
+            log::warn("store " + file_.string() + ": entry '" + key + "' is malformed; reading it as absent");
+            continue;
+        }
+        Row out{Entry{std::move(key), *type, std::move(*value)}, {}};
+        if (const auto* blob = static_cast<const std::uint8_t*>(sqlite3_column_blob(row, 3))) {
+            out.seal.assign(blob, blob + sqlite3_column_bytes(row, 3));
+        }
+        rows.push_back(std::move(out));
+    }
+    if (rc != SQLITE_DONE) log::error("store " + file_.string() + ": " + sqlite3_errmsg(db_));
+    return rows;
+}
+
+bool SqliteEntryFile::write(const PendingChanges& changes, const Sealer& sealer) {
+    if (!db_) {
+        log::error("store " + file_.string() + " is not open; changes kept in memory");
+        return false;
+    }
+    if (!exec("BEGIN IMMEDIATE")) {
+        log::error("could not save " + file_.string() + "; changes kept in memory");
+        return false;
+    }
+    if (writeAll(changes, sealer) && exec("COMMIT")) return true;
+    // A failed COMMIT may leave the transaction open (a busy or full disk); roll it back so the
+    // file stays at the last save.
+    if (!sqlite3_get_autocommit(db_)) (void)exec("ROLLBACK");
+    log::error("could not save " + file_.string() + "; changes kept in memory");
+    return false;
+}
+
+bool SqliteEntryFile::writeAll(const PendingChanges& changes, const Sealer& sealer) {
+    const auto run = [this](sqlite3_stmt* statement) {
+        const int rc = sqlite3_step(statement);
+        sqlite3_reset(statement);
+        sqlite3_clear_bindings(statement);
+        if (rc != SQLITE_DONE) log::warn("store " + file_.string() + ": " + sqlite3_errmsg(db_));
+        return rc == SQLITE_DONE;
+    };
+    if (changes.wipe && !run(wipe_.get())) return false;
+    for (const auto& [key, type] : changes.removed) {
+        sqlite3_bind_text64(remove_.get(), 1, key.data(), key.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+        sqlite3_bind_int(remove_.get(), 2, static_cast<int>(type));
+        if (!run(remove_.get())) return false;
+    }
+    for (const Entry& entry : changes.written) {
+        sqlite3_stmt* statement = upsert_.get();
+        sqlite3_bind_text64(statement, 1, entry.key.data(), entry.key.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+        sqlite3_bind_int(statement, 2, static_cast<int>(entry.type));
+        if (bindValue(statement, 3, entry.type, entry.value) != SQLITE_OK) {
+            sqlite3_reset(statement);
+            sqlite3_clear_bindings(statement);
+            return false;
+        }
+        if (sealer) {
+            const auto seal = sealer(entry);
+            if (!seal) {
+                log::error("store " + file_.string() + ": entry '" + entry.key + "' could not be sealed");
+                sqlite3_reset(statement);
+                sqlite3_clear_bindings(statement);
+                return false;
+            }
+            sqlite3_bind_blob64(statement, 4, seal->data(), seal->size(), SQLITE_TRANSIENT);
+        }
+        if (!run(statement)) return false;
+    }
+    return true;
+}
+
+}  // namespace slots

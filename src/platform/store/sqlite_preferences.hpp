@@ -1,0 +1,26 @@
+#pragma once
+
+#include <filesystem>
+
+#include "platform/store/entry_store.hpp"
+#include "platform/store/sqlite_entry_file.hpp"
+
+namespace slots {
+
+// The plain store (settings, tutorial flags) in an SQLite file, "prefs.db" in the data directory.
+// Every value is read at opening; save() writes what changed since the last save in one transaction.
+class SqlitePreferences final : public EntryStore<Preferences> {
+public:
+    explicit SqlitePreferences(const std::filesystem::path& file);
+
+    // False when the file could not be opened: values then live for this session only.
+    [[nodiscard]] bool isBacked() const { return file_.isOpen(); }
+
+protected:
+    [[nodiscard]] bool write(const PendingChanges& changes) override;
+
+private:
+    SqliteEntryFile file_;
+};
+
+}  // namespace slots
