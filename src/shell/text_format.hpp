@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <variant>
 
 // Every number and date text of the game is written here, with the meanings the game's format strings
@@ -23,9 +24,31 @@ using Arg = std::variant<int, std::int64_t, float, double, std::string>;
 // shows up on screen instead of stopping the game.
 [[nodiscard]] std::string format(std::string_view composite, std::initializer_list<Arg> args);
 
+// Any integer, floating, text or bool value as an argument; bools read "True" and "False".
+template <typename T>
+[[nodiscard]] Arg makeArg(const T& value) {
+    if constexpr (std::is_same_v<T, bool>) {
+        return Arg(std::string(value ? "True" : "False"));
+    } else if constexpr (std::is_same_v<T, float> || std::is_same_v<T, double>) {
+        return Arg(value);
+    } else if constexpr (std::is_floating_point_v<T>) {
+        return Arg(static_cast<double>(value));
+    } else if constexpr (std::is_integral_v<T> || std::is_enum_v<T>) {
+        if constexpr (sizeof(T) < sizeof(std::int64_t) && (std::is_signed_v<T> || sizeof(T) < sizeof(int))) {
+            return Arg(static_cast<int>(value));
+        } else {
+            return Arg(static_cast<std::int64_t>(value));
+        }
+    } else if constexpr (std::is_same_v<T, Arg>) {
+        return value;
+    } else {
+        return Arg(std::string(std::string_view(value)));
+    }
+}
+
 template <typename... Args>
 [[nodiscard]] std::string format(std::string_view composite, const Args&... args) {
-    return format(composite, {Arg(args)...});
+    return format(composite, {makeArg(args)...});
 }
 
 // A single value with a format string (custom or standard); an empty format is the general form.

@@ -1,0 +1,292 @@
+#include "shell/text_format.hpp"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "platform/core/log.hpp"
+
+namespace slots::text {
+namespace {
+
+using namespace std::chrono;
+
+struct Case {
+    std::string composite;
+    std::vector<Arg> args;
+    std::string expected;
+};
+
+std::string formatAll(const Case& c) {
+    switch (c.args.size()) {
+        case 0:
+            return format(c.composite, {});
+        case 1:
+            return format(c.composite, {c.args[0]});
+        case 2:
+            return format(c.composite, {c.args[0], c.args[1]});
+        case 3:
+            return format(c.composite, {c.args[0], c.args[1], c.args[2]});
+        default:
+            return format(c.composite, {c.args[0], c.args[1], c.args[2], c.args[3]});
+    }
+}
+
+// Every template and number format the game's texts use, with the values they are shown with.
+TEST(TextFormat, GameTemplatesAndNumberFormats) {
+    const std::vector<Case> cases = {
+        {"Unlock at level {0}", {12}, "Unlock at level 12"},
+        {"rdm_item_status{0}{1}", {3, 0}, "rdm_item_status30"},
+        {"{0:#,##0}", {0}, "0"},
+        {"{0:#,##0}", {999}, "999"},
+        {"{0:#,##0}", {std::int64_t{1234567}}, "1,234,567"},
+        {"{0:#,##0}", {std::int64_t{-9876543210}}, "-9,876,543,210"},
+        {"{0:#,##0}", {2.5}, "3"},
+        {"{0:#,##0}", {-0.4}, "0"},
+        {"{0:#,##0}", {1234567.0f}, "1,234,567"},
+        {"{0:#,##0.##}", {1234.5}, "1,234.5"},
+        {"{0:#,##0.##}", {0.125}, "0.13"},
+        {"{0:#,##0.##}", {1.005}, "1.01"},
+        {"{0:#,##0.##}", {1.0}, "1"},
+        {"{0:#,##0.##}", {0.001}, "0"},
+        {"{0:#,##0.##}", {-0.001}, "0"},
+        {"{0:#,##0.##}", {1234567.891}, "1,234,567.89"},
+        {"{0:+#,##0}", {1234}, "+1,234"},
+        {"{0:+#,##0}", {-1234}, "-+1,234"},
+        {"{0:+#,##0}", {0}, "+0"},
+        {"{0:00}", {5}, "05"},
+        {"{0:00}", {123}, "123"},
+        {"{0:00}", {-5}, "-05"},
+        {"{0:00}:{1:00}", {7, 30}, "07:30"},
+        {"{0:00}:{1:00}:{2:00}", {0, 0, 0}, "00:00:00"},
+        {"{0:00}:{1:00}:{2:00}.{3:00}", {1, 2, 3, 4}, "01:02:03.04"},
+        {"{0:00}h {1:00}m {2:00}s", {23, 5, 9}, "23h 05m 09s"},
+        {"{0:00}h {1:00}m {2:00}s", {100, 0, 0}, "100h 00m 00s"},
+        {"{0:0,0}", {std::int64_t{1234567}}, "1,234,567"},
+        {"{0:0,0}", {1000}, "1,000"},
+        {"{0:0,0}", {5}, "05"},
+        {"{0:0,0}", {0}, "00"},
+        {"{0:0}", {45.6}, "46"},
+        {"{0:0}", {0.5}, "1"},
+        {"{0:0}", {-2.5}, "-3"},
+        {"{0:0}%", {0.756f * 100.0f}, "76%"},
+        {"AUTO SPIN {0}", {25}, "AUTO SPIN 25"},
+        {"+{0}", {500}, "+500"},
+        {"x{0}", {2}, "x2"},
+        {"Lv. {0}", {7}, "Lv. 7"},
+        {"{0}{1}", {std::string("Lv"), 3}, "Lv3"},
+        {"{0}{1:#,##0.#0}", {std::string("$"), 1.5}, "$1.50"},
+        {"{0}{1:#,##0.#0}", {std::string(""), 0.0}, "0.00"},
+        {"{0}{1:#,##0.#0}", {std::string("$"), 1234.567}, "$1,234.57"},
+        {"{0}{1:#,##0.#0}", {std::string("$"), 0.05}, "$0.05"},
+        {"My cash <color=#FFDA28><size=56>{0:#,##0.#0}</size></color>USD", {12.3},
+         "My cash <color=#FFDA28><size=56>12.30</size></color>USD"},
+        {"${0:#,##0.##}", {50.0}, "$50"},
+        {"${0:#,##0.##}", {1.5}, "$1.5"},
+        {"${0:#,##0.#0} / ${1:#,##0.#0}", {12.5, 50.0}, "$12.50 / $50.00"},
+        {"${0:#,##0.#0}", {1000.0}, "$1,000.00"},
+        {"Collect <color=#A63B4D><size=38>${0:#,##0.##}</size></color> to redeem immediately without waiting",
+         {9.99},
+         "Collect <color=#A63B4D><size=38>$9.99</size></color> to redeem immediately without waiting"},
+        {"Collect another <color=#FFD026>${0:#,##0.#0}</color> to exchange for gift cards!", {100.0},
+         "Collect another <color=#FFD026>$100.00</color> to exchange for gift cards!"},
+        {"+{0:#,##0.#0}<size=26>USD</size>", {0.25}, "+0.25<size=26>USD</size>"},
+        {"x{0:#,##0.0}", {1.5}, "x1.5"},
+        {"{0:#,##0.0}", {3.0}, "3.0"},
+        {"{0:#,##0.0}", {12.25}, "12.3"},
+        {"{0:#,##0.0}", {0.05}, "0.1"},
+        {"{0}/{1}", {3, 12}, "3/12"},
+        {"{0} / {1}", {40, 50}, "40 / 50"},
+        {"{0}B", {std::string("1.5")}, "1.5B"},
+        {"{0}d {1}h", {std::int64_t{1}, std::int64_t{0}}, "1d 0h"},
+        {"{0}h {1}m", {1, 0}, "1h 0m"},
+        {"{0}m {1}s", {0, 59}, "0m 59s"},
+        {"{0}\nmins", {15}, "15\nmins"},
+        {"Support Code\n<size=28><color=#34418F>{0}</color></size>", {std::string("AB12")},
+         "Support Code\n<size=28><color=#34418F>AB12</color></size>"},
+        {"<size=38><color=#FF5858>{0}</color></size> withdrew <size=38><color=#93FF42>${1}</color></size> at "
+         "<size=38><color=#FFEA72>{2}</color></size>",
+         {std::string("jo***@gmail.com"), std::string("1,000"), std::string("7:27 PM Nov 18, 2021")},
+         "<size=38><color=#FF5858>jo***@gmail.com</color></size> withdrew <size=38><color=#93FF42>$1,000</color>"
+         "</size> at <size=38><color=#FFEA72>7:27 PM Nov 18, 2021</color></size>"},
+        {"showCollectWithEvent: eventName = {0}, currency = {1}, condition = {2}, canShow = {3}",
+         {std::string("Slot1PP"), std::string("PayPal"), std::string("True"), std::string("False")},
+         "showCollectWithEvent: eventName = Slot1PP, currency = PayPal, condition = True, canShow = False"},
+        {"{0:X2}", {255}, "FF"},
+        {"{0:X2}", {10}, "0A"},
+        {"{0:F6}", {12.3456789}, "12.345679"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(formatAll(c), c.expected) << c.composite;
+    }
+}
+
+// A float is rounded to 7 significant digits and a double to 15 before the places are cut, so the
+// same literal can give different texts, and widening a float first gives a third.
+TEST(TextFormat, FloatAndDoubleRoundFromTheirOwnPrecision) {
+    EXPECT_EQ(formatNumber(2.675, "0.00"), "2.68");
+    EXPECT_EQ(formatNumber(2.675f, "0.00"), "2.68");
+    EXPECT_EQ(formatNumber(static_cast<double>(2.675f), "0.00"), "2.67");
+    EXPECT_EQ(formatNumber(1.005f, "#,##0.##"), "1.01");
+    EXPECT_EQ(formatNumber(static_cast<double>(1.005f), "#,##0.##"), "1");
+
+    EXPECT_EQ(toText(0.1f), "0.1");
+    EXPECT_EQ(toText(static_cast<double>(0.1f)), "0.10000000149011612");
+    EXPECT_EQ(toText(1.0f / 3.0f), "0.33333334");
+    EXPECT_EQ(toText(1.0 / 3.0), "0.3333333333333333");
+}
+
+TEST(TextFormat, GeneralForm) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {toText(0.0), "0"},
+        {toText(-1.5), "-1.5"},
+        {toText(60.0), "60"},
+        {toText(123456789012345.0), "123456789012345"},
+        {toText(1e15), "1E+15"},
+        {toText(0.0001), "0.0001"},
+        {toText(0.00001), "1E-05"},
+        {toText(12345678.0f), "12345678"},
+        {toText(1e7f), "1E+07"},
+        {toText(std::int64_t{-9223372036854775807 - 1}), "-9223372036854775808"},
+        {format("{0}", std::numeric_limits<double>::quiet_NaN()), "NaN"},
+        {format("{0:#,##0}", -std::numeric_limits<double>::infinity()), "-Infinity"},
+    };
+    for (const auto& [actual, expected] : cases) EXPECT_EQ(actual, expected);
+}
+
+TEST(TextFormat, CustomFormatDetails) {
+    const std::vector<std::tuple<double, std::string, std::string>> cases = {
+        {1234567.0, "#,#", "1,234,567"},
+        {1234567.0, "#,##0,", "1,235"},  // a comma before the point divides by a thousand
+        {0.256, "0%", "26%"},
+        {-5.0, "#,##0;(#,##0);zero", "(5)"},
+        {0.0, "#,##0;(#,##0);zero", "zero"},
+        {0.004, "0.00;(0.00);zero", "zero"},  // rounds to zero: the zero section is used
+        {12345.0, "0.00E+00", "1.23E+04"},
+        {0.00012, "0.0e0", "1.2e-4"},
+        {42.0, "'#'0 \\# \"pcs\"", "#42 # pcs"},
+        {0.5, "#", "1"},
+        {0.4, "#", ""},
+        {0.5, "#.##", ".5"},
+        {99.995, "0.00", "100.00"},
+    };
+    for (const auto& [value, fmt, expected] : cases) EXPECT_EQ(formatNumber(value, fmt), expected) << fmt;
+}
+
+TEST(TextFormat, StandardFormats) {
+    EXPECT_EQ(formatNumber(-42, "D5"), "-00042");
+    EXPECT_EQ(formatNumber(-1, "X"), "FFFFFFFF");
+    EXPECT_EQ(formatNumber(std::int64_t{-1}, "x"), "ffffffffffffffff");
+    EXPECT_EQ(formatNumber(1234567.891, "N2"), "1,234,567.89");
+    EXPECT_EQ(formatNumber(-0.001, "F2"), "0.00");
+    EXPECT_EQ(formatNumber(2.5, "F0"), "3");
+    EXPECT_EQ(formatNumber(0.1234, "P1"), "12.3 %");
+    EXPECT_EQ(formatNumber(12345.678, "E2"), "1.23E+004");
+    EXPECT_EQ(formatNumber(12345.678, "G3"), "1.23E+04");
+    EXPECT_EQ(formatNumber(123.456, "G4"), "123.5");
+}
+
+TEST(TextFormat, CompositeBracesAlignmentAndBadItems) {
+    EXPECT_EQ(format("{{0}}", 5), "{0}");
+    EXPECT_EQ(format("{{{0}}}", 5), "{5}");
+    EXPECT_EQ(format("[{0,5}]", 42), "[   42]");
+    EXPECT_EQ(format("[{0,-5}]", 42), "[42   ]");
+    EXPECT_EQ(format("[{0,6:0.0}]", 1.25), "[   1.3]");
+    EXPECT_EQ(format("{0} and {0}", std::string_view("again")), "again and again");
+    EXPECT_EQ(format("{0}", true), "True");
+
+    // A broken template shows as written instead of stopping the game, and says so in the log.
+    log::clearMessages();
+    EXPECT_EQ(format("Spin left: {1}", 3), "Spin left: {1}");
+    EXPECT_EQ(format("Lv. {x} {0}", 3), "Lv. {x} 3");
+    EXPECT_EQ(format("open {0", 3), "open {0");
+    EXPECT_EQ(format("a } b", 3), "a } b");
+    EXPECT_NE(log::lastMessages().find("text format"), std::string::npos);
+}
+
+DateTime localDateTime(int y, unsigned mo, unsigned d, int h, int mi, int s) {
+    const auto parsed = parseDateTime(format("{0:0000}-{1:00}-{2:00}T{3:00}:{4:00}:{5:00}", y, static_cast<int>(mo),
+                                             static_cast<int>(d), h, mi, s));
+    EXPECT_TRUE(parsed.has_value());
+    return parsed.value_or(kEarliestDateTime);
+}
+
+TEST(DateTimeText, WritesIsoAndReadsItBack) {
+    const std::vector<DateTime> moments = {
+        DateTime{sys_days{2026y / 12 / 23} + 18h + 30min + 5s},
+        DateTime{sys_days{2024y / 2 / 29} + 23h + 59min + 59s},
+        DateTime{sys_days{1970y / 1 / 1}},
+        DateTime{sys_days{1969y / 12 / 31} + 23h + 59min + 59s},
+        DateTime{sys_days{2099y / 7 / 4} + 12h},
+    };
+    for (const auto t : moments) {
+        const std::string written = formatDateTime(t);
+        ASSERT_EQ(written.size(), 19u) << written;
+        EXPECT_EQ(written[10], 'T');
+        EXPECT_EQ(parseDateTime(written), t) << written;
+    }
+    EXPECT_EQ(formatDateTime(localDateTime(2026, 12, 23, 18, 30, 5)), "2026-12-23T18:30:05");
+}
+
+TEST(DateTimeText, ReadsTheOlderEnUsForm) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"12/3/2026 6:05:09 PM", "2026-12-03T18:05:09"},
+        {"1/15/2025 12:00:00 AM", "2025-01-15T00:00:00"},
+        {"1/15/2025 12:30:00 PM", "2025-01-15T12:30:00"},
+        {"7/4/2026 11:59:59 pm", "2026-07-04T23:59:59"},
+        {"07/04/2026 09:15 AM", "2026-07-04T09:15:00"},
+        {"2/29/2024", "2024-02-29T00:00:00"},
+        {"2026-12-23 08:00:00", "2026-12-23T08:00:00"},
+        {"2026-12-23T08:00:00.1234567", "2026-12-23T08:00:00"},
+        {"2026-05-01", "2026-05-01T00:00:00"},
+    };
+    for (const auto& [stored, expected] : cases) {
+        const auto t = parseDateTime(stored);
+        ASSERT_TRUE(t.has_value()) << stored;
+        EXPECT_EQ(formatDateTime(*t), expected) << stored;
+    }
+}
+
+TEST(DateTimeText, ZonesAreHonoured) {
+    const DateTime t{sys_days{2026y / 12 / 23} + 18h + 30min + 5s};
+    EXPECT_EQ(parseDateTime("2026-12-23T18:30:05Z"), t);
+    EXPECT_EQ(parseDateTime("2026-12-23T20:30:05+02:00"), t);
+    EXPECT_EQ(parseDateTime("2026-12-23T13:00:05-0530"), t);
+}
+
+TEST(DateTimeText, UnreadableTextIsTheEarliestDate) {
+    const std::vector<std::string> bad = {"",
+                                          "not a date",
+                                          "23.12.2026 18:30:05",
+                                          "13/1/2026 1:00:00 PM",
+                                          "2/30/2026 1:00:00 PM",
+                                          "1/1/2026 13:00:00 PM",
+                                          "1/1/2026 0:00:00 AM",
+                                          "2026-02-29T00:00:00",
+                                          "2026-12-23T24:00:00",
+                                          "2026-12-23T18:30:05 junk",
+                                          "2026-12-23T18:30:05+99:00"};
+    for (const auto& text : bad) {
+        EXPECT_FALSE(parseDateTime(text).has_value()) << text;
+        EXPECT_TRUE(isEarliest(readDateTime(text))) << text;
+    }
+    // Time measured from a lost date is long, so timed rewards count as due rather than just claimed.
+    EXPECT_GT(DateTime{sys_days{2026y / 1 / 1}} - readDateTime("garbage"), hours{24 * 365 * 2000});
+}
+
+TEST(DateTimeText, CustomDateFormats) {
+    const DateTime t{seconds{1637263620}};  // 2021-11-18 19:27:00 UTC
+    EXPECT_EQ(formatDateTime(t, "h:mm tt MMM dd, yyyy", true), "7:27 PM Nov 18, 2021");
+    EXPECT_EQ(formatDateTime(t, "yyyy-MM-dd", true), "2021-11-18");
+    EXPECT_EQ(formatDateTime(t, "dddd, d MMMM yy HH'h'", true), "Thursday, 18 November 21 19h");
+    EXPECT_EQ(formatDateTime(t, "s", true), "2021-11-18T19:27:00");
+    const DateTime midnight{sys_days{2021y / 1 / 2}};
+    EXPECT_EQ(formatDateTime(midnight, "h:mm t", true), "12:00 A");
+    EXPECT_EQ(formatDateTime(localDateTime(2026, 3, 4, 5, 6, 7), "yyyy-MM-dd HH:mm:ss"), "2026-03-04 05:06:07");
+}
+
+}  // namespace
+}  // namespace slots::text
