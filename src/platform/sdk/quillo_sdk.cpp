@@ -1,0 +1,93 @@
+#include "platform/sdk/quillo_sdk.hpp"
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "platform/core/log.hpp"
+#include "platform/core/paths.hpp"
+#include "platform/sdk/native_receivers.hpp"
+#include "platform/sdk/quillo_sdk_ad.hpp"
+#include "platform/sdk/quillo_sdk_bridge.hpp"
+#include "platform/sdk/quillo_sdk_callback.hpp"
+
+namespace slots {
+
+namespace {
+std::unique_ptr<QuilloSDK>& host() {
+    static std::unique_ptr<QuilloSDK> one;
+    return one;
+}
+
+std::optional<std::string> readConfig(const std::filesystem::path& path) {
+    // Assets packed inside an application package would need a web request; the desktop build
+    // always has them as plain files.
+    if (path.string().find("://") != std::string::npos) {
+        log::warn("QuilloSDK: cannot read packaged asset " + path.string());
+        return std::nullopt;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+}  // namespace
+
+QuilloSDK& QuilloSDK::instance() {
+    if (!host()) host() = std::make_unique<QuilloSDK>();
+    return *host();
+}
+
+void QuilloSDK::Init() {
+    const std::string receiver(QuilloSDKCallback::kReceiverName);
+    if (nativeReceivers::has(receiver)) {
+        log::debug("find NativeInternalObject");
+    } else {
+        log::debug("add NativeInternalObject");
+    }
+    nativeReceivers::add(receiver, &QuilloSDKCallback::onMessage);
+
+    const auto text = readConfig(paths::assetsDir() / kConfigFile);
+    log::debug("config load finish and callback");
+    initWithConfigText(text);
+}
+
+void QuilloSDK::initWithConfigText(const std::optional<std::string>& text) {
+    if (!text || text->empty()) {
+        log::debug("QuilloSDK fail to get any config from file or code");
+        return;
+    }
+    QuilloSDKBridgeFactory::bridge().initWithConfig(*text);
+    hasInit_ = true;
+}
+
+void QuilloSDK::onApplicationPause(bool paused) {
+    if (!hasInit_) return;
+    if (paused) {
+        QuilloSDKBridgeFactory::bridge().onPause();
+    } else {
+        QuilloSDKBridgeFactory::bridge().onResume();
+    }
+}
+
+void QuilloSDK::SetAttributionInfoListener(AttributionHelper::Listener callback) {
+    AttributionHelper::instance().SetAttributionInfoListener(std::move(callback));
+}
+
+StaticInfo QuilloSDK::GetStaticInfo() { return QuilloSDKBridgeFactory::bridge().GetStaticInfo(); }
+
+void QuilloSDK::Log(std::string_view eventName, const std::optional<Json>& params) {
+    QuilloSDKBridgeFactory::bridge().Log(eventName, params);
+}
+
+void resetQuilloSdk() {
+    host().reset();
+    QuilloSDKAd::reset();
+    AttributionHelper::reset();
+    nativeReceivers::clear();
+    QuilloSDKBridgeFactory::reset();
+}
+
+}  // namespace slots
