@@ -1,0 +1,10 @@
+#include "platform/core/owner.hpp"
+
+namespace slots {
+
+Owner& processOwner() {
+    static Owner owner;
+    return owner;
+}
+
+}  // namespace slots
