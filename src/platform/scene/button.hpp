@@ -9,7 +9,7 @@
 namespace slots {
 
 // A tappable node. While held it shrinks a little and darkens (its pressed look); a disabled button
-// is greyed out and ignores taps. It draws an optional background fill; its children are its label
+// is greyed out and ignores taps, but still covers what lies under it. It draws an optional background fill; its children are its label
 // and art.
 class Button : public Node {
 public:
@@ -22,7 +22,6 @@ public:
     void setBackground(std::optional<Fill> fill) { background_ = fill; }
     void setPressedScale(float s) { pressedScale_ = s; }
 
-    [[nodiscard]] bool hitTest(Vec2 world) const override;
     void draw(Renderer& renderer, const DrawState& state) const override;
     void onPress(const PointerEvent& event) override;
     void onRelease(const PointerEvent& event, bool inside) override;

@@ -8,6 +8,7 @@
 
 #include "platform/core/easing.hpp"
 #include "platform/core/json.hpp"
+#include "platform/core/tween.hpp"
 #include "platform/scene/node.hpp"
 
 namespace slots {
@@ -41,7 +42,8 @@ public:
     [[nodiscard]] bool hasClip(std::string_view name) const;
     // Plays the clip on the parent; onDone runs once when it ends, or at once when there is no such
     // clip (or no parent), so a popup never hangs on a missing animation. Playing a clip stops the
-    // one that runs, and its onDone still runs.
+    // one that runs, and its onDone still runs. The parent returns to its rest state (scale, opacity,
+    // position, rotation as they were before the clip) when a clip ends, so clips never pile up.
     void play(std::string_view name, std::function<void()> onDone = {});
     void stop();
     [[nodiscard]] bool playing() const { return playing_; }
@@ -65,7 +67,7 @@ private:
     float restOpacity_ = 1;
     Vec2 restPosition_{0, 0};
     float restRotation_ = 0;
-    std::uint64_t generation_ = 0;
+    TweenHandle tween_;
 };
 
 }  // namespace slots

@@ -9,7 +9,8 @@
 
 namespace slots {
 
-// A one-line text entry (an e-mail address, a postal address line). A tap focuses it and the
+// A one-line text entry (an e-mail address, a postal address line). A tap focuses it (the stage
+// does that for every node that accepts focus) and the
 // keyboard types into it; Backspace removes the last character (a whole UTF-8 character), Enter
 // submits. A placeholder shows while it is empty.
 class InputField : public Node {
@@ -26,7 +27,6 @@ public:
     [[nodiscard]] bool focused() const { return focused_; }
 
     void draw(Renderer& renderer, const DrawState& state) const override;
-    void onTap(const PointerEvent& event) override;
     [[nodiscard]] bool acceptsFocus() const override { return true; }
     void onFocus(bool focused) override;
     void onTextInput(std::string_view text) override;

@@ -151,6 +151,9 @@ public:
     virtual void onRelease(const PointerEvent& event, bool inside);
     virtual void onTap(const PointerEvent& event);
     virtual void onLongPress(const PointerEvent& event);
+    // Only a node that does something on a long press turns a held press into one; on any other
+    // node a slow tap is still a tap.
+    [[nodiscard]] virtual bool acceptsLongPress() const { return static_cast<bool>(onLongPressFn_); }
     // A node that accepts drags (a scroll list, a slider) takes over a press on itself or on any of
     // its descendants once the pointer has moved far enough.
     [[nodiscard]] virtual bool acceptsDrag() const { return false; }

@@ -45,6 +45,7 @@ private:
     std::size_t index_ = 0;
     double elapsed_ = 0;
     int phase_ = 0;
+    Vec2 to_{0, 0};  // where the held pointer is
     bool finished_ = false;
     std::string failure_;
 };

@@ -23,6 +23,7 @@ public:
 
     [[nodiscard]] bool acceptsDrag() const override { return true; }
     void onPress(const PointerEvent& event) override;
+    void onDragBegin(const PointerEvent& event) override;
     void onDrag(const PointerEvent& event) override;
     void onDragEnd(const PointerEvent& event) override;
     void update(float dt) override;
@@ -35,6 +36,7 @@ private:
     float contentLength_ = 0;
     float offset_ = 0;
     float velocity_ = 0;
+    bool dragging_ = false;
 };
 
 }  // namespace slots

@@ -1,0 +1,48 @@
+#include "platform/scene/button.hpp"
+
+namespace slots {
+
+Button::Button(std::string name) : Node(std::move(name)) { setInteractive(true); }
+
+void Button::draw(Renderer& renderer, const DrawState& state) const {
+    if (!background_) return;
+    Fill fill = *background_;
+    if (!enabled_) {
+        const auto grey = [](Color c) {
+            const auto l = static_cast<std::uint8_t>((c.r * 30 + c.g * 59 + c.b * 11) / 100);
+            return Color{l, l, l, c.a}.scaled(0.7f);
+        };
+        fill.color = grey(fill.color);
+        if (fill.gradientTo) fill.gradientTo = grey(*fill.gradientTo);
+    } else if (pressed_) {
+        fill.color = fill.color.scaled(0.8f);
+        if (fill.gradientTo) fill.gradientTo = fill.gradientTo->scaled(0.8f);
+    }
+    renderer.drawRect(state.transform, localBounds(), fill, state.opacity);
+}
+
+void Button::onPress(const PointerEvent&) {
+    if (!enabled_ || pressed_) return;
+    pressed_ = true;
+    restScale_ = scale();
+    setScale(restScale_ * pressedScale_);
+}
+
+void Button::onRelease(const PointerEvent&, bool) {
+    if (!pressed_) return;
+    pressed_ = false;
+    setScale(restScale_);
+}
+
+void Button::onTap(const PointerEvent& event) {
+    if (!enabled_) return;
+    Node::onTap(event);
+    clicked();
+}
+
+void Button::clicked() {
+    // A copy: the click may close the popup this button lives in.
+    if (auto fn = onClick_) fn();
+}
+
+}  // namespace slots

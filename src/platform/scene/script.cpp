@@ -1,0 +1,163 @@
+#include "platform/scene/script.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <sstream>
+#include <utility>
+
+namespace slots {
+
+namespace {
+
+std::string_view trim(std::string_view s) {
+    const auto first = s.find_first_not_of(" \t\r");
+    if (first == std::string_view::npos) return {};
+    const auto last = s.find_last_not_of(" \t\r");
+    return s.substr(first, last - first + 1);
+}
+
+// The rest of a line as one text; surrounding double quotes are taken off so a text can start or end
+// with spaces.
+std::string restText(std::string_view rest) {
+    rest = trim(rest);
+    if (rest.size() >= 2 && rest.front() == '"' && rest.back() == '"') rest = rest.substr(1, rest.size() - 2);
+    return std::string(rest);
+}
+
+std::vector<std::string_view> words(std::string_view s) {
+    std::vector<std::string_view> out;
+    std::size_t i = 0;
+    while (i < s.size()) {
+        while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
+        const std::size_t start = i;
+        while (i < s.size() && s[i] != ' ' && s[i] != '\t') ++i;
+        if (i > start) out.push_back(s.substr(start, i - start));
+    }
+    return out;
+}
+
+bool number(std::string_view w, double& out) {
+    const auto [end, ec] = std::from_chars(w.data(), w.data() + w.size(), out);
+    return ec == std::errc() && end == w.data() + w.size() && std::isfinite(out);
+}
+
+const std::pair<std::string_view, Key> kKeys[] = {
+    {"escape", Key::Escape}, {"back", Key::Escape},     {"enter", Key::Enter}, {"backspace", Key::Backspace},
+    {"delete", Key::Delete}, {"tab", Key::Tab},         {"left", Key::Left},   {"right", Key::Right},
+    {"home", Key::Home},     {"end", Key::End},         {"space", Key::Space}};
+
+struct LineError {
+    std::string reason;
+};
+
+ScriptStep parseLine(std::string_view line, int number_) {
+    const auto all = words(line);
+    const std::string_view verb = all.front();
+    const std::vector<std::string_view> args(all.begin() + 1, all.end());
+    const std::string_view rest = trim(line.substr(verb.size()));
+    const std::string name(verb);
+    ScriptStep step;
+    step.line = number_;
+
+    const auto need = [&](std::size_t lo, std::size_t hi, const char* usage) {
+        if (args.size() < lo || args.size() > hi) throw LineError{name + " takes " + usage};
+    };
+    const auto num = [&](std::size_t i, const char* what) {
+        double v = 0;
+        if (!number(args[i], v)) throw LineError{name + ": " + what + " \"" + std::string(args[i]) + "\" is not a number"};
+        return v;
+    };
+    const auto seconds = [&](std::size_t i) {
+        const double v = num(i, "seconds");
+        if (v < 0) throw LineError{name + ": seconds must not be negative"};
+        return v;
+    };
+
+    if (verb == "tap") {
+        need(1, 2, "a node path or X Y");
+        if (args.size() == 2) {
+            step.kind = ScriptStep::Kind::TapPoint;
+            step.from = {static_cast<float>(num(0, "X")), static_cast<float>(num(1, "Y"))};
+        } else {
+            step.kind = ScriptStep::Kind::TapPath;
+            step.path = std::string(args[0]);
+        }
+    } else if (verb == "longpress") {
+        need(1, 2, "a node path and optional seconds");
+        step.kind = ScriptStep::Kind::LongPress;
+        step.path = std::string(args[0]);
+        step.seconds = args.size() == 2 ? seconds(1) : 1.0;
+    } else if (verb == "drag") {
+        need(4, 5, "X1 Y1 X2 Y2 and optional seconds");
+        step.kind = ScriptStep::Kind::Drag;
+        step.from = {static_cast<float>(num(0, "X1")), static_cast<float>(num(1, "Y1"))};
+        step.to = {static_cast<float>(num(2, "X2")), static_cast<float>(num(3, "Y2"))};
+        step.seconds = args.size() == 5 ? seconds(4) : 0.3;
+    } else if (verb == "key") {
+        need(1, 1, "one key name");
+        step.kind = ScriptStep::Kind::Key;
+        bool found = false;
+        for (const auto& [keyName, key] : kKeys) {
+            if (keyName == args[0]) {
+                step.key = key;
+                found = true;
+            }
+        }
+        if (!found) throw LineError{"key: unknown key \"" + std::string(args[0]) + "\""};
+    } else if (verb == "type") {
+        if (rest.empty()) throw LineError{"type takes a text"};
+        step.kind = ScriptStep::Kind::Type;
+        step.text = restText(rest);
+    } else if (verb == "wait") {
+        need(1, 1, "seconds");
+        step.kind = ScriptStep::Kind::Wait;
+        step.seconds = seconds(0);
+    } else if (verb == "waitfor") {
+        need(1, 2, "a node path and optional timeout seconds");
+        step.kind = ScriptStep::Kind::WaitFor;
+        step.path = std::string(args[0]);
+        step.seconds = args.size() == 2 ? seconds(1) : 10.0;
+    } else if (verb == "expect") {
+        if (args.size() < 2) throw LineError{"expect takes a node path and a text"};
+        step.kind = ScriptStep::Kind::Expect;
+        step.path = std::string(args[0]);
+        step.text = restText(trim(rest).substr(args[0].size()));
+    } else if (verb == "screenshot") {
+        if (rest.empty()) throw LineError{"screenshot takes a file name"};
+        step.kind = ScriptStep::Kind::Screenshot;
+        step.path = restText(rest);
+        if (!step.path.ends_with(".png")) throw LineError{"screenshot: the file name must end in .png"};
+    } else if (verb == "quit") {
+        need(0, 0, "nothing");
+        step.kind = ScriptStep::Kind::Quit;
+    } else {
+        throw LineError{"unknown step \"" + name + "\""};
+    }
+    return step;
+}
+
+}  // namespace
+
+ScriptParse parseScript(std::string_view source) {
+    ScriptParse result;
+    int lineNumber = 0;
+    std::size_t pos = 0;
+    while (pos <= source.size()) {
+        const auto end = source.find('\n', pos);
+        const std::string_view raw = source.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos);
+        pos = end == std::string_view::npos ? source.size() + 1 : end + 1;
+        ++lineNumber;
+        const std::string_view line = trim(raw);
+        if (line.empty() || line.front() == '#') continue;
+        try {
+            result.steps.push_back(parseLine(line, lineNumber));
+        } catch (const LineError& e) {
+            result.steps.clear();
+            result.error = "line " + std::to_string(lineNumber) + ": " + e.reason;
+            return result;
+        }
+    }
+    return result;
+}
+
+}  // namespace slots

@@ -1,0 +1,156 @@
+#include "platform/scene/script_runner.hpp"
+
+#include <optional>
+#include <sstream>
+
+#include "platform/scene/input_field.hpp"
+#include "platform/scene/item_text.hpp"
+#include "platform/scene/rich_text.hpp"
+#include "platform/scene/stage.hpp"
+#include "platform/scene/text.hpp"
+
+namespace slots {
+
+namespace {
+
+std::optional<std::string> textOf(const Node* node) {
+    if (const auto* t = dynamic_cast<const Text*>(node)) return t->text();
+    if (const auto* f = dynamic_cast<const InputField*>(node)) return f->text();
+    if (const auto* b = dynamic_cast<const ItemText*>(node)) return b->text();
+    return std::nullopt;
+}
+
+std::string seconds(double s) {
+    std::ostringstream out;
+    out << s << " s";
+    return out.str();
+}
+
+}  // namespace
+
+ScriptRunner::ScriptRunner(std::vector<ScriptStep> steps, Stage& stage, ScreenshotFn screenshot)
+    : steps_(std::move(steps)), stage_(stage), screenshot_(std::move(screenshot)) {
+    finished_ = steps_.empty();
+}
+
+void ScriptRunner::fail(const ScriptStep& step, const std::string& reason) {
+    failure_ = "line " + std::to_string(step.line) + ": " + reason;
+    finished_ = true;
+    if (stage_.pointerHeld()) stage_.pointerCancel();
+}
+
+void ScriptRunner::next() {
+    ++index_;
+    elapsed_ = 0;
+    phase_ = 0;
+    if (index_ >= steps_.size()) finished_ = true;
+}
+
+void ScriptRunner::update(double dt) {
+    if (finished_) return;
+    if (runStep(steps_[index_], dt) && !finished_) next();
+}
+
+bool ScriptRunner::runStep(const ScriptStep& step, double dt) {
+    using K = ScriptStep::Kind;
+    const auto visibleNode = [&](const std::string& path) -> Node* {
+        Node* node = stage_.findPath(path);
+        return node != nullptr && node->visibleInTree() ? node : nullptr;
+    };
+    switch (step.kind) {
+        case K::TapPath:
+        case K::TapPoint: {
+            if (phase_ == 0) {
+                Vec2 at = step.from;
+                if (step.kind == K::TapPath) {
+                    Node* node = visibleNode(step.path);
+                    if (node == nullptr) {
+                        fail(step, "tap " + step.path + ": no such visible node");
+                        return false;
+                    }
+                    at = node->worldCenter();
+                }
+                to_ = at;
+                stage_.pointerDown(at);
+                phase_ = 1;
+                return false;
+            }
+            stage_.pointerUp(to_);
+            return true;
+        }
+        case K::LongPress: {
+            if (phase_ == 0) {
+                Node* node = visibleNode(step.path);
+                if (node == nullptr) {
+                    fail(step, "longpress " + step.path + ": no such visible node");
+                    return false;
+                }
+                to_ = node->worldCenter();
+                stage_.pointerDown(to_);
+                phase_ = 1;
+                return false;
+            }
+            elapsed_ += dt;
+            if (elapsed_ < step.seconds) return false;
+            stage_.pointerUp(to_);
+            return true;
+        }
+        case K::Drag: {
+            if (phase_ == 0) {
+                stage_.pointerDown(step.from);
+                phase_ = 1;
+                return false;
+            }
+            elapsed_ += dt;
+            const float t = step.seconds > 0 ? static_cast<float>(std::min(1.0, elapsed_ / step.seconds)) : 1.0f;
+            const Vec2 at = lerp(step.from, step.to, t);
+            if (t < 1) {
+                stage_.pointerMove(at);
+                return false;
+            }
+            stage_.pointerUp(at);
+            return true;
+        }
+        case K::Key: stage_.keyDown(step.key); return true;
+        case K::Type: stage_.textInput(step.text); return true;
+        case K::Wait:
+            elapsed_ += dt;
+            return elapsed_ >= step.seconds;
+        case K::WaitFor:
+            if (visibleNode(step.path) != nullptr) return true;
+            elapsed_ += dt;
+            if (elapsed_ > step.seconds) {
+                fail(step, "waitfor " + step.path + ": not visible after " + seconds(step.seconds));
+            }
+            return false;
+        case K::Expect: {
+            Node* node = stage_.findPath(step.path);
+            if (node == nullptr) {
+                fail(step, "expect " + step.path + ": no such node");
+                return false;
+            }
+            const auto text = textOf(node);
+            if (!text) {
+                fail(step, "expect " + step.path + ": the node shows no text");
+                return false;
+            }
+            if (*text != step.text && plainText(*text) != step.text) {
+                fail(step, "expect " + step.path + ": text is \"" + *text + "\", not \"" + step.text + "\"");
+                return false;
+            }
+            return true;
+        }
+        case K::Screenshot: {
+            const std::string error = screenshot_ ? screenshot_(step.path) : "screenshots are not available";
+            if (!error.empty()) {
+                fail(step, "screenshot " + step.path + ": " + error);
+                return false;
+            }
+            return true;
+        }
+        case K::Quit: finished_ = true; return true;
+    }
+    return true;
+}
+
+}  // namespace slots

@@ -1,0 +1,280 @@
+#include "platform/scene/ui_template.hpp"
+
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "platform/core/log.hpp"
+#include "platform/core/paths.hpp"
+#include "platform/scene/clip_player.hpp"
+#include "platform/scene/widgets.hpp"
+
+namespace slots {
+
+namespace {
+
+std::map<std::string, WidgetFactory, std::less<>>& customTypes() {
+    static std::map<std::string, WidgetFactory, std::less<>> types;
+    return types;
+}
+
+// Reads the fields of one node description. A field of the wrong kind is logged with the template,
+// the node and the field, and left at its default: a typo in a colour should not cost the popup.
+class Fields {
+public:
+    Fields(const Json& j, std::string_view id, const std::string& where) : j_(j), id_(id), where_(where) {}
+
+    [[nodiscard]] bool has(const char* key) const { return j_.contains(key); }
+
+    float number(const char* key, float fallback) const {
+        const auto it = j_.find(key);
+        if (it == j_.end()) return fallback;
+        if (!it->is_number()) return bad(key, "a number"), fallback;
+        return it->get<float>();
+    }
+    bool boolean(const char* key, bool fallback) const {
+        const auto it = j_.find(key);
+        if (it == j_.end()) return fallback;
+        if (!it->is_boolean()) return bad(key, "true or false"), fallback;
+        return it->get<bool>();
+    }
+    std::string text(const char* key, std::string fallback = {}) const {
+        const auto it = j_.find(key);
+        if (it == j_.end()) return fallback;
+        if (!it->is_string()) return bad(key, "a text"), fallback;
+        return it->get<std::string>();
+    }
+    Vec2 vec(const char* key, Vec2 fallback) const {
+        const auto it = j_.find(key);
+        if (it == j_.end()) return fallback;
+        if (it->is_number()) return {it->get<float>(), it->get<float>()};
+        if (!it->is_array() || it->size() != 2 || !(*it)[0].is_number() || !(*it)[1].is_number()) {
+            return bad(key, "[x, y]"), fallback;
+        }
+        return {(*it)[0].get<float>(), (*it)[1].get<float>()};
+    }
+    std::optional<Color> color(const char* key) const {
+        const auto it = j_.find(key);
+        if (it == j_.end()) return std::nullopt;
+        const auto c = it->is_string() ? parseColor(it->get_ref<const std::string&>()) : std::nullopt;
+        if (!c) bad(key, "a colour \"#RRGGBB\"");
+        return c;
+    }
+    Color color(const char* key, Color fallback) const { return color(key).value_or(fallback); }
+
+    Fill fill(Color fallback) const {
+        Fill f;
+        f.color = color("color", fallback);
+        f.gradientTo = color("gradient");
+        f.cornerRadius = number("radius", 0);
+        f.borderWidth = number("border_width", 0);
+        f.borderColor = color("border_color", Color{0, 0, 0, 0});
+        return f;
+    }
+
+    TextStyle style(float size) const {
+        return TextStyle{number("font_size", size), color("color", Color::rgb(0xFFFFFF)), boolean("bold", false),
+                         boolean("italic", false)};
+    }
+
+private:
+    void bad(const char* key, const char* expected) const {
+        log::warn("ui: template \"" + std::string(id_) + "\": node \"" + where_ + "\" field \"" + key +
+                  "\" should be " + expected);
+    }
+
+    const Json& j_;
+    std::string_view id_;
+    const std::string& where_;
+};
+
+struct BuildError {
+    std::string message;
+};
+
+TextAlign alignOf(const std::string& s) {
+    if (s == "left") return TextAlign::Left;
+    if (s == "right") return TextAlign::Right;
+    return TextAlign::Center;
+}
+
+std::unique_ptr<Node> makeWidget(const std::string& type, const Fields& f) {
+    if (type == "node") return std::make_unique<Node>();
+    if (type == "panel") return std::make_unique<Panel>("", f.fill(Color::rgb(0x303040)));
+    if (type == "image") {
+        auto image = std::make_unique<Image>("", f.text("texture"));
+        image->setTint(f.color("tint", Color{}));
+        const Vec2 lt = f.vec("slice_lt", {-1, -1});
+        const Vec2 rb = f.vec("slice_rb", {-1, -1});
+        if (lt.x >= 0 && rb.x >= 0) image->setNineSlice(NineSlice{lt.x, lt.y, rb.x, rb.y});
+        return image;
+    }
+    if (type == "text") {
+        auto text = std::make_unique<Text>("", f.text("text"), f.style(36));
+        text->setAlign(alignOf(f.text("align", "center")));
+        return text;
+    }
+    if (type == "button") {
+        auto button = std::make_unique<Button>();
+        if (f.has("color")) button->setBackground(f.fill(Color::rgb(0x3C8CFF)));
+        button->setEnabled(f.boolean("enabled", true));
+        if (f.has("label")) {
+            auto& label = button->emplaceChild<Text>("label", f.text("label"),
+                                                     TextStyle{f.number("label_size", 40),
+                                                               f.color("label_color", Color::rgb(0xFFFFFF)), true});
+            label.setAnchor({0.5f, 0.5f});
+        }
+        return button;
+    }
+    if (type == "toggle") {
+        auto toggle = std::make_unique<Toggle>("", f.boolean("on", false));
+        toggle->setColors(f.color("on_color", Color::rgb(0x3CC86E)), f.color("off_color", Color::rgb(0x6A6A7A)));
+        return toggle;
+    }
+    if (type == "item_node") {
+        return std::make_unique<ItemNode>("", f.text("positive", "positive"), f.text("negative", "negative"));
+    }
+    if (type == "item_node3") return std::make_unique<ItemNode3>();
+    if (type == "item_text") {
+        auto badge = std::make_unique<ItemText>("", f.text("text"));
+        badge->setBackground(f.color("color", Color::rgb(0xE53935)));
+        badge->setStyle(TextStyle{f.number("font_size", 28), f.color("text_color", Color::rgb(0xFFFFFF)), true});
+        return badge;
+    }
+    if (type == "slider") {
+        auto slider = std::make_unique<Slider>();
+        slider->setValue(f.number("value", 0));
+        return slider;
+    }
+    if (type == "progress_bar") {
+        auto bar = std::make_unique<ProgressBar>();
+        bar->setValue(f.number("value", 0));
+        return bar;
+    }
+    if (type == "input_field") {
+        auto field = std::make_unique<InputField>();
+        field->setText(f.text("text"));
+        field->setPlaceholder(f.text("placeholder"));
+        field->setMaxLength(static_cast<std::size_t>(std::max(0.0f, f.number("max_length", 0))));
+        return field;
+    }
+    if (type == "scroll_list") {
+        auto list = std::make_unique<ScrollList>(
+            "", f.text("axis", "vertical") == "horizontal" ? ScrollList::Axis::Horizontal : ScrollList::Axis::Vertical);
+        list->setContentLength(f.number("content_length", 0));
+        return list;
+    }
+    if (type == "particle_burst") {
+        ParticleBurst::Settings s;
+        s.count = static_cast<int>(f.number("count", static_cast<float>(s.count)));
+        s.lifetime = f.number("lifetime", s.lifetime);
+        s.particleSize = f.number("particle_size", s.particleSize);
+        return std::make_unique<ParticleBurst>("", s);
+    }
+    if (type == "clip_player") return std::make_unique<ClipPlayer>();
+    return nullptr;
+}
+
+std::unique_ptr<Node> build(const Json& j, std::string_view id, const std::string& parentPath) {
+    if (!j.is_object()) throw BuildError{"a node under \"" + parentPath + "\" is not an object"};
+    const auto nameIt = j.find("name");
+    const std::string name = nameIt != j.end() && nameIt->is_string() ? nameIt->get<std::string>() : std::string();
+    const std::string where = parentPath.empty() ? name : parentPath + "/" + name;
+    const Fields f(j, id, where);
+    const std::string type = f.text("type", "node");
+
+    std::unique_ptr<Node> node;
+    if (const auto custom = customTypes().find(type); custom != customTypes().end()) {
+        node = custom->second(j);
+    } else {
+        node = makeWidget(type, f);
+    }
+    if (!node) throw BuildError{"node \"" + where + "\" has unknown type \"" + type + "\""};
+
+    node->setName(name);
+    node->setPosition(f.vec("position", {0, 0}));
+    node->setSize(f.vec("size", {0, 0}));
+    node->setAnchor(f.vec("anchor", {0.5f, 0.5f}));
+    node->setScale(f.vec("scale", {1, 1}));
+    node->setRotation(f.number("rotation", 0));
+    node->setOpacity(f.number("opacity", 1));
+    node->setVisible(f.boolean("visible", true));
+    node->setZOrder(static_cast<int>(f.number("z", 0)));
+    if (f.has("interactive")) node->setInteractive(f.boolean("interactive", false));
+    if (f.has("interactable")) node->setChildrenInteractable(f.boolean("interactable", true));
+    node->setModal(f.boolean("modal", false));
+    if (f.has("clip")) node->setClipsChildren(f.boolean("clip", false));
+
+    // A button's label sits in the middle of the button.
+    if (Node* label = node->child("label"); label != nullptr && dynamic_cast<Button*>(node.get()) != nullptr) {
+        label->setSize(node->size());
+        label->setPosition(node->localBounds().center());
+    }
+
+    Node* childParent = node.get();
+    if (auto* list = dynamic_cast<ScrollList*>(node.get())) childParent = &list->content();
+    if (const auto kids = j.find("children"); kids != j.end()) {
+        if (!kids->is_array()) throw BuildError{"node \"" + where + "\" has \"children\" that is not a list"};
+        for (const Json& k : *kids) childParent->addChild(build(k, id, where));
+    }
+
+    if (auto* item = dynamic_cast<ItemNode*>(node.get())) {
+        const std::string state = f.text("state", "none");
+        if (state == "positive") item->show(true);
+        else if (state == "negative") item->show(false);
+        else item->hideBoth();
+    }
+    if (auto* item3 = dynamic_cast<ItemNode3*>(node.get())) item3->setState(static_cast<int>(f.number("state", -1)));
+    if (auto* clips = dynamic_cast<ClipPlayer*>(node.get()); clips != nullptr && j.contains("clips")) {
+        for (auto& [clipName, clip] : ClipPlayer::clipsFromJson(j["clips"])) clips->addClip(clipName, clip);
+    }
+    return node;
+}
+
+}  // namespace
+
+void registerWidgetType(std::string type, WidgetFactory factory) { customTypes()[std::move(type)] = std::move(factory); }
+
+std::unique_ptr<Node> buildTemplate(const Json& description, std::string_view id) {
+    try {
+        return build(description, id, "");
+    } catch (const BuildError& e) {
+        log::error("ui: template \"" + std::string(id) + "\": " + e.message);
+    } catch (const std::exception& e) {
+        log::error("ui: template \"" + std::string(id) + "\": " + e.what());
+    }
+    return nullptr;
+}
+
+std::unique_ptr<Node> loadTemplate(std::string_view id) {
+    // Identifiers name templates, they are not paths: nothing outside assets/ui is ever read.
+    if (id.empty() || id.find("..") != std::string_view::npos || id.front() == '/' || id.find('\\') != id.npos) {
+        log::error("ui: \"" + std::string(id) + "\" is not a template identifier");
+        return nullptr;
+    }
+    const auto file = paths::assetsDir() / "ui" / (std::string(id) + ".json");
+    std::ifstream in(file);
+    if (!in) {
+        log::error("ui: no template \"" + std::string(id) + "\" (" + file.string() + ")");
+        return nullptr;
+    }
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    Json description = Json::parse(buffer.str(), nullptr, false);
+    if (description.is_discarded()) {
+        log::error("ui: template \"" + std::string(id) + "\" is not valid JSON (" + file.string() + ")");
+        return nullptr;
+    }
+    return buildTemplate(description, id);
+}
+
+void TemplateBinder::fail(std::string_view path, bool wrongType) {
+    ok_ = false;
+    if (wrongType) {
+        log::error("ui: template \"" + id_ + "\": node \"" + std::string(path) + "\" is not the widget the code expects");
+    } else {
+        log::error("ui: template \"" + id_ + "\" has no node \"" + std::string(path) + "\"");
+    }
+}
+
+}  // namespace slots
