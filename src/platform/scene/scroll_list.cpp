@@ -65,6 +65,7 @@ void ScrollList::onDragEnd(const PointerEvent& event) {
 }
 
 void ScrollList::update(float dt) {
+    placeContent();  // the list may have been resized since the last frame
     if (dragging_ || dt <= 0) return;
     const float limit = maxOffset();
     if (offset_ < 0 || offset_ > limit) {

@@ -191,7 +191,7 @@ std::unique_ptr<Node> build(const Json& j, std::string_view id, const std::strin
     }
     if (!node) throw BuildError{"node \"" + where + "\" has unknown type \"" + type + "\""};
 
-    node->setName(name);
+    if (nameIt != j.end()) node->setName(name);
     node->setPosition(f.vec("position", {0, 0}));
     node->setSize(f.vec("size", {0, 0}));
     node->setAnchor(f.vec("anchor", {0.5f, 0.5f}));

@@ -2,6 +2,7 @@
 
 // Every widget of the scene tree, for code that builds screens by hand.
 #include "platform/scene/button.hpp"
+#include "platform/scene/clip_player.hpp"
 #include "platform/scene/image.hpp"
 #include "platform/scene/input_field.hpp"
 #include "platform/scene/item_node.hpp"

@@ -1,0 +1,157 @@
+#include "platform/scene/script.hpp"
+
+#include <gtest/gtest.h>
+
+#include "platform/scene/button.hpp"
+#include "platform/scene/input_field.hpp"
+#include "platform/scene/script_runner.hpp"
+#include "platform/scene/stage.hpp"
+#include "platform/scene/text.hpp"
+
+namespace slots {
+namespace {
+
+using K = ScriptStep::Kind;
+
+TEST(ScriptParse, ReadsEveryStep) {
+    const auto parsed = parseScript(R"(# open the settings and look
+tap lobby/settings
+tap 100 200.5
+longpress lobby/machine 2
+drag 10 20 30 40
+drag 10 20 30 40 1.5
+
+key escape
+type  "me@example.com "
+wait 0.5
+waitfor settings/close
+waitfor settings/close 3
+expect lobby/title Slots <b>Deluxe</b>
+screenshot out/lobby.png
+quit
+)");
+    ASSERT_TRUE(parsed.ok()) << parsed.error;
+    const auto& s = parsed.steps;
+    ASSERT_EQ(s.size(), 13u);
+    EXPECT_EQ(s[0].kind, K::TapPath);
+    EXPECT_EQ(s[0].path, "lobby/settings");
+    EXPECT_EQ(s[0].line, 2);
+    EXPECT_EQ(s[1].kind, K::TapPoint);
+    EXPECT_EQ(s[1].from, (Vec2{100, 200.5f}));
+    EXPECT_EQ(s[2].seconds, 2);
+    EXPECT_EQ(s[3].seconds, 0.3);
+    EXPECT_EQ(s[4].to, (Vec2{30, 40}));
+    EXPECT_EQ(s[4].seconds, 1.5);
+    EXPECT_EQ(s[5].key, Key::Escape);
+    EXPECT_EQ(s[5].line, 8);
+    EXPECT_EQ(s[6].text, "me@example.com ");
+    EXPECT_EQ(s[8].seconds, 10);
+    EXPECT_EQ(s[9].seconds, 3);
+    EXPECT_EQ(s[10].path, "lobby/title");
+    EXPECT_EQ(s[10].text, "Slots <b>Deluxe</b>");
+    EXPECT_EQ(s[11].path, "out/lobby.png");
+    EXPECT_EQ(s[12].kind, K::Quit);
+}
+
+TEST(ScriptParse, ErrorsNameTheLine) {
+    struct Case {
+        const char* script;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"wait 1\nfly away", "line 2: unknown step \"fly\""},
+        {"tap", "line 1: tap takes a node path or X Y"},
+        {"tap 1 2 3", "line 1: tap takes a node path or X Y"},
+        {"tap 1 y", "line 1: tap: Y \"y\" is not a number"},
+        {"\n\nwait soon", "line 3: wait: seconds \"soon\" is not a number"},
+        {"wait -1", "line 1: wait: seconds must not be negative"},
+        {"key hyperspace", "line 1: key: unknown key \"hyperspace\""},
+        {"expect title", "line 1: expect takes a node path and a text"},
+        {"screenshot shot.jpg", "line 1: screenshot: the file name must end in .png"},
+        {"quit now", "line 1: quit takes nothing"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        const auto parsed = parseScript(c.script);
+        EXPECT_EQ(parsed.error, c.error);
+        EXPECT_TRUE(parsed.steps.empty());
+    }
+}
+
+// The runner against a small screen: a button that opens a "popup" with a title after a delay.
+class ScriptRunnerTest : public ::testing::Test {
+protected:
+    ScriptRunnerTest() {
+        Node& lobby = stage.setScene(std::make_unique<Node>("lobby"));
+        auto& open = lobby.emplaceChild<Button>("open");
+        open.setPosition({300, 300});
+        open.setSize({100, 100});
+        popup = &stage.overlayLayer().emplaceChild<Node>("popup");
+        popup->setVisible(false);
+        popup->emplaceChild<Text>("title", "<b>Hello</b>");
+        auto& email = popup->emplaceChild<InputField>("email");
+        email.setPosition({960, 700});
+        email.setSize({600, 80});
+        open.setOnClick([this] { opening = 0.5; });
+    }
+
+    // Runs until the script ends, at most `frames` frames of 1/60 s, like the game loop does.
+    void run(const std::string& script, int frames = 10000) {
+        const auto parsed = parseScript(script);
+        ASSERT_TRUE(parsed.ok()) << parsed.error;
+        runner = std::make_unique<ScriptRunner>(parsed.steps, stage, [this](const std::string& file) {
+            shots.push_back(file);
+            return file == "fail.png" ? std::string("disk full") : std::string();
+        });
+        for (int i = 0; i < frames && !runner->finished(); ++i) {
+            runner->update(1.0 / 60);
+            stage.advance(1.0f / 60);
+            if (opening > 0 && (opening -= 1.0 / 60) <= 0) popup->setVisible(true);
+        }
+    }
+
+    Stage stage;
+    Node* popup = nullptr;
+    double opening = 0;
+    std::unique_ptr<ScriptRunner> runner;
+    std::vector<std::string> shots;
+};
+
+TEST_F(ScriptRunnerTest, DrivesTheGameLikeAPlayer) {
+    run("tap lobby/open\nwaitfor popup/title 2\nexpect popup/title Hello\nexpect popup/title <b>Hello</b>\n"
+        "tap popup/email\ntype abc\nkey backspace\nexpect popup/email ab\nscreenshot a.png\nquit\nwait 100");
+    EXPECT_TRUE(runner->finished());
+    EXPECT_FALSE(runner->failed()) << runner->failure();
+    EXPECT_EQ(shots, (std::vector<std::string>{"a.png"}));
+}
+
+TEST_F(ScriptRunnerTest, AFailedStepStopsWithItsLineAndReason) {
+    struct Case {
+        const char* script;
+        const char* failure;
+    };
+    const Case cases[] = {
+        {"waitfor popup/title 1", "line 1: waitfor popup/title: not visible after 1 s"},
+        {"tap popup/title", "line 1: tap popup/title: no such visible node"},
+        {"tap lobby/open\nwait 1\nexpect popup/title Bye", "line 3: expect popup/title: text is \"<b>Hello</b>\", not \"Bye\""},
+        {"expect lobby/open x", "line 1: expect lobby/open: the node shows no text"},
+        {"# comment\nscreenshot fail.png", "line 2: screenshot fail.png: disk full"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        popup->setVisible(false);
+        run(c.script);
+        EXPECT_TRUE(runner->finished());
+        EXPECT_EQ(runner->failure(), c.failure);
+    }
+}
+
+TEST_F(ScriptRunnerTest, WaitsCountGameTime) {
+    run("wait 3600", 3600 * 60 + 10);
+    EXPECT_TRUE(runner->finished());
+    run("wait 3600", 3600 * 60 - 10);
+    EXPECT_FALSE(runner->finished());
+}
+
+}  // namespace
+}  // namespace slots

@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/tween.hpp"
+#include "platform/scene/clip_player.hpp"
+#include "platform/scene/input_field.hpp"
+#include "platform/scene/item_node.hpp"
+#include "platform/scene/item_node3.hpp"
+#include "platform/scene/item_text.hpp"
+#include "platform/scene/recording_renderer.hpp"
+#include "platform/scene/text.hpp"
+
+namespace slots {
+namespace {
+
+TEST(ItemNodes, ShowOneLookOrNone) {
+    ItemNode two("cash_or_coin");
+    Node& yes = two.emplaceChild<Node>("positive");
+    Node& no = two.emplaceChild<Node>("negative");
+    two.show(true);
+    EXPECT_TRUE(yes.visible());
+    EXPECT_FALSE(no.visible());
+    two.show(false);
+    EXPECT_FALSE(yes.visible());
+    EXPECT_TRUE(no.visible());
+    two.hideBoth();
+    EXPECT_FALSE(yes.visible() || no.visible());
+    EXPECT_FALSE(two.state().has_value());
+
+    ItemNode3 three;
+    for (const char* n : {"state0", "state1", "state2"}) three.emplaceChild<Node>(n);
+    for (int state : {0, 1, 2, 3, -1}) {
+        three.setState(state);
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(three.stateNode(i)->visible(), i == state) << state << " " << i;
+    }
+    EXPECT_EQ(three.state(), -1);
+}
+
+TEST(ItemTextBadge, EmptyOrZeroHides) {
+    ItemText badge;
+    EXPECT_FALSE(badge.visible());
+    badge.setCount(3);
+    EXPECT_TRUE(badge.visible());
+    EXPECT_EQ(badge.text(), "3");
+    badge.setCount(0);
+    EXPECT_FALSE(badge.visible());
+}
+
+TEST(InputFieldEditing, BackspaceRemovesWholeCharactersAndLengthCountsCharacters) {
+    InputField field;
+    field.setMaxLength(4);
+    field.onTextInput("né\x01");  // the control character never enters
+    field.onTextInput("ümlaut");
+    EXPECT_EQ(field.text(), "néüm");
+    field.onKey(Key::Backspace);
+    field.onKey(Key::Backspace);
+    EXPECT_EQ(field.text(), "né");
+    field.onKey(Key::Backspace);
+    EXPECT_EQ(field.text(), "n");
+}
+
+TEST(TextLayout, RunsSitSideBySideAndLinesStack) {
+    Text text("t", "ab<size=72>cd</size>\nxyz", TextStyle{36});
+    text.setSize({1000, 400});
+    text.setAlign(TextAlign::Left);
+    RecordingRenderer r;
+    text.drawTree(r, DrawState{});
+    const auto runs = r.callsOf(RecordingRenderer::Kind::Text);
+    ASSERT_EQ(runs.size(), 3u);
+    EXPECT_EQ(runs[1].bounds.x, runs[0].bounds.x + runs[0].bounds.w);
+    // Runs of one line share the bottom edge; the next line starts below the tallest run.
+    EXPECT_FLOAT_EQ(runs[0].bounds.y + runs[0].bounds.h, runs[1].bounds.y + runs[1].bounds.h);
+    EXPECT_FLOAT_EQ(runs[2].bounds.y, runs[1].bounds.y + runs[1].bounds.h);
+    EXPECT_FLOAT_EQ(runs[2].bounds.x, -500);
+}
+
+class ClipPlayerTest : public ::testing::Test {
+protected:
+    void TearDown() override { tweens().killAll(); }
+    Node popup{"popup"};
+    ClipPlayer& clips = popup.emplaceChild<ClipPlayer>();
+};
+
+TEST_F(ClipPlayerTest, OpenAnimatesAndReturnsToRest) {
+    for (auto& [name, clip] : ClipPlayer::popupClips()) clips.addClip(name, clip);
+    int done = 0;
+    clips.play("Open", [&] { ++done; });
+    EXPECT_LT(popup.opacity(), 0.01f);
+    tweens().advance(0.1);
+    EXPECT_TRUE(clips.playing());
+    EXPECT_GT(popup.opacity(), 0);
+    tweens().advance(1.0);
+    EXPECT_EQ(done, 1);
+    EXPECT_FALSE(clips.playing());
+    EXPECT_EQ(popup.scale(), (Vec2{1, 1}));
+    EXPECT_EQ(popup.opacity(), 1);
+}
+
+TEST_F(ClipPlayerTest, AMissingClipOrAnInterruptedOneStillCompletes) {
+    int done = 0;
+    clips.play("Open", [&] { ++done; });
+    EXPECT_EQ(done, 1);
+    clips.addClip("Close", ClipPlayer::popupClips()["Close"]);
+    clips.play("Close", [&] { ++done; });
+    tweens().advance(0.05);
+    clips.play("Close", [&] { done += 10; });
+    EXPECT_EQ(done, 2);
+    EXPECT_EQ(popup.opacity(), 1);  // interrupted from rest, not from the half-faded look
+    tweens().advance(1.0);
+    EXPECT_EQ(done, 12);
+}
+
+}  // namespace
+}  // namespace slots
