@@ -3,6 +3,7 @@
 #include <openssl/rand.h>
 
 #include <algorithm>
+#include <array>
 #include <climits>
 
 namespace slots::crypto {
@@ -18,7 +19,7 @@ bool secureRandomBytes(std::span<std::uint8_t> out) {
 }
 
 std::uint64_t secureRandom64() {
-    std::uint8_t bytes[8]{};
+    std::array<std::uint8_t, 8> bytes{};
     if (!secureRandomBytes(bytes)) return 0;
     std::uint64_t value = 0;
     for (const std::uint8_t b : bytes) value = (value << 8) | b;

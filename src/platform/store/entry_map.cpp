@@ -5,7 +5,9 @@
 namespace slots {
 
 namespace {
-std::size_t slot(ValueType type) { return static_cast<std::size_t>(type) - 1; }
+std::size_t slot(ValueType type) {
+    return static_cast<std::size_t>(type) - 1;
+}
 }  // namespace
 
 const Value* EntryMap::find(std::string_view key, ValueType type) const {
@@ -15,7 +17,9 @@ const Value* EntryMap::find(std::string_view key, ValueType type) const {
     return value ? &*value : nullptr;
 }
 
-bool EntryMap::hasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+bool EntryMap::hasKey(std::string_view key) const {
+    return values_.find(key) != values_.end();
+}
 
 void EntryMap::set(std::string_view key, ValueType type, Value value) {
     auto it = values_.find(key);
@@ -51,7 +55,8 @@ PendingChanges EntryMap::pending() const {
             out.removed.push_back(id);
             continue;
         }
-        if (const Value* value = find(id.first, id.second)) out.written.push_back({id.first, id.second, *value});
+        if (const Value* value = find(id.first, id.second))
+            out.written.push_back({id.first, id.second, *value});
     }
     return out;
 }

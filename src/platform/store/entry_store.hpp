@@ -65,7 +65,9 @@ public:
         const Value* v = entries_.find(key, ValueType::Bool);
         return v ? std::get<std::int64_t>(*v) != 0 : fallback;
     }
-    void setLong(std::string_view key, std::int64_t value) override { entries_.set(key, ValueType::Long, value); }
+    void setLong(std::string_view key, std::int64_t value) override {
+        entries_.set(key, ValueType::Long, value);
+    }
     void setBool(std::string_view key, bool value) override {
         entries_.set(key, ValueType::Bool, std::int64_t{value ? 1 : 0});
     }

@@ -24,6 +24,8 @@ void installGameStores(const std::filesystem::path& dir) {
     installStores(std::move(plain), std::move(sealed));
 }
 
-void installGameStores() { installGameStores(paths::dataDir()); }
+void installGameStores() {
+    installGameStores(paths::dataDir());
+}
 
 }  // namespace slots

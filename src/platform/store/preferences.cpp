@@ -15,8 +15,12 @@ std::unique_ptr<ProtectedPreferences>& sealedStore() {
 }
 }  // namespace
 
-Preferences& prefs() { return *plainStore(); }
-ProtectedPreferences& protectedPrefs() { return *sealedStore(); }
+Preferences& prefs() {
+    return *plainStore();
+}
+ProtectedPreferences& protectedPrefs() {
+    return *sealedStore();
+}
 
 void installStores(std::unique_ptr<Preferences> plain, std::unique_ptr<ProtectedPreferences> sealed) {
     plainStore() = plain ? std::move(plain) : std::make_unique<MemoryPreferences>();

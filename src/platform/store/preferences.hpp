@@ -18,7 +18,8 @@ public:
     [[nodiscard]] virtual bool hasKey(std::string_view key) const = 0;
     [[nodiscard]] virtual int getInt(std::string_view key, int fallback = 0) const = 0;
     [[nodiscard]] virtual float getFloat(std::string_view key, float fallback = 0.0f) const = 0;
-    [[nodiscard]] virtual std::string getString(std::string_view key, std::string_view fallback = {}) const = 0;
+    [[nodiscard]] virtual std::string getString(std::string_view key,
+                                                std::string_view fallback = {}) const = 0;
     virtual void setInt(std::string_view key, int value) = 0;
     virtual void setFloat(std::string_view key, float value) = 0;
     virtual void setString(std::string_view key, std::string_view value) = 0;

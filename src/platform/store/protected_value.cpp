@@ -11,6 +11,8 @@ std::uint64_t nextMask() {
     return masks.next();
 }
 
-void reportEditedValue() { log::warn("a protected value was edited in memory; restored the last good value"); }
+void reportEditedValue() {
+    log::warn("a protected value was edited in memory; restored the last good value");
+}
 
 }  // namespace slots::detail

@@ -45,12 +45,14 @@ public:
 
     void set(T value) { remask(encode(value)); }
 
-    operator T() const { return get(); }  // NOLINT(google-explicit-constructor): reads like the number it holds
+    // Reads like the number it holds.
+    operator T() const { return get(); }  // NOLINT(google-explicit-constructor)
 
 private:
-    using Bits = std::conditional_t<sizeof(T) == 1, std::uint8_t,
-                                    std::conditional_t<sizeof(T) == 2, std::uint16_t,
-                                                        std::conditional_t<sizeof(T) == 4, std::uint32_t, std::uint64_t>>>;
+    using Bits = std::conditional_t<
+        sizeof(T) == 1, std::uint8_t,
+        std::conditional_t<sizeof(T) == 2, std::uint16_t,
+                           std::conditional_t<sizeof(T) == 4, std::uint32_t, std::uint64_t>>>;
 
     static std::uint64_t encode(T value) { return static_cast<std::uint64_t>(std::bit_cast<Bits>(value)); }
     static T decode(std::uint64_t bits) { return std::bit_cast<T>(static_cast<Bits>(bits)); }

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -23,17 +24,17 @@ ReadResult readKey(const std::filesystem::path& file, SealKey& key) {
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return errno == ENOENT ? ReadResult::Missing : ReadResult::Failed;
     (void)::fchmod(fd, 0600);
-    std::uint8_t buffer[sizeof(SealKey) + 1];
+    std::array<std::uint8_t, sizeof(SealKey) + 1> buffer{};
     std::size_t size = 0;
-    while (size < sizeof buffer) {
-        const ssize_t n = ::read(fd, buffer + size, sizeof buffer - size);
+    while (size < buffer.size()) {
+        const ssize_t n = ::read(fd, buffer.data() + size, buffer.size() - size);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
         size += static_cast<std::size_t>(n);
     }
     ::close(fd);
     if (size != key.size()) return ReadResult::Damaged;
-    std::memcpy(key.data(), buffer, key.size());
+    std::memcpy(key.data(), buffer.data(), key.size());
     return ReadResult::Read;
 }
 
@@ -69,9 +70,9 @@ bool writeKey(const std::filesystem::path& file, const SealKey& key) {
 }
 
 void moveAside(const std::filesystem::path& file) {
-    const auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
-                           std::chrono::system_clock::now().time_since_epoch())
-                           .count();
+    const auto stamp =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
     std::error_code ec;
     std::filesystem::rename(file, file.string() + ".damaged-" + std::to_string(stamp), ec);
     if (ec) std::filesystem::remove(file, ec);
@@ -88,7 +89,8 @@ std::optional<SealKey> loadOrCreateSealKey(const std::filesystem::path& file) {
             log::error("seal key " + file.string() + " cannot be read: " + std::strerror(errno));
             return std::nullopt;
         case ReadResult::Damaged:
-            log::error("seal key " + file.string() + " is damaged; protected values saved before read as absent");
+            log::error("seal key " + file.string() +
+                       " is damaged; protected values saved before read as absent");
             moveAside(file);
             break;
         case ReadResult::Missing:

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <bit>
 #include <chrono>
 #include <cstring>
@@ -24,10 +25,10 @@ namespace {
 // a stuck save from freezing the frame.
 constexpr int kBusyTimeoutMs = 250;
 
-const char* const kCompanions[] = {"-wal", "-shm", "-journal"};
+constexpr std::array<const char*, 3> kCompanions{"-wal", "-shm", "-journal"};
 
 std::filesystem::path withSuffix(const std::filesystem::path& file, const std::string& suffix) {
-    return std::filesystem::path(file.string() + suffix);
+    return {file.string() + suffix};
 }
 
 // The database and its journals hold the player's state: owner-only. SQLite gives the journals the
@@ -49,9 +50,9 @@ std::string timestamp() {
     const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
     std::tm utc{};
     gmtime_r(&now, &utc);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
-    return text;
+    std::array<char, 32> text{};
+    std::strftime(text.data(), text.size(), "%Y%m%dT%H%M%SZ", &utc);
+    return text.data();
 }
 
 bool isCorruption(int code) {
@@ -60,7 +61,9 @@ bool isCorruption(int code) {
 }
 
 // NaN cannot be stored as a REAL (SQLite turns it into NULL), so a float is kept as its bit pattern.
-std::int64_t floatBits(float value) { return static_cast<std::int64_t>(std::bit_cast<std::uint32_t>(value)); }
+std::int64_t floatBits(float value) {
+    return static_cast<std::int64_t>(std::bit_cast<std::uint32_t>(value));
+}
 
 std::optional<Value> readValue(sqlite3_stmt* row, int column, ValueType type) {
     const int stored = sqlite3_column_type(row, column);
@@ -68,7 +71,8 @@ std::optional<Value> readValue(sqlite3_stmt* row, int column, ValueType type) {
         case ValueType::Int: {
             if (stored != SQLITE_INTEGER) return std::nullopt;
             const std::int64_t v = sqlite3_column_int64(row, column);
-            if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return std::nullopt;
+            if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+                return std::nullopt;
             return Value{v};
         }
         case ValueType::Long:
@@ -107,7 +111,8 @@ int bindValue(sqlite3_stmt* statement, int index, ValueType type, const Value& v
             return sqlite3_bind_int64(statement, index, floatBits(std::get<float>(value)));
         case ValueType::String: {
             const auto& text = std::get<std::string>(value);
-            return sqlite3_bind_text64(statement, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+            return sqlite3_bind_text64(statement, index, text.data(), text.size(), SQLITE_TRANSIENT,
+                                       SQLITE_UTF8);
         }
         case ValueType::Int:
         case ValueType::Long:
@@ -119,7 +124,9 @@ int bindValue(sqlite3_stmt* statement, int index, ValueType type, const Value& v
 
 }  // namespace
 
-void SqliteEntryFile::StatementDeleter::operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+void SqliteEntryFile::StatementDeleter::operator()(sqlite3_stmt* statement) const {
+    sqlite3_finalize(statement);
+}
 
 SqliteEntryFile::SqliteEntryFile(std::filesystem::path file, Durability durability)
     : file_(std::move(file)), durability_(durability) {
@@ -134,7 +141,9 @@ SqliteEntryFile::SqliteEntryFile(std::filesystem::path file, Durability durabili
     }
 }
 
-SqliteEntryFile::~SqliteEntryFile() { close(); }
+SqliteEntryFile::~SqliteEntryFile() {
+    close();
+}
 
 void SqliteEntryFile::close() {
     upsert_.reset();
@@ -169,7 +178,8 @@ SqliteEntryFile::OpenResult SqliteEntryFile::open() {
         return OpenResult::Failed;
     }
     makeOwnerOnly(file_);
-    if (sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+        SQLITE_OK) {
         log::error("store " + file_.string() + ": " + (db_ ? sqlite3_errmsg(db_) : "out of memory"));
         return OpenResult::Failed;
     }

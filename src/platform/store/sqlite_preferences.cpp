@@ -10,6 +10,8 @@ SqlitePreferences::SqlitePreferences(const std::filesystem::path& file)
     }
 }
 
-bool SqlitePreferences::write(const PendingChanges& changes) { return file_.write(changes, nullptr); }
+bool SqlitePreferences::write(const PendingChanges& changes) {
+    return file_.write(changes, nullptr);
+}
 
 }  // namespace slots

@@ -8,7 +8,8 @@
 
 namespace slots {
 
-SqliteProtectedPreferences::SqliteProtectedPreferences(const std::filesystem::path& file, const SealKey& secret)
+SqliteProtectedPreferences::SqliteProtectedPreferences(const std::filesystem::path& file,
+                                                       const SealKey& secret)
     : file_(file, SqliteEntryFile::Durability::Full), secret_(secret) {
     std::set<std::string> reported;
     for (auto& row : file_.readAll()) {

@@ -10,7 +10,9 @@
 namespace slots::crypto {
 namespace {
 
-std::vector<std::uint8_t> bytes(const std::string& text) { return {text.begin(), text.end()}; }
+std::vector<std::uint8_t> bytes(const std::string& text) {
+    return {text.begin(), text.end()};
+}
 
 std::string hex(std::span<const std::uint8_t> data) {
     static constexpr char kDigits[] = "0123456789abcdef";

@@ -17,7 +17,8 @@ bool bytesContain(const Object& object, Number number) {
     const auto* begin = reinterpret_cast<const unsigned char*>(&object);
     unsigned char pattern[sizeof(Number)];
     std::memcpy(pattern, &number, sizeof pattern);
-    return std::search(begin, begin + sizeof(Object), pattern, pattern + sizeof pattern) != begin + sizeof(Object);
+    return std::search(begin, begin + sizeof(Object), pattern, pattern + sizeof pattern) !=
+           begin + sizeof(Object);
 }
 
 TEST(ProtectedValue, ThePlainNumberIsNowhereInItsMemory) {

@@ -131,7 +131,8 @@ TEST(SqliteStores, AFileThatCannotBeOpenedLeavesAWorkingStoreWhoseSavesFail) {
     EXPECT_TRUE(std::filesystem::is_directory(dir / "prefs.db"));
 }
 
-std::vector<std::filesystem::path> filesStartingWith(const std::filesystem::path& dir, const std::string& prefix) {
+std::vector<std::filesystem::path> filesStartingWith(const std::filesystem::path& dir,
+                                                     const std::string& prefix) {
     std::vector<std::filesystem::path> out;
     for (const auto& item : std::filesystem::directory_iterator(dir)) {
         if (item.path().filename().string().rfind(prefix, 0) == 0) out.push_back(item.path());
@@ -151,7 +152,8 @@ TEST(SqliteStores, AnUnreadableFileIsMovedAsideAndAFreshStoreOpens) {
          [](const std::filesystem::path& file) {
              {
                  SqlitePreferences store(file);
-                 for (int i = 0; i < 500; ++i) store.setString("key" + std::to_string(i), std::string(100, 'v'));
+                 for (int i = 0; i < 500; ++i)
+                     store.setString("key" + std::to_string(i), std::string(100, 'v'));
                  ASSERT_TRUE(store.save());
              }
              RawDb(file).exec("PRAGMA wal_checkpoint(TRUNCATE)");
@@ -197,7 +199,7 @@ TEST(SqliteStores, EveryFileIsOwnerOnly) {
     ASSERT_TRUE(protectedPrefs().save());
     ::umask(previous);
     for (const char* name : {"prefs.db", "prefs.db-wal", "protected.db", "protected.db-wal", "seal.key"}) {
-        struct stat info{};
+        struct stat info {};
         ASSERT_EQ(::stat((dir / name).c_str(), &info), 0) << name;
         EXPECT_EQ(info.st_mode & 0777, 0600u) << name;
     }

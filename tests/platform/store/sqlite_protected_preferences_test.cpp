@@ -25,16 +25,19 @@ void flipSealBit(const std::filesystem::path& file, const std::string& key) {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
     sqlite3_stmt* read = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT seal FROM entries WHERE key = ?1", -1, &read, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT seal FROM entries WHERE key = ?1", -1, &read, nullptr),
+              SQLITE_OK);
     sqlite3_bind_text(read, 1, key.c_str(), -1, SQLITE_TRANSIENT);
     ASSERT_EQ(sqlite3_step(read), SQLITE_ROW);
     const auto* blob = static_cast<const unsigned char*>(sqlite3_column_blob(read, 0));
-    std::string seal(reinterpret_cast<const char*>(blob), static_cast<std::size_t>(sqlite3_column_bytes(read, 0)));
+    std::string seal(reinterpret_cast<const char*>(blob),
+                     static_cast<std::size_t>(sqlite3_column_bytes(read, 0)));
     sqlite3_finalize(read);
     ASSERT_FALSE(seal.empty());
     seal[seal.size() / 2] = static_cast<char>(seal[seal.size() / 2] ^ 0x01);
     sqlite3_stmt* write = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(db, "UPDATE entries SET seal = ?1 WHERE key = ?2", -1, &write, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_prepare_v2(db, "UPDATE entries SET seal = ?1 WHERE key = ?2", -1, &write, nullptr),
+              SQLITE_OK);
     sqlite3_bind_blob(write, 1, seal.data(), static_cast<int>(seal.size()), SQLITE_TRANSIENT);
     sqlite3_bind_text(write, 2, key.c_str(), -1, SQLITE_TRANSIENT);
     ASSERT_EQ(sqlite3_step(write), SQLITE_DONE);
@@ -72,12 +75,12 @@ TEST_F(SealedStore, AnEditedEntryReadsAsAbsentAndTheRestStay) {
         {"seal bit flipped", "Coins", ""},
         {"seal removed", "Coins", "UPDATE entries SET seal = NULL WHERE key = 'Coins'"},
         {"seal of zeros", "Coins", "UPDATE entries SET seal = zeroblob(32) WHERE key = 'Coins'"},
-        {"another key's value and seal copied over",
-         "stamp_countDog",
+        {"another key's value and seal copied over", "stamp_countDog",
          "UPDATE entries SET (value, seal) = (SELECT value, seal FROM entries WHERE key = 'stamp_countCat') "
          "WHERE key = 'stamp_countDog'"},
         {"sealed row copied under a new key", "stamp_countFox",
-         "INSERT INTO entries SELECT 'stamp_countFox', type, value, seal FROM entries WHERE key = 'stamp_countCat'"},
+         "INSERT INTO entries SELECT 'stamp_countFox', type, value, seal FROM entries WHERE key = "
+         "'stamp_countCat'"},
         {"entry moved to another type", "Coins", "UPDATE entries SET type = 1 WHERE key = 'Coins'"},
     };
     for (const auto& c : cases) {
@@ -137,7 +140,7 @@ TEST(SealKeyFile, IsMadeOnceOwnerOnlyAndReusedAfterwards) {
     const auto first = loadOrCreateSealKey(file);
     ASSERT_TRUE(first.has_value());
     EXPECT_EQ(testing::readFile(file).size(), 32u);
-    struct stat info{};
+    struct stat info {};
     ASSERT_EQ(::stat(file.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
     EXPECT_EQ(loadOrCreateSealKey(file), first);

@@ -22,7 +22,9 @@ using testing::TempDir;
 
 constexpr int kKeys = 50;
 
-std::string textFor(std::int64_t generation) { return "generation " + std::to_string(generation) + std::string(64, '.'); }
+std::string textFor(std::int64_t generation) {
+    return "generation " + std::to_string(generation) + std::string(64, '.');
+}
 
 // One save's worth of values, all derived from its generation, so a torn save shows as a mix. The
 // "even" entry exists only in even generations, so deletes are in the same transaction too.
@@ -96,14 +98,16 @@ TEST(StoreCrash, AKilledSaveLeavesTheOldOrTheNewValuesNeverAMix) {
 
         for (const char* name : {"prefs.db", "protected.db"}) {
             if (std::filesystem::exists(dir / name)) {
-                EXPECT_EQ(RawDb(dir / name).scalar("PRAGMA integrity_check"), "ok") << name << " after kill " << kill;
+                EXPECT_EQ(RawDb(dir / name).scalar("PRAGMA integrity_check"), "ok")
+                    << name << " after kill " << kill;
             }
         }
         log::clearMessages();
         const auto secret = loadOrCreateSealKey(dir / "seal.key");
         ASSERT_TRUE(secret.has_value());
         const std::int64_t plainGeneration = agreedGeneration(SqlitePreferences(dir / "prefs.db"));
-        const std::int64_t sealedGeneration = agreedGeneration(SqliteProtectedPreferences(dir / "protected.db", *secret));
+        const std::int64_t sealedGeneration =
+            agreedGeneration(SqliteProtectedPreferences(dir / "protected.db", *secret));
         EXPECT_EQ(log::lastMessages(256).find("failed its seal"), std::string::npos) << "after kill " << kill;
         ASSERT_GE(plainGeneration, 0) << "after kill " << kill;
         ASSERT_GE(sealedGeneration, lastSealed) << "a saved state was lost after kill " << kill;

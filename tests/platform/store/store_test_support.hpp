@@ -40,7 +40,9 @@ public:
     RawDb(const RawDb&) = delete;
     RawDb& operator=(const RawDb&) = delete;
 
-    bool exec(const std::string& sql) { return sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK; }
+    bool exec(const std::string& sql) {
+        return sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
 
     // The first column of the first row, as text; empty when there is none.
     std::string scalar(const std::string& sql) {
@@ -48,7 +50,8 @@ public:
         std::string out;
         if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK &&
             sqlite3_step(statement) == SQLITE_ROW) {
-            if (const auto* text = sqlite3_column_text(statement, 0)) out = reinterpret_cast<const char*>(text);
+            if (const auto* text = sqlite3_column_text(statement, 0))
+                out = reinterpret_cast<const char*>(text);
         }
         sqlite3_finalize(statement);
         return out;
