@@ -5,4 +5,6 @@
 
 namespace slots {
 using Json = nlohmann::json;
+// Keeps members in insertion order, for documents whose key order a peer expects.
+using OrderedJson = nlohmann::ordered_json;
 }
