@@ -1,0 +1,218 @@
+#include "reward_server.hpp"
+
+#include "platform/core/log.hpp"
+#include "platform/crypto/aes.hpp"
+
+#include <httplib.h>
+
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+namespace slots::devserver {
+
+namespace {
+constexpr const char* kTextPlain = "text/plain";
+
+// Accounts are e-mail addresses; anything longer than the longest legal address is not one.
+constexpr std::size_t kMaxAccountLength = 254;
+
+bool sameAmount(double a, double b) { return std::fabs(a - b) < 0.005; }
+
+std::string stringOr(const Json& object, const char* key) {
+    const auto it = object.find(key);
+    return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+std::string refusal(const std::string& msg) { return Json{{"isSuccess", false}, {"msg", msg}}.dump(); }
+
+// The key of the --wrong-key mode: as long as the real one, never equal to it.
+std::string otherKey(const std::string& key) {
+    std::string other = key;
+    for (char& c : other) c = c == 'x' ? 'y' : 'x';
+    return other;
+}
+}  // namespace
+
+RewardServer::RewardServer(ServerOptions options, RewardCatalog catalog, std::unique_ptr<CashoutLedger> ledger)
+    : options_(std::move(options)),
+      catalog_(std::move(catalog)),
+      ledger_(std::move(ledger)),
+      http_(std::make_unique<httplib::Server>()),
+      random_(std::random_device{}()) {
+    http_->Post("/mulitConfigV2_1", [this](const auto& req, auto& res) { handleConfig(req, res); });
+    http_->Post("/submitV2_1", [this](const auto& req, auto& res) { handleSubmit(req, res); });
+    http_->Get("/timestamp", [this](const auto& req, auto& res) { handleTimestamp(req, res); });
+    http_->set_payload_max_length(1024 * 1024);
+    http_->set_exception_handler([](const auto&, auto& res, std::exception_ptr ep) {
+        std::string what = "unknown error";
+        try {
+            if (ep) std::rethrow_exception(ep);
+        } catch (const std::exception& e) {
+            what = e.what();
+        } catch (...) {
+        }
+        log::error("request failed inside the server: " + what);
+        res.status = 500;
+        res.set_content("server error", kTextPlain);
+    });
+}
+
+RewardServer::~RewardServer() { stop(); }
+
+int RewardServer::bind() {
+    if (options_.port == 0) return http_->bind_to_any_port(options_.host);
+    return http_->bind_to_port(options_.host, options_.port) ? options_.port : -1;
+}
+
+bool RewardServer::serve() { return http_->listen_after_bind(); }
+
+void RewardServer::stop() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    stopped_.notify_all();
+    http_->stop();
+}
+
+bool RewardServer::beforeAnswer(httplib::Response& res) {
+    const auto& f = options_.faults;
+    if (f.latencyMs > 0 || f.hang) {
+        std::unique_lock lock(mutex_);
+        const auto wait = f.hang ? std::chrono::hours(1) : std::chrono::milliseconds(f.latencyMs);
+        stopped_.wait_for(lock, wait, [this] { return stopping_.load(); });
+        if (stopping_) {
+            res.status = 503;
+            return false;
+        }
+    }
+    if (f.failRate > 0) {
+        std::unique_lock lock(mutex_);
+        if (std::uniform_real_distribution<double>(0.0, 1.0)(random_) < f.failRate) {
+            res.status = 500;
+            res.set_content("server error", kTextPlain);
+            return false;
+        }
+    }
+    if (f.garbage) {
+        res.set_content("<html><body>%%% not an answer %%%</body></html>", kTextPlain);
+        return false;
+    }
+    return true;
+}
+
+void RewardServer::answerPlain(httplib::Response& res, const std::string& plain) {
+    std::string body = plain;
+    if (options_.faults.truncate) body.resize(body.size() / 2);
+    res.set_content(body, kTextPlain);
+}
+
+void RewardServer::answerSealed(httplib::Response& res, const std::string& plain) {
+    const std::string& key = options_.faults.wrongKey ? otherKey(options_.key) : options_.key;
+    const auto sealed = aes::encryptToBase64(key, plain);
+    if (!sealed.ok()) {
+        res.status = 500;
+        res.set_content("server error", kTextPlain);
+        return;
+    }
+    answerPlain(res, sealed.text);
+}
+
+void RewardServer::refuseRequest(httplib::Response& res, const std::string& why) {
+    log::warn("refused a request: " + why);
+    res.status = 400;
+    res.set_content("bad request: " + why, kTextPlain);
+}
+
+void RewardServer::handleConfig(const httplib::Request& req, httplib::Response& res) {
+    const auto opened = aes::decryptFromBase64(options_.key, req.body);
+    if (!opened.ok()) return refuseRequest(res, "the body does not decrypt (" + opened.error + ")");
+    const Json request = Json::parse(opened.text, nullptr, false);
+    if (!request.is_object()) return refuseRequest(res, "the body is not a JSON object");
+    log::info("configuration for game " + stringOr(request, "gameId") + " device " + stringOr(request, "deviceId"));
+    if (!beforeAnswer(res)) return;
+    if (options_.faults.closed) return answerSealed(res, Json{{"isSuccess", false}}.dump());
+    answerSealed(res, catalog_.documentText());
+}
+
+void RewardServer::handleSubmit(const httplib::Request& req, httplib::Response& res) {
+    const auto opened = aes::decryptFromBase64(options_.key, req.body);
+    if (!opened.ok()) return refuseRequest(res, "the body does not decrypt (" + opened.error + ")");
+    const Json request = Json::parse(opened.text, nullptr, false);
+    if (!request.is_object()) return refuseRequest(res, "the body is not a JSON object");
+    const auto cash = request.find("cashInfo");
+    if (cash == request.end() || !cash->is_object()) return refuseRequest(res, "cashInfo is missing");
+    const auto number = [&](const char* key) -> std::optional<double> {
+        const auto it = cash->find(key);
+        if (it == cash->end() || !it->is_number()) return std::nullopt;
+        return it->get<double>();
+    };
+    const auto balance = number("amount");
+    const auto itemValue = number("itemValue");
+    if (!balance || !itemValue) return refuseRequest(res, "cashInfo.amount and cashInfo.itemValue must be numbers");
+    if (!beforeAnswer(res)) return;
+
+    CashoutRecord record;
+    record.currency = stringOr(*cash, "itemCurrency");
+    record.itemName = stringOr(*cash, "itemName");
+    record.itemValue = *itemValue;
+    record.balance = *balance;
+    record.account = stringOr(*cash, "paypalAccount");
+    record.email = stringOr(*cash, "email");
+    record.gameId = stringOr(request, "gameId");
+    record.deviceId = stringOr(request, "deviceId");
+    if (const auto a = request.find("achievement"); a != request.end()) record.achievement = a->dump();
+
+    const auto refuse = [&](const std::string& msg) {
+        log::info("cash-out refused: " + msg);
+        answerSealed(res, refusal(msg));
+    };
+    if (options_.faults.refuseCashout) return refuse("cash-outs are paused while we review accounts");
+    const std::string& account = record.account.empty() ? record.email : record.account;
+    if (account.empty() || account.size() > kMaxAccountLength || account.find('@') == std::string::npos) {
+        return refuse("please enter a valid account e-mail");
+    }
+    if (!catalog_.hasCurrency(record.currency)) return refuse("unknown currency " + record.currency);
+    if (record.itemName == "AllAmount") {
+        if (record.itemValue <= 0 || !sameAmount(record.itemValue, record.balance)) {
+            return refuse("the amount does not match the balance");
+        }
+    } else {
+        const auto* item = catalog_.findItem(record.currency, record.itemName);
+        if (item == nullptr) return refuse("unknown item " + record.itemName);
+        if (!sameAmount(item->value, record.itemValue)) return refuse("the item value does not match");
+    }
+    if (record.balance + 0.005 < record.itemValue) return refuse("the balance is too low for this item");
+
+    record.reviewId = newReviewId();
+    record.createdAt = std::chrono::duration_cast<std::chrono::seconds>(
+                           std::chrono::system_clock::now().time_since_epoch())
+                           .count();
+    std::string error;
+    if (!ledger_->record(record, error)) {
+        log::error("cannot record a cash-out: " + error);
+        return refuse("the request could not be recorded, please try again later");
+    }
+    log::info("cash-out accepted: " + record.reviewId + " " + record.currency + " " + record.itemName);
+    answerSealed(res, Json{{"isSuccess", true}, {"data", {{"reviewId", record.reviewId}, {"timestamp", record.createdAt}}}}
+                          .dump());
+}
+
+void RewardServer::handleTimestamp(const httplib::Request&, httplib::Response& res) {
+    if (!beforeAnswer(res)) return;
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                        std::chrono::system_clock::now().time_since_epoch())
+                        .count();
+    answerPlain(res, Json{{"timestamp", ms}}.dump());
+}
+
+std::string RewardServer::newReviewId() {
+    std::lock_guard lock(mutex_);
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string id = "rv";
+    for (int i = 0; i < 16; ++i) id += kHex[random_() % 16];
+    return id;
+}
+
+}  // namespace slots::devserver
