@@ -88,34 +88,56 @@ TEST(SqliteStores, KeysAreDataNotSql) {
     EXPECT_EQ(store.getString(key), "v");
 }
 
-TEST(SqliteStores, AFailedSaveKeepsEveryChangeForTheNextOne) {
-    TempDir dir;
-    SqlitePreferences store(dir / "prefs.db");
-    store.setInt("kept", 1);
-    store.setInt("doomed", 1);
-    ASSERT_TRUE(store.save());
+TEST(SqliteStores, AFailedSaveWritesNothingAndKeepsEveryChangeForTheNextOne) {
+    struct Case {
+        const char* name;
+        const char* block;
+        const char* unblock;
+    };
+    const Case cases[] = {
+        {"another writer holds the file", "BEGIN IMMEDIATE", "ROLLBACK"},
+        // Fails in the middle of the transaction, after earlier changes of the same save went in.
+        {"a write refused midway",
+         "CREATE TRIGGER refuse BEFORE INSERT ON entries WHEN NEW.key = 'poison' "
+         "BEGIN SELECT RAISE(ABORT, 'disk full'); END",
+         "DROP TRIGGER refuse"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const auto file = dir / "prefs.db";
+        SqlitePreferences store(file);
+        store.setInt("a_kept", 1);
+        store.setInt("doomed", 1);
+        ASSERT_TRUE(store.save());
 
-    store.setInt("kept", 2);
-    store.setString("fresh", "new");
-    store.deleteKey("doomed");
-    {
-        // Another writer holds the file, so this save cannot happen.
-        RawDb other(dir / "prefs.db");
-        ASSERT_TRUE(other.exec("BEGIN IMMEDIATE"));
+        store.setInt("a_kept", 2);
+        store.setString("m_fresh", "new");
+        store.setString("poison", "p");
+        store.setInt("z_last", 3);
+        store.deleteKey("doomed");
+        RawDb other(file);
+        ASSERT_TRUE(other.exec(c.block));
         log::clearMessages();
         EXPECT_FALSE(store.save());
         EXPECT_NE(log::lastMessages().find("could not save"), std::string::npos);
-        EXPECT_EQ(store.getInt("kept"), 2);
-        EXPECT_EQ(store.getString("fresh"), "new");
-        EXPECT_FALSE(store.hasKey("doomed"));
-        ASSERT_TRUE(other.exec("ROLLBACK"));
-    }
-    ASSERT_TRUE(store.save());
 
-    SqlitePreferences reopened(dir / "prefs.db");
-    EXPECT_EQ(reopened.getInt("kept"), 2);
-    EXPECT_EQ(reopened.getString("fresh"), "new");
-    EXPECT_FALSE(reopened.hasKey("doomed"));
+        RawDb disk(file);
+        EXPECT_EQ(disk.scalar("SELECT value FROM entries WHERE key = 'a_kept'"), "1");
+        EXPECT_EQ(disk.scalar("SELECT count(*) FROM entries"), "2");
+        EXPECT_EQ(store.getInt("a_kept"), 2);
+        EXPECT_EQ(store.getString("m_fresh"), "new");
+        EXPECT_FALSE(store.hasKey("doomed"));
+
+        ASSERT_TRUE(other.exec(c.unblock));
+        ASSERT_TRUE(store.save());
+        SqlitePreferences reopened(file);
+        EXPECT_EQ(reopened.getInt("a_kept"), 2);
+        EXPECT_EQ(reopened.getString("m_fresh"), "new");
+        EXPECT_EQ(reopened.getString("poison"), "p");
+        EXPECT_EQ(reopened.getInt("z_last"), 3);
+        EXPECT_FALSE(reopened.hasKey("doomed"));
+    }
 }
 
 TEST(SqliteStores, AFileThatCannotBeOpenedLeavesAWorkingStoreWhoseSavesFail) {
