@@ -2,17 +2,13 @@
 
 #include "platform/core/log.hpp"
 #include "platform/store/preferences.hpp"
+#include "platform/store/protected_value.hpp"
 
 namespace slots {
 
 namespace {
-struct Balance {
-    std::int64_t value = CoinHelper::kDefaultCoins;
-    [[nodiscard]] std::int64_t get() const { return value; }
-    void set(std::int64_t v) { value = v; }
-};
-Balance& balance() {
-    static Balance value;
+ProtectedValue<std::int64_t>& balance() {
+    static ProtectedValue<std::int64_t> value(CoinHelper::kDefaultCoins);
     return value;
 }
 

@@ -2,14 +2,15 @@
 
 #include "platform/core/log.hpp"
 #include "platform/store/preferences.hpp"
+#include "platform/store/protected_value.hpp"
 
 #include <algorithm>
 
 namespace slots {
 
 namespace {
-std::int64_t& xpValue() {
-    static std::int64_t xp = 0;
+ProtectedValue<std::int64_t>& xpValue() {
+    static ProtectedValue<std::int64_t> xp(0);
     return xp;
 }
 float& levelValue() {
@@ -20,11 +21,11 @@ float& levelValue() {
 
 void LevelHelper::initLevel() {
     xpValue() = protectedPrefs().getLong(kXpKey, 0);
-    levelValue() = xpToLevel(xpValue());
+    levelValue() = xpToLevel(xpValue().get());
 }
 
 void LevelHelper::updateXp(std::int64_t amount) {
-    if (amount > 0) setXpToLocal(xpValue() + amount);
+    if (amount > 0) setXpToLocal(xpValue().get() + amount);
 }
 
 void LevelHelper::setXpToLocal(std::int64_t xp) {
@@ -34,7 +35,7 @@ void LevelHelper::setXpToLocal(std::int64_t xp) {
     if (!protectedPrefs().save()) log::error("levels: experience could not be saved; it is kept for the next save");
 }
 
-std::int64_t LevelHelper::getCurrentXp() { return xpValue(); }
+std::int64_t LevelHelper::getCurrentXp() { return xpValue().get(); }
 float LevelHelper::level() { return levelValue(); }
 int LevelHelper::levelInt() { return static_cast<int>(levelValue()); }
 float LevelHelper::getCurrentLevelPercentage() { return levelValue() - static_cast<float>(levelInt()); }
