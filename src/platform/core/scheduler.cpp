@@ -15,7 +15,29 @@ Scheduler::Task& Scheduler::add(const Owner& owner, Kind kind, double due) {
     task->order = nextOrder_++;
     task->deferred = depth_ > 0 && due <= now_;
     tasks_.push_back(std::move(task));
-    return *tasks_.back();
+    Task& added = *tasks_.back();
+    if (kind == Kind::Once || kind == Kind::Repeating) pushDue(added);
+    return added;
+}
+
+namespace {
+template <class Entry>
+bool laterThan(const Entry& a, const Entry& b) {
+    return a.due > b.due || (a.due == b.due && a.order > b.order);
+}
+}  // namespace
+
+void Scheduler::pushDue(Task& task) {
+    due_.push_back({task.due, task.order, &task});
+    std::push_heap(due_.begin(), due_.end(), laterThan<DueEntry>);
+}
+
+void Scheduler::rebuildDue() {
+    due_.clear();
+    for (auto& task : tasks_) {
+        if (task->kind == Kind::Once || task->kind == Kind::Repeating) due_.push_back({task->due, task->order, task.get()});
+    }
+    std::make_heap(due_.begin(), due_.end(), laterThan<DueEntry>);
 }
 
 TaskId Scheduler::after(const Owner& owner, double seconds, std::function<void()> fn) {
@@ -100,7 +122,7 @@ std::size_t Scheduler::size() const {
 }
 
 void Scheduler::compact() {
-    std::erase_if(tasks_, [this](const auto& task) { return !live(*task); });
+    if (std::erase_if(tasks_, [this](const auto& task) { return !live(*task); }) > 0) rebuildDue();
 }
 
 void Scheduler::advance(double dt) {
@@ -109,21 +131,23 @@ void Scheduler::advance(double dt) {
         return;
     }
     ++depth_;
-    const double target = now_ + std::max(0.0, dt);
+    const double step = std::max(0.0, dt);
+    const double target = now_ + step;
     const std::uint64_t firstNewOrder = nextOrder_;
 
-    // Timed tasks, earliest first. The list is scanned again after every run because a task may
-    // add, cancel or re-time others; the lists are short, so the scan is cheaper than a heap's upkeep.
-    for (;;) {
-        Task* next = nullptr;
-        for (auto& task : tasks_) {
-            if (task->kind != Kind::Once && task->kind != Kind::Repeating) continue;
-            if (task->deferred || task->due > target || !live(*task)) continue;
-            if (!next || task->due < next->due || (task->due == next->due && task->order < next->order)) {
-                next = task.get();
-            }
+    // Timed tasks, earliest first. A task may add, cancel or re-time others while it runs; the heap
+    // takes the new ones in order, and cancelled ones are skipped when they surface.
+    std::vector<DueEntry> held;  // added during this advance with no delay: back in the heap afterwards
+    while (!due_.empty() && due_.front().due <= target) {
+        std::pop_heap(due_.begin(), due_.end(), laterThan<DueEntry>);
+        const DueEntry entry = due_.back();
+        due_.pop_back();
+        Task* next = entry.task;
+        if (!live(*next) || entry.due != next->due) continue;
+        if (next->deferred) {
+            held.push_back(entry);
+            continue;
         }
-        if (!next) break;
 
         now_ = std::max(now_, next->due);
         if (next->kind == Kind::Once) {
@@ -138,9 +162,16 @@ void Scheduler::advance(double dt) {
             next->cancelled = true;
         } else if (next->interval > 0.0) {
             next->due += next->interval;
+            pushDue(*next);
         } else {
             next->deferred = true;  // an interval of 0 runs once per advance
+            next->due = target;
+            held.push_back({next->due, next->order, next});
         }
+    }
+    for (const DueEntry& entry : held) {
+        due_.push_back(entry);
+        std::push_heap(due_.begin(), due_.end(), laterThan<DueEntry>);
     }
     now_ = target;
 
@@ -150,7 +181,7 @@ void Scheduler::advance(double dt) {
         if (task->kind != Kind::Frame && task->kind != Kind::Until) continue;
         if (task->order >= firstNewOrder || task->deferred || !live(*task)) continue;
         if (task->kind == Kind::Frame) {
-            if (task->frame && !task->frame(dt)) task->cancelled = true;
+            if (task->frame && !task->frame(step)) task->cancelled = true;
         } else if (!task->condition || task->condition()) {
             task->cancelled = true;
             auto then = std::move(task->once);

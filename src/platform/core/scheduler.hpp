@@ -108,7 +108,18 @@ private:
     [[nodiscard]] bool live(const Task& task) const { return !task.cancelled && task.owner.alive(); }
     void compact();
 
+    // Timed tasks by (due, order), earliest on top. Entries of cancelled tasks are skipped when they
+    // surface and dropped when the heap is rebuilt after removals.
+    struct DueEntry {
+        double due;
+        std::uint64_t order;
+        Task* task;
+    };
+    void pushDue(Task& task);
+    void rebuildDue();
+
     std::vector<std::unique_ptr<Task>> tasks_;  // stable addresses: tasks are added while one runs
+    std::vector<DueEntry> due_;
     double now_ = 0.0;
     TaskId nextId_ = 1;
     std::uint64_t nextOrder_ = 0;
