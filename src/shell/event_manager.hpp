@@ -10,7 +10,7 @@ namespace slots {
 
 // What the bus keeps of a listener; the bus turns it back into the Listener<E> of the list's type.
 class ListenerBase {
-protected:
+  protected:
     ListenerBase() = default;
     ~ListenerBase() = default;
 };
@@ -19,7 +19,7 @@ protected:
 // Listener<...>. A listener that goes away leaves every list it was on, so it is never called dead.
 template <typename E>
 class Listener : public ListenerBase {
-public:
+  public:
     Listener() = default;
     Listener(const Listener&) = delete;
     Listener& operator=(const Listener&) = delete;
@@ -36,7 +36,7 @@ public:
 // unsubscribe (itself or others) while it is being called: a listener added during a delivery first
 // hears the next event, and one removed during a delivery is not called later in it.
 class EventManager {
-public:
+  public:
     template <typename E>
     static void AddListener(Listener<E>& listener) {
         auto& list = listOf<E>(true)->entries;
@@ -81,7 +81,7 @@ public:
         }
     }
 
-private:
+  private:
     struct Entry {
         ListenerBase* listener;  // the Listener<E> part of the subscriber, E being the list's type
         bool live;
@@ -108,7 +108,8 @@ private:
     }
 
     static auto findEntry(const std::vector<std::shared_ptr<Entry>>& list, const ListenerBase* listener) {
-        return std::find_if(list.begin(), list.end(), [&](const auto& entry) { return entry->listener == listener; });
+        return std::find_if(list.begin(), list.end(),
+                            [&](const auto& entry) { return entry->listener == listener; });
     }
 };
 

@@ -10,7 +10,7 @@ namespace slots {
 // reward can find the balance it lands on. T offers refresh().
 template <typename T>
 class InstanceStack {
-public:
+  public:
     // Called when the widget becomes visible; listing it twice keeps one entry.
     static void add(T& widget) {
         if (!contains(widget)) list_.push_back(&widget);
@@ -43,7 +43,7 @@ public:
     // A widget's membership as a member object: listed on show(), unlisted on hide() and when the
     // widget is destroyed, so a destroyed widget can never be refreshed.
     class Entry {
-    public:
+      public:
         explicit Entry(T& widget) : widget_(&widget) {}
         ~Entry() { hide(); }
         Entry(const Entry&) = delete;
@@ -52,11 +52,11 @@ public:
         void show() { InstanceStack::add(*widget_); }
         void hide() { InstanceStack::remove(*widget_); }
 
-    private:
+      private:
         T* widget_;
     };
 
-private:
+  private:
     inline static std::vector<T*> list_;
 };
 

@@ -20,7 +20,7 @@ namespace slots {
 //   };
 template <typename Policy>
 class ObjectPooler {
-public:
+  public:
     using Object = typename Policy::Object;
 
     // initSize hidden copies are made at once and kept ready.
@@ -64,7 +64,7 @@ public:
     [[nodiscard]] std::size_t pooledCount() const { return pool_.size(); }
     [[nodiscard]] Policy& policy() { return policy_; }
 
-private:
+  private:
     Policy policy_;
     int initSize_;
     std::vector<Object> pool_;

@@ -9,13 +9,16 @@
 namespace slots {
 
 namespace {
-constexpr std::string_view kTypeNames[] = {"Float",   "Int32",      "Bool",  "String",
+constexpr std::string_view kTypeNames[] = {"Float",   "Int32",   "Bool",       "String",
                                            "Vector2", "Vector3", "Quaternion", "Color"};
 
-std::string_view typeName(PlayerPrefsX::ArrayType type) { return kTypeNames[static_cast<std::size_t>(type)]; }
+std::string_view typeName(PlayerPrefsX::ArrayType type) {
+    return kTypeNames[static_cast<std::size_t>(type)];
+}
 }  // namespace
 
-void PlayerPrefsX::SetIntArray(ProtectedPreferences& store, std::string_view key, const std::vector<int>& values) {
+void PlayerPrefsX::SetIntArray(ProtectedPreferences& store, std::string_view key,
+                               const std::vector<int>& values) {
     std::vector<std::uint8_t> block;
     block.reserve(1 + values.size() * 4);
     block.push_back(static_cast<std::uint8_t>(ArrayType::Int32));
@@ -51,7 +54,8 @@ std::vector<int> PlayerPrefsX::GetIntArray(const ProtectedPreferences& store, st
 
 std::vector<int> PlayerPrefsX::GetIntArray(const ProtectedPreferences& store, std::string_view key,
                                            int defaultValue, int defaultSize) {
-    if (!store.hasKey(key)) return std::vector<int>(static_cast<std::size_t>(std::max(defaultSize, 0)), defaultValue);
+    if (!store.hasKey(key))
+        return std::vector<int>(static_cast<std::size_t>(std::max(defaultSize, 0)), defaultValue);
     return GetIntArray(store, key);
 }
 

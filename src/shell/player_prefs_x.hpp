@@ -13,7 +13,7 @@ namespace slots {
 // machine. The block format is shared with earlier versions of the game, so stored arrays stay
 // readable.
 class PlayerPrefsX {
-public:
+  public:
     enum class ArrayType : std::uint8_t {
         Float = 0,
         Int32 = 1,
@@ -25,11 +25,13 @@ public:
         Color = 7
     };
 
-    static void SetIntArray(ProtectedPreferences& store, std::string_view key, const std::vector<int>& values);
+    static void SetIntArray(ProtectedPreferences& store, std::string_view key,
+                            const std::vector<int>& values);
 
     // Empty when the key is absent; also empty (and logged) when the stored block is damaged or holds
     // another type of array.
-    [[nodiscard]] static std::vector<int> GetIntArray(const ProtectedPreferences& store, std::string_view key);
+    [[nodiscard]] static std::vector<int> GetIntArray(const ProtectedPreferences& store,
+                                                      std::string_view key);
 
     // defaultSize copies of defaultValue when the key is absent; otherwise as above.
     [[nodiscard]] static std::vector<int> GetIntArray(const ProtectedPreferences& store, std::string_view key,
@@ -42,7 +44,8 @@ public:
     [[nodiscard]] static std::vector<int> GetIntArray(std::string_view key) {
         return GetIntArray(protectedPrefs(), key);
     }
-    [[nodiscard]] static std::vector<int> GetIntArray(std::string_view key, int defaultValue, int defaultSize) {
+    [[nodiscard]] static std::vector<int> GetIntArray(std::string_view key, int defaultValue,
+                                                      int defaultSize) {
         return GetIntArray(protectedPrefs(), key, defaultValue, defaultSize);
     }
 

@@ -35,9 +35,15 @@ std::string RUtils::formatTimerMins(std::int64_t seconds, std::string_view forma
     return text::format(format, seconds / 60, seconds % 60);
 }
 
-float RUtils::GetFloat1(float f) { return std::trunc(f * 10.0f) / 10.0f; }
-float RUtils::GetFloat2(float f) { return std::trunc(f * 100.0f) / 100.0f; }
-float RUtils::GetFloat3(float f) { return std::trunc(f * 1000.0f) / 1000.0f; }
+float RUtils::GetFloat1(float f) {
+    return std::trunc(f * 10.0f) / 10.0f;
+}
+float RUtils::GetFloat2(float f) {
+    return std::trunc(f * 100.0f) / 100.0f;
+}
+float RUtils::GetFloat3(float f) {
+    return std::trunc(f * 1000.0f) / 1000.0f;
+}
 
 namespace {
 

@@ -14,11 +14,12 @@ namespace slots {
 // The shared texts of amounts and timers, and the small conversions the reward service and the
 // analytics reports need.
 class RUtils {
-public:
+  public:
     // Below 1000 the whole amount ("#,##0"); from there on thousands "K", millions "M" (past one
     // million) and thousand millions "B" (past one thousand million), each quotient written with
     // decimalFormat, e.g. "#,##0.##": 1500 -> "1.5K". The quotient is worked out in single precision.
-    [[nodiscard]] static std::string formatCurrencyAmount(std::int64_t amount, std::string_view decimalFormat);
+    [[nodiscard]] static std::string formatCurrencyAmount(std::int64_t amount,
+                                                          std::string_view decimalFormat);
 
     // "1d 5h", "3h 20m" or "4m 9s", whichever is the largest unit left; negative time is "0m 0s".
     [[nodiscard]] static std::string formatTimer(std::int64_t seconds);
@@ -63,7 +64,7 @@ public:
     // The eight bytes of v, most significant first.
     [[nodiscard]] static std::array<std::uint8_t, 8> UlongToByte(std::uint64_t v);
 
-private:
+  private:
     inline static std::mutex builderMutex_;
     inline static std::string builder_;
 };

@@ -40,7 +40,8 @@ Decimal fromInteger(std::int64_t value) {
     Decimal d;
     d.negative = value < 0;
     // Works through the unsigned magnitude so that the most negative value has one.
-    std::uint64_t magnitude = d.negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    std::uint64_t magnitude =
+        d.negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
     d.digits = std::to_string(magnitude);
     if (magnitude == 0) d.digits.clear();
     d.scale = static_cast<int>(d.digits.size());
@@ -76,8 +77,8 @@ Decimal fromFloating(double value, int precision) {
 template <typename T>
 Decimal shortest(T value) {
     std::array<char, 64> buffer{};
-    auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size() - 1, value,
-                                   std::chars_format::scientific);
+    auto [end, ec] =
+        std::to_chars(buffer.data(), buffer.data() + buffer.size() - 1, value, std::chars_format::scientific);
     *end = '\0';
     return fromScientific(buffer.data(), std::signbit(value));
 }
@@ -181,7 +182,8 @@ std::string fixed(const Decimal& d, int places, bool grouped) {
     std::string integerPart;
     std::size_t cur = 0;
     if (d.scale > 0) {
-        for (int i = 0; i < d.scale; ++i) integerPart.push_back(cur < d.digits.size() ? d.digits[cur++] : '0');
+        for (int i = 0; i < d.scale; ++i)
+            integerPart.push_back(cur < d.digits.size() ? d.digits[cur++] : '0');
     } else {
         integerPart = "0";
     }
@@ -287,8 +289,9 @@ std::string standardFormat(const Number& n, char letter, int precision, std::str
             if (places > 0) {
                 out.push_back('.');
                 for (int i = 1; i <= places; ++i) {
-                    out.push_back(static_cast<std::size_t>(i) < d.digits.size() ? d.digits[static_cast<std::size_t>(i)]
-                                                                                 : '0');
+                    out.push_back(static_cast<std::size_t>(i) < d.digits.size()
+                                      ? d.digits[static_cast<std::size_t>(i)]
+                                      : '0');
                 }
             }
             appendExponent(out, d.digits.empty() ? 0 : d.scale - 1, letter, 3, true);
@@ -561,20 +564,34 @@ std::string formatValue(const Number& n, std::string_view format) {
     return customFormat(n.decimal(), format);
 }
 
-Number toNumber(int v) { return {Kind::Int32, v, 0.0}; }
-Number toNumber(std::int64_t v) { return {Kind::Int64, v, 0.0}; }
-Number toNumber(float v) { return {Kind::Float, 0, static_cast<double>(v)}; }
-Number toNumber(double v) { return {Kind::Double, 0, v}; }
+Number toNumber(int v) {
+    return {Kind::Int32, v, 0.0};
+}
+Number toNumber(std::int64_t v) {
+    return {Kind::Int64, v, 0.0};
+}
+Number toNumber(float v) {
+    return {Kind::Float, 0, static_cast<double>(v)};
+}
+Number toNumber(double v) {
+    return {Kind::Double, 0, v};
+}
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 }  // namespace
 
-std::string formatNumber(int value, std::string_view format) { return formatValue(toNumber(value), format); }
+std::string formatNumber(int value, std::string_view format) {
+    return formatValue(toNumber(value), format);
+}
 std::string formatNumber(std::int64_t value, std::string_view format) {
     return formatValue(toNumber(value), format);
 }
-std::string formatNumber(float value, std::string_view format) { return formatValue(toNumber(value), format); }
+std::string formatNumber(float value, std::string_view format) {
+    return formatValue(toNumber(value), format);
+}
 std::string formatNumber(double value, std::string_view format) {
     return formatValue(toNumber(value), format);
 }
@@ -592,10 +609,18 @@ std::string formatArg(const Arg& value, std::string_view format) {
         value);
 }
 
-std::string toText(int value) { return generalText(toNumber(value)); }
-std::string toText(std::int64_t value) { return generalText(toNumber(value)); }
-std::string toText(float value) { return generalText(toNumber(value)); }
-std::string toText(double value) { return generalText(toNumber(value)); }
+std::string toText(int value) {
+    return generalText(toNumber(value));
+}
+std::string toText(std::int64_t value) {
+    return generalText(toNumber(value));
+}
+std::string toText(float value) {
+    return generalText(toNumber(value));
+}
+std::string toText(double value) {
+    return generalText(toNumber(value));
+}
 
 std::string format(std::string_view composite, std::initializer_list<Arg> args) {
     std::string out;
@@ -742,7 +767,8 @@ Fields fieldsOf(DateTime t, bool utc) {
 
 DateTime fromUtcFields(const Fields& f) {
     using namespace std::chrono;
-    const sys_days days{year{f.year} / month{static_cast<unsigned>(f.month)} / day{static_cast<unsigned>(f.day)}};
+    const sys_days days{year{f.year} / month{static_cast<unsigned>(f.month)} /
+                        day{static_cast<unsigned>(f.day)}};
     return DateTime{days + hours{f.hour} + minutes{f.minute} + seconds{f.second}};
 }
 
@@ -768,7 +794,8 @@ std::optional<DateTime> fromLocalFields(const Fields& f) {
 
 bool validDate(const Fields& f) {
     if (f.year < 1 || f.year > 9999 || f.month < 1 || f.month > 12 || f.day < 1) return false;
-    const std::chrono::year_month_day ymd{std::chrono::year{f.year}, std::chrono::month{static_cast<unsigned>(f.month)},
+    const std::chrono::year_month_day ymd{std::chrono::year{f.year},
+                                          std::chrono::month{static_cast<unsigned>(f.month)},
                                           std::chrono::day{static_cast<unsigned>(f.day)}};
     return ymd.ok() && f.hour >= 0 && f.hour < 24 && f.minute >= 0 && f.minute < 60 && f.second >= 0 &&
            f.second < 60;
@@ -872,15 +899,16 @@ std::optional<DateTime> parseEnUs(std::string_view text) {
     return fromLocalFields(f);
 }
 
-constexpr std::array<std::string_view, 12> kMonthNames{"January", "February", "March",     "April",
-                                                       "May",     "June",     "July",      "August",
-                                                       "September", "October", "November", "December"};
+constexpr std::array<std::string_view, 12> kMonthNames{"January",   "February", "March",    "April",
+                                                       "May",       "June",     "July",     "August",
+                                                       "September", "October",  "November", "December"};
 constexpr std::array<std::string_view, 7> kDayNames{"Sunday",   "Monday", "Tuesday", "Wednesday",
                                                     "Thursday", "Friday", "Saturday"};
 
 std::string padded(int value, int width) {
     std::string digits = std::to_string(value);
-    if (static_cast<int>(digits.size()) < width) digits.insert(0, static_cast<std::size_t>(width) - digits.size(), '0');
+    if (static_cast<int>(digits.size()) < width)
+        digits.insert(0, static_cast<std::size_t>(width) - digits.size(), '0');
     return digits;
 }
 
@@ -921,8 +949,8 @@ std::string_view standardDatePattern(char c) {
 std::string formatDateTime(DateTime t) {
     const Fields f = fieldsOf(t, false);
     std::array<char, 48> buffer{};
-    std::snprintf(buffer.data(), buffer.size(), "%04d-%02d-%02dT%02d:%02d:%02d", f.year, f.month, f.day, f.hour,
-                  f.minute, f.second);
+    std::snprintf(buffer.data(), buffer.size(), "%04d-%02d-%02dT%02d:%02d:%02d", f.year, f.month, f.day,
+                  f.hour, f.minute, f.second);
     return buffer.data();
 }
 
@@ -1016,6 +1044,8 @@ std::optional<DateTime> parseDateTime(std::string_view text) {
     return parseEnUs(text);
 }
 
-DateTime readDateTime(std::string_view text) { return parseDateTime(text).value_or(kEarliestDateTime); }
+DateTime readDateTime(std::string_view text) {
+    return parseDateTime(text).value_or(kEarliestDateTime);
+}
 
 }  // namespace slots::text

@@ -73,7 +73,9 @@ using DateTime = std::chrono::sys_seconds;
 // time measured from it is huge, so a lost date counts as "long ago", never as "just now".
 inline constexpr DateTime kEarliestDateTime{std::chrono::sys_days{std::chrono::year{1} / 1 / 1}};
 
-[[nodiscard]] inline bool isEarliest(DateTime t) { return t <= kEarliestDateTime; }
+[[nodiscard]] inline bool isEarliest(DateTime t) {
+    return t <= kEarliestDateTime;
+}
 
 // The stored form: "2026-12-23T18:30:05", local time, no zone.
 [[nodiscard]] std::string formatDateTime(DateTime t);

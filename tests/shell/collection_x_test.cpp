@@ -106,7 +106,9 @@ TEST(CollectionX, FilterIndices) {
     }
     EXPECT_GT(hits[1], 50);
     EXPECT_GT(hits[3], 50);
-    EXPECT_EQ(CollectionX::getRandomItemIndexFromFilter(list, [](int v) { return v > 100; }, random), -1);
+    EXPECT_EQ(CollectionX::getRandomItemIndexFromFilter(
+                  list, [](int v) { return v > 100; }, random),
+              -1);
     EXPECT_EQ(CollectionX::getFirstItemIndexFromFilter(list, isEight), 1);
     EXPECT_EQ(CollectionX::getFirstItemIndexFromFilter(list, [](int v) { return v > 100; }), -1);
     EXPECT_EQ(CollectionX::filter(list, [](int v) { return v > 4; }), (std::vector<int>{5, 8, 8}));

@@ -11,7 +11,8 @@ namespace slots {
 namespace {
 
 struct BalanceWidget {
-    explicit BalanceWidget(std::string n, std::vector<std::string>* log) : name(std::move(n)), refreshes(log) {}
+    explicit BalanceWidget(std::string n, std::vector<std::string>* log)
+        : name(std::move(n)), refreshes(log) {}
     void refresh() {
         refreshes->push_back(name);
         if (onRefresh) onRefresh();

@@ -42,7 +42,7 @@ TEST(PlayerPrefsX, DamagedOrForeignBlocksReadAsEmpty) {
         std::string message;
     };
     const std::vector<Case> cases = {
-        {"AAAAgD8=", "k is not a Int32 array"},       // a Float array holding 1.0
+        {"AAAAgD8=", "k is not a Int32 array"},         // a Float array holding 1.0
         {"AQECAw==", "Corrupt preference file for k"},  // three bytes after the type byte
         {"", "Corrupt preference file for k"},
         {"not base64!", "Corrupt preference file for k"},

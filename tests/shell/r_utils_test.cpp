@@ -36,10 +36,11 @@ TEST(RUtils, FormatCurrencyAmountSwitchesUnitPastEachThreshold) {
 
 TEST(RUtils, TimersPickTheirUnitsAndClampNegativeTime) {
     const std::vector<std::pair<std::int64_t, std::string>> timer = {
-        {-1, "0m 0s"},    {0, "0m 0s"},       {59, "0m 59s"},     {60, "1m 0s"},     {3599, "59m 59s"},
-        {3600, "1h 0m"},  {86399, "23h 59m"}, {86400, "1d 0h"},   {90061, "1d 1h"},  {864000, "10d 0h"},
+        {-1, "0m 0s"},   {0, "0m 0s"},       {59, "0m 59s"},   {60, "1m 0s"},    {3599, "59m 59s"},
+        {3600, "1h 0m"}, {86399, "23h 59m"}, {86400, "1d 0h"}, {90061, "1d 1h"}, {864000, "10d 0h"},
     };
-    for (const auto& [seconds, expected] : timer) EXPECT_EQ(RUtils::formatTimer(seconds), expected) << seconds;
+    for (const auto& [seconds, expected] : timer)
+        EXPECT_EQ(RUtils::formatTimer(seconds), expected) << seconds;
 
     EXPECT_EQ(RUtils::formatTimerHours(3661, "{0:00}:{1:00}:{2:00}"), "01:01:01");
     EXPECT_EQ(RUtils::formatTimerHours(360000, "{0:00}:{1:00}:{2:00}"), "100:00:00");
@@ -63,7 +64,12 @@ TEST(RUtils, CutStringCountsCharacters) {
     EXPECT_EQ(RUtils::CutString("abcdefghij", 8), "abcde...");
     EXPECT_EQ(RUtils::CutString("abcdefgh", 8), "abcdefgh");
     EXPECT_EQ(RUtils::CutString("", 0), "");
-    EXPECT_EQ(RUtils::CutString("\xC3\xB1" "and\xC3\xBA" "es_xy", 8), "\xC3\xB1" "and\xC3\xBA...");
+    EXPECT_EQ(RUtils::CutString("\xC3\xB1"
+                                "and\xC3\xBA"
+                                "es_xy",
+                                8),
+              "\xC3\xB1"
+              "and\xC3\xBA...");
     EXPECT_EQ(RUtils::CutString("abcdef", 2), "...");
 }
 
@@ -77,7 +83,8 @@ TEST(RUtils, SharedBuilders) {
     for (int t = 0; t < 4; ++t) {
         threads.emplace_back([t, &wrong] {
             for (int i = 0; i < 2000; ++i) {
-                if (RUtils::FormatString("{0}-{1}", t, i) != std::to_string(t) + "-" + std::to_string(i)) ++wrong[t];
+                if (RUtils::FormatString("{0}-{1}", t, i) != std::to_string(t) + "-" + std::to_string(i))
+                    ++wrong[t];
                 if (RUtils::GetString(t, "/", i) != std::to_string(t) + "/" + std::to_string(i)) ++wrong[t];
             }
         });

@@ -82,7 +82,8 @@ TEST(TextFormat, GameTemplatesAndNumberFormats) {
         {"{0}{1:#,##0.#0}", {std::string(""), 0.0}, "0.00"},
         {"{0}{1:#,##0.#0}", {std::string("$"), 1234.567}, "$1,234.57"},
         {"{0}{1:#,##0.#0}", {std::string("$"), 0.05}, "$0.05"},
-        {"My cash <color=#FFDA28><size=56>{0:#,##0.#0}</size></color>USD", {12.3},
+        {"My cash <color=#FFDA28><size=56>{0:#,##0.#0}</size></color>USD",
+         {12.3},
          "My cash <color=#FFDA28><size=56>12.30</size></color>USD"},
         {"${0:#,##0.##}", {50.0}, "$50"},
         {"${0:#,##0.##}", {1.5}, "$1.5"},
@@ -91,7 +92,8 @@ TEST(TextFormat, GameTemplatesAndNumberFormats) {
         {"Collect <color=#A63B4D><size=38>${0:#,##0.##}</size></color> to redeem immediately without waiting",
          {9.99},
          "Collect <color=#A63B4D><size=38>$9.99</size></color> to redeem immediately without waiting"},
-        {"Collect another <color=#FFD026>${0:#,##0.#0}</color> to exchange for gift cards!", {100.0},
+        {"Collect another <color=#FFD026>${0:#,##0.#0}</color> to exchange for gift cards!",
+         {100.0},
          "Collect another <color=#FFD026>$100.00</color> to exchange for gift cards!"},
         {"+{0:#,##0.#0}<size=26>USD</size>", {0.25}, "+0.25<size=26>USD</size>"},
         {"x{0:#,##0.0}", {1.5}, "x1.5"},
@@ -105,12 +107,14 @@ TEST(TextFormat, GameTemplatesAndNumberFormats) {
         {"{0}h {1}m", {1, 0}, "1h 0m"},
         {"{0}m {1}s", {0, 59}, "0m 59s"},
         {"{0}\nmins", {15}, "15\nmins"},
-        {"Support Code\n<size=28><color=#34418F>{0}</color></size>", {std::string("AB12")},
+        {"Support Code\n<size=28><color=#34418F>{0}</color></size>",
+         {std::string("AB12")},
          "Support Code\n<size=28><color=#34418F>AB12</color></size>"},
         {"<size=38><color=#FF5858>{0}</color></size> withdrew <size=38><color=#93FF42>${1}</color></size> at "
          "<size=38><color=#FFEA72>{2}</color></size>",
          {std::string("jo***@gmail.com"), std::string("1,000"), std::string("7:27 PM Nov 18, 2021")},
-         "<size=38><color=#FF5858>jo***@gmail.com</color></size> withdrew <size=38><color=#93FF42>$1,000</color>"
+         "<size=38><color=#FF5858>jo***@gmail.com</color></size> withdrew "
+         "<size=38><color=#93FF42>$1,000</color>"
          "</size> at <size=38><color=#FFEA72>7:27 PM Nov 18, 2021</color></size>"},
         {"showCollectWithEvent: eventName = {0}, currency = {1}, condition = {2}, canShow = {3}",
          {std::string("Slot1PP"), std::string("PayPal"), std::string("True"), std::string("False")},
@@ -118,6 +122,85 @@ TEST(TextFormat, GameTemplatesAndNumberFormats) {
         {"{0:X2}", {255}, "FF"},
         {"{0:X2}", {10}, "0A"},
         {"{0:F6}", {12.3456789}, "12.345679"},
+        {"+{0} Balls", {3}, "+3 Balls"},
+        {"+{0} Cards", {2}, "+2 Cards"},
+        {"+{0} Extra Spins", {5}, "+5 Extra Spins"},
+        {"+{0} Stamps", {1}, "+1 Stamps"},
+        {"+{0} USD", {std::string("0.5")}, "+0.5 USD"},
+        {"<size=38><color=#FF5858>{0}</color></size> redeemed <size=38><color=#93FF42>{1} "
+         "coins</color></size> at <size=38><color=#FFEA72>{2}</color></size>",
+         {std::string("ma***@mail.com"), std::string("10,000,000"), std::string("9:05 AM Jan 02, 2022")},
+         "<size=38><color=#FF5858>ma***@mail.com</color></size> redeemed <size=38><color=#93FF42>10,000,000 "
+         "coins</color></size> at <size=38><color=#FFEA72>9:05 AM Jan 02, 2022</color></size>"},
+        {"Add <i><b><color=#F5E15C>WILD</color></b></i> symbol in your next {0} spins",
+         {3},
+         "Add <i><b><color=#F5E15C>WILD</color></b></i> symbol in your next 3 spins"},
+        {"All orders have been sent out today and your order will be reset in 24h or you can watch {0} "
+         "videos to apply directly without waiting",
+         {20},
+         "All orders have been sent out today and your order will be reset in 24h or you can watch 20 videos "
+         "to apply directly without waiting"},
+        {"All orders have been sent out today and your order will be reset in "
+         "<color=#752380><size=44>{0}</size></color>",
+         {std::string("71h 59m 59s")},
+         "All orders have been sent out today and your order will be reset in <color=#752380><size=44>71h "
+         "59m 59s</size></color>"},
+        {"BALL LEFT: {0}", {0}, "BALL LEFT: 0"},
+        {"Break {0} piggy banks", {2}, "Break 2 piggy banks"},
+        {"Card left: {0}", {4}, "Card left: 4"},
+        {"Could not resolve all Firebase dependencies: {0}",
+         {std::string("Missing")},
+         "Could not resolve all Firebase dependencies: Missing"},
+        {"Day {0}", {7}, "Day 7"},
+        {"Free spins left: {0}", {10}, "Free spins left: 10"},
+        {"Reach Level {0}", {30}, "Reach Level 30"},
+        {"Reach Lv{0}", {15}, "Reach Lv15"},
+        {"Scratch {0} cards", {5}, "Scratch 5 cards"},
+        {"Spin left: {0}", {9}, "Spin left: 9"},
+        {"Spin more {0} times to activate piggy bank", {50}, "Spin more 50 times to activate piggy bank"},
+        {"This gift card is ready, please input your {0} account",
+         {std::string("Amazon")},
+         "This gift card is ready, please input your Amazon account"},
+        {"Time left: <color=#A63B4D><size=42>{0}</size></color>",
+         {std::string("23h 59m 58s")},
+         "Time left: <color=#A63B4D><size=42>23h 59m 58s</size></color>"},
+        {"Watch <color=#A63B4D><size=46>{0}</size></color> videos to apply directly without waiting",
+         {50},
+         "Watch <color=#A63B4D><size=46>50</size></color> videos to apply directly without waiting"},
+        {"Watch <color=#FFD132><size=38>{0}</size></color> videos to apply directly without waiting",
+         {12},
+         "Watch <color=#FFD132><size=38>12</size></color> videos to apply directly without waiting"},
+        {"Watch {0} ad videos", {10}, "Watch 10 ad videos"},
+        {"You Mush Watch <color=#A63B4D><size=44>{0}</size></color> videos to activate order",
+         {50},
+         "You Mush Watch <color=#A63B4D><size=44>50</size></color> videos to activate order"},
+        {"You Mush Watch <color=#A63B4D><size=48>{0}</size></color> videos to activate order",
+         {8},
+         "You Mush Watch <color=#A63B4D><size=48>8</size></color> videos to activate order"},
+        {"You have collected <color=#A63B4D><size=40>${0:#,##0.#0}</size></color>. Please confirm your "
+         "PayPal account",
+         {200.0},
+         "You have collected <color=#A63B4D><size=40>$200.00</size></color>. Please confirm your PayPal "
+         "account"},
+        {"already_got_achiv_reward{0}", {2}, "already_got_achiv_reward2"},
+        {"rdm_date_redeemed{0}{1}", {std::string("PayPal"), 1}, "rdm_date_redeemedPayPal1"},
+        {"rdm_date_start_delivery{0}{1}", {std::string("Amazon"), 0}, "rdm_date_start_deliveryAmazon0"},
+        {"rdm_date_start_order{0}{1}", {std::string("PayPal"), 2}, "rdm_date_start_orderPayPal2"},
+        {"rdm_num_ads_on_delivery{0}{1}", {std::string("PayPal"), 0}, "rdm_num_ads_on_deliveryPayPal0"},
+        {"rdm_num_ads_on_order{0}{1}", {std::string("Amazon"), 3}, "rdm_num_ads_on_orderAmazon3"},
+        {"rdm_num_break_pb_on_delivery{0}{1}",
+         {std::string("PayPal"), 1},
+         "rdm_num_break_pb_on_deliveryPayPal1"},
+        {"stamp_count{0}", {4}, "stamp_count4"},
+        {"task_progress{0}{1}", {1, 2}, "task_progress12"},
+        {"tr_last_claim_timestamp_{0}", {std::string("online")}, "tr_last_claim_timestamp_online"},
+        {"tr_remaining_reward_count_{0}", {std::string("wheel")}, "tr_remaining_reward_count_wheel"},
+        {"{0}", {42}, "42"},
+        {"{0}%", {std::string("76")}, "76%"},
+        {"{1}", {1, 2}, "2"},
+        {"{0}K", {std::string("1.5")}, "1.5K"},
+        {"{0}M", {std::string("2.25")}, "2.25M"},
+        {"{0:0.000000}", {0.0123456789}, "0.012346"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(formatAll(c), c.expected) << c.composite;
@@ -208,8 +291,8 @@ TEST(TextFormat, CompositeBracesAlignmentAndBadItems) {
 }
 
 DateTime localDateTime(int y, unsigned mo, unsigned d, int h, int mi, int s) {
-    const auto parsed = parseDateTime(format("{0:0000}-{1:00}-{2:00}T{3:00}:{4:00}:{5:00}", y, static_cast<int>(mo),
-                                             static_cast<int>(d), h, mi, s));
+    const auto parsed = parseDateTime(format("{0:0000}-{1:00}-{2:00}T{3:00}:{4:00}:{5:00}", y,
+                                             static_cast<int>(mo), static_cast<int>(d), h, mi, s));
     EXPECT_TRUE(parsed.has_value());
     return parsed.value_or(kEarliestDateTime);
 }
@@ -285,7 +368,8 @@ TEST(DateTimeText, CustomDateFormats) {
     EXPECT_EQ(formatDateTime(t, "s", true), "2021-11-18T19:27:00");
     const DateTime midnight{sys_days{2021y / 1 / 2}};
     EXPECT_EQ(formatDateTime(midnight, "h:mm t", true), "12:00 A");
-    EXPECT_EQ(formatDateTime(localDateTime(2026, 3, 4, 5, 6, 7), "yyyy-MM-dd HH:mm:ss"), "2026-03-04 05:06:07");
+    EXPECT_EQ(formatDateTime(localDateTime(2026, 3, 4, 5, 6, 7), "yyyy-MM-dd HH:mm:ss"),
+              "2026-03-04 05:06:07");
 }
 
 }  // namespace
