@@ -38,8 +38,8 @@ public:
     virtual void setBool(std::string_view key, bool value) = 0;
 };
 
-// The game's two stores. Start-up installs the SQLite ones; tests install in-memory ones. Until then,
-// and for a null argument, each is a fresh in-memory store.
+// The game's two stores. Start-up installs the SQLite ones (installGameStores in game_stores.hpp); tests
+// install in-memory ones. Until then, and for a null argument, each is a fresh in-memory store.
 Preferences& prefs();
 ProtectedPreferences& protectedPrefs();
 void installStores(std::unique_ptr<Preferences> plain, std::unique_ptr<ProtectedPreferences> sealed);
