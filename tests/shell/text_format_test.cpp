@@ -356,6 +356,8 @@ TEST(DateTimeText, UnreadableTextIsTheEarliestDate) {
         EXPECT_FALSE(parseDateTime(text).has_value()) << text;
         EXPECT_TRUE(isEarliest(readDateTime(text))) << text;
     }
+    // The earliest date written back to the store still reads as the earliest, whatever the zone.
+    EXPECT_TRUE(isEarliest(readDateTime(formatDateTime(kEarliestDateTime))));
     // Time measured from a lost date is long, so timed rewards count as due rather than just claimed.
     EXPECT_GT(DateTime{sys_days{2026y / 1 / 1}} - readDateTime("garbage"), hours{24 * 365 * 2000});
 }
