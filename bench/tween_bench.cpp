@@ -1,9 +1,9 @@
-#include "platform/core/scheduler.hpp"
-#include "platform/core/tween.hpp"
-
 #include <benchmark/benchmark.h>
 
 #include <vector>
+
+#include "platform/core/scheduler.hpp"
+#include "platform/core/tween.hpp"
 
 namespace {
 
@@ -18,14 +18,17 @@ void BM_TweenFrame(benchmark::State& state) {
     for (std::size_t i = 0; i < count; ++i) {
         switch (i % 3) {
             case 0:
-                tweens.to(owner, 0.0f, 1.0f, 1e9, slots::Ease::OutBack, [&values, i](float v) { values[i] = v; });
+                tweens.to(owner, 0.0f, 1.0f, 1e9, slots::Ease::OutBack,
+                          [&values, i](float v) { values[i] = v; });
                 break;
             case 1:
                 tweens.to(owner, slots::Vec2{0, 0}, slots::Vec2{100, 50}, 1e9, slots::Ease::InOutSine,
                           [&positions, i](slots::Vec2 p) { positions[i] = p; });
                 break;
             default:
-                tweens.to(owner, 1.0f, 1.2f, 0.4, slots::Ease::InOutQuad, [&values, i](float v) { values[i] = v; })
+                tweens
+                    .to(owner, 1.0f, 1.2f, 0.4, slots::Ease::InOutQuad,
+                        [&values, i](float v) { values[i] = v; })
                     .loops(-1, slots::LoopType::Yoyo);
                 break;
         }
@@ -48,7 +51,8 @@ void BM_SequenceFrame(benchmark::State& state) {
     int calls = 0;
     for (std::size_t i = 0; i < count; ++i) {
         tweens.sequence(owner)
-            .append(slots::Tween::to(0.0f, 1.0f, 0.3, slots::Ease::OutQuad, [&values, i](float v) { values[i] = v; }))
+            .append(slots::Tween::to(0.0f, 1.0f, 0.3, slots::Ease::OutQuad,
+                                     [&values, i](float v) { values[i] = v; }))
             .appendCallback([&calls] { ++calls; })
             .appendInterval(0.2)
             .loops(-1);

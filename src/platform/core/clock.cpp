@@ -27,7 +27,8 @@ std::int64_t WallClock::unixMillis() const {
 }
 
 LocalDate SystemWallClock::toLocal(TimePoint t) const {
-    const std::time_t seconds = std::chrono::system_clock::to_time_t(std::chrono::floor<std::chrono::seconds>(t));
+    const std::time_t seconds =
+        std::chrono::system_clock::to_time_t(std::chrono::floor<std::chrono::seconds>(t));
     std::tm tm{};
     localtime_r(&seconds, &tm);
     return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, tm.tm_wday};
@@ -55,7 +56,8 @@ void ManualWallClock::setLocal(int year, int month, int day, int hour, int minut
 }
 
 void ManualWallClock::advanceSeconds(double seconds) {
-    now_ += std::chrono::duration_cast<std::chrono::system_clock::duration>(std::chrono::duration<double>(seconds));
+    now_ += std::chrono::duration_cast<std::chrono::system_clock::duration>(
+        std::chrono::duration<double>(seconds));
 }
 
 namespace {
@@ -65,7 +67,9 @@ std::shared_ptr<WallClock>& installedWallClock() {
 }
 }  // namespace
 
-WallClock& wallClock() { return *installedWallClock(); }
+WallClock& wallClock() {
+    return *installedWallClock();
+}
 
 std::shared_ptr<WallClock> setWallClock(std::shared_ptr<WallClock> clock) {
     if (!clock) clock = std::make_shared<SystemWallClock>();
@@ -75,6 +79,8 @@ std::shared_ptr<WallClock> setWallClock(std::shared_ptr<WallClock> clock) {
 ScopedManualWallClock::ScopedManualWallClock()
     : clock_(std::make_shared<ManualWallClock>()), previous_(setWallClock(clock_)) {}
 
-ScopedManualWallClock::~ScopedManualWallClock() { setWallClock(previous_); }
+ScopedManualWallClock::~ScopedManualWallClock() {
+    setWallClock(previous_);
+}
 
 }  // namespace slots

@@ -9,7 +9,7 @@ namespace slots {
 // Game time in seconds. It moves only when the frame loop advances it and stands still while the
 // game is paused (the app in the background), so waits and tweens stand still with it.
 class GameClock {
-public:
+  public:
     // Adds dt (negative counts as 0) unless paused; returns the time actually added.
     double advance(double dt);
 
@@ -22,7 +22,7 @@ public:
 
     void reset() { *this = GameClock{}; }
 
-private:
+  private:
     double now_ = 0.0;
     double lastDelta_ = 0.0;
     std::uint64_t frames_ = 0;
@@ -50,7 +50,7 @@ struct LocalDate {
 // Calendar time, for what follows the player's day rather than play time: daily rewards, order
 // phases, online time. Tests swap in a ManualWallClock and move it freely, backwards too.
 class WallClock {
-public:
+  public:
     using TimePoint = std::chrono::system_clock::time_point;
 
     virtual ~WallClock() = default;
@@ -68,7 +68,7 @@ public:
 
 // The device's clock and time zone.
 class SystemWallClock final : public WallClock {
-public:
+  public:
     [[nodiscard]] TimePoint now() const override { return std::chrono::system_clock::now(); }
     [[nodiscard]] LocalDate toLocal(TimePoint t) const override;
 };
@@ -76,7 +76,7 @@ public:
 // A clock that moves only when told to. Its time zone is a fixed offset from UTC (0 by default), so
 // a test's days and midnights do not depend on the machine it runs on.
 class ManualWallClock final : public WallClock {
-public:
+  public:
     ManualWallClock() = default;
     explicit ManualWallClock(TimePoint start) : now_(start) {}
 
@@ -92,7 +92,7 @@ public:
     void setUtcOffset(std::chrono::seconds offset) { offset_ = offset; }
     [[nodiscard]] std::chrono::seconds utcOffset() const { return offset_; }
 
-private:
+  private:
     TimePoint now_{};
     std::chrono::seconds offset_{0};
 };
@@ -104,7 +104,7 @@ std::shared_ptr<WallClock> setWallClock(std::shared_ptr<WallClock> clock);
 
 // Installs a manual clock for the life of a test and restores the previous one afterwards.
 class ScopedManualWallClock {
-public:
+  public:
     ScopedManualWallClock();
     ~ScopedManualWallClock();
     ScopedManualWallClock(const ScopedManualWallClock&) = delete;
@@ -113,7 +113,7 @@ public:
     ManualWallClock& operator*() const { return *clock_; }
     ManualWallClock* operator->() const { return clock_.get(); }
 
-private:
+  private:
     std::shared_ptr<ManualWallClock> clock_;
     std::shared_ptr<WallClock> previous_;
 };

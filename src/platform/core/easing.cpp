@@ -30,45 +30,71 @@ double outBounce(double t) {
 
 // The InOut form of a power curve: the In curve squeezed into the first half, mirrored in the second.
 double inOutPower(double t, int power) {
-    return t < 0.5 ? std::pow(2.0, power - 1) * std::pow(t, power) : 1.0 - std::pow(-2.0 * t + 2.0, power) / 2.0;
+    return t < 0.5 ? std::pow(2.0, power - 1) * std::pow(t, power)
+                   : 1.0 - std::pow(-2.0 * t + 2.0, power) / 2.0;
 }
 
 double evaluate(Ease e, double t) {
     switch (e) {
-        case Ease::Linear: return t;
-        case Ease::InSine: return 1.0 - std::cos(t * kPi / 2.0);
-        case Ease::OutSine: return std::sin(t * kPi / 2.0);
-        case Ease::InOutSine: return -(std::cos(kPi * t) - 1.0) / 2.0;
-        case Ease::InQuad: return t * t;
-        case Ease::OutQuad: return 1.0 - (1.0 - t) * (1.0 - t);
-        case Ease::InOutQuad: return inOutPower(t, 2);
-        case Ease::InCubic: return t * t * t;
-        case Ease::OutCubic: return 1.0 - std::pow(1.0 - t, 3);
-        case Ease::InOutCubic: return inOutPower(t, 3);
-        case Ease::InQuart: return std::pow(t, 4);
-        case Ease::OutQuart: return 1.0 - std::pow(1.0 - t, 4);
-        case Ease::InOutQuart: return inOutPower(t, 4);
-        case Ease::InQuint: return std::pow(t, 5);
-        case Ease::OutQuint: return 1.0 - std::pow(1.0 - t, 5);
-        case Ease::InOutQuint: return inOutPower(t, 5);
+        case Ease::Linear:
+            return t;
+        case Ease::InSine:
+            return 1.0 - std::cos(t * kPi / 2.0);
+        case Ease::OutSine:
+            return std::sin(t * kPi / 2.0);
+        case Ease::InOutSine:
+            return -(std::cos(kPi * t) - 1.0) / 2.0;
+        case Ease::InQuad:
+            return t * t;
+        case Ease::OutQuad:
+            return 1.0 - (1.0 - t) * (1.0 - t);
+        case Ease::InOutQuad:
+            return inOutPower(t, 2);
+        case Ease::InCubic:
+            return t * t * t;
+        case Ease::OutCubic:
+            return 1.0 - std::pow(1.0 - t, 3);
+        case Ease::InOutCubic:
+            return inOutPower(t, 3);
+        case Ease::InQuart:
+            return std::pow(t, 4);
+        case Ease::OutQuart:
+            return 1.0 - std::pow(1.0 - t, 4);
+        case Ease::InOutQuart:
+            return inOutPower(t, 4);
+        case Ease::InQuint:
+            return std::pow(t, 5);
+        case Ease::OutQuint:
+            return 1.0 - std::pow(1.0 - t, 5);
+        case Ease::InOutQuint:
+            return inOutPower(t, 5);
         // The exponential curves never reach their ends on their own.
-        case Ease::InExpo: return t <= 0.0 ? 0.0 : std::pow(2.0, 10.0 * t - 10.0);
-        case Ease::OutExpo: return t >= 1.0 ? 1.0 : 1.0 - std::pow(2.0, -10.0 * t);
+        case Ease::InExpo:
+            return t <= 0.0 ? 0.0 : std::pow(2.0, 10.0 * t - 10.0);
+        case Ease::OutExpo:
+            return t >= 1.0 ? 1.0 : 1.0 - std::pow(2.0, -10.0 * t);
         case Ease::InOutExpo:
             if (t <= 0.0) return 0.0;
             if (t >= 1.0) return 1.0;
-            return t < 0.5 ? std::pow(2.0, 20.0 * t - 10.0) / 2.0 : (2.0 - std::pow(2.0, -20.0 * t + 10.0)) / 2.0;
-        case Ease::InCirc: return 1.0 - std::sqrt(1.0 - t * t);
-        case Ease::OutCirc: return std::sqrt(1.0 - (t - 1.0) * (t - 1.0));
+            return t < 0.5 ? std::pow(2.0, 20.0 * t - 10.0) / 2.0
+                           : (2.0 - std::pow(2.0, -20.0 * t + 10.0)) / 2.0;
+        case Ease::InCirc:
+            return 1.0 - std::sqrt(1.0 - t * t);
+        case Ease::OutCirc:
+            return std::sqrt(1.0 - (t - 1.0) * (t - 1.0));
         case Ease::InOutCirc:
             return t < 0.5 ? (1.0 - std::sqrt(1.0 - 4.0 * t * t)) / 2.0
                            : (std::sqrt(1.0 - std::pow(-2.0 * t + 2.0, 2)) + 1.0) / 2.0;
-        case Ease::InBack: return (kBack + 1.0) * t * t * t - kBack * t * t;
-        case Ease::OutBack: return 1.0 + (kBack + 1.0) * std::pow(t - 1.0, 3) + kBack * std::pow(t - 1.0, 2);
+        case Ease::InBack:
+            return (kBack + 1.0) * t * t * t - kBack * t * t;
+        case Ease::OutBack:
+            return 1.0 + (kBack + 1.0) * std::pow(t - 1.0, 3) + kBack * std::pow(t - 1.0, 2);
         case Ease::InOutBack:
-            return t < 0.5 ? (std::pow(2.0 * t, 2) * ((kBackInOut + 1.0) * 2.0 * t - kBackInOut)) / 2.0
-                           : (std::pow(2.0 * t - 2.0, 2) * ((kBackInOut + 1.0) * (t * 2.0 - 2.0) + kBackInOut) + 2.0) /
-                                 2.0;
+            return t < 0.5
+                       ? (std::pow(2.0 * t, 2) * ((kBackInOut + 1.0) * 2.0 * t - kBackInOut)) / 2.0
+                       : (std::pow(2.0 * t - 2.0, 2) * ((kBackInOut + 1.0) * (t * 2.0 - 2.0) + kBackInOut) +
+                          2.0) /
+                             2.0;
         case Ease::InElastic:
             if (t <= 0.0) return 0.0;
             if (t >= 1.0) return 1.0;
@@ -81,16 +107,20 @@ double evaluate(Ease e, double t) {
             if (t <= 0.0) return 0.0;
             if (t >= 1.0) return 1.0;
             const double s = std::sin((20.0 * t - 11.125) * (2.0 * kPi / 4.5));
-            return t < 0.5 ? -(std::pow(2.0, 20.0 * t - 10.0) * s) / 2.0 : (std::pow(2.0, -20.0 * t + 10.0) * s) / 2.0 + 1.0;
+            return t < 0.5 ? -(std::pow(2.0, 20.0 * t - 10.0) * s) / 2.0
+                           : (std::pow(2.0, -20.0 * t + 10.0) * s) / 2.0 + 1.0;
         }
-        case Ease::InBounce: return 1.0 - outBounce(1.0 - t);
-        case Ease::OutBounce: return outBounce(t);
+        case Ease::InBounce:
+            return 1.0 - outBounce(1.0 - t);
+        case Ease::OutBounce:
+            return outBounce(t);
         case Ease::InOutBounce:
             return t < 0.5 ? (1.0 - outBounce(1.0 - 2.0 * t)) / 2.0 : (1.0 + outBounce(2.0 * t - 1.0)) / 2.0;
     }
     return t;
 }
 
+// clang-format off
 constexpr std::array<std::string_view, kEaseCount> kNames = {
     "Linear",
     "InSine", "OutSine", "InOutSine",
@@ -104,6 +134,7 @@ constexpr std::array<std::string_view, kEaseCount> kNames = {
     "InElastic", "OutElastic", "InOutElastic",
     "InBounce", "OutBounce", "InOutBounce",
 };
+// clang-format on
 
 }  // namespace
 

@@ -7,6 +7,7 @@ namespace slots {
 
 // Robert Penner's easing curves. In* start slow, Out* end slow, InOut* do both; Back overshoots,
 // Elastic springs and Bounce bounces, so their values leave 0..1 on the way (never at the ends).
+// clang-format off
 enum class Ease {
     Linear,
     InSine, OutSine, InOutSine,
@@ -20,6 +21,7 @@ enum class Ease {
     InElastic, OutElastic, InOutElastic,
     InBounce, OutBounce, InOutBounce,
 };
+// clang-format on
 
 inline constexpr int kEaseCount = static_cast<int>(Ease::InOutBounce) + 1;
 

@@ -10,7 +10,7 @@ namespace slots {
 // calls step() with the frame time after polling input and HTTP and before drawing; tests call it
 // (or runFor) directly and so play the very same sequence of work.
 class FrameLoop {
-public:
+  public:
     FrameLoop(GameClock& clock, Scheduler& scheduler, Tweens& tweens)
         : clock_(clock), scheduler_(scheduler), tweens_(tweens) {}
 
@@ -24,7 +24,7 @@ public:
     [[nodiscard]] Scheduler& scheduler() const { return scheduler_; }
     [[nodiscard]] Tweens& tweens() const { return tweens_; }
 
-private:
+  private:
     GameClock& clock_;
     Scheduler& scheduler_;
     Tweens& tweens_;

@@ -12,7 +12,7 @@ class OwnerRef;
 //
 // Neither copyable nor movable: callbacks capture `this`, so work must not follow a moved object.
 class Owner {
-public:
+  public:
     Owner() : token_(std::make_shared<Token>()) {}
     ~Owner() = default;
     Owner(const Owner&) = delete;
@@ -26,7 +26,7 @@ public:
     // new work. A screen that is reused calls this when it is left.
     void endAll() { token_ = std::make_shared<Token>(); }
 
-private:
+  private:
     friend class OwnerRef;
     struct Token {};
     std::shared_ptr<Token> token_;
@@ -35,7 +35,7 @@ private:
 // The weak side of an Owner, held by the scheduler and the tweens. It never extends the owner's life
 // and never points at the owning object itself.
 class OwnerRef {
-public:
+  public:
     OwnerRef() = default;
 
     [[nodiscard]] bool alive() const { return !token_.expired(); }
@@ -44,13 +44,15 @@ public:
         return !token_.owner_before(owner.token_) && !owner.token_.owner_before(token_);
     }
 
-private:
+  private:
     friend class Owner;
     explicit OwnerRef(const std::shared_ptr<Owner::Token>& token) : token_(token) {}
     std::weak_ptr<Owner::Token> token_;
 };
 
-inline OwnerRef Owner::ref() const { return OwnerRef(token_); }
+inline OwnerRef Owner::ref() const {
+    return OwnerRef(token_);
+}
 
 // An owner that lives for the whole run, for the services that never go away (start-up, the global
 // overlay, the ad manager).

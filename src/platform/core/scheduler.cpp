@@ -35,7 +35,8 @@ void Scheduler::pushDue(Task& task) {
 void Scheduler::rebuildDue() {
     due_.clear();
     for (auto& task : tasks_) {
-        if (task->kind == Kind::Once || task->kind == Kind::Repeating) due_.push_back({task->due, task->order, task.get()});
+        if (task->kind == Kind::Once || task->kind == Kind::Repeating)
+            due_.push_back({task->due, task->order, task.get()});
     }
     std::make_heap(due_.begin(), due_.end(), laterThan<DueEntry>);
 }

@@ -28,7 +28,7 @@ using TaskId = std::uint64_t;
 //   removal itself waits until the end of the tick.
 // - Nothing runs for an owner that is gone.
 class Scheduler {
-public:
+  public:
     static constexpr int kForever = -1;
 
     Scheduler() = default;
@@ -69,7 +69,7 @@ public:
     // Scheduler time in seconds (the due time of the running task while one runs).
     [[nodiscard]] double now() const { return now_; }
 
-private:
+  private:
     enum class Kind : std::uint8_t { Once, Repeating, Frame, Until };
     struct Task {
         TaskId id = 0;

@@ -39,7 +39,9 @@ const TextField kTextFields[] = {
     {"web", "terms", "SLOTS_WEB_TERMS", &Settings::termsPage},
 };
 
-std::string fieldName(const char* section, const char* key) { return std::string(section) + "." + key; }
+std::string fieldName(const char* section, const char* key) {
+    return std::string(section) + "." + key;
+}
 
 // The field's JSON value, or null when the section or the field is absent.
 const Json* lookup(const Json& root, const char* section, const char* key) {
@@ -65,7 +67,9 @@ std::optional<double> positiveNumber(const std::string& text) {
     return value;
 }
 
-SettingsResult failure(std::string message) { return {std::nullopt, std::move(message)}; }
+SettingsResult failure(std::string message) {
+    return {std::nullopt, std::move(message)};
+}
 
 }  // namespace
 
@@ -98,13 +102,16 @@ SettingsResult loadSettings(const std::filesystem::path& file, const EnvLookup& 
         }
         const Json* value = lookup(root, f.section, f.key);
         if (!value) return failure(where + ": " + fieldName(f.section, f.key) + " is missing");
-        if (!value->is_string()) return failure(where + ": " + fieldName(f.section, f.key) + " must be a text");
+        if (!value->is_string())
+            return failure(where + ": " + fieldName(f.section, f.key) + " must be a text");
         settings.*f.member = value->get<std::string>();
     }
 
     if (auto value = override(env, kTimeoutEnv)) {
         const auto seconds = positiveNumber(*value);
-        if (!seconds) return failure(std::string(kTimeoutEnv) + ": \"" + *value + "\" is not a number of seconds above 0");
+        if (!seconds)
+            return failure(std::string(kTimeoutEnv) + ": \"" + *value +
+                           "\" is not a number of seconds above 0");
         settings.redeemTimeoutSeconds = *seconds;
     } else {
         const std::string name = fieldName(kTimeoutSection, kTimeoutKey);
@@ -158,6 +165,8 @@ const Settings& settings() {
     return result.settings ? *result.settings : empty;
 }
 
-void installSettings(Settings settings) { current() = SettingsResult{std::move(settings), {}}; }
+void installSettings(Settings settings) {
+    current() = SettingsResult{std::move(settings), {}};
+}
 
 }  // namespace slots

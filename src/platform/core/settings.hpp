@@ -12,18 +12,18 @@ namespace slots {
 // its pages. Read from assets/settings.json; every field can be replaced by an environment variable
 // (docs/settings.md lists them), so a test or a developer points the game elsewhere without a rebuild.
 struct Settings {
-    std::string redeemBaseUrl;       // redeem.base_url            SLOTS_REDEEM_BASE_URL
-    std::string redeemTransportKey;  // redeem.transport_key       SLOTS_REDEEM_TRANSPORT_KEY (never logged)
-    double redeemTimeoutSeconds = 0; // redeem.timeout_seconds     SLOTS_REDEEM_TIMEOUT_SECONDS
-    std::string productName;         // app.product_name           SLOTS_APP_PRODUCT_NAME
-    std::string identifier;          // app.identifier             SLOTS_APP_IDENTIFIER
-    std::string version;             // app.version                SLOTS_APP_VERSION
-    std::string storeNumericId;      // store.numeric_id           SLOTS_STORE_NUMERIC_ID
-    std::string storePage;           // store.page                 SLOTS_STORE_PAGE
-    std::string developerPage;       // store.developer_page       SLOTS_STORE_DEVELOPER_PAGE
-    std::string supportAddress;      // support.address            SLOTS_SUPPORT_ADDRESS
-    std::string privacyPolicyPage;   // web.privacy_policy         SLOTS_WEB_PRIVACY_POLICY
-    std::string termsPage;           // web.terms                  SLOTS_WEB_TERMS
+    std::string redeemBaseUrl;        // redeem.base_url            SLOTS_REDEEM_BASE_URL
+    std::string redeemTransportKey;   // redeem.transport_key       SLOTS_REDEEM_TRANSPORT_KEY (never logged)
+    double redeemTimeoutSeconds = 0;  // redeem.timeout_seconds     SLOTS_REDEEM_TIMEOUT_SECONDS
+    std::string productName;          // app.product_name           SLOTS_APP_PRODUCT_NAME
+    std::string identifier;           // app.identifier             SLOTS_APP_IDENTIFIER
+    std::string version;              // app.version                SLOTS_APP_VERSION
+    std::string storeNumericId;       // store.numeric_id           SLOTS_STORE_NUMERIC_ID
+    std::string storePage;            // store.page                 SLOTS_STORE_PAGE
+    std::string developerPage;        // store.developer_page       SLOTS_STORE_DEVELOPER_PAGE
+    std::string supportAddress;       // support.address            SLOTS_SUPPORT_ADDRESS
+    std::string privacyPolicyPage;    // web.privacy_policy         SLOTS_WEB_PRIVACY_POLICY
+    std::string termsPage;            // web.terms                  SLOTS_WEB_TERMS
 };
 
 // Either settings or the reason there are none, naming the file and the field (or variable).
@@ -41,7 +41,8 @@ using EnvLookup = std::function<std::optional<std::string>(std::string_view name
 
 // Reads `file` and applies the environment overrides. A missing or unreadable file, bad JSON, or a
 // field that is missing (with no variable to replace it) or of the wrong type is an error.
-[[nodiscard]] SettingsResult loadSettings(const std::filesystem::path& file, const EnvLookup& env = processEnv);
+[[nodiscard]] SettingsResult loadSettings(const std::filesystem::path& file,
+                                          const EnvLookup& env = processEnv);
 
 // The settings as text for the log and --help screens, with the transport key masked.
 [[nodiscard]] std::string describe(const Settings& settings);

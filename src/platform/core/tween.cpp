@@ -31,8 +31,8 @@ struct TweenNode {
     LoopType loopType = LoopType::Restart;
     std::function<void()> onComplete;
     std::vector<Child> children;
-    double lastStart = 0.0;      // where join() places a step
-    bool innerEvents = false;    // some step inside has a callback or a completion
+    double lastStart = 0.0;    // where join() places a step
+    bool innerEvents = false;  // some step inside has a callback or a completion
 };
 
 struct TweenEvent {
@@ -64,7 +64,9 @@ using detail::TweenNode;
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 constexpr double kBeforeStart = -1.0;  // any time before 0: a window from here includes the start
 
-bool endless(const TweenNode& n) { return n.loops < 1 && n.length > 0.0; }
+bool endless(const TweenNode& n) {
+    return n.loops < 1 && n.length > 0.0;
+}
 
 double total(const TweenNode& n) {
     if (endless(n)) return kInfinity;
@@ -72,7 +74,9 @@ double total(const TweenNode& n) {
     return n.delay + n.length * std::max(1, n.loops);
 }
 
-bool hasEvents(const TweenNode& n) { return n.kind == NodeKind::Callback || n.onComplete || n.innerEvents; }
+bool hasEvents(const TweenNode& n) {
+    return n.kind == NodeKind::Callback || n.onComplete || n.innerEvents;
+}
 
 void recompute(TweenNode& seq) {
     seq.length = 0.0;
@@ -107,8 +111,12 @@ bool place(TweenNode& seq, std::shared_ptr<TweenNode> step, double at) {
     return true;
 }
 
-void append(TweenNode& seq, std::shared_ptr<TweenNode> step) { place(seq, std::move(step), seq.length); }
-void join(TweenNode& seq, std::shared_ptr<TweenNode> step) { place(seq, std::move(step), seq.lastStart); }
+void append(TweenNode& seq, std::shared_ptr<TweenNode> step) {
+    place(seq, std::move(step), seq.length);
+}
+void join(TweenNode& seq, std::shared_ptr<TweenNode> step) {
+    place(seq, std::move(step), seq.lastStart);
+}
 
 std::shared_ptr<TweenNode> valueNode(double seconds, Ease ease, std::function<void(float)> apply) {
     auto n = std::make_shared<TweenNode>();
@@ -153,7 +161,9 @@ bool backward(const TweenNode& n, double loop) {
 }
 
 // The time within a loop in the direction the loop plays.
-double played(const TweenNode& n, double loop, double at) { return backward(n, loop) ? n.length - at : at; }
+double played(const TweenNode& n, double loop, double at) {
+    return backward(n, loop) ? n.length - at : at;
+}
 
 void apply(const TweenNode& n, double from, double to);
 
@@ -172,7 +182,8 @@ void apply(const TweenNode& n, double from, double to) {
     if (!(lo < end && hi >= n.delay)) return;
     switch (n.kind) {
         case NodeKind::Interval:
-        case NodeKind::Callback: return;
+        case NodeKind::Callback:
+            return;
         case NodeKind::Value: {
             if (!n.apply) return;
             const LoopPos p = loopPos(n, std::clamp(to, n.delay, end));
@@ -180,7 +191,8 @@ void apply(const TweenNode& n, double from, double to) {
             n.apply(ease(n.ease, static_cast<float>(progress)));
             return;
         }
-        case NodeKind::Sequence: break;
+        case NodeKind::Sequence:
+            break;
     }
     if (to >= from) {
         const LoopPos s = from < n.delay ? LoopPos{0.0, kBeforeStart} : loopPos(n, from);
@@ -249,8 +261,12 @@ Tween Tween::progress(double seconds, Ease ease, std::function<void(float)> step
     return Tween(valueNode(seconds, ease, std::move(step)));
 }
 
-Tween Tween::interval(double seconds) { return Tween(intervalNode(seconds)); }
-Tween Tween::call(std::function<void()> fn) { return Tween(callbackNode(std::move(fn))); }
+Tween Tween::interval(double seconds) {
+    return Tween(intervalNode(seconds));
+}
+Tween Tween::call(std::function<void()> fn) {
+    return Tween(callbackNode(std::move(fn)));
+}
 
 Tween Tween::sequence() {
     auto n = std::make_shared<TweenNode>();
@@ -304,8 +320,12 @@ Tween& Tween::insertCallback(double at, std::function<void()> fn) {
     return *this;
 }
 
-double Tween::duration() const { return node_->length; }
-double Tween::totalDuration() const { return total(*node_); }
+double Tween::duration() const {
+    return node_->length;
+}
+double Tween::totalDuration() const {
+    return total(*node_);
+}
 
 namespace {
 
@@ -478,9 +498,13 @@ TweenHandle Tweens::progress(const Owner& owner, double seconds, Ease ease, std:
     return start(owner, valueNode(seconds, ease, std::move(step)));
 }
 
-TweenHandle Tweens::sequence(const Owner& owner) { return start(owner, Tween::sequence().node_); }
+TweenHandle Tweens::sequence(const Owner& owner) {
+    return start(owner, Tween::sequence().node_);
+}
 
-TweenHandle Tweens::play(const Owner& owner, Tween tween) { return start(owner, clone(tween.node_)); }
+TweenHandle Tweens::play(const Owner& owner, Tween tween) {
+    return start(owner, clone(tween.node_));
+}
 
 void Tweens::advance(double dt) {
     if (advancing_) {
@@ -558,9 +582,8 @@ int Tweens::killAll(bool complete) {
 }
 
 bool Tweens::isTweening(std::string_view id) const {
-    return std::any_of(live_.begin(), live_.end(), [id](const auto& l) {
-        return !l->dead && l->owner.alive() && l->id == id;
-    });
+    return std::any_of(live_.begin(), live_.end(),
+                       [id](const auto& l) { return !l->dead && l->owner.alive() && l->id == id; });
 }
 
 std::size_t Tweens::runningTweens() const {

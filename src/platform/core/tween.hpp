@@ -32,7 +32,7 @@ struct TweenEvent;
 // forever is played once inside a sequence. In a Yoyo sequence the backward halves only move
 // values: callbacks and completions of its steps fire on the forward passes.
 class Tween {
-public:
+  public:
     static Tween to(float from, float to, double seconds, Ease ease, std::function<void(float)> setter);
     static Tween to(Vec2 from, Vec2 to, double seconds, Ease ease, std::function<void(Vec2)> setter);
     static Tween progress(double seconds, Ease ease, std::function<void(float)> step);
@@ -46,9 +46,9 @@ public:
     Tween& onComplete(std::function<void()> fn);
 
     // Sequence building (a logged error on anything that is not a sequence).
-    Tween& append(Tween step);                  // after everything appended so far
-    Tween& join(Tween step);                    // beside the step appended last
-    Tween& insert(double at, Tween step);       // at a time from the sequence's start
+    Tween& append(Tween step);             // after everything appended so far
+    Tween& join(Tween step);               // beside the step appended last
+    Tween& insert(double at, Tween step);  // at a time from the sequence's start
     Tween& appendInterval(double seconds);
     Tween& appendCallback(std::function<void()> fn);
     Tween& insertCallback(double at, std::function<void()> fn);
@@ -58,7 +58,7 @@ public:
     // Delay plus every loop; infinity for endless loops.
     [[nodiscard]] double totalDuration() const;
 
-private:
+  private:
     friend class Tweens;
     friend class TweenHandle;
     explicit Tween(std::shared_ptr<detail::TweenNode> node) : node_(std::move(node)) {}
@@ -68,7 +68,7 @@ private:
 // A running tween. Its setters shape it until it first advances (call them in the same expression
 // that starts it). A default or finished handle accepts every call and does nothing.
 class TweenHandle {
-public:
+  public:
     TweenHandle() = default;
 
     TweenHandle& delay(double seconds);
@@ -89,7 +89,7 @@ public:
     [[nodiscard]] bool active() const;
     [[nodiscard]] double elapsed() const;
 
-private:
+  private:
     friend class Tweens;
     explicit TweenHandle(std::weak_ptr<detail::LiveTween> live) : live_(std::move(live)) {}
     std::weak_ptr<detail::LiveTween> live_;
@@ -102,7 +102,7 @@ private:
 // The capacity is what the game expects to run at once. Going beyond it logs a warning and runs the
 // tween all the same: a dropped tween would drop a completion a flow waits for.
 class Tweens {
-public:
+  public:
     static constexpr std::size_t kDefaultTweenCapacity = 300;
     static constexpr std::size_t kDefaultSequenceCapacity = 100;
 
@@ -136,7 +136,7 @@ public:
     [[nodiscard]] std::size_t tweenCapacity() const { return tweenCapacity_; }
     [[nodiscard]] std::size_t sequenceCapacity() const { return sequenceCapacity_; }
 
-private:
+  private:
     TweenHandle start(const Owner& owner, std::shared_ptr<detail::TweenNode> node);
     void checkCapacity();
     void compact();

@@ -31,6 +31,8 @@ struct Vec2 {
 };
 
 // Unclamped: eased progress beyond 0..1 (back, elastic) overshoots on purpose.
-constexpr Vec2 lerp(Vec2 a, Vec2 b, float t) { return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}; }
+constexpr Vec2 lerp(Vec2 a, Vec2 b, float t) {
+    return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
+}
 
 }  // namespace slots

@@ -8,7 +8,9 @@
 namespace slots {
 namespace {
 
-std::string nameOf(Ease e) { return std::string(easeName(e)); }
+std::string nameOf(Ease e) {
+    return std::string(easeName(e));
+}
 
 TEST(Easing, EveryCurveStartsAtZeroEndsAtOneAndHasNoJumps) {
     for (int i = 0; i < kEaseCount; ++i) {
@@ -35,6 +37,7 @@ TEST(Easing, KnownValues) {
         float t;
         float expected;
     };
+    // clang-format off
     const Case cases[] = {
         {Ease::Linear, 0.5f, 0.5f},
         {Ease::InSine, 0.5f, 0.2928932f},      {Ease::OutSine, 0.5f, 0.7071068f},
@@ -59,6 +62,7 @@ TEST(Easing, KnownValues) {
         {Ease::InBounce, 0.5f, 0.234375f},     {Ease::OutBounce, 0.5f, 0.765625f},
         {Ease::OutBounce, 0.25f, 0.4726563f},  {Ease::InOutBounce, 0.25f, 0.1171875f},
     };
+    // clang-format on
     for (const Case& c : cases) {
         EXPECT_NEAR(ease(c.ease, c.t), c.expected, 1e-5f) << nameOf(c.ease) << " at " << c.t;
     }

@@ -9,7 +9,7 @@ namespace slots {
 namespace {
 
 class FrameLoopTest : public ::testing::Test {
-protected:
+  protected:
     GameClock clock;
     Scheduler scheduler;
     Tweens tweens;

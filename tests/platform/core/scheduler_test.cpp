@@ -39,7 +39,8 @@ TEST(Scheduler, OneLongJumpRunsEverythingInDueOrderAtItsOwnTime) {
     Trace trace;
     s.after(owner, 3.0, [&] { trace.add(s, "three"); });
     s.after(owner, 1.0, [&] { trace.add(s, "one"); });
-    s.every(owner, 1.5, [&] { trace.add(s, "tick"); }, 2);
+    s.every(
+        owner, 1.5, [&] { trace.add(s, "tick"); }, 2);
     s.after(owner, 2.0, [&] { trace.add(s, "two"); });
     // Same due time as "three" but added later: runs after it.
     s.after(owner, 3.0, [&] { trace.add(s, "three-b"); });
@@ -70,7 +71,8 @@ TEST(Scheduler, RepeatingTasksRunOncePerIntervalCovered) {
         Scheduler s;
         Owner owner;
         int runs = 0;
-        s.every(owner, c.interval, [&] { ++runs; }, c.count);
+        s.every(
+            owner, c.interval, [&] { ++runs; }, c.count);
         for (double dt : c.jumps) s.advance(dt);
         EXPECT_EQ(runs, c.expected);
     }
@@ -168,7 +170,8 @@ TEST(Scheduler, NothingFiresForAnOwnerThatIsGone) {
     s.after(*doomed, 1.0, [&] { ++doomedCalls; });
     s.every(*doomed, 0.25, [&] { ++doomedCalls; });
     s.eachFrame(*doomed, [&](double) { ++doomedCalls; });
-    s.waitUntil(*doomed, [] { return true; }, [&] { ++doomedCalls; });
+    s.waitUntil(
+        *doomed, [] { return true; }, [&] { ++doomedCalls; });
     s.after(survivor, 1.0, [&] { ++survivorCalls; });
 
     doomed.reset();
@@ -244,7 +247,8 @@ TEST(Scheduler, WaitUntilFiresOnceAtTheFirstAdvanceTheConditionHolds) {
     Owner owner;
     bool ready = false;
     int fired = 0;
-    const TaskId id = s.waitUntil(owner, [&] { return ready; }, [&] { ++fired; });
+    const TaskId id = s.waitUntil(
+        owner, [&] { return ready; }, [&] { ++fired; });
     s.advance(1.0);
     EXPECT_EQ(fired, 0);
     EXPECT_TRUE(s.pending(id));

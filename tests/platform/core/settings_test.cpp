@@ -21,7 +21,7 @@ const Json kValid = Json::parse(R"({
 })");
 
 class SettingsTest : public ::testing::Test {
-protected:
+  protected:
     std::filesystem::path dir_;
     std::map<std::string, std::string> env_;
 
@@ -140,9 +140,13 @@ TEST_F(SettingsTest, UnreadableFilesAndBadVariablesAreErrors) {
         {"no file", "", {}, "cannot be read"},
         {"broken JSON", R"({"redeem": )", {}, "not valid JSON"},
         {"not an object", "[1, 2]", {}, "JSON object"},
-        {"timeout variable not a number", kValid.dump(), {{"SLOTS_REDEEM_TIMEOUT_SECONDS", "soon"}},
+        {"timeout variable not a number",
+         kValid.dump(),
+         {{"SLOTS_REDEEM_TIMEOUT_SECONDS", "soon"}},
          "SLOTS_REDEEM_TIMEOUT_SECONDS"},
-        {"timeout variable negative", kValid.dump(), {{"SLOTS_REDEEM_TIMEOUT_SECONDS", "-1"}},
+        {"timeout variable negative",
+         kValid.dump(),
+         {{"SLOTS_REDEEM_TIMEOUT_SECONDS", "-1"}},
          "SLOTS_REDEEM_TIMEOUT_SECONDS"},
     };
     for (const Case& c : cases) {

@@ -12,7 +12,7 @@ namespace slots {
 namespace {
 
 class TweenTest : public ::testing::Test {
-protected:
+  protected:
     Tweens tweens;
     Owner owner;
     std::vector<std::string> log;
@@ -25,10 +25,12 @@ protected:
 TEST_F(TweenTest, ValueMovesWithItsEasingAndCompletesOnce) {
     float value = -1.0f;
     int setterCalls = 0;
-    tweens.to(owner, 0.0f, 10.0f, 1.0, Ease::Linear, [&](float v) {
-             value = v;
-             ++setterCalls;
-         })
+    tweens
+        .to(owner, 0.0f, 10.0f, 1.0, Ease::Linear,
+            [&](float v) {
+                value = v;
+                ++setterCalls;
+            })
         .onComplete(note("done"));
     tweens.advance(0.25);
     EXPECT_FLOAT_EQ(value, 2.5f);
@@ -49,10 +51,12 @@ TEST_F(TweenTest, ValueMovesWithItsEasingAndCompletesOnce) {
 TEST_F(TweenTest, ChainedSettersShapeTheTween) {
     Vec2 position{-1.0f, -1.0f};
     int setterCalls = 0;
-    tweens.to(owner, Vec2{0.0f, 0.0f}, Vec2{100.0f, 50.0f}, 1.0, Ease::Linear, [&](Vec2 p) {
-             position = p;
-             ++setterCalls;
-         })
+    tweens
+        .to(owner, Vec2{0.0f, 0.0f}, Vec2{100.0f, 50.0f}, 1.0, Ease::Linear,
+            [&](Vec2 p) {
+                position = p;
+                ++setterCalls;
+            })
         .delay(0.2)
         .loops(3, LoopType::Yoyo)
         .onComplete(note("landed"))
@@ -113,8 +117,10 @@ TEST_F(TweenTest, SequenceRunsItsStepsInOrderEvenInOneJump) {
     float c = 0.0f;
     auto seq = Tween::sequence();
     seq.append(Tween::to(0.0f, 1.0f, 1.0, Ease::Linear, [&](float v) { a = v; }).onComplete(note("a done")))
-        .appendCallback([&] { log.push_back("callback sees a=" + std::to_string(static_cast<int>(a)) +
-                                            " b=" + std::to_string(static_cast<int>(b))); })
+        .appendCallback([&] {
+            log.push_back("callback sees a=" + std::to_string(static_cast<int>(a)) +
+                          " b=" + std::to_string(static_cast<int>(b)));
+        })
         .append(Tween::to(0.0f, 2.0f, 1.0, Ease::Linear, [&](float v) { b = v; }).onComplete(note("b done")))
         .join(Tween::to(0.0f, 3.0f, 0.5, Ease::Linear, [&](float v) { c = v; }).onComplete(note("c done")))
         .appendInterval(0.5)
@@ -223,7 +229,8 @@ TEST_F(TweenTest, KillByOwnerLeavesOtherOwnersAlone) {
     float mine = 0.0f;
     float theirs = 0.0f;
     tweens.to(owner, 0.0f, 1.0f, 1.0, Ease::Linear, [&](float v) { mine = v; }).onComplete(note("mine done"));
-    tweens.to(other, 0.0f, 1.0f, 1.0, Ease::Linear, [&](float v) { theirs = v; }).onComplete(note("theirs done"));
+    tweens.to(other, 0.0f, 1.0f, 1.0, Ease::Linear, [&](float v) { theirs = v; })
+        .onComplete(note("theirs done"));
     tweens.advance(0.5);
     EXPECT_EQ(tweens.kill(owner, true), 1);
     EXPECT_FLOAT_EQ(mine, 1.0f);
@@ -250,10 +257,12 @@ TEST_F(TweenTest, NothingFiresIntoAnOwnerThatIsGone) {
     auto popup = std::make_unique<Owner>();
     float value = 0.0f;
     int setterCalls = 0;
-    tweens.to(*popup, 0.0f, 1.0f, 1.0, Ease::Linear, [&](float v) {
-             value = v;
-             ++setterCalls;
-         })
+    tweens
+        .to(*popup, 0.0f, 1.0f, 1.0, Ease::Linear,
+            [&](float v) {
+                value = v;
+                ++setterCalls;
+            })
         .onComplete(note("popup tween done"));
     tweens.sequence(*popup).appendInterval(1.0).appendCallback(note("popup callback"));
     tweens.advance(0.5);
