@@ -67,6 +67,20 @@ std::optional<double> positiveNumber(const std::string& text) {
     return value;
 }
 
+std::string placeOf(const std::string& text, std::size_t byte) {
+    std::size_t line = 1;
+    std::size_t column = 1;
+    for (std::size_t i = 0; i + 1 < byte && i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+    return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
 SettingsResult failure(std::string message) {
     return {std::nullopt, std::move(message)};
 }
@@ -90,7 +104,8 @@ SettingsResult loadSettings(const std::filesystem::path& file, const EnvLookup& 
     try {
         root = Json::parse(text.str());
     } catch (const Json::parse_error& e) {
-        return failure(where + ": not valid JSON (" + e.what() + ")");
+        // Only the place: the parser's own message quotes the text it read, which may be the key.
+        return failure(where + ": not valid JSON (" + placeOf(text.str(), e.byte) + ")");
     }
     if (!root.is_object()) return failure(where + ": the settings must be a JSON object");
 

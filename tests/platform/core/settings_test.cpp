@@ -138,7 +138,7 @@ TEST_F(SettingsTest, UnreadableFilesAndBadVariablesAreErrors) {
     };
     const Case cases[] = {
         {"no file", "", {}, "cannot be read"},
-        {"broken JSON", R"({"redeem": )", {}, "not valid JSON"},
+        {"broken JSON", "{\n  \"redeem\": ", {}, "not valid JSON (line 2"},
         {"not an object", "[1, 2]", {}, "JSON object"},
         {"timeout variable not a number",
          kValid.dump(),
@@ -157,6 +157,13 @@ TEST_F(SettingsTest, UnreadableFilesAndBadVariablesAreErrors) {
         ASSERT_FALSE(result.ok());
         EXPECT_NE(result.error.find(c.mentions), std::string::npos) << result.error;
     }
+}
+
+TEST_F(SettingsTest, ABrokenFileNearTheKeyDoesNotQuoteIt) {
+    const auto result = load(write(R"({"redeem": {"transport_key": "0123456789abcdef)"));
+    ASSERT_FALSE(result.ok());
+    EXPECT_NE(result.error.find("not valid JSON"), std::string::npos) << result.error;
+    EXPECT_EQ(result.error.find("0123456789"), std::string::npos) << result.error;
 }
 
 TEST_F(SettingsTest, DescriptionNeverShowsTheTransportKey) {
