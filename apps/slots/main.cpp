@@ -1,6 +1,167 @@
-#include <cstdio>
+#include <CLI/CLI.hpp>
 
-int main() {
-    std::printf("slots %s\n", SLOTS_VERSION);
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <thread>
+
+#include "perf_report.hpp"
+#include "placeholder_scenes.hpp"
+#include "platform/audio/audio.hpp"
+#include "platform/core/frame_loop.hpp"
+#include "platform/core/log.hpp"
+#include "platform/core/paths.hpp"
+#include "platform/core/random.hpp"
+#include "platform/scene/script_runner.hpp"
+#include "platform/scene/stage.hpp"
+#include "platform/sdl/audio_mixer.hpp"
+#include "platform/sdl/sdl_renderer.hpp"
+#include "platform/sdl/sdl_window.hpp"
+#include "platform/store/game_stores.hpp"
+#include "platform/store/preferences.hpp"
+#include "shell/back_press_handler.hpp"
+#include "shell/canvas_global.hpp"
+
+namespace {
+
+struct Options {
+    bool headless = false;
+    std::string script;
+    bool virtualTime = false;
+    std::optional<std::uint64_t> seed;
+    std::string dataDir;
+    bool perf = false;
+};
+
+constexpr double kFrame = 1.0 / 60.0;
+// A long stall (a debugger, a dragged window) must not fast-forward the game by seconds at once.
+constexpr double kMaxFrame = 0.1;
+constexpr double kLoadingSeconds = 3.0;
+
+double secondsSince(std::chrono::steady_clock::time_point t) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
+}
+
+int run(const Options& options, slots::PerfReport& perf) {
+    using namespace slots;
+    if (!options.dataDir.empty()) paths::setDataDir(options.dataDir);
+    if (options.seed) gameRandom().reseed(*options.seed);
+    log::openFile(paths::dataDir() / "debug.log");
+    installGameStores();
+
+    std::optional<ScriptParse> script;
+    if (!options.script.empty()) {
+        std::ifstream in(options.script);
+        if (!in) {
+            std::fprintf(stderr, "slots: cannot read the script %s\n", options.script.c_str());
+            return 2;
+        }
+        std::stringstream text;
+        text << in.rdbuf();
+        script = parseScript(text.str());
+        if (!script->ok()) {
+            std::fprintf(stderr, "slots: %s: %s\n", options.script.c_str(), script->error.c_str());
+            return 2;
+        }
+    }
+
+    WindowOptions windowOptions;
+    windowOptions.headless = options.headless;
+    windowOptions.vsync = !options.virtualTime;
+    windowOptions.assetsDir = paths::assetsDir();
+    std::string error;
+    auto window = SdlWindow::open(windowOptions, error);
+    if (!window) {
+        std::fprintf(stderr, "slots: %s\n", error.c_str());
+        return 1;
+    }
+    installAudio(openMixerAudio(paths::assetsDir() / "sounds"));
+
+    Stage& st = stage();
+    CanvasGlobal overlay(st.overlayLayer());
+    st.setBackHandler([] { BackPressHandler::onBackKey(); });
+
+    bool quit = false;
+    bool interactive = false;
+    const auto showLobby = [&] {
+        st.setScene(std::make_unique<PlaceholderLobby>(
+            [] {
+                if (CanvasGlobal* o = CanvasGlobal::instance()) o->showToast("Settings are on their way", 1.5);
+            },
+            [&quit] { quit = true; }));
+        interactive = true;
+    };
+    st.setScene(std::make_unique<PlaceholderLoading>(kLoadingSeconds, showLobby));
+
+    std::unique_ptr<ScriptRunner> runner;
+    if (script) {
+        runner = std::make_unique<ScriptRunner>(script->steps, st, [&window](const std::string& file) {
+            return window->screenshot(file);
+        });
+    }
+
+    auto last = std::chrono::steady_clock::now();
+    while (!quit) {
+        const auto frameStart = std::chrono::steady_clock::now();
+        if (!window->pumpEvents(st)) break;
+        const double dt = options.virtualTime
+                              ? kFrame
+                              : std::min(kMaxFrame, std::chrono::duration<double>(frameStart - last).count());
+        last = frameStart;
+
+        if (runner) {
+            runner->update(dt);
+            if (runner->finished()) break;
+        }
+        frameLoop().step(dt);
+        st.advance(static_cast<float>(dt));
+        const double updated = secondsSince(frameStart);
+
+        const auto drawStart = std::chrono::steady_clock::now();
+        window->beginFrame();
+        st.draw(window->renderer());
+        window->endFrame();
+        perf.addFrame(updated, secondsSince(drawStart));
+        if (interactive) perf.markInteractive();
+
+        if (!options.virtualTime && !windowOptions.vsync) {
+            const double spent = secondsSince(frameStart);
+            if (spent < kFrame) std::this_thread::sleep_for(std::chrono::duration<double>(kFrame - spent));
+        }
+    }
+
+    // Tear the scene down while the renderer and the overlay still exist.
+    st.root().findPath("scene")->destroyChildren();
+    st.advance(0);
+    if (!prefs().save()) log::warn("slots: the settings could not be saved on quit");
+    if (runner && runner->failed()) {
+        std::fprintf(stderr, "slots: %s: %s\n", options.script.c_str(), runner->failure().c_str());
+        return 1;
+    }
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const auto start = std::chrono::steady_clock::now();
+    CLI::App app{"Slots: spin, win, repeat."};
+    Options options;
+    app.add_flag("--headless", options.headless, "Run without a visible window (dummy video and audio)");
+    app.add_option("--script", options.script, "Play a script of taps, waits and checks, then quit")
+        ->check(CLI::ExistingFile);
+    app.add_flag("--virtual-time", options.virtualTime, "Advance the clock 1/60 s a frame, as fast as possible");
+    app.add_option("--seed", options.seed, "Seed of the game's random source");
+    app.add_option("--data-dir", options.dataDir, "Directory of the player's data");
+    app.add_flag("--perf", options.perf, "Print start-up time, frame times and peak memory on quit");
+    app.set_version_flag("--version", std::string("slots ") + SLOTS_VERSION);
+    CLI11_PARSE(app, argc, argv);
+
+    slots::PerfReport perf(start);
+    const int code = run(options, perf);
+    if (options.perf) std::fputs(perf.text().c_str(), stdout);
+    return code;
 }

@@ -8,9 +8,10 @@ namespace slots {
 
 namespace {
 
+// Never freed: the game's stage is itself a static and may flush while the program exits.
 std::vector<std::unique_ptr<Node>>& destroyedNodes() {
-    static std::vector<std::unique_ptr<Node>> nodes;
-    return nodes;
+    static auto* nodes = new std::vector<std::unique_ptr<Node>>();
+    return *nodes;
 }
 
 }  // namespace

@@ -1,0 +1,48 @@
+#include "perf_report.hpp"
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace slots {
+
+double percentile(std::vector<double> samples, double p) {
+    if (samples.empty()) return 0;
+    std::sort(samples.begin(), samples.end());
+    const double rank = std::ceil(p / 100.0 * static_cast<double>(samples.size()));
+    const auto index = static_cast<std::size_t>(std::clamp(rank, 1.0, static_cast<double>(samples.size()))) - 1;
+    return samples[index];
+}
+
+void PerfReport::addFrame(double updateSeconds, double drawSeconds) {
+    update_.push_back(updateSeconds);
+    draw_.push_back(drawSeconds);
+}
+
+void PerfReport::markInteractive() {
+    if (startupSeconds_ >= 0) return;
+    startupSeconds_ = std::chrono::duration<double>(Clock::now() - start_).count();
+}
+
+std::string PerfReport::text() const {
+    std::vector<double> total(update_.size());
+    for (std::size_t i = 0; i < total.size(); ++i) total[i] = update_[i] + draw_[i];
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    char buffer[512];
+    const auto ms = [](double s) { return s * 1000.0; };
+    std::snprintf(buffer, sizeof buffer,
+                  "perf: start-up to first interactive frame %.0f ms\n"
+                  "perf: %zu frames, frame p50 %.2f ms, p99 %.2f ms\n"
+                  "perf: update p50 %.2f ms, p99 %.2f ms\n"
+                  "perf: draw   p50 %.2f ms, p99 %.2f ms\n"
+                  "perf: peak RSS %.1f MiB\n",
+                  startupSeconds_ < 0 ? -1.0 : ms(startupSeconds_), total.size(), ms(percentile(total, 50)),
+                  ms(percentile(total, 99)), ms(percentile(update_, 50)), ms(percentile(update_, 99)),
+                  ms(percentile(draw_, 50)), ms(percentile(draw_, 99)), static_cast<double>(usage.ru_maxrss) / 1024.0);
+    return buffer;
+}
+
+}  // namespace slots

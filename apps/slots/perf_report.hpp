@@ -1,0 +1,33 @@
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace slots {
+
+// What `slots --perf` prints when the game quits: the time from start to the first frame a player
+// can touch, frame times split into update and draw, and the peak resident memory.
+class PerfReport {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    explicit PerfReport(Clock::time_point start) : start_(start) {}
+
+    void addFrame(double updateSeconds, double drawSeconds);
+    // The first call sets the start-up time; later calls do nothing.
+    void markInteractive();
+
+    [[nodiscard]] std::string text() const;
+
+private:
+    Clock::time_point start_;
+    double startupSeconds_ = -1;
+    std::vector<double> update_;
+    std::vector<double> draw_;
+};
+
+// The n-th percentile (0..100) by nearest rank; 0 for no samples.
+[[nodiscard]] double percentile(std::vector<double> samples, double p);
+
+}  // namespace slots

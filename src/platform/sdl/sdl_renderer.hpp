@@ -1,0 +1,75 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "platform/scene/renderer.hpp"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+typedef struct _TTF_Font TTF_Font;
+
+namespace slots {
+
+// Draws the scene tree with SDL_Renderer into a 1920x1080 canvas texture: shapes as vertex-coloured
+// triangles, images as textured quads, text through SDL_ttf with the DejaVu fonts. Text textures are
+// cached by (text, size, style) and dropped when a few seconds of frames have not used them.
+class SdlRenderer final : public Renderer {
+public:
+    SdlRenderer(SDL_Renderer* renderer, std::filesystem::path fontDir, std::filesystem::path assetsDir);
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    void drawRect(const Affine& world, const Rect& local, const Fill& fill, float opacity) override;
+    void drawImage(const Affine& world, const Rect& local, std::string_view texture, Color tint, float opacity,
+                   const NineSlice* slice) override;
+    void drawText(const Affine& world, Vec2 origin, std::string_view text, const TextStyle& style,
+                  float opacity) override;
+    [[nodiscard]] Vec2 measureText(std::string_view text, const TextStyle& style) override;
+    [[nodiscard]] std::optional<Vec2> textureSize(std::string_view texture) override;
+    void pushClip(const Rect& design) override;
+    void popClip() override;
+
+    // Called once a frame after drawing: forgets text textures no frame has used for a while.
+    void endFrame();
+    [[nodiscard]] std::size_t cachedTexts() const { return texts_.size(); }
+
+private:
+    struct TextTexture {
+        SDL_Texture* texture = nullptr;
+        int w = 0;
+        int h = 0;
+        std::uint64_t lastUsed = 0;
+    };
+    struct Image {
+        SDL_Texture* texture = nullptr;
+        int w = 0;
+        int h = 0;
+    };
+    using TextKey = std::tuple<std::string, int, bool, bool>;
+
+    TTF_Font* font(float size, bool bold, bool italic);
+    const TextTexture* text(std::string_view s, const TextStyle& style);
+    const Image* image(std::string_view name);
+    void applyClip();
+
+    SDL_Renderer* renderer_;
+    std::filesystem::path fontDir_;
+    std::filesystem::path assetsDir_;
+    std::map<std::tuple<int, bool, bool>, TTF_Font*> fonts_;
+    std::map<TextKey, TextTexture> texts_;
+    std::map<std::string, Image, std::less<>> images_;
+    std::set<std::string, std::less<>> missing_;
+    std::vector<Rect> clips_;
+    std::uint64_t frame_ = 0;
+    bool fontWarned_ = false;
+};
+
+}  // namespace slots

@@ -1,0 +1,121 @@
+#include "platform/sdl/sdl_window.hpp"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/core/log.hpp"
+#include "platform/scene/stage.hpp"
+#include "platform/sdl/sdl_renderer.hpp"
+
+namespace slots {
+
+Rect letterboxIn(Vec2 area, Vec2 design) {
+    if (area.x <= 0 || area.y <= 0) return {0, 0, 0, 0};
+    const float scale = std::min(area.x / design.x, area.y / design.y);
+    const float w = design.x * scale, h = design.y * scale;
+    return {(area.x - w) * 0.5f, (area.y - h) * 0.5f, w, h};
+}
+
+std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options, std::string& error) {
+    if (options.headless) {
+        // Set before SDL starts: the dummy drivers need no display and no sound card.
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    }
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");  // a finger drives the same pointer as the mouse
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = std::string("SDL cannot start: ") + SDL_GetError();
+        return nullptr;
+    }
+    if (TTF_Init() != 0) {
+        error = std::string("SDL_ttf cannot start: ") + TTF_GetError();
+        SDL_Quit();
+        return nullptr;
+    }
+    IMG_Init(IMG_INIT_PNG);
+
+    std::unique_ptr<SdlWindow> w(new SdlWindow());
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (options.headless ? SDL_WINDOW_HIDDEN : 0);
+    w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  options.width, options.height, flags);
+    if (w->window_ == nullptr) {
+        error = std::string("no window: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_SetWindowMinimumSize(w->window_, 480, 270);
+    if (!options.headless) {
+        Uint32 hw = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
+        if (options.vsync) hw |= SDL_RENDERER_PRESENTVSYNC;
+        w->sdl_ = SDL_CreateRenderer(w->window_, -1, hw);
+        if (w->sdl_ == nullptr) log::warn(std::string("sdl: no hardware renderer, drawing in software: ") + SDL_GetError());
+    }
+    if (w->sdl_ == nullptr) w->sdl_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
+    if (w->sdl_ == nullptr) {
+        error = std::string("no renderer: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(w->sdl_, &info);
+    w->rendererName_ = info.name != nullptr ? info.name : "unknown";
+
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    w->canvas_ = SDL_CreateTexture(w->sdl_, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET,
+                                   static_cast<int>(Stage::kDesignSize.x), static_cast<int>(Stage::kDesignSize.y));
+    if (w->canvas_ == nullptr) {
+        error = std::string("no canvas texture: ") + SDL_GetError();
+        return nullptr;
+    }
+    w->drawer_ = std::make_unique<SdlRenderer>(w->sdl_, options.fontDir, options.assetsDir);
+    SDL_StartTextInput();
+    log::info("sdl: " + std::string(SDL_GetCurrentVideoDriver()) + " video, " + w->rendererName_ + " renderer");
+    return w;
+}
+
+SdlWindow::~SdlWindow() {
+    drawer_.reset();
+    if (canvas_ != nullptr) SDL_DestroyTexture(canvas_);
+    if (sdl_ != nullptr) SDL_DestroyRenderer(sdl_);
+    if (window_ != nullptr) SDL_DestroyWindow(window_);
+    IMG_Quit();
+    TTF_Quit();
+    SDL_Quit();
+}
+
+void SdlWindow::beginFrame() {
+    SDL_SetRenderTarget(sdl_, canvas_);
+    SDL_SetRenderDrawColor(sdl_, 12, 10, 24, 255);
+    SDL_RenderClear(sdl_);
+}
+
+void SdlWindow::endFrame() {
+    drawer_->endFrame();
+    SDL_SetRenderTarget(sdl_, nullptr);
+    SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
+    SDL_RenderClear(sdl_);
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(sdl_, &ow, &oh);
+    const Rect box = letterboxIn({static_cast<float>(ow), static_cast<float>(oh)}, Stage::kDesignSize);
+    const SDL_FRect dst{box.x, box.y, box.w, box.h};
+    SDL_RenderCopyF(sdl_, canvas_, nullptr, &dst);
+    SDL_RenderPresent(sdl_);
+}
+
+Rect SdlWindow::letterbox() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    return letterboxIn({static_cast<float>(w), static_cast<float>(h)}, Stage::kDesignSize);
+}
+
+Vec2 SdlWindow::toDesign(Vec2 window) const {
+    const Rect box = letterbox();
+    if (box.w <= 0 || box.h <= 0) return {0, 0};
+    return {(window.x - box.x) * Stage::kDesignSize.x / box.w, (window.y - box.y) * Stage::kDesignSize.y / box.h};
+}
+
+}  // namespace slots

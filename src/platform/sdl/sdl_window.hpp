@@ -1,0 +1,71 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/core/vec2.hpp"
+#include "platform/scene/geometry.hpp"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace slots {
+
+class SdlRenderer;
+class Stage;
+
+struct WindowOptions {
+    bool headless = false;  // SDL's dummy video driver, the software renderer, dummy audio
+    bool vsync = true;
+    int width = 1280;
+    int height = 720;
+    std::string title = "Slots";
+    std::filesystem::path fontDir = "/usr/share/fonts/truetype/dejavu";
+    std::filesystem::path assetsDir;
+};
+
+// The game's window. The scene is drawn into a canvas of the 1920x1080 design size, which is then
+// letter-boxed (scaled to fit, centred, black bars) into whatever size the window has. A hardware
+// renderer is preferred; the software one is used when there is none, and always when headless.
+class SdlWindow {
+public:
+    // Null, with the reason in `error`, when SDL or the renderer cannot start.
+    [[nodiscard]] static std::unique_ptr<SdlWindow> open(const WindowOptions& options, std::string& error);
+    ~SdlWindow();
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    [[nodiscard]] SdlRenderer& renderer() { return *drawer_; }
+    [[nodiscard]] const std::string& rendererName() const { return rendererName_; }
+
+    // Starts a frame on the canvas; the stage draws between the two calls.
+    void beginFrame();
+    void endFrame();
+
+    // Feeds pending window events to the stage; false once the player closed the window.
+    [[nodiscard]] bool pumpEvents(Stage& stage);
+
+    // Saves the canvas as it was last drawn; an error text, empty on success.
+    [[nodiscard]] std::string screenshot(const std::filesystem::path& file);
+
+    // Where the canvas sits in the window (window coordinates), and the map from window to design.
+    [[nodiscard]] Rect letterbox() const;
+    [[nodiscard]] Vec2 toDesign(Vec2 window) const;
+
+private:
+    SdlWindow() = default;
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* sdl_ = nullptr;
+    SDL_Texture* canvas_ = nullptr;
+    std::unique_ptr<SdlRenderer> drawer_;
+    std::string rendererName_;
+};
+
+// The letter-box of a design-sized picture in an area of `area` size: the largest centred rectangle
+// with the design's aspect ratio.
+[[nodiscard]] Rect letterboxIn(Vec2 area, Vec2 design);
+
+}  // namespace slots
