@@ -312,6 +312,35 @@ TEST_F(TweenTest, HandleKillCompletesInOrderAndIsHarmlessWhenRepeated) {
     EXPECT_EQ(log, (std::vector<std::string>{"done"}));
 }
 
+TEST_F(TweenTest, KilledFromItsOwnCallbackItStopsOrPlaysOnToTheEnd) {
+    for (const bool complete : {false, true}) {
+        SCOPED_TRACE(complete ? "completing" : "not completing");
+        log.clear();
+        float value = 0.0f;
+        TweenHandle handle;
+        handle = tweens.sequence(owner)
+                     .appendCallback(note("first"))
+                     .appendInterval(1.0)
+                     .appendCallback([&] {
+                         log.push_back("killer");
+                         handle.kill(complete);
+                     })
+                     .append(Tween::to(0.0f, 1.0f, 1.0, Ease::Linear, [&](float v) { value = v; }))
+                     .appendCallback(note("last"))
+                     .onComplete(note("done"));
+        tweens.advance(1.2);
+        tweens.advance(5.0);
+        if (complete) {
+            EXPECT_EQ(log, (std::vector<std::string>{"first", "killer", "last", "done"}));
+            EXPECT_FLOAT_EQ(value, 1.0f);
+        } else {
+            EXPECT_EQ(log, (std::vector<std::string>{"first", "killer"}));
+            EXPECT_FLOAT_EQ(value, 0.0f);
+        }
+        EXPECT_FALSE(handle.active());
+    }
+}
+
 TEST(TweenCapacity, BeyondCapacityEveryTweenStillRunsAndCompletes) {
     log::clearMessages();
     Tweens tweens(2, 1);
