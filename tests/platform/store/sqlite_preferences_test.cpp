@@ -181,7 +181,8 @@ TEST(SqliteStores, AnUnreadableFileIsMovedAsideAndAFreshStoreOpens) {
              RawDb(file).exec("PRAGMA wal_checkpoint(TRUNCATE)");
              std::string bytes = testing::readFile(file);
              ASSERT_GT(bytes.size(), 3u * 4096u);
-             for (std::size_t i = 4096 + 100; i < 3 * 4096; ++i) bytes[i] = static_cast<char>(0xA5);
+             for (std::size_t i = 4096 + 100; i < std::size_t{3} * 4096; ++i)
+                 bytes[i] = static_cast<char>(0xA5);
              testing::writeFile(file, bytes);
          }},
         {"foreign table",
