@@ -1,0 +1,226 @@
+#include "slot/fast_evaluator.hpp"
+
+#include <algorithm>
+#include <cstring>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define SLOTS_HAVE_X86 1
+#endif
+
+namespace slots {
+
+namespace {
+constexpr std::uint8_t kNoWild = 0xFD;
+constexpr int kLanes = 16;
+constexpr std::uint8_t kMissingCell = 15;
+}  // namespace
+
+void expandWilds(const Machine& machine, Window& window) {
+    if (!machine.useWild || machine.wildFeature != WildFeatureKind::Expanding) return;
+    for (int r = 0; r < window.reels; ++r) {
+        const auto begin = window.id[r].begin();
+        if (std::find(begin, begin + window.rows[r], machine.wild_id) == begin + window.rows[r]) continue;
+        std::fill(begin, begin + window.rows[r], machine.wild_id);
+    }
+}
+
+FastEvaluator::FastEvaluator(const Machine& machine) {
+    reels_ = machine.reelsCount();
+    lines_ = static_cast<int>(machine.lines.size());
+    symbols_ = static_cast<int>(machine.slotIcons.size());
+    wild_ = machine.useWild ? static_cast<std::uint8_t>(machine.wild_id) : kNoWild;
+
+    int maxScatters = 0;
+    for (int r = 0; r < reels_; ++r) {
+        const Reel& reel = machine.reels[static_cast<std::size_t>(r)];
+        const auto n = static_cast<int>(reel.symbOrder.size());
+        lengths_[r] = n;
+        windows_[r].assign(static_cast<std::size_t>(n) * 16, kNoSymbol);
+        scatters_[r].assign(static_cast<std::size_t>(n), 0);
+        Window w;
+        w.reels = reels_;
+        for (int stop = 0; stop < n; ++stop) {
+            for (int rr = 0; rr < reels_; ++rr) w.rows[rr] = machine.reels[static_cast<std::size_t>(rr)].windowSize;
+            for (int c = 0; c < reel.windowSize; ++c) w.id[r][c] = cellSymbol(reel, stop, c);
+            // Only this reel matters for its own expansion; the others are left empty.
+            for (int rr = 0; rr < reels_; ++rr) {
+                if (rr != r) w.rows[rr] = 0;
+            }
+            expandWilds(machine, w);
+            int scatters = 0;
+            for (int c = 0; c < reel.windowSize; ++c) {
+                windows_[r][static_cast<std::size_t>(stop) * 16 + c] = static_cast<std::uint8_t>(w.id[r][c]);
+                scatters += machine.useScatter && w.id[r][c] == machine.scatter_id;
+            }
+            scatters_[r][static_cast<std::size_t>(stop)] = static_cast<std::uint8_t>(scatters);
+        }
+        maxScatters += reel.windowSize;
+    }
+
+    substitutes_.assign(static_cast<std::size_t>(std::max(symbols_, 16)), 0);
+    for (int x = 0; x < symbols_; ++x) {
+        substitutes_[static_cast<std::size_t>(x)] = machine.useWild && machine.slotIcons[static_cast<std::size_t>(x)].useWildSubstitute ? 0xFF : 0;
+    }
+
+    // The best row for every (first symbol, qualifying cells), chosen exactly as the live search
+    // walks the full table.
+    lineResult_.assign(256 * 8, 0);
+    linePayMult_.assign(lineResult_.size(), 1);
+    lineSpinsMult_.assign(lineResult_.size(), 1);
+    for (int x = 0; x < symbols_; ++x) {
+        for (int count = 1; count < 8; ++count) {
+            const PayLine* best = nullptr;
+            for (const PayLine& row : machine.payTableFull) {
+                if (row.symbolId != x || count < row.symbolCount) continue;
+                if (!best || row.pay > best->pay || row.freeSpins > best->freeSpins) best = &row;
+            }
+            if (!best) continue;
+            const auto code = static_cast<std::size_t>(x * 8 + count);
+            lineResult_[code] = static_cast<std::uint64_t>(best->pay) |
+                                (static_cast<std::uint64_t>(best->freeSpins) << 32) | (std::uint64_t{1} << 48);
+            linePayMult_[code] = best->payMult >= 2 ? best->payMult : 1;
+            lineSpinsMult_[code] = best->freeSpinsMult != 0 ? best->freeSpinsMult : 1;
+            multipliers_ = multipliers_ || linePayMult_[code] != 1 || lineSpinsMult_[code] != 1;
+        }
+    }
+
+    scatterRows_ = machine.scatterPayTable;
+    scatterRow_.assign(static_cast<std::size_t>(maxScatters) + 1, -1);
+    if (machine.useScatter) {
+        for (std::size_t i = 0; i < scatterRows_.size(); ++i) {
+            const int c = scatterRows_[i].scattersCount;
+            if (c > 0 && c <= maxScatters) scatterRow_[static_cast<std::size_t>(c)] = static_cast<int>(i);
+        }
+    }
+    for (const ScatterPay& row : scatterRows_) {
+        multipliers_ = multipliers_ || row.payMult >= 2 || row.freeSpinsMult >= 2;
+    }
+
+    for (const LineDef& line : machine.lines) {
+        std::vector<std::uint8_t> cells(line.cells.begin(), line.cells.end());
+        lineCells_.push_back(std::move(cells));
+    }
+    blocks_ = (lines_ + kLanes - 1) / kLanes;
+    cellIndex_.assign(static_cast<std::size_t>(blocks_), {});
+    laneValid_.assign(static_cast<std::size_t>(blocks_), {});
+    for (int b = 0; b < blocks_; ++b) {
+        for (int r = 0; r < kMaxReels; ++r) cellIndex_[b][r].fill(kMissingCell);
+        for (int lane = 0; lane < kLanes; ++lane) {
+            const int l = b * kLanes + lane;
+            if (l >= lines_) continue;
+            laneValid_[b][lane] = 0xFF;
+            for (std::size_t r = 0; r < lineCells_[l].size(); ++r) cellIndex_[b][r][lane] = lineCells_[l][r];
+        }
+    }
+
+#ifdef SLOTS_HAVE_X86
+    simd_ = symbols_ <= 16 && lines_ <= 256 && __builtin_cpu_supports("ssse3");
+#endif
+}
+
+SpinResult FastEvaluator::finish(const std::uint8_t* codes, std::uint32_t scatters) const {
+    SpinResult result;
+    std::uint64_t sum = 0;
+    for (int l = 0; l < lines_; ++l) sum += lineResult_[codes[l]];
+    result.linePay = static_cast<std::uint32_t>(sum & 0xFFFFFFFFu);
+    result.freeSpins = static_cast<std::uint32_t>((sum >> 32) & 0xFFFFu);
+    result.winLines = static_cast<std::uint32_t>(sum >> 48);
+    if (multipliers_) {
+        for (int l = 0; l < lines_; ++l) {
+            result.payMult *= linePayMult_[codes[l]];
+            result.freeSpinsMult *= lineSpinsMult_[codes[l]];
+        }
+    }
+    addScatter(result, scatters);
+    return result;
+}
+
+void FastEvaluator::addScatter(SpinResult& result, std::uint32_t scatters) const {
+    const int row = scatterRow_[scatters];
+    if (row >= 0) {
+        const ScatterPay& s = scatterRows_[static_cast<std::size_t>(row)];
+        result.scatterWin = true;
+        result.scatterPay = static_cast<std::uint32_t>(s.pay);
+        result.freeSpins += static_cast<std::uint32_t>(s.freeSpins);
+        if (s.payMult >= 2) result.payMult *= s.payMult;
+        if (s.freeSpinsMult >= 2) result.freeSpinsMult *= s.freeSpinsMult;
+    }
+}
+
+struct FastKernel {
+#ifdef SLOTS_HAVE_X86
+    // Sixteen lines at a time: a byte shuffle reads each line's cell on a reel from that reel's
+    // window, and the qualifying cells are counted lane by lane.
+    __attribute__((target("ssse3"))) static void codes(const FastEvaluator& e, const std::uint8_t* const* windows,
+                                                      std::uint8_t* out) {
+        const __m128i one = _mm_set1_epi8(1);
+        const __m128i wild = _mm_set1_epi8(static_cast<char>(e.wild_));
+        const __m128i subs = _mm_loadu_si128(reinterpret_cast<const __m128i*>(e.substitutes_.data()));
+        __m128i win[kMaxReels];
+        for (int r = 0; r < e.reels_; ++r) win[r] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(windows[r]));
+        for (int b = 0; b < e.blocks_; ++b) {
+            const auto& idx = e.cellIndex_[static_cast<std::size_t>(b)];
+            const __m128i x =
+                _mm_shuffle_epi8(win[0], _mm_loadu_si128(reinterpret_cast<const __m128i*>(idx[0].data())));
+            const __m128i sub = _mm_shuffle_epi8(subs, x);
+            __m128i count = one;
+            for (int r = 1; r < e.reels_; ++r) {
+                const __m128i c =
+                    _mm_shuffle_epi8(win[r], _mm_loadu_si128(reinterpret_cast<const __m128i*>(idx[r].data())));
+                const __m128i q =
+                    _mm_or_si128(_mm_cmpeq_epi8(c, x), _mm_and_si128(_mm_cmpeq_epi8(c, wild), sub));
+                count = _mm_sub_epi8(count, q);
+            }
+            __m128i x8 = _mm_add_epi8(x, x);
+            x8 = _mm_add_epi8(x8, x8);
+            x8 = _mm_add_epi8(x8, x8);
+            const __m128i valid =
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(e.laneValid_[static_cast<std::size_t>(b)].data()));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + b * kLanes),
+                             _mm_and_si128(_mm_add_epi8(x8, count), valid));
+        }
+    }
+#endif
+};
+
+SpinResult FastEvaluator::evaluate(std::span<const int> stops) const {
+    const std::uint8_t* windows[kMaxReels];
+    std::uint32_t scatters = 0;
+    for (int r = 0; r < reels_; ++r) {
+        windows[r] = windowOf(r, stops[static_cast<std::size_t>(r)]);
+        scatters += scatters_[r][static_cast<std::size_t>(stops[static_cast<std::size_t>(r)])];
+    }
+#ifdef SLOTS_HAVE_X86
+    if (simd_) {
+        alignas(16) std::uint8_t codes[256];
+        FastKernel::codes(*this, windows, codes);
+        return finish(codes, scatters);
+    }
+#endif
+    SpinResult result;
+    std::uint64_t sum = 0;
+    for (int l = 0; l < lines_; ++l) {
+        const auto& cells = lineCells_[static_cast<std::size_t>(l)];
+        const std::uint8_t x = windows[0][cells[0]];
+        const bool sub = x < substitutes_.size() && substitutes_[x] != 0;
+        int count = 1;
+        for (std::size_t r = 1; r < cells.size(); ++r) {
+            const std::uint8_t c = windows[r][cells[r]];
+            count += c == x || (sub && c == wild_);
+        }
+        const auto code = static_cast<std::size_t>(x) * 8 + static_cast<std::size_t>(count);
+        sum += lineResult_[code];
+        if (multipliers_) {
+            result.payMult *= linePayMult_[code];
+            result.freeSpinsMult *= lineSpinsMult_[code];
+        }
+    }
+    result.linePay = static_cast<std::uint32_t>(sum & 0xFFFFFFFFu);
+    result.freeSpins = static_cast<std::uint32_t>((sum >> 32) & 0xFFFFu);
+    result.winLines = static_cast<std::uint32_t>(sum >> 48);
+    addScatter(result, scatters);
+    return result;
+}
+
+}  // namespace slots

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "slot/machine.hpp"
+#include "slot/window.hpp"
+
+namespace slots {
+
+// What one spin pays under the live rules, in coins per unit of line bet.
+struct SpinResult {
+    std::uint32_t linePay = 0;
+    std::uint32_t scatterPay = 0;
+    std::uint32_t freeSpins = 0;  // before the free-spin multiplier
+    std::uint32_t winLines = 0;
+    bool scatterWin = false;
+    std::int64_t payMult = 1;
+    std::int64_t freeSpinsMult = 1;
+
+    [[nodiscard]] bool anyWin() const { return winLines > 0 || scatterWin; }
+    [[nodiscard]] std::int64_t coins() const { return (static_cast<std::int64_t>(linePay) + scatterPay) * payMult; }
+    [[nodiscard]] std::int64_t spins() const { return static_cast<std::int64_t>(freeSpins) * freeSpinsMult; }
+};
+
+// The win search compiled for speed: every reel's window is precomputed per stop (with expanding
+// wilds already applied), and a line's result depends only on the symbol in its first cell and how
+// many cells qualify for it, so the whole pay table folds into one small lookup table. All lines are
+// selected. Results are identical to WinController's; the tests hold it to that.
+class FastEvaluator {
+public:
+    explicit FastEvaluator(const Machine& machine);
+
+    [[nodiscard]] SpinResult evaluate(std::span<const int> stops) const;
+    [[nodiscard]] int reelsCount() const { return reels_; }
+    [[nodiscard]] int stripLength(int reel) const { return lengths_[static_cast<std::size_t>(reel)]; }
+    [[nodiscard]] int linesCount() const { return lines_; }
+    [[nodiscard]] bool vectorised() const { return simd_; }
+
+    // Window cells of a reel on a stop after the wild feature has changed them; for the exact maths.
+    [[nodiscard]] const std::uint8_t* windowOf(int reel, int stop) const {
+        return windows_[static_cast<std::size_t>(reel)].data() + static_cast<std::size_t>(stop) * 16;
+    }
+    [[nodiscard]] int scattersOf(int reel, int stop) const {
+        return scatters_[static_cast<std::size_t>(reel)][static_cast<std::size_t>(stop)];
+    }
+
+    static constexpr std::uint8_t kNoSymbol = 0xFE;
+
+private:
+    friend struct FastKernel;
+    SpinResult finish(const std::uint8_t* codes, std::uint32_t scatters) const;
+    void addScatter(SpinResult& result, std::uint32_t scatters) const;
+
+    int reels_ = 0;
+    int lines_ = 0;
+    int blocks_ = 0;
+    bool simd_ = false;
+    bool multipliers_ = false;
+    std::uint8_t wild_ = kNoSymbol;
+    std::array<int, kMaxReels> lengths_{};
+    std::array<std::vector<std::uint8_t>, kMaxReels> windows_;   // 16 bytes per stop
+    std::array<std::vector<std::uint8_t>, kMaxReels> scatters_;  // scatter count per stop
+    // Per block of 16 lines and reel: the cell each lane reads (15 = none).
+    std::vector<std::array<std::array<std::uint8_t, 16>, kMaxReels>> cellIndex_;
+    std::vector<std::array<std::uint8_t, 16>> laneValid_;
+    std::vector<std::uint8_t> substitutes_;  // 0xFF where the wild may stand in for the symbol
+    // Per code (symbol * 8 + qualifying cells): pay | free spins << 32 | 1 << 48 when the line wins.
+    std::vector<std::uint64_t> lineResult_;
+    std::vector<std::int32_t> linePayMult_;
+    std::vector<std::int32_t> lineSpinsMult_;
+    // Per scatter count: the scatter row that pays it, or -1.
+    std::vector<int> scatterRow_;
+    std::vector<ScatterPay> scatterRows_;
+    std::vector<std::vector<std::uint8_t>> lineCells_;  // the scalar path
+    int symbols_ = 0;
+};
+
+// Applies the expanding wild: every reel whose window shows the wild becomes all wild.
+void expandWilds(const Machine& machine, Window& window);
+
+}  // namespace slots

@@ -1,0 +1,101 @@
+#include "slot/jackpot.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+
+#include "platform/core/log.hpp"
+
+namespace slots {
+
+std::optional<std::int64_t> parseStoredAmount(std::string_view text) {
+    auto isSpace = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+    while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
+    while (!text.empty() && isSpace(text.back())) text.remove_suffix(1);
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    if (text.empty()) return std::nullopt;
+    std::int64_t value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+JackPot::JackPot(JackPotData data, std::string machineID, Preferences* store)
+    : data_(std::move(data)), machineID_(std::move(machineID)), store_(store) {
+    data_.incValue = std::max<std::int64_t>(0, data_.incValue);
+    data_.symbolsCount = std::max(1, data_.symbolsCount);
+    amount_ = data_.startAmount;
+}
+
+std::string JackPot::key(std::string_view machineID, std::string_view jpName) {
+    return std::string(machineID) + "_vq_slot_jackpot_" + std::string(jpName);
+}
+
+std::int64_t JackPot::GetJPAmount(const Preferences& store, std::string_view machineID, std::string_view jpName,
+                                  std::int64_t defaultValue) {
+    const std::string k = key(machineID, jpName);
+    log::debug("get jp: " + k);
+    const auto stored = parseStoredAmount(store.getString(k));
+    return std::max(defaultValue, stored.value_or(defaultValue));
+}
+
+void JackPot::Load() {
+    if (store_) {
+        const std::string k = key(machineID_, data_.jpName);
+        log::debug("Load jp: " + k);
+        const auto stored = parseStoredAmount(store_->getString(k));
+        amount_ = std::max(data_.startAmount, stored.value_or(data_.startAmount));
+        if (!stored || *stored != amount_) store_->setString(k, std::to_string(amount_));
+    } else {
+        amount_ = data_.startAmount;
+    }
+    if (LoadEvent) LoadEvent(amount_);
+}
+
+void JackPot::Increase() {
+    std::int64_t increment = data_.incValue;
+    if (data_.incType == JackPotIncType::Percent) {
+        increment = static_cast<std::int64_t>(static_cast<double>(data_.startAmount) *
+                                              static_cast<double>(data_.incValue) / 100.0);
+    }
+    SetCount(amount_ + increment);
+}
+
+void JackPot::SetCount(std::int64_t count) {
+    const std::int64_t next = std::max(data_.startAmount, count);
+    if (next == amount_) return;
+    amount_ = next;
+    if (store_) store_->setString(key(machineID_, data_.jpName), std::to_string(amount_));
+    if (ChangeEvent) ChangeEvent(amount_);
+    if (ChangeJackpotEvent) ChangeJackpotEvent(machineID_, data_.jpName, amount_);
+}
+
+void JackPot::SearchWin(const Window& window) {
+    WinSymbols.reset();
+    if (!active) return;
+    // Groups in order of first appearance: reels left to right, cells top to bottom.
+    std::vector<int> order;
+    std::vector<std::vector<Cell>> groups;
+    for (int reel = 0; reel < window.reels; ++reel) {
+        for (int cell = 0; cell < window.rows[reel]; ++cell) {
+            const int id = window.at(reel, cell);
+            const auto it = std::find(order.begin(), order.end(), id);
+            if (it == order.end()) {
+                order.push_back(id);
+                groups.push_back({Cell{reel, cell}});
+            } else {
+                groups[static_cast<std::size_t>(it - order.begin())].push_back(Cell{reel, cell});
+            }
+        }
+    }
+    for (std::size_t g = 0; g < order.size(); ++g) {
+        if (data_.jp_symbol_id != -1 && order[g] != data_.jp_symbol_id) continue;
+        if (static_cast<int>(groups[g].size()) == data_.symbolsCount) {
+            WinSymbols = std::move(groups[g]);
+            return;
+        }
+        if (data_.jp_symbol_id != -1) return;
+    }
+}
+
+}  // namespace slots

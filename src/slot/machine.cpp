@@ -1,0 +1,138 @@
+#include "slot/machine.hpp"
+
+#include <algorithm>
+
+#include "platform/core/log.hpp"
+
+namespace slots {
+
+PayLine PayLine::copyRow() const {
+    PayLine copy;
+    copy.line = line;
+    copy.pay = pay;
+    copy.freeSpins = freeSpins;
+    copy.LineEvent = LineEvent;
+    copy.payMult = payMult;
+    copy.showEvent = showEvent;
+    return copy;
+}
+
+void PayLine::ClampLine(int reelsCount) {
+    RebuildLine();
+    for (int i = std::max(reelsCount, 0); i < kPayLineLength; ++i) line[i] = -1;
+}
+
+void PayLine::setupPayLineData(const Machine& machine) {
+    symbolCount = 0;
+    symbolId = -1;
+    for (int id : line) {
+        if (id < 0) continue;
+        ++symbolCount;
+        if (symbolId < 0) symbolId = id;
+    }
+    useWildSubstitute = symbolId >= 0 && symbolId < static_cast<int>(machine.slotIcons.size())
+                            ? machine.slotIcons[symbolId].useWildSubstitute
+                            : true;
+}
+
+std::vector<PayLine> PayLine::GetWildLines(const Machine& machine) const {
+    std::vector<PayLine> variants;
+    if (!machine.useWild) return variants;
+    const bool wildFirst = machine.useWildInFirstPosition;
+
+    std::vector<int> candidates;
+    int realCount = 0;
+    for (int i = 0; i < kPayLineLength && i < machine.reelsCount(); ++i) {
+        const int id = line[i];
+        if (id == -1 || id == machine.wild_id) continue;
+        ++realCount;
+        if (realCount == 1 && !wildFirst) continue;
+        if (id >= 0 && id < static_cast<int>(machine.slotIcons.size()) && machine.slotIcons[id].useWildSubstitute) {
+            candidates.push_back(i);
+        }
+    }
+
+    const auto n = static_cast<int>(candidates.size());
+    const int maxWilds = n - (wildFirst ? 1 : 0);
+    // Counting in base 2 with the last candidate as the lowest digit lists the variants in the order
+    // designers see them in the pay table report.
+    for (std::uint32_t mask = 1; mask < (1u << n); ++mask) {
+        const int size = std::popcount(mask);
+        if (size < 1 || size > maxWilds) continue;
+        PayLine variant = copyRow();
+        for (int digit = 0; digit < n; ++digit) {
+            if (mask & (1u << digit)) variant.line[candidates[n - 1 - digit]] = machine.wild_id;
+        }
+        variants.push_back(std::move(variant));
+    }
+    return variants;
+}
+
+int Machine::findSymbolId(std::string_view name) const {
+    for (std::size_t i = 0; i < slotIcons.size(); ++i) {
+        if (slotIcons[i].name == name) return static_cast<int>(i);
+    }
+    log::error("Cannot find symbol " + std::string(name) + "!!!");
+    return -1;
+}
+
+const std::string& Machine::symbolName(int id) const {
+    static const std::string kNoSprite = "no sprite";
+    if (id < 0 || id >= static_cast<int>(slotIcons.size()) || slotIcons[id].name.empty()) return kNoSprite;
+    return slotIcons[id].name;
+}
+
+void Machine::CreateFullPaytable() {
+    payTableFull.clear();
+    for (PayLine& row : payTable) {
+        row.useWildInFirstPosition = useWildInFirstPosition;
+        row.ClampLine(reelsCount());
+        row.setupPayLineData(*this);
+        payTableFull.push_back(row);
+        if (!useWild) continue;
+        for (PayLine& variant : row.GetWildLines(*this)) {
+            variant.setupPayLineData(*this);
+            payTableFull.push_back(std::move(variant));
+        }
+    }
+}
+
+void Machine::createAllLines() {
+    lines.clear();
+    std::vector<int> reelsWithCells;
+    for (int r = 0; r < reelsCount(); ++r) {
+        if (reels[r].windowSize > 0) reelsWithCells.push_back(r);
+    }
+    if (reelsWithCells.empty()) return;
+    std::vector<int> odometer(reelsWithCells.size(), 0);
+    int number = 1;
+    while (true) {
+        LineDef def;
+        def.number = number++;
+        def.cells = odometer;
+        lines.push_back(std::move(def));
+        int digit = static_cast<int>(odometer.size()) - 1;
+        while (digit >= 0 && ++odometer[digit] == reels[reelsWithCells[digit]].windowSize) {
+            odometer[digit] = 0;
+            --digit;
+        }
+        if (digit < 0) break;
+    }
+}
+
+void removeSymbolFromInAllReel(Machine& machine, std::string_view name) {
+    const int id = machine.findSymbolId(name);
+    if (id < 0) return;
+    for (Reel& reel : machine.reels) {
+        auto& strip = reel.symbOrder;
+        const auto kept = std::count_if(strip.begin(), strip.end(), [id](int s) { return s != id; });
+        if (kept == 0) {
+            log::error("Reel strip holds only " + std::string(name) + "; one entry is kept");
+            strip.resize(std::min<std::size_t>(strip.size(), 1));
+            continue;
+        }
+        std::erase(strip, id);
+    }
+}
+
+}  // namespace slots

@@ -1,0 +1,113 @@
+#pragma once
+
+#include <functional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/random.hpp"
+#include "slot/machine.hpp"
+#include "slot/window.hpp"
+
+namespace slots {
+
+// The timing of one reel's turn, taken from the machine's reel settings.
+struct ReelTurn {
+    Ease mainEase = Ease::Linear;
+    Ease inEase = Ease::Linear;
+    Ease outEase = Ease::Linear;
+    float mainTime = 4.0f;
+    float mainSpread = 0.1f;  // fraction of mainTime
+    float inTime = 0.3f;
+    float outTime = 0.3f;
+    float inAngle = 7.0f;
+    float outAngle = 7.0f;
+};
+
+// One reel's motion on the game clock: where it rests, where it is going and at which angle the drawn
+// cylinder stands. It draws nothing; the screen reads `angle()` and the window reads the stop.
+class ReelMotion {
+public:
+    enum class Phase { Idle, Waiting, WindUp, Endless, Main, Settle };
+
+    ReelMotion(const Reel& reel, int tilesCount) : reel_(&reel), tiles_(tilesCount) {}
+
+    // Turns the reel to `target`, or keeps it turning when the target is -1 until SetNextOrder.
+    void NextRotateCylinderEase(const ReelTurn& turn, int target, std::function<void()> landed, Random& random);
+    void SetNextOrder(int stop) {
+        if (NextOrderPosition == -1) NextOrderPosition = stop;
+    }
+    void CancelRotation() { phase_ = Phase::Idle; }
+    void advance(double dt);
+    // Puts the reel on a stop at once, as building the machine with a random start position does.
+    void restOn(int stop);
+
+    [[nodiscard]] Phase phase() const { return phase_; }
+    [[nodiscard]] bool turning() const { return phase_ != Phase::Idle; }
+    [[nodiscard]] double angle() const { return angle_; }
+    [[nodiscard]] double anglePerTile() const { return 360.0 / tiles_; }
+
+    int NextOrderPosition = 0;
+    int CurrOrderPosition = 0;
+    bool simulate = false;
+    int simPos = 0;
+
+private:
+    void enter(Phase phase, double duration, double delta, Ease ease);
+    void nextPhase();
+
+    const Reel* reel_;
+    int tiles_;
+    ReelTurn turn_;
+    Phase phase_ = Phase::Idle;
+    double elapsed_ = 0.0;
+    double duration_ = 0.0;
+    double fromAngle_ = 0.0;
+    double delta_ = 0.0;
+    Ease ease_ = Ease::Linear;
+    double angle_ = 0.0;
+    double startDelay_ = 0.0;
+    double mainDuration_ = 0.0;
+    std::function<void()> landed_;
+};
+
+// The reels of one machine: the spins, the manual stop and the arranged outcomes.
+class SlotReels {
+public:
+    SlotReels(const Machine& machine, Random& random);
+
+    // `holdReels` holds reels in place when it has exactly one flag per reel.
+    void RotateSlots(std::span<const int> randSymb, std::span<const bool> holdReels, std::function<void()> onDone);
+    void RotateSlotsEndless(std::span<const int> randSymb, std::span<const bool> holdReels,
+                            std::function<void()> onDone);
+    void StopSlot();
+    void advance(double dt);
+
+    void arrangeAWinRow(std::string_view name, int minSymbolCount);
+    void addSymbolToRandomCell(std::string_view name);
+    void clearArrangedWin();
+
+    [[nodiscard]] bool spinning() const { return spinning_; }
+    [[nodiscard]] std::vector<int> stops() const;
+    [[nodiscard]] Window window() const;
+    [[nodiscard]] ReelMotion& reel(int i) { return reels_[static_cast<std::size_t>(i)]; }
+    [[nodiscard]] const ReelMotion& reel(int i) const { return reels_[static_cast<std::size_t>(i)]; }
+    [[nodiscard]] int count() const { return static_cast<int>(reels_.size()); }
+    [[nodiscard]] const std::vector<int>& randsCache() const { return randsCache_; }
+
+private:
+    void start(std::span<const int> randSymb, std::span<const bool> holdReels, bool endless,
+               std::function<void()> onDone);
+    void arrangeReel(int reel, int symbolId, int rowOffset);
+    [[nodiscard]] ReelTurn turnOf() const;
+
+    const Machine* machine_;
+    Random* random_;
+    std::vector<ReelMotion> reels_;
+    std::vector<int> randsCache_;
+    bool spinning_ = false;
+    int turningCount_ = 0;
+    std::function<void()> onDone_;
+};
+
+}  // namespace slots

@@ -1,0 +1,316 @@
+#include "slot/slot_math.hpp"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <limits>
+#include <mutex>
+#include <thread>
+
+#include "platform/core/random.hpp"
+#include "slot/fast_evaluator.hpp"
+
+namespace slots {
+
+namespace {
+
+// Sums of squared wins over a full cycle outgrow 64 bits.
+__extension__ typedef unsigned __int128 Wide;
+
+bool hasMultipliers(const Machine& m) {
+    for (const PayLine& row : m.payTableFull) {
+        if (row.payMult >= 2 || (row.freeSpinsMult != 0 && row.freeSpinsMult != 1)) return true;
+    }
+    for (const ScatterPay& row : m.scatterPayTable) {
+        if (row.payMult >= 2 || row.freeSpinsMult >= 2) return true;
+    }
+    return false;
+}
+
+struct RowValue {
+    double pay = 0.0;
+    double spins = 0.0;
+};
+
+// The row the live search settles on for a first symbol and a number of qualifying cells.
+RowValue bestRow(const Machine& m, int symbol, int count) {
+    const PayLine* best = nullptr;
+    for (const PayLine& row : m.payTableFull) {
+        if (row.symbolId != symbol || count < row.symbolCount) continue;
+        if (!best || row.pay > best->pay || row.freeSpins > best->freeSpins) best = &row;
+    }
+    return best ? RowValue{static_cast<double>(best->pay), static_cast<double>(best->freeSpins)} : RowValue{};
+}
+
+double finishRtp(double base, double spins) {
+    return spins < 1.0 ? base / (1.0 - spins) : std::numeric_limits<double>::infinity();
+}
+
+}  // namespace
+
+ExactReturn exactReturn(const Machine& m) {
+    ExactReturn out;
+    if (hasMultipliers(m)) {
+        out.reason = "pay or free-spin multipliers tie the lines together; use the full-cycle walk";
+        return out;
+    }
+    out.exact = true;
+    const FastEvaluator fast(m);
+    const int reels = m.reelsCount();
+    const int symbols = static_cast<int>(m.slotIcons.size());
+    const int wild = m.useWild ? m.wild_id : -1;
+
+    std::vector<std::vector<RowValue>> rows(static_cast<std::size_t>(symbols), std::vector<RowValue>(kMaxReels + 1));
+    for (int x = 0; x < symbols; ++x) {
+        for (int c = 1; c <= kMaxReels; ++c) rows[x][c] = bestRow(m, x, c);
+    }
+
+    // Per reel and cell: how often each symbol shows there, after the wild feature.
+    std::vector<std::vector<std::vector<double>>> freq(static_cast<std::size_t>(reels));
+    for (int r = 0; r < reels; ++r) {
+        const Reel& reel = m.reels[static_cast<std::size_t>(r)];
+        const int n = fast.stripLength(r);
+        freq[r].assign(static_cast<std::size_t>(reel.windowSize), std::vector<double>(static_cast<std::size_t>(symbols), 0.0));
+        for (int stop = 0; stop < n; ++stop) {
+            const std::uint8_t* w = fast.windowOf(r, stop);
+            for (int c = 0; c < reel.windowSize; ++c) freq[r][c][w[c]] += 1.0;
+        }
+        for (auto& cell : freq[r]) {
+            for (double& f : cell) f /= n;
+        }
+    }
+
+    double linePay = 0.0;
+    double lineSpins = 0.0;
+    for (const LineDef& line : m.lines) {
+        const auto k = static_cast<int>(line.cells.size());
+        for (int x = 0; x < symbols; ++x) {
+            const double first = freq[0][line.cells[0]][x];
+            if (first == 0.0) continue;
+            const bool sub = wild >= 0 && x != wild && m.slotIcons[static_cast<std::size_t>(x)].useWildSubstitute;
+            // Number of further qualifying cells: a product of independent yes/no per reel.
+            std::array<double, kMaxReels + 1> dist{};
+            dist[0] = 1.0;
+            for (int r = 1; r < k; ++r) {
+                const auto& f = freq[r][line.cells[r]];
+                const double q = f[x] + (sub ? f[wild] : 0.0);
+                for (int c = r; c >= 1; --c) dist[c] = dist[c] * (1.0 - q) + dist[c - 1] * q;
+                dist[0] *= 1.0 - q;
+            }
+            for (int c = 0; c < k; ++c) {
+                linePay += first * dist[c] * rows[x][c + 1].pay;
+                lineSpins += first * dist[c] * rows[x][c + 1].spins;
+            }
+        }
+    }
+
+    double scatterPay = 0.0;
+    double scatterSpins = 0.0;
+    if (m.useScatter) {
+        std::vector<double> counts{1.0};
+        for (int r = 0; r < reels; ++r) {
+            const int n = fast.stripLength(r);
+            std::vector<double> reelCounts(static_cast<std::size_t>(m.reels[r].windowSize) + 1, 0.0);
+            for (int stop = 0; stop < n; ++stop) reelCounts[static_cast<std::size_t>(fast.scattersOf(r, stop))] += 1.0 / n;
+            std::vector<double> next(counts.size() + reelCounts.size() - 1, 0.0);
+            for (std::size_t a = 0; a < counts.size(); ++a) {
+                for (std::size_t b = 0; b < reelCounts.size(); ++b) next[a + b] += counts[a] * reelCounts[b];
+            }
+            counts = std::move(next);
+        }
+        for (std::size_t c = 1; c < counts.size(); ++c) {
+            const ScatterPay* row = nullptr;
+            for (const ScatterPay& s : m.scatterPayTable) {
+                if (s.scattersCount > 0 && static_cast<std::size_t>(s.scattersCount) == c) row = &s;
+            }
+            if (!row) continue;
+            scatterPay += counts[c] * row->pay;
+            scatterSpins += counts[c] * row->freeSpins;
+        }
+    }
+
+    const double lines = static_cast<double>(m.lines.size());
+    out.lineReturn = linePay / lines;
+    out.scatterReturn = scatterPay / lines;
+    out.baseReturn = out.lineReturn + out.scatterReturn;
+    out.freeSpinsPerSpin = lineSpins + scatterSpins;
+    out.rtp = finishRtp(out.baseReturn, out.freeSpinsPerSpin);
+    return out;
+}
+
+CycleStats fullCycle(const Machine& m, int threads) {
+    const FastEvaluator fast(m);
+    const int reels = fast.reelsCount();
+    CycleStats out;
+    out.combinations = 1;
+    for (int r = 0; r < reels; ++r) out.combinations *= static_cast<std::uint64_t>(fast.stripLength(r));
+
+    // Jobs are the stops of the first two reels; every job walks the rest like an odometer.
+    const int outer = reels >= 2 ? 2 : 1;
+    std::uint64_t jobs = 1;
+    for (int r = 0; r < outer; ++r) jobs *= static_cast<std::uint64_t>(fast.stripLength(r));
+
+    struct Sums {
+        Wide win = 0;
+        Wide win2 = 0;
+        Wide spins = 0;
+        std::uint64_t hits = 0;
+        std::int64_t max = 0;
+    };
+    std::atomic<std::uint64_t> nextJob{0};
+    std::mutex mutex;
+    Sums total;
+    auto worker = [&] {
+        Sums sums;
+        std::array<int, kMaxReels> stops{};
+        for (std::uint64_t job = nextJob++; job < jobs; job = nextJob++) {
+            std::uint64_t j = job;
+            for (int r = outer - 1; r >= 0; --r) {
+                stops[r] = static_cast<int>(j % static_cast<std::uint64_t>(fast.stripLength(r)));
+                j /= static_cast<std::uint64_t>(fast.stripLength(r));
+            }
+            for (int r = outer; r < reels; ++r) stops[r] = 0;
+            while (true) {
+                const SpinResult res = fast.evaluate(std::span<const int>(stops.data(), static_cast<std::size_t>(reels)));
+                const auto w = static_cast<std::uint64_t>(res.coins());
+                sums.win += w;
+                sums.win2 += static_cast<Wide>(w) * w;
+                sums.spins += static_cast<std::uint64_t>(res.spins());
+                sums.hits += res.anyWin() ? 1 : 0;
+                sums.max = std::max(sums.max, res.coins());
+                int r = reels - 1;
+                while (r >= outer && ++stops[r] == fast.stripLength(r)) {
+                    stops[r] = 0;
+                    --r;
+                }
+                if (r < outer) break;
+            }
+        }
+        std::lock_guard lock(mutex);
+        total.win += sums.win;
+        total.win2 += sums.win2;
+        total.spins += sums.spins;
+        total.hits += sums.hits;
+        total.max = std::max(total.max, sums.max);
+    };
+    const int n = std::max(1, threads);
+    std::vector<std::thread> pool;
+    for (int t = 1; t < n; ++t) pool.emplace_back(worker);
+    worker();
+    for (auto& t : pool) t.join();
+
+    const auto count = static_cast<long double>(out.combinations);
+    const auto lines = static_cast<long double>(m.lines.size());
+    const long double meanWin = static_cast<long double>(total.win) / count;
+    const long double meanWin2 = static_cast<long double>(total.win2) / count;
+    out.baseReturn = static_cast<double>(meanWin / lines);
+    out.freeSpinsPerSpin = static_cast<double>(static_cast<long double>(total.spins) / count);
+    out.rtp = finishRtp(out.baseReturn, out.freeSpinsPerSpin);
+    out.hitFrequency = static_cast<double>(static_cast<long double>(total.hits) / count);
+    out.stdDev = static_cast<double>(std::sqrt(std::max<long double>(0.0L, meanWin2 - meanWin * meanWin)) / lines);
+    out.maxWinCoins = total.max;
+    out.maxWin = static_cast<double>(static_cast<long double>(total.max) / lines);
+    return out;
+}
+
+SimulationStats simulate(const Machine& m, std::uint64_t paidSpins, int threads, std::uint64_t seed,
+                         const std::function<void(std::uint64_t)>& progress) {
+    const auto started = std::chrono::steady_clock::now();
+    const FastEvaluator fast(m);
+    const int reels = fast.reelsCount();
+    const double lines = static_cast<double>(m.lines.size());
+    const auto& edges = winHistogramEdges();
+    const int n = std::max(1, threads);
+
+    struct Sums {
+        double win = 0.0;
+        double win2 = 0.0;
+        std::uint64_t spins = 0;
+        std::uint64_t hits = 0;
+        double max = 0.0;
+        std::vector<std::uint64_t> histogram;
+    };
+    std::vector<Sums> sums(static_cast<std::size_t>(n));
+    std::atomic<std::uint64_t> done{0};
+    constexpr std::uint64_t kChunk = 1 << 16;
+    // A chain of free spins that never ends would hang the run; no sane machine comes near this.
+    constexpr std::uint64_t kMaxChain = 1'000'000;
+
+    auto worker = [&](int t) {
+        Random random(seed);
+        for (int j = 0; j < t; ++j) random.jump();
+        Sums& s = sums[static_cast<std::size_t>(t)];
+        s.histogram.assign(edges.size() + 1, 0);
+        const std::uint64_t begin = paidSpins * static_cast<std::uint64_t>(t) / static_cast<std::uint64_t>(n);
+        const std::uint64_t end = paidSpins * static_cast<std::uint64_t>(t + 1) / static_cast<std::uint64_t>(n);
+        std::array<int, kMaxReels> stops{};
+        std::uint64_t sinceReport = 0;
+        for (std::uint64_t i = begin; i < end; ++i) {
+            std::int64_t unit = 0;
+            std::uint64_t pending = 0;
+            std::uint64_t chain = 0;
+            do {
+                if (chain > 0) --pending;
+                for (int r = 0; r < reels; ++r) {
+                    stops[r] = static_cast<int>(random.below(static_cast<std::uint32_t>(fast.stripLength(r))));
+                }
+                const SpinResult res = fast.evaluate(std::span<const int>(stops.data(), static_cast<std::size_t>(reels)));
+                unit += res.coins();
+                pending += static_cast<std::uint64_t>(res.spins());
+                s.hits += res.anyWin() ? 1 : 0;
+                ++s.spins;
+                ++chain;
+            } while (pending > 0 && chain < kMaxChain);
+            const double x = static_cast<double>(unit) / lines;
+            s.win += x;
+            s.win2 += x * x;
+            s.max = std::max(s.max, x);
+            std::size_t bin = 0;
+            if (unit > 0) {
+                bin = static_cast<std::size_t>(std::upper_bound(edges.begin(), edges.end(), x) - edges.begin());
+            }
+            ++s.histogram[bin];
+            if (++sinceReport == kChunk) {
+                done += sinceReport;
+                sinceReport = 0;
+            }
+        }
+        done += sinceReport;
+    };
+
+    std::vector<std::thread> pool;
+    for (int t = 0; t < n; ++t) pool.emplace_back(worker, t);
+    if (progress) {
+        while (done.load() < paidSpins) {
+            progress(done.load());
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    }
+    for (auto& t : pool) t.join();
+    if (progress) progress(done.load());
+
+    SimulationStats out;
+    out.paidSpins = paidSpins;
+    out.histogram.assign(edges.size() + 1, 0);
+    double win = 0.0;
+    double win2 = 0.0;
+    std::uint64_t hits = 0;
+    for (const Sums& s : sums) {
+        win += s.win;
+        win2 += s.win2;
+        out.totalSpins += s.spins;
+        hits += s.hits;
+        out.maxWin = std::max(out.maxWin, s.max);
+        for (std::size_t b = 0; b < s.histogram.size(); ++b) out.histogram[b] += s.histogram[b];
+    }
+    const auto count = static_cast<double>(std::max<std::uint64_t>(paidSpins, 1));
+    out.rtp = win / count;
+    const double variance = std::max(0.0, win2 / count - out.rtp * out.rtp);
+    out.stdError = std::sqrt(variance / count);
+    out.hitFrequency = out.totalSpins ? static_cast<double>(hits) / static_cast<double>(out.totalSpins) : 0.0;
+    out.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    return out;
+}
+
+}  // namespace slots

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "slot/machine.hpp"
+
+namespace slots {
+
+// Returns are in multiples of the total bet with every line selected; free spins replay the same
+// machine for nothing, so a spin is worth its base return × 1 / (1 − free spins expected per spin).
+// Jackpots pay fixed coin amounts on top and are left out of these figures.
+struct ExactReturn {
+    bool exact = false;  // false when pay multipliers make the lines depend on each other
+    std::string reason;
+    double lineReturn = 0.0;
+    double scatterReturn = 0.0;
+    double baseReturn = 0.0;
+    double freeSpinsPerSpin = 0.0;
+    double rtp = 0.0;
+};
+
+// By combinatorics over the strips: each line sees independent uniform stops, so its expected pay
+// follows from per-reel symbol frequencies, and the scatter count from per-reel count distributions.
+[[nodiscard]] ExactReturn exactReturn(const Machine& machine);
+
+// Figures that need the joint outcome, from a walk over every combination of stops.
+struct CycleStats {
+    std::uint64_t combinations = 0;
+    double baseReturn = 0.0;
+    double freeSpinsPerSpin = 0.0;
+    double rtp = 0.0;
+    double hitFrequency = 0.0;  // share of spins with a line or scatter win
+    double stdDev = 0.0;        // of one spin's win, in total bets
+    double maxWin = 0.0;        // in total bets
+    std::int64_t maxWinCoins = 0;  // per unit of line bet
+};
+
+[[nodiscard]] CycleStats fullCycle(const Machine& machine, int threads);
+
+// Bins of the histogram of wins per paid spin (with the free spins it brought), in total bets.
+inline const std::vector<double>& winHistogramEdges() {
+    static const std::vector<double> kEdges = {0.0, 0.5, 1.0, 2.0, 5.0, 10.0, 20.0, 50.0, 100.0, 250.0};
+    return kEdges;
+}
+
+struct SimulationStats {
+    std::uint64_t paidSpins = 0;
+    std::uint64_t totalSpins = 0;  // paid and free
+    double rtp = 0.0;
+    double stdError = 0.0;  // of the RTP
+    double hitFrequency = 0.0;
+    double maxWin = 0.0;  // per paid spin with its free spins, in total bets
+    double seconds = 0.0;
+    // [0] no win, then one bin per interval of winHistogramEdges() (the last open-ended).
+    std::vector<std::uint64_t> histogram;
+};
+
+// Monte Carlo of the live rules: thread t plays the stream of `seed` jumped t times, so a run is
+// repeatable for a given seed and thread count.
+[[nodiscard]] SimulationStats simulate(const Machine& machine, std::uint64_t paidSpins, int threads,
+                                       std::uint64_t seed,
+                                       const std::function<void(std::uint64_t done)>& progress = {});
+
+}  // namespace slots

@@ -1,0 +1,236 @@
+#include "slot/win_evaluator.hpp"
+
+#include <algorithm>
+
+namespace slots {
+
+namespace {
+
+// A machine without wilds has no stand-in, whatever id its data carries.
+int liveWildId(const Machine& machine) { return machine.useWild ? machine.wild_id : -1; }
+
+template <typename Result>
+bool replaces(const std::optional<Result>& current, const Result& candidate) {
+    return !current || candidate.pay > current->pay || candidate.freeSpins > current->freeSpins;
+}
+
+}  // namespace
+
+std::optional<WinData> GetPayLineWin(const Machine& machine, const LineDef& line, const Window& window,
+                                     const PayLine& row) {
+    if (line.cells.size() > row.line.size() || line.cells.empty()) return std::nullopt;
+    if (window.at(0, line.cells[0]) != row.symbolId) return std::nullopt;
+    const int wild = row.useWildSubstitute ? liveWildId(machine) : -1;
+    WinData win;
+    for (std::size_t reel = 0; reel < line.cells.size(); ++reel) {
+        const int cell = line.cells[reel];
+        const int id = window.at(static_cast<int>(reel), cell);
+        if (id == row.symbolId || (wild >= 0 && id == wild)) {
+            win.symbols.push_back(Cell{static_cast<int>(reel), cell});
+            win.symbIDs.push_back(id);
+        }
+    }
+    if (static_cast<int>(win.symbols.size()) < row.symbolCount) return std::nullopt;
+    win.freeSpins = row.freeSpins;
+    win.pay = row.pay;
+    win.payMult = row.payMult;
+    win.freeSpinsMult = row.freeSpinsMult;
+    win.winEvent = row.LineEvent;
+    return win;
+}
+
+std::optional<WinDataCalc> GetPayLineWinCalc(const LineDef& line, const Window& window, const PayLine& row) {
+    if (line.cells.size() > row.line.size()) return std::nullopt;
+    WinDataCalc win;
+    for (std::size_t reel = 0; reel < line.cells.size(); ++reel) {
+        const int want = row.line[reel];
+        if (want == -1) continue;
+        if (window.at(static_cast<int>(reel), line.cells[reel]) != want) return std::nullopt;
+        ++win.symbols;
+    }
+    win.freeSpins = row.freeSpins;
+    win.pay = row.pay;
+    win.payMult = row.payMult;
+    return win;
+}
+
+WinController::WinController(const Machine& machine)
+    : machine_(&machine), wins_(machine.lines.size()), winCalcs_(machine.lines.size()) {
+    setSelectedLinesCount(static_cast<int>(machine.lines.size()));
+}
+
+void WinController::setSelectedLinesCount(int count) {
+    selectedCount_ = std::clamp(count, 0, static_cast<int>(machine_->lines.size()));
+}
+
+void WinController::SearchWinSymbols(const Window& window) {
+    maxWinSymbolCount = 0;
+    for (int l = 0; l < selectedCount_; ++l) {
+        auto& best = wins_[static_cast<std::size_t>(l)];
+        best.reset();
+        for (const PayLine& row : machine_->payTableFull) {
+            auto win = GetPayLineWin(*machine_, machine_->lines[static_cast<std::size_t>(l)], window, row);
+            if (win && replaces(best, *win)) best = std::move(win);
+        }
+        if (best) maxWinSymbolCount = std::max(maxWinSymbolCount, static_cast<int>(best->symbols.size()));
+    }
+
+    scatterWinSymbols.clear();
+    for (int reel = 0; reel < window.reels; ++reel) {
+        for (int cell = 0; cell < window.rows[reel]; ++cell) {
+            if (window.at(reel, cell) == machine_->scatter_id) scatterWinSymbols.push_back(Cell{reel, cell});
+        }
+    }
+    scatterWin.reset();
+    if (machine_->useScatter) {
+        const auto count = static_cast<int>(scatterWinSymbols.size());
+        for (const ScatterPay& row : machine_->scatterPayTable) {
+            if (row.scattersCount <= 0 || row.scattersCount != count) continue;
+            WinData win;
+            win.symbols = scatterWinSymbols;
+            win.symbIDs.assign(scatterWinSymbols.size(), machine_->scatter_id);
+            win.freeSpins = row.freeSpins;
+            win.pay = row.pay;
+            win.payMult = row.payMult;
+            win.freeSpinsMult = row.freeSpinsMult;
+            win.winEvent = row.WinEvent;
+            scatterWin = std::move(win);
+        }
+    }
+    if (!scatterWin) scatterWinSymbols.clear();
+}
+
+bool WinController::HasAnyWinn(bool& lineWin, bool& scatter) const {
+    lineWin = GetWinLinesCount() > 0;
+    scatter = machine_->useScatter && HasScatterWin();
+    return lineWin || scatter;
+}
+
+int WinController::GetLineWinCoins() const {
+    int coins = 0;
+    for (const auto& w : wins_) {
+        if (w) coins += w->pay;
+    }
+    return coins;
+}
+
+std::int64_t WinController::GetPayMultiplier() const {
+    std::int64_t m = 1;
+    for (const auto& w : wins_) {
+        if (w && w->payMult >= 2) m *= w->payMult;
+    }
+    if (scatterWin && scatterWin->payMult >= 2) m *= scatterWin->payMult;
+    return m;
+}
+
+int WinController::GetWinSpins() const {
+    int spins = 0;
+    for (const auto& w : wins_) {
+        if (w) spins += w->freeSpins;
+    }
+    if (scatterWin) spins += scatterWin->freeSpins;
+    return spins;
+}
+
+std::int64_t WinController::GetFreeSpinsMultiplier() const {
+    std::int64_t m = 1;
+    for (const auto& w : wins_) {
+        if (w && w->freeSpinsMult != 0) m *= w->freeSpinsMult;
+    }
+    if (scatterWin && scatterWin->freeSpinsMult >= 2) m *= scatterWin->freeSpinsMult;
+    return m;
+}
+
+std::vector<int> WinController::GetWinLines() const {
+    std::vector<int> lines;
+    for (std::size_t l = 0; l < wins_.size(); ++l) {
+        if (wins_[l]) lines.push_back(static_cast<int>(l));
+    }
+    return lines;
+}
+
+int WinController::GetWinLinesCount() const {
+    int n = 0;
+    for (const auto& w : wins_) n += w ? 1 : 0;
+    return n;
+}
+
+bool WinController::hasWinLineWithSymbolCount(int symbolId, int count) const {
+    if (maxWinSymbolCount < count) return false;
+    for (const auto& w : wins_) {
+        if (w && !w->symbIDs.empty() && w->symbIDs.front() == symbolId && static_cast<int>(w->symbols.size()) >= count) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::vector<std::string> WinController::StartLineEvents() const {
+    std::vector<std::string> events;
+    for (const auto& w : wins_) {
+        if (w && !w->winEvent.empty()) events.push_back(w->winEvent);
+    }
+    return events;
+}
+
+void WinController::ResetWin() {
+    for (auto& w : wins_) w.reset();
+    scatterWinSymbols.clear();
+    scatterWin.reset();
+    maxWinSymbolCount = 0;
+}
+
+void WinController::SearchWinCalc(const Window& window) {
+    for (std::size_t l = 0; l < machine_->lines.size(); ++l) {
+        auto& best = winCalcs_[l];
+        best.reset();
+        for (const PayLine& row : machine_->payTableFull) {
+            auto win = GetPayLineWinCalc(machine_->lines[l], window, row);
+            if (win && replaces(best, *win)) best = win;
+        }
+    }
+    int scatters = 0;
+    for (int reel = 0; reel < window.reels; ++reel) {
+        for (int cell = 0; cell < window.rows[reel]; ++cell) scatters += window.at(reel, cell) == machine_->scatter_id;
+    }
+    scatterWinCalc.reset();
+    if (!machine_->useScatter) return;
+    for (const ScatterPay& row : machine_->scatterPayTable) {
+        if (row.scattersCount > 0 && row.scattersCount == scatters) {
+            scatterWinCalc = WinDataCalc{scatters, row.freeSpins, row.pay, row.payMult};
+        }
+    }
+}
+
+int WinController::GetLineWinCoinsCalc() const {
+    int coins = 0;
+    for (const auto& w : winCalcs_) coins += w ? w->pay : 0;
+    return coins;
+}
+
+int WinController::GetLineWinSpinsCalc() const {
+    int spins = 0;
+    for (const auto& w : winCalcs_) spins += w ? w->freeSpins : 0;
+    return spins;
+}
+
+std::int64_t WinController::GetLinePayMultiplierCalc() const {
+    std::int64_t m = 1;
+    for (const auto& w : winCalcs_) {
+        if (w && w->payMult != 0) m *= w->payMult;
+    }
+    return m;
+}
+
+std::int64_t WinController::GetScatterPayMultiplierCalc() const {
+    if (!scatterWinCalc || scatterWinCalc->payMult == 0) return 1;
+    return scatterWinCalc->payMult;
+}
+
+int WinController::GetWinLinesCountCalc() const {
+    int n = 0;
+    for (const auto& w : winCalcs_) n += w ? 1 : 0;
+    return n;
+}
+
+}  // namespace slots

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "slot/machine.hpp"
+#include "slot/window.hpp"
+
+namespace slots {
+
+// A drawn tile's place in the window.
+struct Cell {
+    int reel = 0;
+    int cell = 0;
+    bool operator==(const Cell&) const = default;
+};
+
+struct WinData {
+    std::vector<Cell> symbols;
+    std::vector<int> symbIDs;
+    int freeSpins = 0;
+    int pay = 0;
+    int payMult = 1;
+    int freeSpinsMult = 1;
+    std::string winEvent;
+};
+
+struct WinDataCalc {
+    int symbols = 0;
+    int freeSpins = 0;
+    int pay = 0;
+    int payMult = 1;
+};
+
+// How a row pays on a line during play: the first cell must show the row's symbol, and the row wins
+// when enough cells anywhere along the line show that symbol (or a wild that may stand in for it).
+[[nodiscard]] std::optional<WinData> GetPayLineWin(const Machine& machine, const LineDef& line, const Window& window,
+                                                   const PayLine& row);
+// The designers' positional rule: every named entry must match its reel's cell exactly.
+[[nodiscard]] std::optional<WinDataCalc> GetPayLineWinCalc(const LineDef& line, const Window& window,
+                                                           const PayLine& row);
+
+// The machine's win search over one window, kept plain and close to the rules: the fast evaluator
+// used for simulation is checked against it.
+class WinController {
+public:
+    explicit WinController(const Machine& machine);
+
+    // The first `count` lines take part in the bet, capped at the number of lines.
+    void setSelectedLinesCount(int count);
+    [[nodiscard]] int selectedLinesCount() const { return selectedCount_; }
+
+    void SearchWinSymbols(const Window& window);
+    // Line win, scatter win; jackpots are searched by the jackpots themselves.
+    [[nodiscard]] bool HasAnyWinn(bool& lineWin, bool& scatterWin) const;
+    [[nodiscard]] bool HasScatterWin() const { return scatterWin.has_value(); }
+    [[nodiscard]] int GetLineWinCoins() const;
+    [[nodiscard]] int GetScatterWinCoins() const { return scatterWin ? scatterWin->pay : 0; }
+    [[nodiscard]] int GetWinCoins() const { return GetLineWinCoins() + GetScatterWinCoins(); }
+    [[nodiscard]] std::int64_t GetPayMultiplier() const;
+    [[nodiscard]] int GetWinSpins() const;
+    [[nodiscard]] std::int64_t GetFreeSpinsMultiplier() const;
+    // Indices into the machine's lines, in line order.
+    [[nodiscard]] std::vector<int> GetWinLines() const;
+    [[nodiscard]] int GetWinLinesCount() const;
+    [[nodiscard]] bool hasWinLineWithSymbolCount(int symbolId, int count) const;
+    // Event names of the winning lines that have one, in line order.
+    [[nodiscard]] std::vector<std::string> StartLineEvents() const;
+    void ResetWin();
+
+    [[nodiscard]] const std::optional<WinData>& lineWin(int line) const { return wins_[static_cast<std::size_t>(line)]; }
+
+    // Design time, over every line whatever the selection.
+    void SearchWinCalc(const Window& window);
+    [[nodiscard]] int GetLineWinCoinsCalc() const;
+    [[nodiscard]] int GetScatterWinCoinsCalc() const { return scatterWinCalc ? scatterWinCalc->pay : 0; }
+    [[nodiscard]] int GetLineWinSpinsCalc() const;
+    [[nodiscard]] int GetScatterWinSpinsCalc() const { return scatterWinCalc ? scatterWinCalc->freeSpins : 0; }
+    [[nodiscard]] std::int64_t GetLinePayMultiplierCalc() const;
+    [[nodiscard]] std::int64_t GetScatterPayMultiplierCalc() const;
+    [[nodiscard]] int GetWinLinesCountCalc() const;
+
+    std::optional<WinData> scatterWin;
+    std::vector<Cell> scatterWinSymbols;
+    int maxWinSymbolCount = 0;
+    std::optional<WinDataCalc> scatterWinCalc;
+
+private:
+    const Machine* machine_;
+    int selectedCount_ = 0;
+    std::vector<std::optional<WinData>> wins_;
+    std::vector<std::optional<WinDataCalc>> winCalcs_;
+};
+
+}  // namespace slots

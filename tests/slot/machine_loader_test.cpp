@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "slot/machine.hpp"
+#include "slot_fixtures.hpp"
+
+namespace slots {
+namespace {
+
+using testing::smallMachineJson;
+
+struct BrokenCase {
+    const char* name;
+    std::function<void(Json&)> edit;
+    const char* where;
+    const char* rule;
+};
+
+class BrokenMachine : public ::testing::TestWithParam<BrokenCase> {};
+
+TEST_P(BrokenMachine, IsRefusedNamingFilePathAndRule) {
+    const BrokenCase& c = GetParam();
+    Json doc = smallMachineJson();
+    c.edit(doc);
+    const MachineLoad load = parseMachine(doc.dump(), "machines/broken.json");
+    ASSERT_FALSE(load);
+    EXPECT_EQ(load.error.rfind("machines/broken.json: ", 0), 0u) << load.error;
+    EXPECT_NE(load.error.find(c.where), std::string::npos) << load.error;
+    EXPECT_NE(load.error.find(c.rule), std::string::npos) << load.error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, BrokenMachine,
+    ::testing::Values(
+        BrokenCase{"empty_strip", [](Json& d) { d["reels"][1]["symbOrder"] = Json::array(); },
+                   "/reels/1/symbOrder", "empty strip"},
+        BrokenCase{"symbol_out_of_range", [](Json& d) { d["reels"][2]["symbOrder"][3] = 9; },
+                   "/reels/2/symbOrder/3", "out of range"},
+        BrokenCase{"pay_row_without_symbol", [](Json& d) { d["payTable"][1]["line"] = {-1, -1, -1}; },
+                   "/payTable/1/line", "without a symbol"},
+        BrokenCase{"pay_row_symbol_beyond_reels", [](Json& d) { d["payTable"][0]["line"] = {-1, -1, -1, 2}; },
+                   "/payTable/0/line", "without a symbol"},
+        BrokenCase{"pay_row_longer_than_five", [](Json& d) { d["payTable"][0]["line"] = {2, 2, 2, 2, 2, 2}; },
+                   "/payTable/0/line", "longer than five"},
+        BrokenCase{"line_longer_than_five", [](Json& d) { d["lines"][0]["cells"] = {1, 1, 1, 1, 1, 1}; },
+                   "/lines/0/cells", "longer than five"},
+        BrokenCase{"line_row_outside_window", [](Json& d) { d["lines"][2]["cells"][1] = 4; },
+                   "/lines/2/cells/1", "outside the window"},
+        BrokenCase{"negative_multiplier", [](Json& d) { d["payTable"][0]["payMult"] = -2; },
+                   "/payTable/0/payMult", "negative"},
+        BrokenCase{"negative_pay", [](Json& d) { d["scatterPayTable"][0]["pay"] = -1; },
+                   "/scatterPayTable/0/pay", "negative"},
+        BrokenCase{"wild_out_of_range", [](Json& d) { d["wild_id"] = 12; }, "/wild_id", "out of range"},
+        BrokenCase{"missing_strip", [](Json& d) { d["reels"][0].erase("symbOrder"); }, "/reels/0/symbOrder",
+                   "missing"},
+        BrokenCase{"wrong_type", [](Json& d) { d["payTable"][0]["pay"] = "five"; }, "/payTable/0/pay",
+                   "expected an integer"},
+        BrokenCase{"strip_of_cash_symbols_only",
+                   [](Json& d) {
+                       d["symbols"][3]["name"] = "PayPal";
+                       d["symbols"][4]["name"] = "Amazon";
+                       d["reels"][2]["symbOrder"] = {3, 4, 4};
+                   },
+                   "/reels/2/symbOrder", "empty once they are removed"},
+        BrokenCase{"unknown_easing", [](Json& d) { d["reelSettings"] = {{"mainRotateType", "wobbly"}}; },
+                   "/reelSettings/mainRotateType", "unknown easing"}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST(MachineLoader, NotJsonIsRefused) {
+    const MachineLoad load = parseMachine("{\"machineID\": ", "x.json");
+    ASSERT_FALSE(load);
+    EXPECT_EQ(load.error, "x.json: /: not valid JSON");
+}
+
+TEST(MachineLoader, LookSettingsAreClampedNotRefused) {
+    Json doc = smallMachineJson();
+    doc["reelSettings"] = {{"inRotTime", 4.0}, {"outRotAngle", 25.0}, {"mainRotateTimeRandomize", 80}};
+    doc["scatterPayTable"][0]["payMult"] = 0;
+    const Machine m = testing::machineFrom(doc);
+    EXPECT_FLOAT_EQ(m.reelSettings.inRotTime, 1.0f);
+    EXPECT_FLOAT_EQ(m.reelSettings.outRotAngle, 10.0f);
+    EXPECT_EQ(m.reelSettings.mainRotateTimeRandomize, 20);
+    EXPECT_EQ(m.scatterPayTable[0].payMult, 1);
+}
+
+TEST(MachineLoader, ShortPayRowsAreNormalisedToFiveEntries) {
+    const Machine m = testing::machineFrom(smallMachineJson());
+    EXPECT_EQ(m.payTable[3].line, (std::array<int, 5>{2, 2, -1, -1, -1}));
+    EXPECT_EQ(m.lines[1].cells, (std::vector<int>{0, 0, 0})) << "rows are written 1-based, top first";
+}
+
+TEST(MachineLoader, EveryShippedMachineLoads) {
+    for (const char* name : testing::kShippedMachines) {
+        const Machine m = testing::shippedMachine(name);
+        EXPECT_FALSE(m.payTableFull.empty()) << name;
+    }
+}
+
+TEST(MachineLoader, FolderLoadSkipsBrokenFiles) {
+    const auto machines = loadMachines(std::string(SLOTS_ASSETS_DIR) + "/machines");
+    EXPECT_EQ(machines.size(), std::size(testing::kShippedMachines));
+}
+
+TEST(SymbolRemoval, RemovesEveryOccurrenceButNeverEmptiesAStrip) {
+    Json doc = smallMachineJson();
+    doc["symbols"][3]["name"] = "PayPal";
+    Machine m = testing::machineFrom(doc);
+    m.reels[0].symbOrder = {3, 3};
+    removeSymbolFromInAllReel(m, "PayPal");
+    EXPECT_EQ(m.reels[0].symbOrder.size(), 1u);
+    EXPECT_EQ(m.reels[1].symbOrder, (std::vector<int>{0, 2, 4, 1, 2}));
+    removeSymbolFromInAllReel(m, "Nothing");
+    EXPECT_EQ(m.reels[1].symbOrder.size(), 5u);
+}
+
+}  // namespace
+}  // namespace slots

@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include "slot/wild_features.hpp"
+#include "slot_fixtures.hpp"
+
+namespace slots {
+namespace {
+
+Window grid(std::vector<std::vector<int>> reels) {
+    Window w;
+    w.reels = static_cast<int>(reels.size());
+    for (int r = 0; r < w.reels; ++r) {
+        w.rows[r] = static_cast<int>(reels[r].size());
+        for (int c = 0; c < w.rows[r]; ++c) w.id[r][c] = reels[r][c];
+    }
+    return w;
+}
+
+TEST(WildFeature, TracksWildTilesAndTheirDistinctReels) {
+    const Machine m = testing::machineFrom(testing::smallMachineJson());
+    WildFeature f(m);
+    Window w = grid({{2, 0, 3}, {0, 2, 0}, {3, 3, 3}});
+    f.EndSpinEventHandler(w);
+    EXPECT_EQ(f.wildSymbols, (std::vector<Cell>{{0, 1}, {1, 0}, {1, 2}}));
+    EXPECT_EQ(f.wildReels, (std::vector<int>{0, 1}));
+}
+
+TEST(ExpandingWild, WildReelsTurnWildAndComeBackAtTheNextSpin) {
+    const Machine m = testing::machineFrom(testing::smallMachineJson());
+    ExpandingWildFeature f(m);
+    const Window landed = grid({{2, 3, 4}, {0, 2, 0}, {3, 0, 4}});
+    Window w = landed;
+    f.EndSpinEventHandler(w);
+    EXPECT_EQ(f.ewObjects, (std::vector<int>{1, 2})) << "two wilds on one reel make one overlay";
+    for (int r = 1; r < 3; ++r) {
+        for (int c = 0; c < 3; ++c) EXPECT_EQ(w.at(r, c), 0);
+    }
+    EXPECT_EQ(w.at(0, 0), 2);
+    f.StartSpinEventHandler(w);
+    for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 3; ++c) EXPECT_EQ(w.at(r, c), landed.at(r, c));
+    }
+    EXPECT_TRUE(f.dict.empty());
+    EXPECT_TRUE(f.ewObjects.empty());
+}
+
+TEST(HoldFeature, OldestHoldGivesWayAtTheLimit) {
+    HoldSettings s;
+    s.present = true;
+    s.maxHold = 2;
+    s.betMultiplier = {2, 0, 4, 5};
+    HoldFeature hold(s, 5);
+    std::vector<int> announced;
+    hold.ChangeBetMultiplierEvent = [&](int m) { announced.push_back(m); };
+    hold.click(0, true);
+    EXPECT_EQ(hold.GetMultiplier(), 2);
+    hold.click(1, true);
+    EXPECT_EQ(hold.GetMultiplier(), 1) << "a multiplier of 0 counts as 1";
+    hold.click(2, true);
+    EXPECT_EQ(hold.GetHoldReels(), (std::vector<bool>{false, true, true, false, false}));
+    EXPECT_EQ(hold.pressed, (std::vector<int>{1, 2}));
+    hold.click(1, false);
+    EXPECT_EQ(hold.GetHoldReels(), (std::vector<bool>{false, false, true, false, false}));
+    EXPECT_EQ(announced, (std::vector<int>{2, 1, 1, 2}));
+}
+
+TEST(HoldFeature, FourOrMoreHeldReelsUseTheLastMultiplier) {
+    HoldSettings s;
+    s.maxHold = 5;
+    s.betMultiplier = {2, 3, 4, 6};
+    HoldFeature hold(s, 5);
+    for (int i = 0; i < 5; ++i) hold.click(i, true);
+    EXPECT_EQ(hold.multiplier, 6);
+}
+
+}  // namespace
+}  // namespace slots

@@ -1,0 +1,218 @@
+#include <gtest/gtest.h>
+
+#include "slot/fast_evaluator.hpp"
+#include "slot/win_evaluator.hpp"
+#include "slot_fixtures.hpp"
+
+namespace slots {
+namespace {
+
+constexpr int W = 0, S = 1, P = 2, K = 3, Q = 4;
+
+Window window3(std::array<std::array<int, 3>, 3> topRowFirstPerReel) {
+    Window w;
+    w.reels = 3;
+    for (int r = 0; r < 3; ++r) {
+        w.rows[r] = 3;
+        for (int c = 0; c < 3; ++c) w.id[r][c] = topRowFirstPerReel[r][c];
+    }
+    return w;
+}
+
+// Middle row of each reel is what line 1 reads; top and bottom are filled so no other line interferes.
+Window middle(int a, int b, int c) { return window3({{{K, a, Q}, {Q, b, K}, {K, c, Q}}}); }
+
+struct LiveCase {
+    const char* name;
+    int a, b, c;
+    int pay;        // of line 1
+    int freeSpins;  // of line 1
+    bool wins;
+};
+
+class LiveRule : public ::testing::TestWithParam<LiveCase> {};
+
+TEST_P(LiveRule, BestRowOfTheMiddleLine) {
+    const LiveCase& c = GetParam();
+    const Machine m = testing::machineFrom(testing::smallMachineJson());
+    WinController wins(m);
+    wins.setSelectedLinesCount(1);
+    wins.SearchWinSymbols(middle(c.a, c.b, c.c));
+    const auto& win = wins.lineWin(0);
+    ASSERT_EQ(win.has_value(), c.wins);
+    if (!win) return;
+    EXPECT_EQ(win->pay, c.pay);
+    EXPECT_EQ(win->freeSpins, c.freeSpins);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, LiveRule,
+    ::testing::Values(LiveCase{"three_p", P, P, P, 5, 0, true},
+                      LiveCase{"wild_stands_in", P, W, P, 5, 0, true},
+                      LiveCase{"cells_need_not_touch", P, K, P, 1, 0, true},
+                      LiveCase{"wild_first_only_wild_rows", W, P, P, 0, 0, false},
+                      LiveCase{"three_wilds", W, W, W, 20, 0, true},
+                      LiveCase{"refused_wild_does_not_count", Q, W, Q, 0, 0, false},
+                      LiveCase{"refusing_symbol_alone", Q, Q, Q, 4, 2, true},
+                      LiveCase{"first_cell_decides", K, P, P, 0, 0, false}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST(LiveRule, TieBreaksKeepTheFirstOfEqualRowsAndPreferMoreFreeSpinsOrPay) {
+    Json doc = testing::smallMachineJson();
+    const Json a = {{"line", {P, P, P}}, {"pay", 5}};
+    const Json b = {{"line", {P, P, P}}, {"pay", 0}, {"freeSpins", 10}};
+    struct Case {
+        Json rows;
+        int pay;
+        int freeSpins;
+    };
+    for (const Case& c : {Case{Json::array({a, b}), 0, 10}, Case{Json::array({b, a}), 5, 0}}) {
+        doc["payTable"] = c.rows;
+        doc["useWild"] = false;
+        const Machine m = testing::machineFrom(doc);
+        WinController wins(m);
+        wins.SearchWinSymbols(middle(P, P, P));
+        ASSERT_TRUE(wins.lineWin(0));
+        EXPECT_EQ(wins.lineWin(0)->pay, c.pay);
+        EXPECT_EQ(wins.lineWin(0)->freeSpins, c.freeSpins);
+    }
+}
+
+TEST(ScatterWin, PaysOnlyTheExactCountAndTheLastMatchingRow) {
+    Json doc = testing::smallMachineJson();
+    const Window three = window3({{{S, K, Q}, {Q, S, K}, {K, Q, S}}});
+    struct Case {
+        Json rows;
+        int pay;
+        bool wins;
+    };
+    const std::vector<Case> cases{
+        {Json::parse(R"([{"scattersCount": 3, "pay": 10}, {"scattersCount": 4, "pay": 50}])"), 10, true},
+        {Json::parse(R"([{"scattersCount": 2, "pay": 10}])"), 0, false},
+        {Json::parse(R"([{"scattersCount": 3, "pay": 10}, {"scattersCount": 3, "pay": 7}])"), 7, true},
+        {Json::parse(R"([{"scattersCount": 0, "pay": 10}])"), 0, false}};
+    for (const Case& c : cases) {
+        doc["scatterPayTable"] = c.rows;
+        const Machine m = testing::machineFrom(doc);
+        WinController wins(m);
+        wins.SearchWinSymbols(three);
+        EXPECT_EQ(wins.HasScatterWin(), c.wins) << c.rows.dump();
+        EXPECT_EQ(wins.GetScatterWinCoins(), c.pay) << c.rows.dump();
+        EXPECT_EQ(wins.scatterWinSymbols.size(), c.wins ? 3u : 0u);
+    }
+}
+
+TEST(WinValue, MultipliersApplyOnceToTheWholeWin) {
+    Json doc = testing::smallMachineJson();
+    doc["payTable"] = Json::parse(R"([{"line": [2, 2, 2], "pay": 5, "payMult": 2},
+                                      {"line": [3, 3, 3], "pay": 3, "payMult": 3, "freeSpins": 1, "freeSpinsMult": 0}])");
+    doc["scatterPayTable"] = Json::parse(R"([{"scattersCount": 1, "pay": 4, "freeSpins": 2, "freeSpinsMult": 5}])");
+    const Machine m = testing::machineFrom(doc);
+    WinController wins(m);
+    // Line 2 (top) shows P P P, line 3 (bottom) K K K, one scatter in the middle.
+    wins.SearchWinSymbols(window3({{{P, S, K}, {P, Q, K}, {P, Q, K}}}));
+    EXPECT_EQ(wins.GetWinLinesCount(), 2);
+    EXPECT_EQ(wins.GetLineWinCoins(), 8);
+    EXPECT_EQ(wins.GetWinCoins(), 12);
+    EXPECT_EQ(wins.GetPayMultiplier(), 6);
+    EXPECT_EQ(wins.GetWinSpins(), 3);
+    EXPECT_EQ(wins.GetFreeSpinsMultiplier(), 5);
+}
+
+TEST(WinQueries, SymbolCountAsksTheLongestWinFirst) {
+    const Machine m = testing::machineFrom(testing::smallMachineJson());
+    WinController wins(m);
+    wins.SearchWinSymbols(middle(P, W, P));
+    EXPECT_TRUE(wins.hasWinLineWithSymbolCount(P, 3));
+    EXPECT_FALSE(wins.hasWinLineWithSymbolCount(P, 4));
+    EXPECT_FALSE(wins.hasWinLineWithSymbolCount(K, 1));
+    wins.ResetWin();
+    EXPECT_EQ(wins.GetWinLinesCount(), 0);
+    EXPECT_FALSE(wins.hasWinLineWithSymbolCount(P, 1));
+}
+
+TEST(WinQueries, UnselectedLinesDoNotWin) {
+    const Machine m = testing::machineFrom(testing::smallMachineJson());
+    WinController wins(m);
+    wins.setSelectedLinesCount(1);
+    wins.SearchWinSymbols(window3({{{P, K, Q}, {P, Q, K}, {P, K, Q}}}));
+    EXPECT_EQ(wins.GetWinLinesCount(), 0) << "only the top row wins and line 2 is not selected";
+}
+
+struct CalcCase {
+    const char* name;
+    std::array<int, 5> row;
+    int a, b, c;
+    bool wins;
+};
+
+class PositionalRule : public ::testing::TestWithParam<CalcCase> {};
+
+TEST_P(PositionalRule, EveryNamedEntryMustMatch) {
+    const CalcCase& c = GetParam();
+    PayLine row;
+    row.line = c.row;
+    row.pay = 3;
+    const LineDef line{1, {1, 1, 1}};
+    const auto win = GetPayLineWinCalc(line, middle(c.a, c.b, c.c), row);
+    EXPECT_EQ(win.has_value(), c.wins);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, PositionalRule,
+                         ::testing::Values(CalcCase{"exact", {P, P, P, -1, -1}, P, P, P, true},
+                                           CalcCase{"any_entry", {P, -1, P, -1, -1}, P, K, P, true},
+                                           CalcCase{"wild_is_not_a_stand_in", {P, P, P, -1, -1}, P, W, P, false},
+                                           CalcCase{"named_wild", {P, W, P, -1, -1}, P, W, P, true},
+                                           CalcCase{"gap_is_not_skipped", {P, P, P, -1, -1}, P, K, P, false}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+// The fast evaluator must agree with the plain one on every shipped machine.
+TEST(FastEvaluator, AgreesWithTheReferenceSearch) {
+    for (const char* name : testing::kShippedMachines) {
+        const Machine m = testing::shippedMachine(name);
+        const FastEvaluator fast(m);
+        WinController wins(m);
+        Random random(42);
+        std::vector<int> stops(m.reels.size());
+        for (int i = 0; i < 3000; ++i) {
+            for (std::size_t r = 0; r < stops.size(); ++r) {
+                stops[r] = static_cast<int>(random.below(static_cast<std::uint32_t>(m.reels[r].symbOrder.size())));
+            }
+            Window w = windowAt(m, stops);
+            expandWilds(m, w);
+            wins.SearchWinSymbols(w);
+            const SpinResult res = fast.evaluate(stops);
+            bool line = false;
+            bool scatter = false;
+            ASSERT_EQ(res.anyWin(), wins.HasAnyWinn(line, scatter)) << name;
+            ASSERT_EQ(res.linePay, static_cast<std::uint32_t>(wins.GetLineWinCoins())) << name;
+            ASSERT_EQ(res.scatterPay, static_cast<std::uint32_t>(wins.GetScatterWinCoins())) << name;
+            ASSERT_EQ(res.freeSpins, static_cast<std::uint32_t>(wins.GetWinSpins())) << name;
+            ASSERT_EQ(res.winLines, static_cast<std::uint32_t>(wins.GetWinLinesCount())) << name;
+            ASSERT_EQ(res.payMult, wins.GetPayMultiplier()) << name;
+        }
+    }
+}
+
+TEST(FastEvaluator, AgreesWithMultipliersAndRefusedWilds) {
+    Json doc = testing::smallMachineJson();
+    doc["payTable"][0]["payMult"] = 3;
+    doc["scatterPayTable"][0]["payMult"] = 2;
+    const Machine m = testing::machineFrom(doc);
+    const FastEvaluator fast(m);
+    WinController wins(m);
+    std::vector<int> stops(3);
+    for (stops[0] = 0; stops[0] < 6; ++stops[0]) {
+        for (stops[1] = 0; stops[1] < 7; ++stops[1]) {
+            for (stops[2] = 0; stops[2] < 8; ++stops[2]) {
+                wins.SearchWinSymbols(windowAt(m, stops));
+                const SpinResult res = fast.evaluate(stops);
+                ASSERT_EQ(res.coins(), wins.GetWinCoins() * wins.GetPayMultiplier());
+                ASSERT_EQ(res.spins(), wins.GetWinSpins() * wins.GetFreeSpinsMultiplier());
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace slots
