@@ -74,7 +74,7 @@ class EventManager {
     static void TriggerEvent(const E& e) {
         List* list = listOf<E>(false);
         if (list == nullptr) return;
-        const E record = e;
+        const E record = e;  // NOLINT(performance-unnecessary-copy-initialization): see above
         const std::vector<std::shared_ptr<Entry>> snapshot = list->entries;
         for (const auto& entry : snapshot) {
             if (entry->live) static_cast<Listener<E>*>(entry->listener)->OnEvent(record);
@@ -107,7 +107,9 @@ class EventManager {
         return it == map.end() ? nullptr : &it->second;
     }
 
-    static auto findEntry(const std::vector<std::shared_ptr<Entry>>& list, const ListenerBase* listener) {
+    using Entries = std::vector<std::shared_ptr<Entry>>;
+
+    static Entries::const_iterator findEntry(const Entries& list, const ListenerBase* listener) {
         return std::find_if(list.begin(), list.end(),
                             [&](const auto& entry) { return entry->listener == listener; });
     }

@@ -1,6 +1,7 @@
 #include "shell/player_prefs_x.hpp"
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 #include "platform/core/log.hpp"
@@ -9,8 +10,8 @@
 namespace slots {
 
 namespace {
-constexpr std::string_view kTypeNames[] = {"Float",   "Int32",   "Bool",       "String",
-                                           "Vector2", "Vector3", "Quaternion", "Color"};
+constexpr std::array<std::string_view, 8> kTypeNames = {"Float",   "Int32",   "Bool",       "String",
+                                                        "Vector2", "Vector3", "Quaternion", "Color"};
 
 std::string_view typeName(PlayerPrefsX::ArrayType type) {
     return kTypeNames[static_cast<std::size_t>(type)];

@@ -71,7 +71,7 @@ int hexValue(char c) {
     return -1;
 }
 
-constexpr char kHexDigits[] = "0123456789ABCDEF";
+constexpr std::string_view kHexDigits = "0123456789ABCDEF";
 
 }  // namespace
 

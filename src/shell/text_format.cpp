@@ -712,7 +712,7 @@ std::string format(std::string_view composite, std::initializer_list<Arg> args) 
             continue;
         }
         std::string text = formatArg(*(args.begin() + index), itemFormat);
-        const std::size_t width = static_cast<std::size_t>(std::abs(alignment));
+        const auto width = static_cast<std::size_t>(std::abs(alignment));
         if (text.size() < width) {
             if (alignment > 0) {
                 text.insert(0, width - text.size(), ' ');
