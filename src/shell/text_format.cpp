@@ -623,6 +623,10 @@ std::string toText(double value) {
 }
 
 std::string format(std::string_view composite, std::initializer_list<Arg> args) {
+    return formatArgs(composite, std::span<const Arg>(args.begin(), args.size()));
+}
+
+std::string formatArgs(std::string_view composite, std::span<const Arg> args) {
     std::string out;
     out.reserve(composite.size() + 16);
     const std::size_t n = composite.size();
@@ -711,7 +715,7 @@ std::string format(std::string_view composite, std::initializer_list<Arg> args) 
             fail("argument index out of range");
             continue;
         }
-        std::string text = formatArg(*(args.begin() + index), itemFormat);
+        std::string text = formatArg(args[index], itemFormat);
         const auto width = static_cast<std::size_t>(std::abs(alignment));
         if (text.size() < width) {
             if (alignment > 0) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -23,6 +24,9 @@ using Arg = std::variant<int, std::int64_t, float, double, std::string>;
 // A malformed item or a missing argument is logged and its text is kept as written, so a bad template
 // shows up on screen instead of stopping the game.
 [[nodiscard]] std::string format(std::string_view composite, std::initializer_list<Arg> args);
+
+// The same with arguments gathered at run time.
+[[nodiscard]] std::string formatArgs(std::string_view composite, std::span<const Arg> args);
 
 // Any integer, floating, text or bool value as an argument; bools read "True" and "False".
 template <typename T>

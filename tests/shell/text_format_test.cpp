@@ -20,21 +20,6 @@ struct Case {
     std::string expected;
 };
 
-std::string formatAll(const Case& c) {
-    switch (c.args.size()) {
-        case 0:
-            return format(c.composite, {});
-        case 1:
-            return format(c.composite, {c.args[0]});
-        case 2:
-            return format(c.composite, {c.args[0], c.args[1]});
-        case 3:
-            return format(c.composite, {c.args[0], c.args[1], c.args[2]});
-        default:
-            return format(c.composite, {c.args[0], c.args[1], c.args[2], c.args[3]});
-    }
-}
-
 // Every template and number format the game's texts use, with the values they are shown with.
 TEST(TextFormat, GameTemplatesAndNumberFormats) {
     const std::vector<Case> cases = {
@@ -203,7 +188,7 @@ TEST(TextFormat, GameTemplatesAndNumberFormats) {
         {"{0:0.000000}", {0.0123456789}, "0.012346"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(formatAll(c), c.expected) << c.composite;
+        EXPECT_EQ(formatArgs(c.composite, c.args), c.expected) << c.composite;
     }
 }
 
