@@ -80,4 +80,18 @@ void BM_SchedulerFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_SchedulerFrame)->Arg(100);
 
+// A test's jump over a whole day with a screen's countdowns ticking every second: every tick runs.
+void BM_SchedulerDayJump(benchmark::State& state) {
+    int calls = 0;
+    for (auto _ : state) {
+        slots::Scheduler scheduler;
+        slots::Owner owner;
+        for (int i = 0; i < state.range(0); ++i) scheduler.every(owner, 1.0, [&calls] { ++calls; });
+        scheduler.advance(86400.0);
+    }
+    benchmark::DoNotOptimize(calls);
+    state.SetItemsProcessed(state.iterations() * state.range(0) * 86400);
+}
+BENCHMARK(BM_SchedulerDayJump)->Arg(20)->Unit(benchmark::kMillisecond);
+
 }  // namespace
