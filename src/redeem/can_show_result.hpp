@@ -1,0 +1,28 @@
+#pragma once
+
+#include "redeem/rdm_config.hpp"
+
+#include <optional>
+#include <string>
+
+namespace slots {
+
+enum class CoinRuleType { Rand = 0, Fixed = 1, Unknow = 2 };
+
+// The answer to "may cash pop for this event, and how much?".
+struct CanShowResult {
+    std::optional<std::string> currency;  // none on a refusal
+    bool isFloat = false;
+    bool canShow = false;
+    std::string reason;  // empty on success
+    PickCondition pickCondition = PickCondition::direct;
+    CoinRuleType coinRuleType = CoinRuleType::Unknow;
+    float value = 0;
+
+    // A whole-number currency gets the amount rounded down.
+    [[nodiscard]] static CanShowResult Success(std::string currency, bool isFloat, PickCondition pickCondition,
+                                               CoinRuleType coinRuleType, float value);
+    [[nodiscard]] static CanShowResult Fail(std::string reason);
+};
+
+}  // namespace slots

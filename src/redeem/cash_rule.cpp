@@ -1,0 +1,43 @@
+#include "redeem/cash_rule.hpp"
+
+#include "redeem/rdm_achievement_manager.hpp"
+#include "redeem/rdm_base.hpp"
+
+#include <limits>
+
+namespace slots {
+
+std::string_view cashRuleManagerTypeName(CashRuleManagerType type) {
+    switch (type) {
+        case CashRuleManagerType::Unknow: return "Unknow";
+        case CashRuleManagerType::CostTotalCashRule: return "CostTotalCashRule";
+        case CashRuleManagerType::RandCostTotalCashRule: return "RandCostTotalCashRule";
+    }
+    return "Unknow";
+}
+
+std::optional<CostTotalParam> BaseCostTotalCashRule::pickTier(const std::vector<CostTotalParam>& tiers, float judge) {
+    for (std::size_t k = 0; k < tiers.size(); ++k) {
+        const float next = k + 1 < tiers.size() ? tiers[k + 1].minAmount : std::numeric_limits<float>::infinity();
+        if (next > judge) return tiers[k];
+    }
+    // Only reachable when later tiers start lower than earlier ones and the judge value passes them
+    // all: the last tier is the closest fit.
+    if (!tiers.empty()) return tiers.back();
+    return std::nullopt;
+}
+
+std::optional<ValueLimit> BaseCostTotalCashRule::GetNextValueLimit() const {
+    const auto tier = pickTier(param, GetJudgeValue());
+    if (!tier) return std::nullopt;
+    RdmBase::Log("pick " + std::string(cashRuleManagerTypeName(GetCashRuleManagerType())) +
+                 " params amount:" + RdmBase::FloatToStirng(tier->minAmount) + "[" +
+                 RdmBase::FloatToStirng(tier->randMin) + "," + RdmBase::FloatToStirng(tier->randMax) + "]");
+    return ValueLimit{GetCashRuleManagerType(), tier->randMin, tier->randMax};
+}
+
+float CostTotalCashRule::GetJudgeValue() const { return RdmAchievementManager::GetCash(currency); }
+
+float RandCostTotalCashRule::GetJudgeValue() const { return RdmAchievementManager::GetRandCash(currency); }
+
+}  // namespace slots

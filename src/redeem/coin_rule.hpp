@@ -1,0 +1,34 @@
+#pragma once
+
+#include "redeem/can_show_result.hpp"
+#include "redeem/cash_rule.hpp"
+
+namespace slots {
+
+// Draws the amount of one pop within the range the cash rule allows.
+class CoinRule {
+public:
+    virtual ~CoinRule() = default;
+    // A value of 0 or less refuses the pop.
+    [[nodiscard]] virtual float GetValue(const ValueLimit& limit) const = 0;
+    [[nodiscard]] virtual CoinRuleType GetCoinRuleType() const = 0;
+};
+
+class RandCoinRule final : public CoinRule {
+public:
+    [[nodiscard]] float GetValue(const ValueLimit& limit) const override;
+    [[nodiscard]] CoinRuleType GetCoinRuleType() const override { return CoinRuleType::Rand; }
+};
+
+// A set amount. Under a whole-balance rule it must stay below the tier's ceiling, so a fixed grant
+// can never outgrow what the tier allows.
+class FixedCoinRule final : public CoinRule {
+public:
+    explicit FixedCoinRule(float value) : fixedValue(value) {}
+    [[nodiscard]] float GetValue(const ValueLimit& limit) const override;
+    [[nodiscard]] CoinRuleType GetCoinRuleType() const override { return CoinRuleType::Fixed; }
+
+    float fixedValue;
+};
+
+}  // namespace slots

@@ -1,0 +1,64 @@
+#include "redeem/event_pop_manager.hpp"
+
+#include "platform/core/clock.hpp"
+#include "platform/core/random.hpp"
+#include "redeem/rdm_base.hpp"
+
+namespace slots {
+
+namespace {
+std::int64_t nowTs() { return RdmBase::ToTimestamp(wallClock().now()); }
+}  // namespace
+
+CanShowResult BaseEventPopManager::CanShowAndCount(const std::string& currency, bool isFloat,
+                                                   const ValueLimit& limit) {
+    CanShowResult result;
+    if (const auto reason = Judge()) {
+        result = CanShowResult::Fail(*reason);
+    } else {
+        const CoinRuleType type = coinRule->GetCoinRuleType();
+        const float v = coinRule->GetValue(limit);
+        if (v > 0) {
+            // Half now, and the other half for watching an ad; rounding comes after the halving.
+            const bool halve = popRule.pickCondition == PickCondition::doubleRule;
+            result = CanShowResult::Success(currency, isFloat, popRule.pickCondition, type, halve ? v * 0.5f : v);
+        } else {
+            result = CanShowResult::Fail("block by value " + RdmBase::FloatToStirng(v));
+        }
+    }
+    Count(result);
+    return result;
+}
+
+std::optional<std::string> EventWithRate::Judge() {
+    const int r = gameRandom().range(0, 100);
+    if (r < rate) return std::nullopt;
+    return "block by rate " + std::to_string(r) + " " + std::to_string(rate);
+}
+
+std::optional<std::string> EventWithInterval::Judge() {
+    if (coolDown == 0) return std::nullopt;
+    return "block by interval " + std::to_string(coolDown);
+}
+
+void EventWithInterval::Count(const CanShowResult& result) {
+    if (result.canShow) {
+        coolDown = interval;
+    } else if (coolDown > 0) {
+        // A refusal by the value check while nothing is being skipped leaves the counter at 0: going
+        // below it would block the event for the rest of the run.
+        coolDown -= 1;
+    }
+}
+
+std::optional<std::string> EventWithCoolDown::Judge() {
+    const std::int64_t now = nowTs();
+    if (lastTs + interval < now) return std::nullopt;
+    return "block by time " + std::to_string(lastTs) + " " + std::to_string(interval) + " " + std::to_string(now);
+}
+
+void EventWithCoolDown::Count(const CanShowResult& result) {
+    if (result.canShow) lastTs = nowTs();
+}
+
+}  // namespace slots

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "redeem/can_show_result.hpp"
+#include "redeem/coin_rule.hpp"
+#include "redeem/rdm_config.hpp"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace slots {
+
+// Decides, per game event, whether cash may pop now; every decision is counted.
+class EventPopManager {
+public:
+    virtual ~EventPopManager() = default;
+    [[nodiscard]] virtual const std::string& GetEventName() const = 0;
+    virtual CanShowResult CanShowAndCount(const std::string& currency, bool isFloat, const ValueLimit& limit) = 0;
+};
+
+class BaseEventPopManager : public EventPopManager {
+public:
+    BaseEventPopManager(PopRule rule, std::unique_ptr<CoinRule> coin)
+        : popRule(std::move(rule)), coinRule(std::move(coin)) {}
+
+    [[nodiscard]] const std::string& GetEventName() const override { return popRule.eventName; }
+    CanShowResult CanShowAndCount(const std::string& currency, bool isFloat, const ValueLimit& limit) override;
+    // nullopt allows; a text refuses, with that reason.
+    [[nodiscard]] virtual std::optional<std::string> Judge() = 0;
+    virtual void Count(const CanShowResult& result) = 0;
+
+    PopRule popRule;
+    std::unique_ptr<CoinRule> coinRule;
+};
+
+// Pops with a chance of `rate` percent.
+class EventWithRate final : public BaseEventPopManager {
+public:
+    EventWithRate(PopRule rule, std::unique_ptr<CoinRule> coin, int value)
+        : BaseEventPopManager(std::move(rule), std::move(coin)), rate(value) {}
+    [[nodiscard]] std::optional<std::string> Judge() override;
+    void Count(const CanShowResult&) override {}
+
+    int rate;
+};
+
+// After a shown pop, skips the next `interval` requests.
+class EventWithInterval final : public BaseEventPopManager {
+public:
+    EventWithInterval(PopRule rule, std::unique_ptr<CoinRule> coin, int value)
+        : BaseEventPopManager(std::move(rule), std::move(coin)), interval(value) {}
+    [[nodiscard]] std::optional<std::string> Judge() override;
+    void Count(const CanShowResult& result) override;
+
+    int interval;
+    int coolDown = 0;
+};
+
+// After a shown pop, refuses until more than `interval` seconds have passed.
+class EventWithCoolDown final : public BaseEventPopManager {
+public:
+    EventWithCoolDown(PopRule rule, std::unique_ptr<CoinRule> coin, int value)
+        : BaseEventPopManager(std::move(rule), std::move(coin)), interval(value) {}
+    [[nodiscard]] std::optional<std::string> Judge() override;
+    void Count(const CanShowResult& result) override;
+
+    int interval;
+    std::int64_t lastTs = 0;
+};
+
+}  // namespace slots

@@ -1,0 +1,200 @@
+#include "redeem/rdm_base.hpp"
+
+#include "platform/core/clock.hpp"
+#include "platform/core/log.hpp"
+#include "platform/core/paths.hpp"
+#include "platform/core/settings.hpp"
+#include "platform/crypto/aes.hpp"
+#include "platform/net/http_client.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+namespace slots {
+
+namespace {
+std::chrono::milliseconds& postTimeout() {
+    static std::chrono::milliseconds timeout{15000};
+    return timeout;
+}
+std::chrono::milliseconds& getTimeout() {
+    static std::chrono::milliseconds timeout{5000};
+    return timeout;
+}
+
+std::string_view trimmed(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    return text;
+}
+
+template <typename T>
+std::optional<T> parseWhole(std::string_view text) {
+    text = trimmed(text);
+    if (text.empty()) return std::nullopt;
+    T value{};
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc{} || ptr != end) return std::nullopt;
+    if constexpr (std::is_floating_point_v<T>) {
+        if (!std::isfinite(value)) return std::nullopt;
+    }
+    return value;
+}
+
+void logHttpFailure(const std::string& error) {
+    RdmBase::Log("rdm: http request failed");
+    RdmBase::Log("rdm:" + error);
+}
+
+std::string failureText(const HttpResponse& response) {
+    if (!response.answered()) return response.error;
+    return "HTTP " + std::to_string(response.status);
+}
+}  // namespace
+
+std::string RdmBase::BaseUrl() {
+    std::string base = settings().redeemBaseUrl;
+    while (!base.empty() && base.back() == '/') base.pop_back();
+    return base;
+}
+
+std::string RdmBase::TransportKey() { return settings().redeemTransportKey; }
+
+void RdmBase::SetTimeouts(std::chrono::milliseconds post, std::chrono::milliseconds get) {
+    postTimeout() = post;
+    getTimeout() = get;
+}
+
+void RdmBase::HttpPostJson(const Owner& host, const std::string& url, const std::string& jsonBody,
+                           const std::string& key, SuccessDelegate onSuccess, FailDelegate onFail) {
+    const auto sealed = aes::encryptToBase64(key, jsonBody);
+    if (!sealed.ok()) {
+        // Reported as a failure, so whoever waits for this request hears of it (a key of the wrong
+        // length would otherwise leave the caller waiting for ever).
+        Log("aes encryptor error");
+        Log(sealed.error);
+        if (onFail) onFail(0, "aes encryptor error " + sealed.error);
+        return;
+    }
+    const OwnerRef alive = host.ref();
+    httpClient().post(url, sealed.text, {{"Content-Type", "text/plain"}}, postTimeout(),
+                      [alive, key, onSuccess = std::move(onSuccess), onFail = std::move(onFail)](const HttpResponse& r) {
+                          if (!alive.alive()) return;
+                          if (!r.ok()) {
+                              logHttpFailure(failureText(r));
+                              if (onFail) onFail(r.status, failureText(r));
+                              return;
+                          }
+                          const auto opened = aes::decryptFromBase64(key, r.body);
+                          if (!opened.ok()) {
+                              Log("aes decryptor error");
+                              Log(opened.error);
+                              if (onSuccess) onSuccess(std::nullopt);
+                              return;
+                          }
+                          if (onSuccess) onSuccess(opened.text);
+                      });
+}
+
+void RdmBase::HttpGET(const Owner& host, const std::string& url, std::function<void(const std::string&)> onSuccess,
+                      FailDelegate onFail) {
+    const OwnerRef alive = host.ref();
+    httpClient().get(url, getTimeout(),
+                     [alive, onSuccess = std::move(onSuccess), onFail = std::move(onFail)](const HttpResponse& r) {
+                         if (!alive.alive()) return;
+                         if (!r.ok()) {
+                             logHttpFailure(failureText(r));
+                             if (onFail) onFail(r.status, failureText(r));
+                             return;
+                         }
+                         if (onSuccess) onSuccess(r.body);
+                     });
+}
+
+bool RdmBase::SaveFile(const std::string& name, std::string_view text) {
+    const auto path = paths::dataDir() / name;
+    auto temp = path;
+    temp += ".tmp";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out.write(text.data(), static_cast<std::streamsize>(text.size()));
+        out.flush();
+        if (!out) {
+            Log("save file to " + name + "catch exception cannot write " + temp.string());
+            std::error_code ignored;
+            std::filesystem::remove(temp, ignored);
+            return false;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(temp, path, ec);
+    if (ec) {
+        Log("save file to " + name + "catch exception " + ec.message());
+        std::filesystem::remove(temp, ec);
+        return false;
+    }
+    return true;
+}
+
+std::optional<std::string> RdmBase::LoadFile(const std::string& name) {
+    const auto path = paths::dataDir() / name;
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        Log("read file with " + name + "catch exception cannot open " + path.string());
+        return std::nullopt;
+    }
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    if (in.bad()) {
+        Log("read file with " + name + "catch exception read error");
+        return std::nullopt;
+    }
+    return buffer.str();
+}
+
+void RdmBase::Log(std::string_view message) {
+    if (message.starts_with("rdm:")) {
+        log::debug(message);
+    } else {
+        log::debug("rdm:" + std::string(message));
+    }
+}
+
+std::int64_t RdmBase::ToTimestamp(std::chrono::system_clock::time_point time) {
+    // Only differences are used, so the zone offset of the moment itself is good enough.
+    const LocalDate local = wallClock().toLocal(time);
+    const std::tm parts{.tm_sec = local.second,
+                        .tm_min = local.minute,
+                        .tm_hour = local.hour,
+                        .tm_mday = local.day,
+                        .tm_mon = local.month - 1,
+                        .tm_year = local.year - 1900};
+    std::tm copy = parts;
+    return static_cast<std::int64_t>(timegm(&copy));
+}
+
+std::chrono::system_clock::time_point RdmBase::FromTimestamp(std::int64_t seconds) {
+    return std::chrono::system_clock::time_point{std::chrono::seconds{seconds}};
+}
+
+std::optional<float> RdmBase::ParseFloat(std::string_view text) { return parseWhole<float>(text); }
+std::optional<double> RdmBase::ParseDouble(std::string_view text) { return parseWhole<double>(text); }
+std::optional<int> RdmBase::ParseInt(std::string_view text) { return parseWhole<int>(text); }
+
+std::string RdmBase::FloatToStirng(float value) {
+    char buffer[32];
+    const auto [ptr, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    if (ec != std::errc{}) return "0";
+    return {buffer, ptr};
+}
+
+}  // namespace slots

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "platform/core/owner.hpp"
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace slots {
+
+// The transport, file, time and number helpers the reward service shares.
+class RdmBase {
+public:
+    // The plain text of an answer; nullopt when the answer did not decrypt.
+    using SuccessDelegate = std::function<void(const std::optional<std::string>& text)>;
+    using FailDelegate = std::function<void(long responseCode, const std::string& error)>;
+
+    // The reward server's address and key, from the settings (never compiled in, never logged).
+    [[nodiscard]] static std::string BaseUrl();
+    [[nodiscard]] static std::string TransportKey();
+
+    // Encrypts jsonBody, POSTs it and decrypts the answer. Callbacks run on the main thread from the
+    // HTTP poll, and only while `host` lives.
+    static void HttpPostJson(const Owner& host, const std::string& url, const std::string& jsonBody,
+                             const std::string& key, SuccessDelegate onSuccess, FailDelegate onFail);
+    static void HttpGET(const Owner& host, const std::string& url, std::function<void(const std::string&)> onSuccess,
+                        FailDelegate onFail);
+    // The waits of the two kinds of request; tests shorten them.
+    static void SetTimeouts(std::chrono::milliseconds post, std::chrono::milliseconds get);
+
+    // A text file in the data directory. SaveFile replaces it atomically (temp file, flush, rename),
+    // so a crash leaves the old text or the new one, never a torn one.
+    [[nodiscard]] static bool SaveFile(const std::string& name, std::string_view text);
+    [[nodiscard]] static std::optional<std::string> LoadFile(const std::string& name);
+
+    static void Log(std::string_view message);
+
+    // Whole seconds from a fixed origin (the Unix epoch shifted by the time-zone offset); only
+    // differences of its results mean anything.
+    [[nodiscard]] static std::int64_t ToTimestamp(std::chrono::system_clock::time_point time);
+    [[nodiscard]] static std::chrono::system_clock::time_point FromTimestamp(std::int64_t seconds);
+
+    // Decimal text with '.', whatever the device's language; nullopt for anything else.
+    [[nodiscard]] static std::optional<float> ParseFloat(std::string_view text);
+    [[nodiscard]] static std::optional<double> ParseDouble(std::string_view text);
+    [[nodiscard]] static std::optional<int> ParseInt(std::string_view text);
+    // The shortest text that reads back as the same float.
+    [[nodiscard]] static std::string FloatToStirng(float value);
+
+    [[nodiscard]] static std::string GetSystem() { return "android"; }
+};
+
+}  // namespace slots

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/core/owner.hpp"
+#include "redeem/init_info.hpp"
+#include "redeem/rdm_config.hpp"
+
+#include <functional>
+#include <memory>
+#include <string_view>
+
+namespace slots {
+
+// Fetches the reward configuration: from the server, else from the copy saved after the last good
+// answer, retrying the server a few times before giving up. Reports exactly once.
+class RdmConfigManager {
+public:
+    using LoadConfigFinish = std::function<void(std::shared_ptr<const RdmConfig> config)>;
+
+    static constexpr std::string_view fileName = "rdm_config.dat";
+
+    RdmConfigManager(const Owner& host, LoadConfigFinish loadConfigFinish, InitInfo initInfo);
+    RdmConfigManager(const RdmConfigManager&) = delete;
+    RdmConfigManager& operator=(const RdmConfigManager&) = delete;
+
+    void LoadConfig();
+
+    int tryTimes = 3;
+    int waitSeconds = 10;
+
+private:
+    void loadFromFile();
+    void retry();
+    void finish(std::shared_ptr<const RdmConfig> config);
+
+    const Owner& host_;
+    LoadConfigFinish loadConfigFinish_;
+    InitInfo initInfo_;
+    bool finished_ = false;
+};
+
+}  // namespace slots

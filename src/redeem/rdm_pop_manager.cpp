@@ -1,0 +1,99 @@
+#include "redeem/rdm_pop_manager.hpp"
+
+#include "redeem/rdm_base.hpp"
+
+namespace slots {
+
+namespace {
+std::vector<std::string> splitAtCommas(const std::string& text) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (true) {
+        const auto comma = text.find(',', start);
+        parts.push_back(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    return parts;
+}
+}  // namespace
+
+std::unique_ptr<BaseCostTotalCashRule> ConfigParser::ParseCashRule(const std::string& currency,
+                                                                   const CashRule& cashRule) {
+    std::vector<CostTotalParam> tiers;
+    for (const std::string& text : cashRule.rules) {
+        const auto parts = splitAtCommas(text);
+        std::optional<float> numbers[3];
+        for (std::size_t i = 0; i < 3 && i < parts.size(); ++i) numbers[i] = RdmBase::ParseFloat(parts[i]);
+        if (!numbers[0] || !numbers[1] || !numbers[2]) {
+            RdmBase::Log("parse the cash rule with exception:expected three decimal numbers " + text);
+            continue;
+        }
+        tiers.push_back({*numbers[0], *numbers[1], *numbers[2]});
+    }
+    if (cashRule.name == "cost_total") return std::make_unique<CostTotalCashRule>(currency, std::move(tiers));
+    if (cashRule.name == "rand_cost_total") {
+        return std::make_unique<RandCostTotalCashRule>(currency, std::move(tiers));
+    }
+    return nullptr;
+}
+
+std::unique_ptr<CoinRule> ConfigParser::ParseCoinRule(const PopRule& popRule) {
+    if (popRule.coinRuleName == "fixed_coin") {
+        // The configuration reader has already refused a fixed amount that does not read.
+        return std::make_unique<FixedCoinRule>(RdmBase::ParseFloat(popRule.coinNum).value_or(-1.0f));
+    }
+    return std::make_unique<RandCoinRule>();
+}
+
+std::unique_ptr<BaseEventPopManager> ConfigParser::ParsePopRule(const PopRule& popRule) {
+    const auto param = RdmBase::ParseInt(popRule.param);
+    if (popRule.name == "event_with_rate" && param) {
+        return std::make_unique<EventWithRate>(popRule, ParseCoinRule(popRule), *param);
+    }
+    if (popRule.name == "event_with_interval" && param) {
+        return std::make_unique<EventWithInterval>(popRule, ParseCoinRule(popRule), *param);
+    }
+    if (popRule.name == "event_with_cooldown" && param) {
+        return std::make_unique<EventWithCoolDown>(popRule, ParseCoinRule(popRule), *param);
+    }
+    return nullptr;
+}
+
+CurrencyPopManager::CurrencyPopManager(CurrencyConfig config) : currencyConfig(std::move(config)) {
+    cashRuleManager = ConfigParser::ParseCashRule(currencyConfig.currency, currencyConfig.cashRule);
+    for (const PopRule& rule : currencyConfig.popRules) {
+        if (auto manager = ConfigParser::ParsePopRule(rule)) eventPopManagers[rule.eventName] = std::move(manager);
+    }
+}
+
+CanShowResult CurrencyPopManager::CanShow(const std::string& eventName) {
+    if (!cashRuleManager) {
+        // Without an amount range nothing can be granted; the lookup order matches the one with a rule.
+        return CanShowResult::Fail("no cash rule for currency " + currencyConfig.currency);
+    }
+    const auto limit = cashRuleManager->GetNextValueLimit();
+    if (!limit) return CanShowResult::Fail("no amount tier for currency " + currencyConfig.currency);
+    return EventCanShow(eventName, *limit);
+}
+
+CanShowResult CurrencyPopManager::EventCanShow(const std::string& eventName, const ValueLimit& limit) {
+    const auto it = eventPopManagers.find(eventName);
+    if (it == eventPopManagers.end()) return CanShowResult::Fail("not found this event pop manager");
+    return it->second->CanShowAndCount(currencyConfig.currency, currencyConfig.isFloat, limit);
+}
+
+RdmPopManager::RdmPopManager(const RdmConfig& config) {
+    for (const CurrencyConfig& currency : config.currencyMap) {
+        RdmBase::Log("add CurrencyPopManager " + currency.currency);
+        popManagers[currency.currency] = std::make_unique<CurrencyPopManager>(currency);
+    }
+}
+
+CanShowResult RdmPopManager::CanShow(const std::string& currency, const std::string& eventName) {
+    const auto it = popManagers.find(currency);
+    if (it == popManagers.end()) return CanShowResult::Fail("not find this currency " + currency);
+    return it->second->CanShow(eventName);
+}
+
+}  // namespace slots

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "redeem/can_show_result.hpp"
+#include "redeem/cash_rule.hpp"
+#include "redeem/event_pop_manager.hpp"
+#include "redeem/rdm_config.hpp"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace slots {
+
+// Builds the rule objects from the configuration's texts.
+class ConfigParser {
+public:
+    // nullptr for an unknown rule name; unreadable tiers are skipped with a log line.
+    [[nodiscard]] static std::unique_ptr<BaseCostTotalCashRule> ParseCashRule(const std::string& currency,
+                                                                              const CashRule& cashRule);
+    // nullptr for an unknown kind or a parameter that does not read as a number.
+    [[nodiscard]] static std::unique_ptr<BaseEventPopManager> ParsePopRule(const PopRule& popRule);
+    [[nodiscard]] static std::unique_ptr<CoinRule> ParseCoinRule(const PopRule& popRule);
+};
+
+// The rules of one currency.
+class CurrencyPopManager {
+public:
+    explicit CurrencyPopManager(CurrencyConfig currencyConfig);
+
+    [[nodiscard]] CanShowResult CanShow(const std::string& eventName);
+    [[nodiscard]] CanShowResult EventCanShow(const std::string& eventName, const ValueLimit& limit);
+
+    CurrencyConfig currencyConfig;
+    std::map<std::string, std::unique_ptr<BaseEventPopManager>> eventPopManagers;
+    std::unique_ptr<BaseCostTotalCashRule> cashRuleManager;
+};
+
+// The rules of every configured currency, built once when the service opens.
+class RdmPopManager {
+public:
+    explicit RdmPopManager(const RdmConfig& config);
+
+    [[nodiscard]] CanShowResult CanShow(const std::string& currency, const std::string& eventName);
+
+    std::map<std::string, std::unique_ptr<CurrencyPopManager>> popManagers;
+};
+
+}  // namespace slots

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace slots {
+
+// The reward service's own corner of the protected store: every name is kept under "RDM_" + name,
+// and every key ever written is listed, with its type, in the registry "RDM_all_keys" (sent to the
+// server with each cash-out, so it sees the counters behind a request).
+class RdmStore {
+public:
+    static constexpr std::string_view keyPrefix = "RDM_";
+    static constexpr std::string_view ALL_KEYS = "RDM_all_keys";
+    static constexpr int kTypeInt = 1;
+    static constexpr int kTypeString = 2;
+    static constexpr int kTypeFloat = 3;
+
+    [[nodiscard]] static int GetInt(std::string_view name, int fallback = 0);
+    static void SetInt(std::string_view name, int value);
+    static void AddInt(std::string_view name, int delta);
+    [[nodiscard]] static float GetFloat(std::string_view name, float fallback = 0.0f);
+    static void SetFloat(std::string_view name, float value);
+    static void AddFloat(std::string_view name, float delta);
+    [[nodiscard]] static std::string GetString(std::string_view name, std::string_view fallback = {});
+    static void SetString(std::string_view name, std::string_view value);
+    static bool Save();
+
+    // Every registered key with its value as text, in registry order.
+    [[nodiscard]] static std::vector<std::pair<std::string, std::string>> GetAll();
+
+private:
+    static void registerKey(const std::string& fullKey, int type);
+};
+
+}  // namespace slots
