@@ -827,8 +827,19 @@ struct Reader {
         }
         return count >= minDigits;
     }
+    // Newer locale data writes a narrow no-break space before "PM"; a no-break space is also seen.
     void skipSpaces() {
-        while (peek() == ' ') ++p;
+        while (true) {
+            if (peek() == ' ') {
+                ++p;
+            } else if (s.substr(p, 3) == "\xE2\x80\xAF") {
+                p += 3;
+            } else if (s.substr(p, 2) == "\xC2\xA0") {
+                p += 2;
+            } else {
+                return;
+            }
+        }
     }
 };
 
