@@ -7,8 +7,8 @@
 namespace slots {
 
 namespace {
-std::unique_ptr<Device>& installed() {
-    static std::unique_ptr<Device> current = [] {
+std::unique_ptr<DeviceServices>& installed() {
+    static std::unique_ptr<DeviceServices> current = [] {
         const Settings& game = settings();
         return std::make_unique<DesktopDevice>(AppIdentity{game.identifier, game.productName, game.version},
                                                game.storePage);
@@ -17,9 +17,9 @@ std::unique_ptr<Device>& installed() {
 }
 }  // namespace
 
-Device& device() { return *installed(); }
+DeviceServices& device() { return *installed(); }
 
-void installDevice(std::unique_ptr<Device> replacement) {
+void installDevice(std::unique_ptr<DeviceServices> replacement) {
     if (replacement) installed() = std::move(replacement);
 }
 

@@ -18,9 +18,9 @@ struct AppIdentity {
 };
 
 // What the game asks of the phone it runs on, beyond drawing and sound.
-class Device {
+class DeviceServices {
 public:
-    virtual ~Device() = default;
+    virtual ~DeviceServices() = default;
 
     [[nodiscard]] virtual AppIdentity identity() const = 0;
     [[nodiscard]] virtual std::string platformName() const = 0;
@@ -33,7 +33,7 @@ public:
 
 // The desktop: identity from the game's settings, locale from the environment, links through
 // xdg-open, and the review request opens the store page instead (there is no rating sheet).
-class DesktopDevice final : public Device {
+class DesktopDevice final : public DeviceServices {
 public:
     using Launcher = std::function<bool(const std::string& url)>;
 
@@ -52,7 +52,7 @@ private:
 };
 
 // Remembers what the game asked for, for tests. Refuses the same addresses the desktop refuses.
-class RecordingDevice final : public Device {
+class RecordingDevice final : public DeviceServices {
 public:
     [[nodiscard]] AppIdentity identity() const override { return appIdentity; }
     [[nodiscard]] std::string platformName() const override { return "test"; }
@@ -67,7 +67,7 @@ public:
 };
 
 // The game's device. Until one is installed, the desktop device built from the settings.
-Device& device();
-void installDevice(std::unique_ptr<Device> replacement);
+DeviceServices& device();
+void installDevice(std::unique_ptr<DeviceServices> replacement);
 
 }  // namespace slots
