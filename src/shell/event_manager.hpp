@@ -53,7 +53,7 @@ class EventManager {
         if (it == list->entries.end()) return;
         (*it)->live = false;
         list->entries.erase(it);
-        if (list->entries.empty()) subscribersList_().erase(std::type_index(typeid(E)));
+        if (list->entries.empty()) subscribersList().erase(std::type_index(typeid(E)));
     }
 
     template <typename E>
@@ -93,14 +93,14 @@ class EventManager {
 
     // Kept for the whole run (never destroyed) so that listeners living in statics can still leave
     // their lists while the program ends.
-    static Map& subscribersList_() {
+    static Map& subscribersList() {
         static Map* map = new Map();
         return *map;
     }
 
     template <typename E>
     static List* listOf(bool create) {
-        auto& map = subscribersList_();
+        auto& map = subscribersList();
         const std::type_index type(typeid(E));
         if (create) return &map[type];
         const auto it = map.find(type);
