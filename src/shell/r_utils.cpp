@@ -10,8 +10,8 @@ namespace slots {
 std::string RUtils::formatCurrencyAmount(std::int64_t amount, std::string_view decimalFormat) {
     if (amount < 1000) return text::formatNumber(amount, "#,##0");
     const auto value = static_cast<float>(amount);
-    if (amount > 1'000'000'000) return text::format("{0}B", text::formatNumber(value / 1e9f, decimalFormat));
-    if (amount > 1'000'000) return text::format("{0}M", text::formatNumber(value / 1e6f, decimalFormat));
+    if (amount > 999'999'999) return text::format("{0}B", text::formatNumber(value / 1e9f, decimalFormat));
+    if (amount > 999'999) return text::format("{0}M", text::formatNumber(value / 1e6f, decimalFormat));
     return text::format("{0}K", text::formatNumber(value / 1e3f, decimalFormat));
 }
 
