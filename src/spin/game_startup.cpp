@@ -1,0 +1,90 @@
+#include "spin/game_startup.hpp"
+
+#include <utility>
+
+#include "ads/ad_manager.hpp"
+#include "platform/core/log.hpp"
+#include "platform/device/device.hpp"
+#include "platform/scene/stage.hpp"
+#include "platform/store/preferences.hpp"
+#include "progress/coin_helper.hpp"
+#include "progress/game_setting.hpp"
+#include "progress/level_helper.hpp"
+#include "progress/sound_manager.hpp"
+#include "redeem/init_info.hpp"
+#include "redeem/location_helper.hpp"
+#include "redeem/rdm_api.hpp"
+#include "redeem/server_time_helper.hpp"
+#include "shell/back_press_handler.hpp"
+#include "shell/canvas_global.hpp"
+#include "shell/init_script.hpp"
+#include "shell/loading_scene.hpp"
+
+namespace slots {
+
+namespace {
+
+InitInfo makeInitInfo(const StaticInfo& info, const std::string& network) {
+    const AppIdentity app = device().identity();
+    InitInfo init;
+    init.gameId = info.gameName;
+    init.system = info.platform.empty() ? device().platformName() : info.platform;
+    init.idfa = info.idfa;
+    init.appVersion = app.version;
+    init.deviceId = info.deviceid;
+    init.channel = network;
+    init.packageName = app.identifier;
+    return init;
+}
+
+InitScript::Services gameServices(const StartupOptions& options) {
+    InitScript::Services s;
+    s.adManagerStartupInit = [] { AdManager::startupInit(); };
+    s.initCoins = [] { CoinHelper::initCoins(); };
+    s.initLevel = [] { LevelHelper::initLevel(); };
+    s.gameSettingInit = [] { GameSetting::init(); };
+    // Not in the game yet, so left empty: GameProgress, RatingHelper, MiniGameHelper,
+    // IphonePieceHelper, and RdmHelper's refresh after the reward service comes up.
+    s.setTargetFrameRate = options.setTargetFrameRate;
+    s.keepScreenAwake = options.keepScreenAwake;
+    s.detectCountry = [] { LocationHelper::detectCountry(); };
+    s.getServerTime = [] { ServerTimeHelper::getServerTime(); };
+    s.initRedeem = [](const StaticInfo& info, const std::string& network, std::function<void()> onSuccess,
+                      std::function<void(const std::string&)> onFail) {
+        RdmApi::Init(
+            makeInitInfo(info, network), [ok = std::move(onSuccess)](const auto&) { ok(); },
+            [fail = std::move(onFail)](const std::string& reason) { fail(reason); });
+    };
+    return s;
+}
+
+}  // namespace
+
+GameSession::GameSession(Stage& stage, StartupOptions options) {
+    if (CanvasGlobal::instance() == nullptr) overlay_ = std::make_unique<CanvasGlobal>(stage.overlayLayer());
+    stage.setBackHandler([] { BackPressHandler::onBackKey(); });
+
+    init_ = std::make_unique<InitScript>(gameServices(options), options.screenSize);
+    init_->start();
+    sound_ = std::make_unique<SoundManager>();
+    volumes_ = std::make_unique<SoundVolumeDispatcher>();
+
+    // Under the overlay's popups and fade, above whatever scene is built beneath it.
+    auto& loading = stage.overlayLayer().addChild(std::make_unique<LoadingScene>(std::move(options.objectsToLoad)));
+    loading.setZOrder(-1);
+}
+
+GameSession::~GameSession() = default;
+
+void GameSession::quit() {
+    if (quit_) return;
+    quit_ = true;
+    init_->onApplicationQuit();
+    if (!prefs().save()) log::warn("the settings could not be saved on quit");
+}
+
+std::unique_ptr<GameSession> runStartup(Stage& stage, StartupOptions options) {
+    return std::make_unique<GameSession>(stage, std::move(options));
+}
+
+}  // namespace slots
