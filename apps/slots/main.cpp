@@ -22,6 +22,8 @@
 #include "platform/sdl/sdl_window.hpp"
 #include "platform/store/game_stores.hpp"
 #include "platform/store/preferences.hpp"
+#include "progress/game_setting.hpp"
+#include "progress/popup_setting.hpp"
 #include "shell/back_press_handler.hpp"
 #include "shell/canvas_global.hpp"
 
@@ -79,6 +81,7 @@ int run(const Options& options, slots::PerfReport& perf) {
         return 1;
     }
     installAudio(openMixerAudio(paths::assetsDir() / "sounds"));
+    GameSetting::init();
 
     Stage& st = stage();
     CanvasGlobal overlay(st.overlayLayer());
@@ -88,9 +91,7 @@ int run(const Options& options, slots::PerfReport& perf) {
     bool interactive = false;
     const auto showLobby = [&] {
         st.setScene(std::make_unique<PlaceholderLobby>(
-            [] {
-                if (CanvasGlobal* o = CanvasGlobal::instance()) o->showToast("Settings are on their way", 1.5);
-            },
+            [] { (void)showPopupSetting(); },
             [&quit] { quit = true; }));
         interactive = true;
     };

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "platform/core/log.hpp"
 
@@ -28,24 +27,14 @@ Color mix(Color a, Color b, float t) {
     return {m(a.r, b.r), m(a.g, b.g), m(a.b, b.b), m(a.a, b.a)};
 }
 
-// The outline of a rounded rectangle, the same number of points for any radius so that an inner and
-// an outer outline pair up into a border ring.
-std::vector<Vec2> outline(const Rect& r, float radius, int segments) {
-    radius = std::clamp(radius, 0.0f, std::min(r.w, r.h) * 0.5f);
-    const Vec2 centres[4] = {{r.x + r.w - radius, r.y + radius},
-                             {r.x + r.w - radius, r.y + r.h - radius},
-                             {r.x + radius, r.y + r.h - radius},
-                             {r.x + radius, r.y + radius}};
-    std::vector<Vec2> points;
-    points.reserve(static_cast<std::size_t>(4 * (segments + 1)));
-    for (int corner = 0; corner < 4; ++corner) {
-        const float start = -std::numbers::pi_v<float> / 2 + static_cast<float>(corner) * std::numbers::pi_v<float> / 2;
-        for (int i = 0; i <= segments; ++i) {
-            const float a = start + static_cast<float>(i) / static_cast<float>(segments) * std::numbers::pi_v<float> / 2;
-            points.push_back({centres[corner].x + std::cos(a) * radius, centres[corner].y + std::sin(a) * radius});
-        }
-    }
-    return points;
+std::uint32_t packColor(Color c) {
+    return (static_cast<std::uint32_t>(c.r) << 24) | (static_cast<std::uint32_t>(c.g) << 16) |
+           (static_cast<std::uint32_t>(c.b) << 8) | c.a;
+}
+
+Color unpackColor(std::uint32_t v) {
+    return {static_cast<std::uint8_t>(v >> 24), static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 8),
+            static_cast<std::uint8_t>(v)};
 }
 
 bool safeAssetName(std::string_view name) {
@@ -62,6 +51,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::filesystem::path fontDir, 
 
 SdlRenderer::~SdlRenderer() {
     for (auto& [key, t] : texts_) SDL_DestroyTexture(t.texture);
+    for (auto& [key, t] : shapes_) SDL_DestroyTexture(t.texture);
     for (auto& [name, img] : images_) SDL_DestroyTexture(img.texture);
     for (auto& [key, f] : fonts_) {
         if (f != nullptr) TTF_CloseFont(f);
@@ -70,46 +60,89 @@ SdlRenderer::~SdlRenderer() {
 
 void SdlRenderer::drawRect(const Affine& world, const Rect& local, const Fill& fill, float opacity) {
     if (local.w <= 0 || local.h <= 0) return;
-    const int segments = std::clamp(static_cast<int>(fill.cornerRadius / 3), 2, 12);
-    const auto colourAt = [&](float y) {
-        const Color c = fill.gradientTo ? mix(fill.color, *fill.gradientTo, (y - local.y) / local.h) : fill.color;
-        return toSdl(c, opacity);
-    };
-    const auto vertex = [&](Vec2 p, SDL_Color c) {
-        const Vec2 w = world.apply(p);
-        return SDL_Vertex{{w.x, w.y}, c, {0, 0}};
-    };
+    const bool plain = fill.cornerRadius <= 0 && !fill.gradientTo && (fill.borderWidth <= 0 || fill.borderColor.a == 0);
+    if (plain) {
+        if (fill.color.a == 0) return;
+        drawQuad(nullptr, world, local, fill.color, opacity);
+        return;
+    }
+    // The shape is drawn at the size it has on the canvas, so its edges stay sharp when scaled.
+    const float sx = std::hypot(world.a, world.b), sy = std::hypot(world.c, world.d);
+    const float scale = std::max(0.01f, std::max(sx, sy));
+    const int w = std::clamp(static_cast<int>(std::lround(local.w * sx)), 1, 2048);
+    const int h = std::clamp(static_cast<int>(std::lround(local.h * sy)), 1, 2048);
+    const ShapeKey key{w,
+                       h,
+                       packColor(fill.color),
+                       fill.gradientTo ? packColor(*fill.gradientTo) : packColor(fill.color),
+                       static_cast<int>(std::lround(fill.cornerRadius * scale)),
+                       static_cast<int>(std::lround(fill.borderWidth * scale)),
+                       fill.borderWidth > 0 ? packColor(fill.borderColor) : 0u};
+    if (const TextTexture* t = shape(key)) drawQuad(t->texture, world, local, Color{}, opacity);
+}
 
-    std::vector<SDL_Vertex> vertices;
-    std::vector<int> indices;
-    if (fill.color.a > 0 || (fill.gradientTo && fill.gradientTo->a > 0)) {
-        const auto points = outline(local, fill.cornerRadius, segments);
-        vertices.push_back(vertex(local.center(), colourAt(local.center().y)));
-        for (const Vec2& p : points) vertices.push_back(vertex(p, colourAt(p.y)));
-        const int n = static_cast<int>(points.size());
-        for (int i = 0; i < n; ++i) indices.insert(indices.end(), {0, 1 + i, 1 + (i + 1) % n});
-    }
-    if (fill.borderWidth > 0 && fill.borderColor.a > 0) {
-        const float bw = std::min(fill.borderWidth, std::min(local.w, local.h) * 0.5f);
-        const auto outer = outline(local, fill.cornerRadius, segments);
-        const auto inner = outline({local.x + bw, local.y + bw, local.w - 2 * bw, local.h - 2 * bw},
-                                   std::max(0.0f, fill.cornerRadius - bw), segments);
-        const SDL_Color c = toSdl(fill.borderColor, opacity);
-        const int base = static_cast<int>(vertices.size());
-        const int n = static_cast<int>(outer.size());
-        for (int i = 0; i < n; ++i) {
-            vertices.push_back(vertex(outer[static_cast<std::size_t>(i)], c));
-            vertices.push_back(vertex(inner[static_cast<std::size_t>(i)], c));
+void SdlRenderer::drawQuad(SDL_Texture* texture, const Affine& world, const Rect& local, Color color, float opacity) {
+    const SDL_Color c = toSdl(color, opacity);
+    const Vec2 corners[4] = {world.apply({local.x, local.y}), world.apply({local.x + local.w, local.y}),
+                             world.apply({local.x + local.w, local.y + local.h}), world.apply({local.x, local.y + local.h})};
+    if (world.b == 0 && world.c == 0 && world.a > 0 && world.d > 0) {
+        // Upright and unflipped, the common case: a plain blit or fill, much faster than triangles
+        // in the software renderer.
+        const SDL_FRect dst{corners[0].x, corners[0].y, corners[2].x - corners[0].x, corners[2].y - corners[0].y};
+        if (texture != nullptr) {
+            SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+            SDL_SetTextureAlphaMod(texture, c.a);
+            SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
+        } else {
+            SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+            SDL_RenderFillRectF(renderer_, &dst);
         }
-        for (int i = 0; i < n; ++i) {
-            const int a = base + 2 * i;
-            const int b = base + 2 * ((i + 1) % n);
-            indices.insert(indices.end(), {a, b, a + 1, a + 1, b, b + 1});
+        return;
+    }
+    const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    SDL_Vertex vertices[4];
+    for (int i = 0; i < 4; ++i) vertices[i] = {{corners[i].x, corners[i].y}, c, {uv[i][0], uv[i][1]}};
+    const int indices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(renderer_, texture, vertices, 4, indices, 6);
+}
+
+const SdlRenderer::TextTexture* SdlRenderer::shape(const ShapeKey& key) {
+    if (auto it = shapes_.find(key); it != shapes_.end()) {
+        it->second.lastUsed = frame_;
+        return &it->second;
+    }
+    const auto [w, h, top, bottom, radiusPx, borderPx, border] = key;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (surface == nullptr) return nullptr;
+    const Color topColor = unpackColor(top), bottomColor = unpackColor(bottom), borderColor = unpackColor(border);
+    const float hw = static_cast<float>(w) * 0.5f, hh = static_cast<float>(h) * 0.5f;
+    const float r = std::min(static_cast<float>(radiusPx), std::min(hw, hh));
+    const float bw = static_cast<float>(borderPx);
+    SDL_LockSurface(surface);
+    for (int y = 0; y < h; ++y) {
+        auto* row = static_cast<std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch;
+        const Color fillColor = mix(topColor, bottomColor, h > 1 ? static_cast<float>(y) / static_cast<float>(h - 1) : 0);
+        const float qy = std::abs(static_cast<float>(y) + 0.5f - hh) - (hh - r);
+        for (int x = 0; x < w; ++x) {
+            // Signed distance to the rounded outline: negative inside.
+            const float qx = std::abs(static_cast<float>(x) + 0.5f - hw) - (hw - r);
+            const float ox = std::max(qx, 0.0f), oy = std::max(qy, 0.0f);
+            const float d = std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - r;
+            const float coverage = std::clamp(0.5f - d, 0.0f, 1.0f);
+            Color c = fillColor;
+            if (bw > 0) c = mix(fillColor, borderColor, std::clamp(d + bw + 0.5f, 0.0f, 1.0f));
+            // The canvas's own pixel format, so the software renderer blits without converting.
+            const auto alpha = static_cast<std::uint32_t>(std::lround(static_cast<float>(c.a) * coverage));
+            reinterpret_cast<std::uint32_t*>(row)[x] = (alpha << 24) | (static_cast<std::uint32_t>(c.r) << 16) |
+                                                       (static_cast<std::uint32_t>(c.g) << 8) | c.b;
         }
     }
-    if (indices.empty()) return;
-    SDL_RenderGeometry(renderer_, nullptr, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
-                       static_cast<int>(indices.size()));
+    SDL_UnlockSurface(surface);
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    SDL_FreeSurface(surface);
+    if (texture == nullptr) return nullptr;
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    return &shapes_.emplace(key, TextTexture{texture, w, h, frame_}).first->second;
 }
 
 void SdlRenderer::drawImage(const Affine& world, const Rect& local, std::string_view name, Color tint,
@@ -162,15 +195,8 @@ void SdlRenderer::drawText(const Affine& world, Vec2 origin, std::string_view s,
                            float opacity) {
     const TextTexture* t = text(s, style);
     if (t == nullptr) return;
-    const SDL_Color c = toSdl(style.color, opacity);
-    const float w = static_cast<float>(t->w), h = static_cast<float>(t->h);
-    const Vec2 corners[4] = {world.apply(origin), world.apply({origin.x + w, origin.y}),
-                             world.apply({origin.x + w, origin.y + h}), world.apply({origin.x, origin.y + h})};
-    const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-    SDL_Vertex vertices[4];
-    for (int i = 0; i < 4; ++i) vertices[i] = {{corners[i].x, corners[i].y}, c, {uv[i][0], uv[i][1]}};
-    const int indices[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(renderer_, t->texture, vertices, 4, indices, 6);
+    drawQuad(t->texture, world, {origin.x, origin.y, static_cast<float>(t->w), static_cast<float>(t->h)}, style.color,
+             opacity);
 }
 
 Vec2 SdlRenderer::measureText(std::string_view s, const TextStyle& style) {
@@ -215,6 +241,16 @@ void SdlRenderer::endFrame() {
     if (!clips_.empty()) {
         clips_.clear();
         applyClip();
+    }
+    if (frame_ % 60 == 0) {
+        for (auto it = shapes_.begin(); it != shapes_.end();) {
+            if (it->second.lastUsed + kTextKeepFrames < frame_) {
+                SDL_DestroyTexture(it->second.texture);
+                it = shapes_.erase(it);
+            } else {
+                ++it;
+            }
+        }
     }
     if (frame_ % 60 != 0 && texts_.size() < kTextCacheLimit) return;
     for (auto it = texts_.begin(); it != texts_.end();) {

@@ -17,9 +17,11 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace slots {
 
-// Draws the scene tree with SDL_Renderer into a 1920x1080 canvas texture: shapes as vertex-coloured
-// triangles, images as textured quads, text through SDL_ttf with the DejaVu fonts. Text textures are
-// cached by (text, size, style) and dropped when a few seconds of frames have not used them.
+// Draws the scene tree with SDL_Renderer into a 1920x1080 canvas texture: rounded, gradient and
+// bordered panels are rasterised once (anti-aliased) into cached textures, flat rectangles are
+// plain triangles, images are textured quads, text goes through SDL_ttf with the DejaVu fonts. Text
+// and shape textures are cached and dropped when a few seconds of frames have not used them. Every
+// quad has one colour, so SDL's software renderer can blit it instead of filling triangles.
 class SdlRenderer final : public Renderer {
 public:
     SdlRenderer(SDL_Renderer* renderer, std::filesystem::path fontDir, std::filesystem::path assetsDir);
@@ -54,10 +56,14 @@ private:
         int h = 0;
     };
     using TextKey = std::tuple<std::string, int, bool, bool>;
+    // Size in pixels, fill colour, gradient colour (or 0), radius, border width and colour.
+    using ShapeKey = std::tuple<int, int, std::uint32_t, std::uint32_t, int, int, std::uint32_t>;
 
     TTF_Font* font(float size, bool bold, bool italic);
     const TextTexture* text(std::string_view s, const TextStyle& style);
     const Image* image(std::string_view name);
+    const TextTexture* shape(const ShapeKey& key);
+    void drawQuad(SDL_Texture* texture, const Affine& world, const Rect& local, Color color, float opacity);
     void applyClip();
 
     SDL_Renderer* renderer_;
@@ -65,6 +71,7 @@ private:
     std::filesystem::path assetsDir_;
     std::map<std::tuple<int, bool, bool>, TTF_Font*> fonts_;
     std::map<TextKey, TextTexture> texts_;
+    std::map<ShapeKey, TextTexture> shapes_;
     std::map<std::string, Image, std::less<>> images_;
     std::set<std::string, std::less<>> missing_;
     std::vector<Rect> clips_;

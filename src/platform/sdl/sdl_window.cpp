@@ -41,6 +41,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options, std::st
     IMG_Init(IMG_INIT_PNG);
 
     std::unique_ptr<SdlWindow> w(new SdlWindow());
+    w->headless_ = options.headless;
     const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (options.headless ? SDL_WINDOW_HIDDEN : 0);
     w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                   options.width, options.height, flags);
@@ -65,7 +66,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options, std::st
     w->rendererName_ = info.name != nullptr ? info.name : "unknown";
 
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    w->canvas_ = SDL_CreateTexture(w->sdl_, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET,
+    w->canvas_ = SDL_CreateTexture(w->sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
                                    static_cast<int>(Stage::kDesignSize.x), static_cast<int>(Stage::kDesignSize.y));
     if (w->canvas_ == nullptr) {
         error = std::string("no canvas texture: ") + SDL_GetError();
@@ -96,6 +97,8 @@ void SdlWindow::beginFrame() {
 void SdlWindow::endFrame() {
     drawer_->endFrame();
     SDL_SetRenderTarget(sdl_, nullptr);
+    // Nobody looks at a hidden window: the canvas alone is what screenshots read.
+    if (headless_) return;
     SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
     SDL_RenderClear(sdl_);
     int ow = 0, oh = 0;

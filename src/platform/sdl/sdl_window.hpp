@@ -62,6 +62,7 @@ private:
     SDL_Texture* canvas_ = nullptr;
     std::unique_ptr<SdlRenderer> drawer_;
     std::string rendererName_;
+    bool headless_ = false;
 };
 
 // The letter-box of a design-sized picture in an area of `area` size: the largest centred rectangle
