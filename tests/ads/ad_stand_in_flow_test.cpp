@@ -31,7 +31,7 @@ protected:
         resetQuilloSdk();
         AdManager::reset();
         paths::setAssetsDir(SLOTS_ASSETS_DIR);
-        dataDir = std::filesystem::temp_directory_path() / "ad_stand_in_flow_test";
+        dataDir = testing::uniqueTempDir("ad_stand_in_flow_test");
         std::filesystem::create_directories(dataDir);
         paths::setDataDir(dataDir);
     }

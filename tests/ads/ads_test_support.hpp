@@ -6,18 +6,27 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+#include <unistd.h>
+
 #include "platform/analytics/jsonl_analytics.hpp"
 #include "platform/core/json.hpp"
 #include "shell/bus_events.hpp"
 
 namespace slots::testing {
 
+// A directory of this test process alone: ctest runs the cases of one fixture side by side.
+inline std::filesystem::path uniqueTempDir(const std::string& prefix) {
+    return std::filesystem::temp_directory_path() /
+           (prefix + "_" + std::to_string(::getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+}
+
 // Installs the desktop analytics service over a fresh file and reads its lines back.
 class AnalyticsCapture {
 public:
     explicit AnalyticsCapture(bool available = true)
-        : file_(std::filesystem::temp_directory_path() /
-                ("ads_analytics_" + std::to_string(reinterpret_cast<std::uintptr_t>(this)) + ".jsonl")) {
+        : file_(uniqueTempDir("ads_analytics_" + std::to_string(reinterpret_cast<std::uintptr_t>(this))) += ".jsonl") {
         std::filesystem::remove(file_);
         installAnalyticsService(std::make_unique<JsonlAnalytics>(file_));
         analytics::setAvailable(available);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ads_test_support.hpp"
 #include "platform/core/paths.hpp"
 #include "platform/core/scheduler.hpp"
 #include "platform/scene/stage.hpp"
@@ -30,7 +31,7 @@ protected:
                              [this](std::string_view message, std::string_view) {
                                  if (message != "setAttributionInfo") messages.emplace_back(message);
                              });
-        dataDir = std::filesystem::temp_directory_path() / "desktop_ad_overlay_flow_test";
+        dataDir = testing::uniqueTempDir("desktop_ad_overlay_flow_test");
         std::filesystem::create_directories(dataDir);
         paths::setDataDir(dataDir);
         sdk->callStatic("setActivity", Json::array({"desktop"}));

@@ -1,6 +1,7 @@
 #include "platform/analytics/jsonl_analytics.hpp"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -15,10 +16,17 @@
 namespace slots {
 namespace {
 
+// A directory of this test process alone: ctest runs the cases of one fixture side by side.
+inline std::filesystem::path uniqueTempDir(const std::string& prefix) {
+    return std::filesystem::temp_directory_path() /
+           (prefix + "_" + std::to_string(::getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+}
+
 class JsonlAnalyticsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() / "jsonl_analytics_test";
+        dir = uniqueTempDir("jsonl_analytics_test");
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         scheduler().clear();

@@ -1,6 +1,7 @@
 #include "platform/sdk/desktop_sdk.hpp"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -13,6 +14,13 @@
 
 namespace slots {
 namespace {
+
+// A directory of this test process alone: ctest runs the cases of one fixture side by side.
+inline std::filesystem::path uniqueTempDir(const std::string& prefix) {
+    return std::filesystem::temp_directory_path() /
+           (prefix + "_" + std::to_string(::getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+}
 
 // Ads of every format load in 1 s and always fill unless a case says otherwise; a rewarded ad plays
 // 10 s and may be closed after 4 s, an interstitial plays 4 s and may be closed after 2 s.
@@ -50,7 +58,7 @@ protected:
             messages.emplace_back(message);
             payloads.push_back(Json::parse(text));
         });
-        dataDir = std::filesystem::temp_directory_path() / "desktop_sdk_flow_test";
+        dataDir = uniqueTempDir("desktop_sdk_flow_test");
         std::filesystem::create_directories(dataDir);
         paths::setDataDir(dataDir);
     }

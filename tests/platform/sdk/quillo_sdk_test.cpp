@@ -1,6 +1,7 @@
 #include "platform/sdk/quillo_sdk.hpp"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -25,7 +26,7 @@ protected:
         resetQuilloSdk();
         QuilloSDKBridgeFactory::setPlatform(platform);
         dir = std::filesystem::temp_directory_path() /
-              ("quillo_sdk_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+              ("quillo_sdk_test_" + std::to_string(::getpid()) + "_" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(dir);
         paths::setAssetsDir(dir);
