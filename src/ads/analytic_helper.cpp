@@ -2,9 +2,6 @@
 
 #include <string>
 
-#include "platform/core/log.hpp"
-#include "platform/core/owner.hpp"
-#include "platform/core/scheduler.hpp"
 
 namespace slots {
 
@@ -91,18 +88,5 @@ void AnalyticHelper::setUserLanguage(std::string_view languageCode) {
 }
 
 void AnalyticHelper::setRdmEnabledSource(std::function<bool()> source) { rdmEnabledSource() = std::move(source); }
-
-void AnalyticHelper::initAnalytics(std::function<void()> onAvailable) {
-    scheduler().after(processOwner(), 0.1, [onAvailable = std::move(onAvailable)] {
-        analyticsService().checkDependencies([onAvailable](const std::string& status) {
-            if (status == "available") {
-                analytics::setAvailable(true);
-                if (onAvailable) onAvailable();
-            } else {
-                log::error("Could not resolve all Firebase dependencies: " + status);
-            }
-        });
-    });
-}
 
 }  // namespace slots

@@ -39,11 +39,6 @@ public:
     // Where the "rdm_enabled" value comes from: the redeem switch, read at the moment of sending.
     // The redeem layer installs it at start-up; without it the value is "False".
     static void setRdmEnabledSource(std::function<bool()> source);
-
-    // The start-up's analytics step: 0.1 s later ask the service to check its dependencies; on
-    // "available" mark analytics available and run onAvailable (the country detection), otherwise
-    // log the error and stay unavailable.
-    static void initAnalytics(std::function<void()> onAvailable = {});
 };
 
 }  // namespace slots

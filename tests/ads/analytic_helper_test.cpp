@@ -8,8 +8,6 @@
 
 #include "ads/ad_placements.hpp"
 #include "ads_test_support.hpp"
-#include "platform/core/log.hpp"
-#include "platform/core/scheduler.hpp"
 
 namespace slots {
 namespace {
@@ -101,49 +99,6 @@ TEST_F(AnalyticHelperTest, UserPropertiesSkipEmptyCodes) {
     ASSERT_EQ(all.size(), 2u);
     EXPECT_EQ(all[0], (Json{{"user_property", "user_country"}, {"value", "BR"}}));
     EXPECT_EQ(all[1], (Json{{"user_property", "user_language"}, {"value", "pt"}}));
-}
-
-class ScriptedService final : public AnalyticsService {
-public:
-    explicit ScriptedService(std::string status) : status_(std::move(status)) {}
-    void logEvent(std::string_view, const AnalyticsParams&) override {}
-    void setUserProperty(std::string_view, std::string_view) override {}
-    void checkDependencies(std::function<void(const std::string&)> onStatus) override {
-        ++checks;
-        scheduler().after(processOwner(), 0.0, [onStatus, s = status_] { onStatus(s); });
-    }
-    int checks = 0;
-
-private:
-    std::string status_;
-};
-
-TEST_F(AnalyticHelperTest, StartUpMarksAnalyticsAvailableOnlyWhenTheServiceSaysSo) {
-    for (const std::string status : {"available", "missing play services"}) {
-        scheduler().clear();
-        analytics::setAvailable(false);
-        auto service = std::make_unique<ScriptedService>(status);
-        auto* scripted = service.get();
-        installAnalyticsService(std::move(service));
-        log::clearMessages();
-        int countryDetections = 0;
-        AnalyticHelper::initAnalytics([&] { ++countryDetections; });
-        scheduler().advance(0.05);
-        EXPECT_EQ(scripted->checks, 0) << "the check waits 0.1 s";
-        scheduler().advance(0.06);
-        EXPECT_EQ(scripted->checks, 1);
-        scheduler().advance(0.02);
-        const bool ok = status == "available";
-        EXPECT_EQ(analytics::available(), ok) << status;
-        EXPECT_EQ(countryDetections, ok ? 1 : 0) << status;
-        if (!ok) {
-            EXPECT_NE(log::lastMessages().find("Could not resolve all Firebase dependencies: missing play services"),
-                      std::string::npos);
-        }
-    }
-    analytics::setAvailable(false);
-    installAnalyticsService(nullptr);
-    scheduler().clear();
 }
 
 }  // namespace
