@@ -16,9 +16,15 @@ void AdAdapter::destroy() {
     bannerCallback_ = nullptr;
 }
 
-void AdAdapter::initInterstitial(AdStatusHandler handler) { interstitialCallback_ = std::move(handler); }
-void AdAdapter::initRewarded(AdStatusHandler handler) { rewardedCallback_ = std::move(handler); }
-void AdAdapter::initBanner(AdStatusHandler handler) { bannerCallback_ = std::move(handler); }
+void AdAdapter::initInterstitial(AdStatusHandler handler) {
+    interstitialCallback_ = std::move(handler);
+}
+void AdAdapter::initRewarded(AdStatusHandler handler) {
+    rewardedCallback_ = std::move(handler);
+}
+void AdAdapter::initBanner(AdStatusHandler handler) {
+    bannerCallback_ = std::move(handler);
+}
 
 void AdAdapter::reportInterstitial(AdStatus status, std::optional<std::string> message) {
     report(interstitialCallback_, status, message);

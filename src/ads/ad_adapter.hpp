@@ -13,7 +13,7 @@ using AdStatusHandler = std::function<void(AdStatus status, const std::optional<
 
 // What the ad manager drives any ad service through. The base does nothing and is never ready.
 class AdAdapter {
-public:
+  public:
     AdAdapter() = default;
     AdAdapter(const AdAdapter&) = delete;
     AdAdapter& operator=(const AdAdapter&) = delete;
@@ -34,7 +34,7 @@ public:
     virtual void initBanner(AdStatusHandler handler);
     virtual void loadAndShowBanner() {}
 
-protected:
+  protected:
     // Each report goes through a copy, so a handler may destroy the adapter's handlers while it runs.
     void reportInterstitial(AdStatus status, std::optional<std::string> message = std::nullopt);
     void reportRewarded(AdStatus status, std::optional<std::string> message = std::nullopt);

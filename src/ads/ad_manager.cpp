@@ -56,9 +56,12 @@ void rewardedWatched() {
 
 const char* serviceLogPrefix(AdFormat format) {
     switch (format) {
-        case AdFormat::Interstitial: return "\tinter service = ";
-        case AdFormat::Rewarded: return "\trewarded service = ";
-        case AdFormat::Banner: return "\tbanner service = ";
+        case AdFormat::Interstitial:
+            return "\tinter service = ";
+        case AdFormat::Rewarded:
+            return "\trewarded service = ";
+        case AdFormat::Banner:
+            return "\tbanner service = ";
     }
     return "";
 }
@@ -79,18 +82,25 @@ void AdManager::reset() {
     hooks() = Hooks{};
 }
 
-void AdManager::later(std::function<void()> fn) { scheduler().after(owner_, 0.0, std::move(fn)); }
+void AdManager::later(std::function<void()> fn) {
+    scheduler().after(owner_, 0.0, std::move(fn));
+}
 
 AdManager::Format& AdManager::slot(AdFormat format) {
     switch (format) {
-        case AdFormat::Interstitial: return interstitial_;
-        case AdFormat::Rewarded: return rewarded_;
-        case AdFormat::Banner: return banner_;
+        case AdFormat::Interstitial:
+            return interstitial_;
+        case AdFormat::Rewarded:
+            return rewarded_;
+        case AdFormat::Banner:
+            return banner_;
     }
     return interstitial_;
 }
 
-void AdManager::startupInit() { instance(); }
+void AdManager::startupInit() {
+    instance();
+}
 
 void AdManager::init() {
     if (initialized_) return;
@@ -117,7 +127,8 @@ void AdManager::initAdapter(AdFormat format) {
         return;
     }
     const auto service = static_cast<AdService>(id);
-    std::shared_ptr<AdAdapter> adapter = id <= static_cast<int>(AdService::QuilloSDK) ? createAdapter(service) : nullptr;
+    std::shared_ptr<AdAdapter> adapter =
+        id <= static_cast<int>(AdService::QuilloSDK) ? createAdapter(service) : nullptr;
     if (!adapter) {
         x.adapter = nullptr;
         return;
@@ -127,9 +138,12 @@ void AdManager::initAdapter(AdFormat format) {
     // Formats served by the same service share one adapter object.
     const auto shareOrder = [&]() -> std::pair<Format*, Format*> {
         switch (format) {
-            case AdFormat::Interstitial: return {&rewarded_, &banner_};
-            case AdFormat::Rewarded: return {&interstitial_, &banner_};
-            case AdFormat::Banner: return {&interstitial_, &rewarded_};
+            case AdFormat::Interstitial:
+                return {&rewarded_, &banner_};
+            case AdFormat::Rewarded:
+                return {&interstitial_, &banner_};
+            case AdFormat::Banner:
+                return {&interstitial_, &rewarded_};
         }
         return {nullptr, nullptr};
     }();
@@ -142,9 +156,15 @@ void AdManager::initAdapter(AdFormat format) {
     x.adapter = adapter;
 
     switch (format) {
-        case AdFormat::Interstitial: adapter->initInterstitial(handlerFor(format, adapter)); break;
-        case AdFormat::Rewarded: adapter->initRewarded(handlerFor(format, adapter)); break;
-        case AdFormat::Banner: adapter->initBanner(handlerFor(format, adapter)); break;
+        case AdFormat::Interstitial:
+            adapter->initInterstitial(handlerFor(format, adapter));
+            break;
+        case AdFormat::Rewarded:
+            adapter->initRewarded(handlerFor(format, adapter));
+            break;
+        case AdFormat::Banner:
+            adapter->initBanner(handlerFor(format, adapter));
+            break;
     }
     log::debug(serviceLogPrefix(format) + x.serviceName);
 }
@@ -156,20 +176,32 @@ AdStatusHandler AdManager::handlerFor(AdFormat format, const std::shared_ptr<AdA
                AdStatus status, const std::optional<std::string>& message) {
         if (!alive.alive()) return;
         if (status == AdStatus::LoadFailed) {
-            later([this, format, reporter, text = message.value_or("")] { onLoadFailed(format, reporter, text); });
+            later([this, format, reporter, text = message.value_or("")] {
+                onLoadFailed(format, reporter, text);
+            });
             return;
         }
         switch (format) {
-            case AdFormat::Interstitial: interstitialCallback(status, message); break;
-            case AdFormat::Rewarded: rewardedCallback(status, message); break;
-            case AdFormat::Banner: bannerCallback(status, message); break;
+            case AdFormat::Interstitial:
+                interstitialCallback(status, message);
+                break;
+            case AdFormat::Rewarded:
+                rewardedCallback(status, message);
+                break;
+            case AdFormat::Banner:
+                bannerCallback(status, message);
+                break;
         }
     };
 }
 
-bool AdManager::interstitialReady() const { return interstitial_.adapter && interstitial_.adapter->isInterstitialReady(); }
+bool AdManager::interstitialReady() const {
+    return interstitial_.adapter && interstitial_.adapter->isInterstitialReady();
+}
 
-bool AdManager::rewardedReady() const { return rewarded_.adapter && rewarded_.adapter->isRewardedReady(); }
+bool AdManager::rewardedReady() const {
+    return rewarded_.adapter && rewarded_.adapter->isRewardedReady();
+}
 
 void AdManager::doLoadInterstitial() {
     if (!interstitial_.adapter || isLoadingInterstitial_) return;
@@ -181,7 +213,8 @@ void AdManager::doLoadRewarded() {
     if (rewarded_.adapter) rewarded_.adapter->loadRewarded();
 }
 
-void AdManager::onLoadFailed(AdFormat format, const std::weak_ptr<AdAdapter>& reporter, const std::string& message) {
+void AdManager::onLoadFailed(AdFormat format, const std::weak_ptr<AdAdapter>& reporter,
+                             const std::string& message) {
     Format& x = slot(format);
     AnalyticHelper::logEventLoadAdFailed(x.serviceName, adFormatName(format), message);
 
@@ -210,23 +243,34 @@ void AdManager::onLoadFailed(AdFormat format, const std::weak_ptr<AdAdapter>& re
     initAdapter(format);
 
     switch (format) {
-        case AdFormat::Interstitial: doLoadInterstitial(); break;
-        case AdFormat::Rewarded: doLoadRewarded(); break;
-        case AdFormat::Banner: bannerAdPresentCallback_ = nullptr; break;
+        case AdFormat::Interstitial:
+            doLoadInterstitial();
+            break;
+        case AdFormat::Rewarded:
+            doLoadRewarded();
+            break;
+        case AdFormat::Banner:
+            bannerAdPresentCallback_ = nullptr;
+            break;
     }
 }
 
 void AdManager::interstitialCallback(AdStatus status, const std::optional<std::string>&) {
     switch (status) {
-        case AdStatus::LoadSucceeded: isLoadingInterstitial_ = false; break;
-        case AdStatus::ShowFailed: later([this] { finishInterstitial(); }); break;
+        case AdStatus::LoadSucceeded:
+            isLoadingInterstitial_ = false;
+            break;
+        case AdStatus::ShowFailed:
+            later([this] { finishInterstitial(); });
+            break;
         case AdStatus::Closed:
             later([this] {
                 finishInterstitial();
                 reloadInterstitialLater();
             });
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -248,7 +292,9 @@ void AdManager::rewardedCallback(AdStatus status, const std::optional<std::strin
             log::info("rewarded ad failed to show: " + message.value_or(""));
             later([this] { rewardedResult(false); });
             break;
-        case AdStatus::Rewarded: later([this] { rewardedResult(true); }); break;
+        case AdStatus::Rewarded:
+            later([this] { rewardedResult(true); });
+            break;
         case AdStatus::Closed:
             // Closed before its reward: the player walked away, which is a failure, not a wait.
             // After a reward or a failure there is nothing left to finish.
@@ -258,7 +304,8 @@ void AdManager::rewardedCallback(AdStatus status, const std::optional<std::strin
                 rewardedResult(false);
             });
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -284,9 +331,13 @@ void AdManager::bannerCallback(AdStatus status, const std::optional<std::string>
     });
 }
 
-bool AdManager::isInterstitialAdReady() { return instance().interstitialReady(); }
+bool AdManager::isInterstitialAdReady() {
+    return instance().interstitialReady();
+}
 
-void AdManager::loadInterstitialAd() { instance().doLoadInterstitial(); }
+void AdManager::loadInterstitialAd() {
+    instance().doLoadInterstitial();
+}
 
 void AdManager::showInterstitialAd(std::function<void()> finishCallback) {
     AdManager& m = instance();
@@ -300,9 +351,13 @@ void AdManager::showInterstitialAd(std::function<void()> finishCallback) {
     AnalyticHelper::logEventShowAd(m.interstitial_.serviceName, adFormatName(AdFormat::Interstitial));
 }
 
-bool AdManager::isRewardedAdReady() { return hooks().editor || instance().rewardedReady(); }
+bool AdManager::isRewardedAdReady() {
+    return hooks().editor || instance().rewardedReady();
+}
 
-void AdManager::loadRewardedAd() { instance().doLoadRewarded(); }
+void AdManager::loadRewardedAd() {
+    instance().doLoadRewarded();
+}
 
 void AdManager::showRewardedVideo(std::function<void(bool)> callback) {
     AdManager& m = instance();
@@ -361,9 +416,13 @@ void AdManager::hideBanner() {
     if (m.banner_.adapter) m.banner_.adapter->hideBanner();
 }
 
-bool AdManager::isBannerAdLoaded() { return instance().isLoadedBanner_; }
+bool AdManager::isBannerAdLoaded() {
+    return instance().isLoadedBanner_;
+}
 
-void AdManager::setAdapterFactory(AdapterFactory factory) { hooks().factory = std::move(factory); }
+void AdManager::setAdapterFactory(AdapterFactory factory) {
+    hooks().factory = std::move(factory);
+}
 
 void AdManager::setPriorities(int interstitial, int rewarded, int banner) {
     hooks().interstitialPriority = interstitial;
@@ -371,24 +430,44 @@ void AdManager::setPriorities(int interstitial, int rewarded, int banner) {
     hooks().bannerPriority = banner;
 }
 
-void AdManager::setToastHook(ToastHook hook) { hooks().toast = std::move(hook); }
+void AdManager::setToastHook(ToastHook hook) {
+    hooks().toast = std::move(hook);
+}
 
-void AdManager::setRewardedWatchedHook(std::function<void()> hook) { hooks().rewardedWatched = std::move(hook); }
+void AdManager::setRewardedWatchedHook(std::function<void()> hook) {
+    hooks().rewardedWatched = std::move(hook);
+}
 
-void AdManager::setEditorMode(bool editor) { hooks().editor = editor; }
+void AdManager::setEditorMode(bool editor) {
+    hooks().editor = editor;
+}
 
-std::shared_ptr<AdAdapter> AdManager::adapter(AdFormat format) { return instance().slot(format).adapter; }
+std::shared_ptr<AdAdapter> AdManager::adapter(AdFormat format) {
+    return instance().slot(format).adapter;
+}
 
-std::string AdManager::serviceName(AdFormat format) { return instance().slot(format).serviceName; }
+std::string AdManager::serviceName(AdFormat format) {
+    return instance().slot(format).serviceName;
+}
 
-int AdManager::factor(AdFormat format) { return instance().slot(format).factor; }
+int AdManager::factor(AdFormat format) {
+    return instance().slot(format).factor;
+}
 
-bool AdManager::initialized() { return instance().initialized_; }
+bool AdManager::initialized() {
+    return instance().initialized_;
+}
 
-bool AdManager::isLoadingInterstitial() { return instance().isLoadingInterstitial_; }
+bool AdManager::isLoadingInterstitial() {
+    return instance().isLoadingInterstitial_;
+}
 
-bool AdManager::isLoadingBanner() { return instance().isLoadingBanner_; }
+bool AdManager::isLoadingBanner() {
+    return instance().isLoadingBanner_;
+}
 
-bool AdManager::isRewardedShowing() { return instance().rewardedShowing_; }
+bool AdManager::isRewardedShowing() {
+    return instance().rewardedShowing_;
+}
 
 }  // namespace slots

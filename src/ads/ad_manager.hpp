@@ -23,7 +23,7 @@ namespace slots {
 // watched to its reward, onFailed when no ad was ready (after the toast), when it failed to show, or
 // when it was closed before its reward.
 class AdManager {
-public:
+  public:
     static constexpr int DEFAULT_INTERSTITIAL_PRIORITY = 3;
     static constexpr int DEFAULT_REWARDED_PRIORITY = 3;
     static constexpr int DEFAULT_BANNER_PRIORITY = 3;
@@ -44,7 +44,8 @@ public:
     [[nodiscard]] static bool isRewardedAdReady();
     static void loadRewardedAd();
     static void showRewardedVideo(std::function<void(bool)> callback);
-    static void showRewardedVideoValidated(std::function<void()> onSuccess, std::function<void()> onFailed = {});
+    static void showRewardedVideoValidated(std::function<void()> onSuccess,
+                                           std::function<void()> onFailed = {});
 
     static void loadAndShowBannerAd(std::function<void()> onShow = {});
     static void displayBanner();
@@ -78,7 +79,7 @@ public:
     AdManager(const AdManager&) = delete;
     AdManager& operator=(const AdManager&) = delete;
 
-private:
+  private:
     struct Format {
         AdFormat format;
         std::string serviceName;

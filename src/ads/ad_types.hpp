@@ -11,7 +11,14 @@ enum class AdService { None = 0, Admob = 1, SecondNetwork = 2, QuilloSDK = 3 };
 enum class AdFormat { Interstitial = 0, Rewarded = 1, Banner = 2 };
 
 // What an adapter reports about a format.
-enum class AdStatus { LoadFailed = 0, LoadSucceeded = 1, ShowFailed = 2, ShowSucceeded = 3, Closed = 4, Rewarded = 5 };
+enum class AdStatus {
+    LoadFailed = 0,
+    LoadSucceeded = 1,
+    ShowFailed = 2,
+    ShowSucceeded = 3,
+    Closed = 4,
+    Rewarded = 5
+};
 
 [[nodiscard]] std::string_view adServiceName(AdService service);
 [[nodiscard]] std::string_view adFormatName(AdFormat format);

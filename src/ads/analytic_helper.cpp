@@ -2,7 +2,6 @@
 
 #include <string>
 
-
 namespace slots {
 
 namespace {
@@ -17,7 +16,9 @@ std::string rdmEnabled() {
     return source && source() ? "True" : "False";
 }
 
-void logRdmEnabledEvent(std::string_view name) { AnalyticHelper::logEventToFirebaseAnalytic(name, "rdm_enabled", rdmEnabled()); }
+void logRdmEnabledEvent(std::string_view name) {
+    AnalyticHelper::logEventToFirebaseAnalytic(name, "rdm_enabled", rdmEnabled());
+}
 
 }  // namespace
 
@@ -43,13 +44,15 @@ void AnalyticHelper::setUserProperty(std::string_view name, std::string_view pro
 }
 
 void AnalyticHelper::logEventShowAd(std::string_view service, std::string_view format) {
-    logEventToFirebaseAnalytic("show_ad", {{"service", std::string(service)}, {"format", std::string(format)}});
+    logEventToFirebaseAnalytic("show_ad",
+                               {{"service", std::string(service)}, {"format", std::string(format)}});
 }
 
-void AnalyticHelper::logEventLoadAdFailed(std::string_view service, std::string_view format, std::string_view error) {
-    logEventToFirebaseAnalytic("load_ad_failed", {{"service", std::string(service)},
-                                                  {"format", std::string(format)},
-                                                  {"error", std::string(error)}});
+void AnalyticHelper::logEventLoadAdFailed(std::string_view service, std::string_view format,
+                                          std::string_view error) {
+    logEventToFirebaseAnalytic(
+        "load_ad_failed",
+        {{"service", std::string(service)}, {"format", std::string(format)}, {"error", std::string(error)}});
 }
 
 void AnalyticHelper::logEventRequestWatchRewardedAd(std::string_view itemId) {
@@ -60,24 +63,38 @@ void AnalyticHelper::logEventWatchRewardedAdSuccess(std::string_view itemId) {
     logEventToFirebaseAnalytic("watch_rewarded_ad_success", "item_id", itemId);
 }
 
-void AnalyticHelper::logEventSignDailyReward() { logRdmEnabledEvent("sign_daily_reward"); }
-
-void AnalyticHelper::logEventClaimOnlineReward() { logRdmEnabledEvent("claim_online_reward"); }
-
-void AnalyticHelper::logEventOpen3DayMission() { logRdmEnabledEvent("open_3day_mission"); }
-
-void AnalyticHelper::logEventRedeemStamp(Currency currency) {
-    logEventToFirebaseAnalytic("redeem_stamp",
-                               {{"item_id", std::string(currencyName(currency))}, {"rdm_enabled", rdmEnabled()}});
+void AnalyticHelper::logEventSignDailyReward() {
+    logRdmEnabledEvent("sign_daily_reward");
 }
 
-void AnalyticHelper::logEvenUnboxNewStamp() { logEventToFirebaseAnalytic("unbox_new_stamp"); }
+void AnalyticHelper::logEventClaimOnlineReward() {
+    logRdmEnabledEvent("claim_online_reward");
+}
 
-void AnalyticHelper::logEvenSpinMiniSlot() { logEventToFirebaseAnalytic("spin_mini_slot"); }
+void AnalyticHelper::logEventOpen3DayMission() {
+    logRdmEnabledEvent("open_3day_mission");
+}
 
-void AnalyticHelper::logEventDropBallPlinko() { logRdmEnabledEvent("drop_ball_plinko"); }
+void AnalyticHelper::logEventRedeemStamp(Currency currency) {
+    logEventToFirebaseAnalytic(
+        "redeem_stamp", {{"item_id", std::string(currencyName(currency))}, {"rdm_enabled", rdmEnabled()}});
+}
 
-void AnalyticHelper::logEventScratchedCard() { logRdmEnabledEvent("scratched_card"); }
+void AnalyticHelper::logEvenUnboxNewStamp() {
+    logEventToFirebaseAnalytic("unbox_new_stamp");
+}
+
+void AnalyticHelper::logEvenSpinMiniSlot() {
+    logEventToFirebaseAnalytic("spin_mini_slot");
+}
+
+void AnalyticHelper::logEventDropBallPlinko() {
+    logRdmEnabledEvent("drop_ball_plinko");
+}
+
+void AnalyticHelper::logEventScratchedCard() {
+    logRdmEnabledEvent("scratched_card");
+}
 
 void AnalyticHelper::setUserCountry(std::string_view countryCode) {
     if (!countryCode.empty()) setUserProperty("user_country", countryCode);
@@ -87,6 +104,8 @@ void AnalyticHelper::setUserLanguage(std::string_view languageCode) {
     if (!languageCode.empty()) setUserProperty("user_language", languageCode);
 }
 
-void AnalyticHelper::setRdmEnabledSource(std::function<bool()> source) { rdmEnabledSource() = std::move(source); }
+void AnalyticHelper::setRdmEnabledSource(std::function<bool()> source) {
+    rdmEnabledSource() = std::move(source);
+}
 
 }  // namespace slots

@@ -12,7 +12,7 @@ namespace slots {
 // values; callers only say that the moment happened. Until the analytics service has reported itself
 // available every call does nothing: events are dropped, never queued.
 class AnalyticHelper {
-public:
+  public:
     static void logEventToFirebaseAnalytic(std::string_view name, std::string_view parameterName,
                                            std::string_view parameterValue);
     static void logEventToFirebaseAnalytic(std::string_view name, const AnalyticsParams& parameters);
@@ -20,7 +20,8 @@ public:
     static void setUserProperty(std::string_view name, std::string_view property);
 
     static void logEventShowAd(std::string_view service, std::string_view format);
-    static void logEventLoadAdFailed(std::string_view service, std::string_view format, std::string_view error);
+    static void logEventLoadAdFailed(std::string_view service, std::string_view format,
+                                     std::string_view error);
     static void logEventRequestWatchRewardedAd(std::string_view itemId);
     static void logEventWatchRewardedAdSuccess(std::string_view itemId);
     static void logEventSignDailyReward();

@@ -26,7 +26,7 @@ Text& addText(Node& parent, const char* name, std::string text, float size, Vec2
 
 // The cover refreshes its countdown from the playback every frame.
 class DesktopAdOverlay::Cover final : public Node {
-public:
+  public:
     explicit Cover(std::function<void()> onClose) : Node("ad_overlay") {
         setAnchor({0, 0});
         setSize(kScreen);
@@ -35,11 +35,14 @@ public:
         setVisible(false);
         setZOrder(kCoverZ);
 
-        auto& backdrop = emplaceChild<Panel>("backdrop", Fill{.color = Color::rgb(0x101828), .gradientTo = Color::rgb(0x2B1B4A)});
+        auto& backdrop = emplaceChild<Panel>(
+            "backdrop", Fill{.color = Color::rgb(0x101828), .gradientTo = Color::rgb(0x2B1B4A)});
         backdrop.setAnchor({0, 0});
         backdrop.setSize(kScreen);
 
-        auto& card = emplaceChild<Panel>("card", Fill{.color = Color::rgb(0x1F2A44), .cornerRadius = 32, .borderWidth = 4,
+        auto& card = emplaceChild<Panel>("card", Fill{.color = Color::rgb(0x1F2A44),
+                                                      .cornerRadius = 32,
+                                                      .borderWidth = 4,
                                                       .borderColor = Color::rgb(0x5B6B95)});
         card.setSize({1200, 640});
         card.setPosition({kScreen.x / 2, kScreen.y / 2});
@@ -55,9 +58,10 @@ public:
         close_->setInteractive(true);
         close_->setBackground(Fill{.color = Color::rgb(0xE5484D), .cornerRadius = 48});
         close_->setOnClick(std::move(onClose));
-        auto& label = close_->emplaceChild<Text>("label", "Close", TextStyle{.size = 44, .color = Color::rgb(0xFFFFFF), .bold = true});
+        auto& label = close_->emplaceChild<Text>(
+            "label", "Close", TextStyle{.size = 44, .color = Color::rgb(0xFFFFFF), .bold = true});
         label.setSize({260, 96});
-        
+
         close_->setVisible(false);
     }
 
@@ -77,7 +81,7 @@ public:
         refresh();
     }
 
-private:
+  private:
     void refresh() {
         if (!playback_) return;
         const bool rewarded = playback_->format() == PlaybackFormat::Rewarded;
@@ -106,8 +110,10 @@ DesktopAdOverlay::DesktopAdOverlay(Node& layer, std::weak_ptr<DesktopQuilloSdk> 
     });
     cover_ = cover.handle();
 
-    auto& banner = layer.emplaceChild<Panel>("ad_banner", Fill{.color = Color::rgb(0x243B55), .gradientTo = Color::rgb(0x141E30),
-                                                               .cornerRadius = 12, .borderWidth = 2,
+    auto& banner = layer.emplaceChild<Panel>("ad_banner", Fill{.color = Color::rgb(0x243B55),
+                                                               .gradientTo = Color::rgb(0x141E30),
+                                                               .cornerRadius = 12,
+                                                               .borderWidth = 2,
                                                                .borderColor = Color::rgb(0x6C8EBF)});
     banner.setSize({1100, 110});
     banner.setPosition({kScreen.x / 2, kScreen.y - 60});
@@ -116,7 +122,7 @@ DesktopAdOverlay::DesktopAdOverlay(Node& layer, std::weak_ptr<DesktopQuilloSdk> 
     auto& text = banner.emplaceChild<Text>("label", "Banner ad - desktop stand-in",
                                            TextStyle{.size = 34, .color = Color::rgb(0xFFFFFF)});
     text.setSize({1100, 110});
-        banner_ = banner.handle();
+    banner_ = banner.handle();
 }
 
 // The nodes stay with their layer (it may already be tearing down); hidden, they show nothing.

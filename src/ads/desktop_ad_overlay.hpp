@@ -14,7 +14,7 @@ class Text;
 // once the ad may be closed, a close button (a rewarded ad pays only when watched to the end), and
 // a banner strip. It only shows the SDK's playback; the SDK decides what happens.
 class DesktopAdOverlay final : public DesktopAdPresenter {
-public:
+  public:
     // Builds its nodes under `layer` (the overlay layer of the stage), hidden until an ad shows.
     DesktopAdOverlay(Node& layer, std::weak_ptr<DesktopQuilloSdk> sdk);
     ~DesktopAdOverlay() override;
@@ -33,7 +33,7 @@ public:
     // until the program ends; false when the SDK is not the desktop stand-in.
     static bool install(Node& layer);
 
-private:
+  private:
     class Cover;
 
     NodeHandle cover_;

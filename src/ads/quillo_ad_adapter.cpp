@@ -34,27 +34,41 @@ void QuilloAdAdapter::initBanner(AdStatusHandler handler) {
     registerWithSdk();
 }
 
-bool QuilloAdAdapter::isInterstitialReady() { return QuilloSDKAd::instance().HasInterstitial(); }
+bool QuilloAdAdapter::isInterstitialReady() {
+    return QuilloSDKAd::instance().HasInterstitial();
+}
 
 void QuilloAdAdapter::loadInterstitial() {
     if (isInterstitialReady() && interstitialCallback_) reportInterstitial(AdStatus::LoadSucceeded);
 }
 
-void QuilloAdAdapter::showInterstitial() { QuilloSDKAd::instance().ShowInterstitial(kScene); }
+void QuilloAdAdapter::showInterstitial() {
+    QuilloSDKAd::instance().ShowInterstitial(kScene);
+}
 
-bool QuilloAdAdapter::isRewardedReady() { return QuilloSDKAd::instance().HasReward(); }
+bool QuilloAdAdapter::isRewardedReady() {
+    return QuilloSDKAd::instance().HasReward();
+}
 
 void QuilloAdAdapter::loadRewarded() {
     if (isRewardedReady() && rewardedCallback_) reportRewarded(AdStatus::LoadSucceeded);
 }
 
-void QuilloAdAdapter::showRewarded() { QuilloSDKAd::instance().ShowReward(kScene); }
+void QuilloAdAdapter::showRewarded() {
+    QuilloSDKAd::instance().ShowReward(kScene);
+}
 
-void QuilloAdAdapter::loadAndShowBanner() { QuilloSDKAd::instance().ShowOrReShowBanner(BannerPos::BOTTOM); }
+void QuilloAdAdapter::loadAndShowBanner() {
+    QuilloSDKAd::instance().ShowOrReShowBanner(BannerPos::BOTTOM);
+}
 
-void QuilloAdAdapter::displayBanner() { QuilloSDKAd::instance().ShowOrReShowBanner(BannerPos::BOTTOM); }
+void QuilloAdAdapter::displayBanner() {
+    QuilloSDKAd::instance().ShowOrReShowBanner(BannerPos::BOTTOM);
+}
 
-void QuilloAdAdapter::hideBanner() { QuilloSDKAd::instance().HideBanner(); }
+void QuilloAdAdapter::hideBanner() {
+    QuilloSDKAd::instance().HideBanner();
+}
 
 void QuilloAdAdapter::onInterstitialAdShow(const std::string&, const CallbackInfo&) {}
 
@@ -66,7 +80,8 @@ void QuilloAdAdapter::onInterstitialAdClick(const std::string&, const CallbackIn
 
 void QuilloAdAdapter::onRewardedVideoAdPlayStart(const std::string&, const CallbackInfo&) {}
 
-void QuilloAdAdapter::onRewardedVideoAdPlayFail(const std::string&, const std::string&, const std::string& message) {
+void QuilloAdAdapter::onRewardedVideoAdPlayFail(const std::string&, const std::string&,
+                                                const std::string& message) {
     reportRewarded(AdStatus::ShowFailed, message);
 }
 
@@ -76,9 +91,13 @@ void QuilloAdAdapter::onRewardedVideoAdPlayClosed(const std::string&, const Call
 
 void QuilloAdAdapter::onRewardedVideoAdPlayClicked(const std::string&, const CallbackInfo&) {}
 
-void QuilloAdAdapter::onReward(const std::string&, const CallbackInfo&) { reportRewarded(AdStatus::Rewarded); }
+void QuilloAdAdapter::onReward(const std::string&, const CallbackInfo&) {
+    reportRewarded(AdStatus::Rewarded);
+}
 
-void QuilloAdAdapter::onAdImpress(const std::string&, const CallbackInfo&) { reportBanner(AdStatus::ShowSucceeded); }
+void QuilloAdAdapter::onAdImpress(const std::string&, const CallbackInfo&) {
+    reportBanner(AdStatus::ShowSucceeded);
+}
 
 void QuilloAdAdapter::onAdClick(const std::string&, const CallbackInfo&) {}
 

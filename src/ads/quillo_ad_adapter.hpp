@@ -15,7 +15,7 @@ class QuilloAdAdapter final : public AdAdapter,
                               public QuilloSDKRewardedVideoListener,
                               public QuilloSDKBannerAdListener,
                               public std::enable_shared_from_this<QuilloAdAdapter> {
-public:
+  public:
     void initInterstitial(AdStatusHandler handler) override;
     [[nodiscard]] bool isInterstitialReady() override;
     void loadInterstitial() override;
@@ -43,7 +43,7 @@ public:
 
     [[nodiscard]] bool isInited() const { return isInited_; }
 
-private:
+  private:
     void registerWithSdk();
 
     bool isInited_ = false;

@@ -7,7 +7,8 @@
 
 namespace slots {
 
-void requestRewardedAd(std::string_view placement, std::function<void()> onSuccess, std::function<void()> onFailed) {
+void requestRewardedAd(std::string_view placement, std::function<void()> onSuccess,
+                       std::function<void()> onFailed) {
     requestRewardedAd(placement, placement, std::move(onSuccess), std::move(onFailed));
 }
 

@@ -1,11 +1,10 @@
-#include "ads/ad_manager.hpp"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "ads/ad_manager.hpp"
 #include "ads/ad_placements.hpp"
 #include "ads_test_support.hpp"
 #include "platform/core/log.hpp"
@@ -21,7 +20,7 @@ using testing::event;
 // An ad service the test drives by hand: it is ready when told, counts what it was asked to do and
 // reports the statuses the test chooses.
 class FakeAdapter final : public AdAdapter {
-public:
+  public:
     void destroy() override {
         destroyed = true;
         AdAdapter::destroy();
@@ -38,9 +37,15 @@ public:
 
     void report(AdFormat format, AdStatus status, std::optional<std::string> message = std::nullopt) {
         switch (format) {
-            case AdFormat::Interstitial: reportInterstitial(status, message); break;
-            case AdFormat::Rewarded: reportRewarded(status, message); break;
-            case AdFormat::Banner: reportBanner(status, message); break;
+            case AdFormat::Interstitial:
+                reportInterstitial(status, message);
+                break;
+            case AdFormat::Rewarded:
+                reportRewarded(status, message);
+                break;
+            case AdFormat::Banner:
+                reportBanner(status, message);
+                break;
         }
     }
 
@@ -52,7 +57,7 @@ public:
 };
 
 class AdManagerFlow : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         scheduler().clear();
         AdManager::reset();
@@ -89,7 +94,8 @@ protected:
         int failed = 0;
     };
     void requestReward(Outcome& outcome) {
-        AdManager::showRewardedVideoValidated([&outcome] { ++outcome.success; }, [&outcome] { ++outcome.failed; });
+        AdManager::showRewardedVideoValidated([&outcome] { ++outcome.success; },
+                                              [&outcome] { ++outcome.failed; });
     }
 
     AnalyticsCapture analytics;
@@ -232,7 +238,10 @@ TEST_F(AdManagerFlow, EachRewardedShowEndsInExactlyOneResult) {
         {"show failed then closed", {AdStatus::ShowFailed, AdStatus::Closed}, 0, 1},
         {"reward reported twice", {AdStatus::Rewarded, AdStatus::Rewarded, AdStatus::Closed}, 1, 0},
         {"closed, then a late reward", {AdStatus::Closed, AdStatus::Rewarded}, 0, 1},
-        {"impressions and loads are not results", {AdStatus::ShowSucceeded, AdStatus::LoadSucceeded, AdStatus::Closed}, 0, 1},
+        {"impressions and loads are not results",
+         {AdStatus::ShowSucceeded, AdStatus::LoadSucceeded, AdStatus::Closed},
+         0,
+         1},
     };
     for (const auto& c : cases) {
         SetUp();
@@ -293,9 +302,10 @@ TEST_F(AdManagerFlow, AfterARewardedLoadFailureThereAreNoMoreRewardedAdsThisRun)
     ad.report(AdFormat::Rewarded, AdStatus::LoadFailed, "no fill");
     EXPECT_TRUE(AdManager::isRewardedAdReady()) << "the fallback runs a frame after the report";
     frame();
-    EXPECT_EQ(analytics.named("load_ad_failed"),
-              std::vector<Json>{event("load_ad_failed",
-                                      {{"service", "QuilloSDK"}, {"format", "Rewarded"}, {"error", "no fill"}})});
+    EXPECT_EQ(
+        analytics.named("load_ad_failed"),
+        std::vector<Json>{event("load_ad_failed",
+                                {{"service", "QuilloSDK"}, {"format", "Rewarded"}, {"error", "no fill"}})});
     EXPECT_EQ(AdManager::adapter(AdFormat::Rewarded), nullptr);
     EXPECT_EQ(AdManager::factor(AdFormat::Rewarded), 10);
     for (int i = 0; i < 3; ++i) {
@@ -335,7 +345,8 @@ TEST_F(AdManagerFlow, ALoadFailureMovesToTheNextServiceOfThePriorityUntilNoneIsL
     auto second = created[1];
     EXPECT_EQ(AdManager::adapter(AdFormat::Rewarded), second);
     EXPECT_EQ(second->rewardedLoads, 1) << "the next service is asked to load at once";
-    first->report(AdFormat::Rewarded, AdStatus::LoadFailed, "ignored");  // a destroyed adapter reports nothing
+    first->report(AdFormat::Rewarded, AdStatus::LoadFailed,
+                  "ignored");  // a destroyed adapter reports nothing
 
     second->report(AdFormat::Rewarded, AdStatus::LoadFailed, "timeout");
     frame();
@@ -371,7 +382,8 @@ TEST_F(AdManagerFlow, ABannerIsAnnouncedWhenItsImpressionComes) {
     EXPECT_EQ(shown, 1);
     EXPECT_TRUE(AdManager::isBannerAdLoaded());
     EXPECT_FALSE(AdManager::isLoadingBanner());
-    EXPECT_EQ(analytics.named("show_ad"), std::vector<Json>{event("show_ad", {{"service", "QuilloSDK"}, {"format", "Banner"}})});
+    EXPECT_EQ(analytics.named("show_ad"),
+              std::vector<Json>{event("show_ad", {{"service", "QuilloSDK"}, {"format", "Banner"}})});
     AdManager::displayBanner();
     AdManager::hideBanner();
     EXPECT_EQ(ad.bannerDisplays, 1);
@@ -385,9 +397,10 @@ TEST_F(AdManagerFlow, ABannerLoadFailureIsReportedAsBanner) {
     AdManager::loadAndShowBannerAd([&] { ++shown; });
     ad.report(AdFormat::Banner, AdStatus::LoadFailed, "no banner");
     frame();
-    EXPECT_EQ(analytics.named("load_ad_failed"),
-              std::vector<Json>{event("load_ad_failed",
-                                      {{"service", "QuilloSDK"}, {"format", "Banner"}, {"error", "no banner"}})});
+    EXPECT_EQ(
+        analytics.named("load_ad_failed"),
+        std::vector<Json>{event("load_ad_failed",
+                                {{"service", "QuilloSDK"}, {"format", "Banner"}, {"error", "no banner"}})});
     EXPECT_FALSE(AdManager::isLoadingBanner());
     EXPECT_EQ(AdManager::adapter(AdFormat::Banner), nullptr);
     ad.report(AdFormat::Banner, AdStatus::ShowSucceeded);

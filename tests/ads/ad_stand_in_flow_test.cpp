@@ -25,7 +25,7 @@ using testing::event;
 // The whole desktop chain on the virtual clock: the game's configuration file, the stand-in SDK
 // behind the bridge, its messages, the SDK's ad adapter and the ad manager.
 class StandInFlow : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         scheduler().clear();
         resetQuilloSdk();
@@ -64,7 +64,8 @@ protected:
     }
 
     void offerReward() {
-        requestRewardedAd(AdPlacement::AddWild, [this] { ++granted; }, [this] { ++refused; });
+        requestRewardedAd(
+            AdPlacement::AddWild, [this] { ++granted; }, [this] { ++refused; });
     }
 
     std::filesystem::path dataDir;
@@ -132,7 +133,9 @@ TEST_F(StandInFlow, EveryOtherShowFailingAlternatesRewardAndRefusal) {
         const int refusedBefore = refused;
         offerReward();
         run(20);
-        results.push_back(granted > grantedBefore ? "granted" : refused > refusedBefore ? "refused" : "pending");
+        results.push_back(granted > grantedBefore   ? "granted"
+                          : refused > refusedBefore ? "refused"
+                                                    : "pending");
     }
     EXPECT_EQ(results, (std::vector<std::string>{"granted", "refused", "granted", "refused"}));
     EXPECT_EQ(adEvents.seen.size(), 8u);
@@ -175,7 +178,8 @@ TEST_F(StandInFlow, InterstitialsAndBannersComeFromTheStandIn) {
 
 TEST_F(StandInFlow, TheStartUpGetsTheAttributionOnce) {
     std::vector<std::string> networks;
-    QuilloSDK::SetAttributionInfoListener([&](const AttributionInfo& info) { networks.push_back(info.network); });
+    QuilloSDK::SetAttributionInfoListener(
+        [&](const AttributionInfo& info) { networks.push_back(info.network); });
     start(fill("always"));
     EXPECT_EQ(networks, std::vector<std::string>{"Organic"});
 }

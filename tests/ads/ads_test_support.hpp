@@ -1,13 +1,13 @@
 #pragma once
 
+#include <gtest/gtest.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "platform/analytics/jsonl_analytics.hpp"
 #include "platform/core/json.hpp"
@@ -24,9 +24,10 @@ inline std::filesystem::path uniqueTempDir(const std::string& prefix) {
 
 // Installs the desktop analytics service over a fresh file and reads its lines back.
 class AnalyticsCapture {
-public:
+  public:
     explicit AnalyticsCapture(bool available = true)
-        : file_(uniqueTempDir("ads_analytics_" + std::to_string(reinterpret_cast<std::uintptr_t>(this))) += ".jsonl") {
+        : file_(uniqueTempDir("ads_analytics_" + std::to_string(reinterpret_cast<std::uintptr_t>(this))) +=
+                ".jsonl") {
         std::filesystem::remove(file_);
         installAnalyticsService(std::make_unique<JsonlAnalytics>(file_));
         analytics::setAvailable(available);
@@ -60,7 +61,7 @@ public:
         return some;
     }
 
-private:
+  private:
     std::filesystem::path file_;
 };
 
@@ -70,9 +71,11 @@ inline Json event(const std::string& name, Json params = Json::object()) {
 
 // The Show and Hide announcements on the bus, in order.
 class AdEvents final : public Listener<AdActionEvent> {
-public:
+  public:
     AdEvents() { EventManager::AddListener<AdActionEvent>(*this); }
-    void OnEvent(const AdActionEvent& e) override { seen.push_back(e.adAction == AdAction::Show ? "Show" : "Hide"); }
+    void OnEvent(const AdActionEvent& e) override {
+        seen.push_back(e.adAction == AdAction::Show ? "Show" : "Hide");
+    }
     std::vector<std::string> seen;
 };
 

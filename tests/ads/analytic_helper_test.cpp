@@ -16,7 +16,7 @@ using testing::AnalyticsCapture;
 using testing::event;
 
 class AnalyticHelperTest : public ::testing::Test {
-protected:
+  protected:
     void TearDown() override { AnalyticHelper::setRdmEnabledSource({}); }
     bool rdmEnabled = true;
 };

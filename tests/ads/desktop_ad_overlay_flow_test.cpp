@@ -1,5 +1,3 @@
-#include "ads/desktop_ad_overlay.hpp"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/desktop_ad_overlay.hpp"
 #include "ads_test_support.hpp"
 #include "platform/core/paths.hpp"
 #include "platform/core/scheduler.hpp"
@@ -23,14 +22,13 @@ constexpr const char* kConfig = R"({"ads": {
   "banner": {"fillRate": 1.0, "loadSeconds": 0.5}}})";
 
 class AdOverlayFlow : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         scheduler().clear();
         nativeReceivers::clear();
-        nativeReceivers::add("NativeInternalObject",
-                             [this](std::string_view message, std::string_view) {
-                                 if (message != "setAttributionInfo") messages.emplace_back(message);
-                             });
+        nativeReceivers::add("NativeInternalObject", [this](std::string_view message, std::string_view) {
+            if (message != "setAttributionInfo") messages.emplace_back(message);
+        });
         dataDir = testing::uniqueTempDir("desktop_ad_overlay_flow_test");
         std::filesystem::create_directories(dataDir);
         paths::setDataDir(dataDir);
@@ -86,7 +84,8 @@ TEST_F(AdOverlayFlow, ARewardedAdCountsDownAndOffersItsCloseButtonWhenAllowed) {
     tap(close().worldCenter());
     run(0.2);
     EXPECT_FALSE(cover().visible());
-    EXPECT_EQ(messages, (std::vector<std::string>{"onRewardedVideoAdPlayStart", "onReward", "onRewardedVideoAdPlayClosed"}));
+    EXPECT_EQ(messages, (std::vector<std::string>{"onRewardedVideoAdPlayStart", "onReward",
+                                                  "onRewardedVideoAdPlayClosed"}));
 }
 
 TEST_F(AdOverlayFlow, TappingCloseBeforeTheEndForfeitsTheReward) {
@@ -99,7 +98,8 @@ TEST_F(AdOverlayFlow, TappingCloseBeforeTheEndForfeitsTheReward) {
     tap(close().worldCenter());
     run(0.2);
     EXPECT_FALSE(cover().visible());
-    EXPECT_EQ(messages, (std::vector<std::string>{"onRewardedVideoAdPlayStart", "onRewardedVideoAdPlayClosed"}));
+    EXPECT_EQ(messages,
+              (std::vector<std::string>{"onRewardedVideoAdPlayStart", "onRewardedVideoAdPlayClosed"}));
 }
 
 TEST_F(AdOverlayFlow, TheBannerStripFollowsShowAndHide) {

@@ -16,7 +16,7 @@ namespace slots {
 namespace {
 
 class DesktopAdsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         resetQuilloSdk();
         paths::setAssetsDir(SLOTS_ASSETS_DIR);
@@ -47,8 +47,9 @@ TEST_F(DesktopAdsTest, SwitchesThatDoNotReadAreRefusedWithTheirName) {
 
 TEST_F(DesktopAdsTest, StartsTheStandInWithTheSwitchesAndItsOverlay) {
     std::string error;
-    ASSERT_TRUE(startDesktopAds({.fill = "never", .showFail = "every-other", .closeEarly = true, .loadSeconds = 0.5},
-                                stage.overlayLayer(), error))
+    ASSERT_TRUE(
+        startDesktopAds({.fill = "never", .showFail = "every-other", .closeEarly = true, .loadSeconds = 0.5},
+                        stage.overlayLayer(), error))
         << error;
     EXPECT_TRUE(QuilloSDK::instance().hasInit()) << "the game's own QuilloSDKConfig.json was read";
     const auto sdk = std::dynamic_pointer_cast<DesktopQuilloSdk>(QuilloSDKBridgeFactory::platform());

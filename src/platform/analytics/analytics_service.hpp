@@ -15,7 +15,7 @@ using AnalyticsParams = std::vector<std::pair<std::string, std::string>>;
 // The analytics service the game reports to: events with parameters, user properties, and a
 // dependency check at start-up that answers "available" when the service can take events.
 class AnalyticsService {
-public:
+  public:
     virtual ~AnalyticsService() = default;
 
     virtual void logEvent(std::string_view name, const AnalyticsParams& params) = 0;

@@ -23,8 +23,9 @@ std::string utcTimestamp() {
     std::tm parts{};
     gmtime_r(&seconds, &parts);
     char text[64];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", parts.tm_year + 1900, parts.tm_mon + 1,
-                  parts.tm_mday, parts.tm_hour, parts.tm_min, parts.tm_sec, static_cast<int>(millis % 1000));
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", parts.tm_year + 1900,
+                  parts.tm_mon + 1, parts.tm_mday, parts.tm_hour, parts.tm_min, parts.tm_sec,
+                  static_cast<int>(millis % 1000));
     return text;
 }
 
@@ -99,11 +100,14 @@ ServiceState& state() {
 
 AnalyticsService& analyticsService() {
     auto& s = state();
-    if (!s.service) s.service = std::make_unique<JsonlAnalytics>(paths::dataDir() / JsonlAnalytics::kFileName, s.echo);
+    if (!s.service)
+        s.service = std::make_unique<JsonlAnalytics>(paths::dataDir() / JsonlAnalytics::kFileName, s.echo);
     return *s.service;
 }
 
-void installAnalyticsService(std::unique_ptr<AnalyticsService> service) { state().service = std::move(service); }
+void installAnalyticsService(std::unique_ptr<AnalyticsService> service) {
+    state().service = std::move(service);
+}
 
 void setAnalyticsStdout(bool echo) {
     auto& s = state();
@@ -112,8 +116,12 @@ void setAnalyticsStdout(bool echo) {
 }
 
 namespace analytics {
-bool available() { return state().available; }
-void setAvailable(bool available) { state().available = available; }
+bool available() {
+    return state().available;
+}
+void setAvailable(bool available) {
+    state().available = available;
+}
 }  // namespace analytics
 
 }  // namespace slots

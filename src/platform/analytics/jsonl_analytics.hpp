@@ -14,7 +14,7 @@ namespace slots {
 // appended to a file, flushed at once so a designer can follow a session with `tail -f`, and, when
 // asked, echoed to stdout. User properties are lines of their own ({"user_property", "value", ...}).
 class JsonlAnalytics final : public AnalyticsService {
-public:
+  public:
     static constexpr const char* kFileName = "analytics.jsonl";
 
     explicit JsonlAnalytics(std::filesystem::path file, bool echoToStdout = false);
@@ -27,7 +27,7 @@ public:
     [[nodiscard]] const std::filesystem::path& file() const { return file_; }
     [[nodiscard]] const std::string& session() const { return session_; }
 
-private:
+  private:
     void writeLine(const std::string& line);
 
     std::filesystem::path file_;

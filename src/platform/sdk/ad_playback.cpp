@@ -33,6 +33,8 @@ int AdPlayback::secondsLeft() const {
     return static_cast<int>(std::ceil(std::max(0.0, duration_ - elapsed_ - 1e-6)));
 }
 
-bool AdPlayback::canClose() const { return watchedToEnd_ || elapsed_ >= closeableAfter_; }
+bool AdPlayback::canClose() const {
+    return watchedToEnd_ || elapsed_ >= closeableAfter_;
+}
 
 }  // namespace slots

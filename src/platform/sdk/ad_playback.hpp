@@ -10,8 +10,9 @@ enum class PlaybackFormat { Interstitial, Rewarded };
 // desktop SDK advances it every frame; the on-screen overlay only reads it and forwards the close
 // button. A rewarded ad earns its reward only by playing to the end; closing it earlier forfeits it.
 class AdPlayback {
-public:
-    AdPlayback(PlaybackFormat format, std::string unitId, double durationSeconds, double closeableAfterSeconds);
+  public:
+    AdPlayback(PlaybackFormat format, std::string unitId, double durationSeconds,
+               double closeableAfterSeconds);
 
     // Returns true on the frame the ad reaches its end (the reward moment of a rewarded ad).
     bool advance(double dt);
@@ -28,7 +29,7 @@ public:
     [[nodiscard]] bool watchedToEnd() const { return watchedToEnd_; }
     [[nodiscard]] bool closed() const { return closed_; }
 
-private:
+  private:
     PlaybackFormat format_;
     std::string unitId_;
     double duration_;

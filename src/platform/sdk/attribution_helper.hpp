@@ -10,7 +10,7 @@ namespace slots {
 // Hands the install attribution to the one start-up listener, whichever of the two arrives first.
 // The listener runs exactly once; later infos and later listeners are kept but never delivered.
 class AttributionHelper {
-public:
+  public:
     using Listener = std::function<void(const AttributionInfo&)>;
 
     static AttributionHelper& instance();
@@ -22,7 +22,7 @@ public:
     [[nodiscard]] const std::optional<AttributionInfo>& info() const { return info_; }
     [[nodiscard]] bool hasCall() const { return hasCall_; }
 
-private:
+  private:
     void deliverOnce();
 
     std::optional<AttributionInfo> info_;

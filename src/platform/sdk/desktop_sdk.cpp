@@ -59,16 +59,20 @@ std::string installDeviceId() {
 }  // namespace
 
 DesktopQuilloSdk::DesktopQuilloSdk(DesktopSdkOptions options) : options_(options), random_(options.seed) {
-    interstitial_.config = {.unitId = "desktop_interstitial", .durationSeconds = 6.0, .closeableAfterSeconds = 3.0};
+    interstitial_.config = {
+        .unitId = "desktop_interstitial", .durationSeconds = 6.0, .closeableAfterSeconds = 3.0};
     rewarded_.config = {.unitId = "desktop_rewarded", .durationSeconds = 15.0, .closeableAfterSeconds = 5.0};
     banner_.config = {.unitId = "desktop_banner", .loadSeconds = 1.0};
 }
 
-void DesktopQuilloSdk::setPresenter(std::weak_ptr<DesktopAdPresenter> presenter) { presenter_ = std::move(presenter); }
+void DesktopQuilloSdk::setPresenter(std::weak_ptr<DesktopAdPresenter> presenter) {
+    presenter_ = std::move(presenter);
+}
 
 Json DesktopQuilloSdk::callStatic(std::string_view method, const Json& args) {
     const auto textArg = [&args]() -> std::string {
-        return args.is_array() && !args.empty() && args[0].is_string() ? args[0].get<std::string>() : std::string();
+        return args.is_array() && !args.empty() && args[0].is_string() ? args[0].get<std::string>()
+                                                                       : std::string();
     };
     if (method == "setActivity") {
         hasActivity_ = true;
@@ -91,7 +95,8 @@ Json DesktopQuilloSdk::callStatic(std::string_view method, const Json& args) {
     } else if (method == "showReward") {
         showFullScreen(PlaybackFormat::Rewarded, textArg());
     } else if (method == "showOrReShowBanner") {
-        const bool top = args.is_array() && !args.empty() && args[0].is_number_integer() && args[0].get<int>() == 0;
+        const bool top =
+            args.is_array() && !args.empty() && args[0].is_number_integer() && args[0].get<int>() == 0;
         showBanner(top ? BannerPos::TOP : BannerPos::BOTTOM);
     } else if (method == "hideBanner") {
         hideBanner();
@@ -115,7 +120,8 @@ void DesktopQuilloSdk::init(std::string_view configText) {
               (options_.fillRate ? std::to_string(*options_.fillRate) : std::string("as configured")));
 
     if (options_.attributionDelaySeconds) attributionDelay_ = *options_.attributionDelaySeconds;
-    scheduler().after(owner_, attributionDelay_, [this] { send("setAttributionInfo", attribution_.toJson()); });
+    scheduler().after(owner_, attributionDelay_,
+                      [this] { send("setAttributionInfo", attribution_.toJson()); });
     startLoading(interstitial_);
     startLoading(rewarded_);
     startLoading(banner_);
@@ -174,9 +180,12 @@ void DesktopQuilloSdk::startLoading(Inventory& inventory) {
 bool DesktopQuilloSdk::nextShowFails() {
     ++shows_;
     switch (options_.showFailures) {
-        case DesktopSdkOptions::ShowFailures::Never: return false;
-        case DesktopSdkOptions::ShowFailures::EveryOther: return shows_ % 2 == 0;
-        case DesktopSdkOptions::ShowFailures::Always: return true;
+        case DesktopSdkOptions::ShowFailures::Never:
+            return false;
+        case DesktopSdkOptions::ShowFailures::EveryOther:
+            return shows_ % 2 == 0;
+        case DesktopSdkOptions::ShowFailures::Always:
+            return true;
     }
     return false;
 }
@@ -199,7 +208,8 @@ void DesktopQuilloSdk::showFullScreen(PlaybackFormat format, std::string_view sc
         log::info("QuilloSDK stand-in: " + inventory.name + " show failed: " + failure);
         if (rewarded) {
             send("onRewardedVideoAdPlayFail",
-                 QuilloAdCallbackFailInfo{.unitId = inventory.config.unitId, .code = "-1", .message = failure}.toJson());
+                 QuilloAdCallbackFailInfo{.unitId = inventory.config.unitId, .code = "-1", .message = failure}
+                     .toJson());
         } else {
             // The SDK has no failure message for interstitials; it reports the ad as closed at once,
             // so the game is never left waiting behind an ad that never came.
@@ -210,8 +220,9 @@ void DesktopQuilloSdk::showFullScreen(PlaybackFormat format, std::string_view sc
 
     scene_ = scene;
     inventory.loaded = false;
-    playback_ = std::make_shared<AdPlayback>(format, inventory.config.unitId, inventory.config.durationSeconds,
-                                             inventory.config.closeableAfterSeconds);
+    playback_ =
+        std::make_shared<AdPlayback>(format, inventory.config.unitId, inventory.config.durationSeconds,
+                                     inventory.config.closeableAfterSeconds);
     send(rewarded ? "onRewardedVideoAdPlayStart" : "onInterstitialAdShow", adInfo(inventory));
     if (auto presenter = presenter_.lock()) presenter->present(playback_);
     playbackTask_ = scheduler().eachFrame(owner_, [this](double dt) { tickPlayback(dt); });
@@ -243,7 +254,8 @@ void DesktopQuilloSdk::finishPlayback() {
     playbackTask_ = 0;
     playback_.reset();
     if (auto presenter = presenter_.lock()) presenter->dismiss();
-    send(rewarded ? "onRewardedVideoAdPlayClosed" : "onInterstitialAdClose", adInfo(rewarded ? rewarded_ : interstitial_));
+    send(rewarded ? "onRewardedVideoAdPlayClosed" : "onInterstitialAdClose",
+         adInfo(rewarded ? rewarded_ : interstitial_));
 }
 
 void DesktopQuilloSdk::showBanner(BannerPos pos) {

@@ -20,7 +20,7 @@ namespace slots {
 // What puts the stand-in's ads on the screen. Without one (headless runs, tests) ads play unseen
 // and close themselves at their end.
 class DesktopAdPresenter {
-public:
+  public:
     virtual ~DesktopAdPresenter() = default;
     virtual void present(std::shared_ptr<const AdPlayback> playback) = 0;
     virtual void dismiss() = 0;
@@ -33,7 +33,7 @@ public:
 // that caused them). Its configuration is the text the game hands to "init", read from
 // "QuilloSDKConfig.json".
 class DesktopQuilloSdk final : public NativeBridgeClass {
-public:
+  public:
     explicit DesktopQuilloSdk(DesktopSdkOptions options = {});
 
     Json callStatic(std::string_view method, const Json& args) override;
@@ -50,7 +50,7 @@ public:
     // The receiver the messages go to; the game's is "NativeInternalObject".
     static constexpr std::string_view kReceiver = "NativeInternalObject";
 
-private:
+  private:
     struct FormatConfig {
         std::string unitId;
         double fillRate = 1.0;

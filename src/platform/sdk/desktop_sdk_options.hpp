@@ -12,9 +12,9 @@ namespace slots {
 struct DesktopSdkOptions {
     enum class ShowFailures { Never, EveryOther, Always };
 
-    std::optional<double> fillRate;                 // SLOTS_ADS_FILL: "always", "never" or 0..1
+    std::optional<double> fillRate;                   // SLOTS_ADS_FILL: "always", "never" or 0..1
     ShowFailures showFailures = ShowFailures::Never;  // SLOTS_ADS_SHOW_FAIL: "never", "every-other", "always"
-    bool closeEarly = false;                        // SLOTS_ADS_CLOSE_EARLY=1: ads close before their end
+    bool closeEarly = false;                          // SLOTS_ADS_CLOSE_EARLY=1: ads close before their end
     bool autoClose = false;                         // SLOTS_ADS_AUTO_CLOSE=1: close at the end without a tap
     std::optional<double> loadSeconds;              // SLOTS_ADS_LOAD_SECONDS
     std::optional<double> attributionDelaySeconds;  // SLOTS_ADS_ATTRIBUTION_DELAY

@@ -10,7 +10,7 @@ namespace slots {
 // plain arguments (texts, numbers, flags), answering nothing, a flag or a JSON text. On the phone
 // this is the SDK's own bridge class; on the desktop it is our stand-in.
 class NativeBridgeClass {
-public:
+  public:
     virtual ~NativeBridgeClass() = default;
 
     // `args` is a JSON array; the answer is null when the method returns nothing.

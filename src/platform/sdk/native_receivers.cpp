@@ -13,7 +13,9 @@ std::map<std::string, NativeMessageHandler, std::less<>>& receivers() {
 }
 }  // namespace
 
-bool has(std::string_view objectName) { return receivers().contains(objectName); }
+bool has(std::string_view objectName) {
+    return receivers().contains(objectName);
+}
 
 void add(std::string_view objectName, NativeMessageHandler handler) {
     receivers().insert_or_assign(std::string(objectName), std::move(handler));
@@ -26,7 +28,8 @@ void remove(std::string_view objectName) {
 bool send(std::string_view objectName, std::string_view message, std::string_view jsonText) {
     const auto it = receivers().find(objectName);
     if (it == receivers().end() || !it->second) {
-        log::warn("native message " + std::string(message) + " has no receiver named " + std::string(objectName));
+        log::warn("native message " + std::string(message) + " has no receiver named " +
+                  std::string(objectName));
         return false;
     }
     // A copy, so a handler that replaces its own receiver does not pull the ground from under itself.
@@ -35,6 +38,8 @@ bool send(std::string_view objectName, std::string_view message, std::string_vie
     return true;
 }
 
-void clear() { receivers().clear(); }
+void clear() {
+    receivers().clear();
+}
 
 }  // namespace slots::nativeReceivers

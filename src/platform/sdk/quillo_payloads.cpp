@@ -13,8 +13,8 @@ namespace {
 Json readObject(std::string_view jsonText, std::string_view record) {
     Json parsed = Json::parse(jsonText, nullptr, false);
     if (parsed.is_discarded() || !parsed.is_object()) {
-        log::warn(std::string("QuilloSDK: ") + std::string(record) + " payload is not a JSON object: " +
-                  std::string(jsonText.substr(0, 200)));
+        log::warn(std::string("QuilloSDK: ") + std::string(record) +
+                  " payload is not a JSON object: " + std::string(jsonText.substr(0, 200)));
         return Json::object();
     }
     return parsed;
@@ -116,13 +116,20 @@ StaticInfo StaticInfo::parse(std::string_view jsonText) {
 }
 
 Json StaticInfo::toJson() const {
-    return Json{{"gameName", gameName},       {"pn", pn},
-                {"appVersion", appVersion},   {"deviceid", deviceid},
-                {"platform", platform},       {"idfa", idfa},
-                {"uid", uid},                 {"sessionId", sessionId},
-                {"idfv", idfv},               {"android_id", android_id},
-                {"band", band},               {"model", model},
-                {"deviceName", deviceName},   {"systemVersion", systemVersion},
+    return Json{{"gameName", gameName},
+                {"pn", pn},
+                {"appVersion", appVersion},
+                {"deviceid", deviceid},
+                {"platform", platform},
+                {"idfa", idfa},
+                {"uid", uid},
+                {"sessionId", sessionId},
+                {"idfv", idfv},
+                {"android_id", android_id},
+                {"band", band},
+                {"model", model},
+                {"deviceName", deviceName},
+                {"systemVersion", systemVersion},
                 {"network", network}};
 }
 

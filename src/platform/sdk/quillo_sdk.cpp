@@ -76,7 +76,9 @@ void QuilloSDK::SetAttributionInfoListener(AttributionHelper::Listener callback)
     AttributionHelper::instance().SetAttributionInfoListener(std::move(callback));
 }
 
-StaticInfo QuilloSDK::GetStaticInfo() { return QuilloSDKBridgeFactory::bridge().GetStaticInfo(); }
+StaticInfo QuilloSDK::GetStaticInfo() {
+    return QuilloSDKBridgeFactory::bridge().GetStaticInfo();
+}
 
 void QuilloSDK::Log(std::string_view eventName, const std::optional<Json>& params) {
     QuilloSDKBridgeFactory::bridge().Log(eventName, params);

@@ -12,7 +12,7 @@ namespace slots {
 // The SDK host: one for the whole run. `Init` binds the message receiver, reads
 // "QuilloSDKConfig.json" from the assets and starts the platform SDK with it.
 class QuilloSDK {
-public:
+  public:
     static constexpr std::string_view kConfigFile = "QuilloSDKConfig.json";
 
     static QuilloSDK& instance();
@@ -26,7 +26,7 @@ public:
     [[nodiscard]] static StaticInfo GetStaticInfo();
     static void Log(std::string_view eventName, const std::optional<Json>& params = std::nullopt);
 
-private:
+  private:
     void initWithConfigText(const std::optional<std::string>& text);
 
     bool hasInit_ = false;

@@ -15,6 +15,8 @@ BridgeAdapterInterface& QuilloSDKAd::instance() {
     return *one;
 }
 
-void QuilloSDKAd::reset() { front().reset(); }
+void QuilloSDKAd::reset() {
+    front().reset();
+}
 
 }  // namespace slots

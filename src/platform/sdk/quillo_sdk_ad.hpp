@@ -12,7 +12,7 @@ namespace slots {
 // the SDK's ad messages. Listeners are held weakly, so an adapter the ad manager let go of is
 // simply no longer told anything.
 class BridgeAdapterInterface {
-public:
+  public:
     explicit BridgeAdapterInterface(QuilloSDKBridge& bridge) : bridge_(bridge) {}
 
     [[nodiscard]] bool HasInterstitial() { return bridge_.HasInterstitial(); }
@@ -32,7 +32,9 @@ public:
         rewardedListener_ = std::move(listener);
     }
 
-    [[nodiscard]] std::shared_ptr<QuilloSDKBannerAdListener> bannerListener() const { return bannerListener_.lock(); }
+    [[nodiscard]] std::shared_ptr<QuilloSDKBannerAdListener> bannerListener() const {
+        return bannerListener_.lock();
+    }
     [[nodiscard]] std::shared_ptr<QuilloSDKInterstitialAdListener> interstitialListener() const {
         return interstitialListener_.lock();
     }
@@ -40,7 +42,7 @@ public:
         return rewardedListener_.lock();
     }
 
-private:
+  private:
     QuilloSDKBridge& bridge_;
     std::weak_ptr<QuilloSDKBannerAdListener> bannerListener_;
     std::weak_ptr<QuilloSDKInterstitialAdListener> interstitialListener_;
@@ -48,7 +50,7 @@ private:
 };
 
 class QuilloSDKAd {
-public:
+  public:
     // Created on first use around the run's bridge.
     static BridgeAdapterInterface& instance();
     static void reset();

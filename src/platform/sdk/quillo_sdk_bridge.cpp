@@ -11,7 +11,8 @@ constexpr std::string_view kDesktopActivity = "desktop";
 
 bool answerFlag(const Json& answer, std::string_view method) {
     if (answer.is_boolean()) return answer.get<bool>();
-    if (!answer.is_null()) log::warn("QuilloSDK: " + std::string(method) + " answered " + answer.dump(-1) + ", not a flag");
+    if (!answer.is_null())
+        log::warn("QuilloSDK: " + std::string(method) + " answered " + answer.dump(-1) + ", not a flag");
     return false;
 }
 }  // namespace
@@ -26,9 +27,13 @@ void QuilloSDKBridge::initWithConfig(std::string_view config) {
     call("init", Json::array({config}));
 }
 
-void QuilloSDKBridge::onResume() { call("onResume"); }
+void QuilloSDKBridge::onResume() {
+    call("onResume");
+}
 
-void QuilloSDKBridge::onPause() { call("onPause"); }
+void QuilloSDKBridge::onPause() {
+    call("onPause");
+}
 
 void QuilloSDKBridge::Log(std::string_view eventName, const std::optional<Json>& params) {
     const Json record{{"eventName", eventName}, {"params", params ? *params : Json(nullptr)}};
@@ -42,19 +47,29 @@ StaticInfo QuilloSDKBridge::GetStaticInfo() {
     return {};
 }
 
-bool QuilloSDKBridge::HasInterstitial() { return answerFlag(call("hasInterstitial"), "hasInterstitial"); }
+bool QuilloSDKBridge::HasInterstitial() {
+    return answerFlag(call("hasInterstitial"), "hasInterstitial");
+}
 
-void QuilloSDKBridge::ShowInterstitial(std::string_view scene) { call("showInterstitial", Json::array({scene})); }
+void QuilloSDKBridge::ShowInterstitial(std::string_view scene) {
+    call("showInterstitial", Json::array({scene}));
+}
 
-bool QuilloSDKBridge::HasReward() { return answerFlag(call("hasReward"), "hasReward"); }
+bool QuilloSDKBridge::HasReward() {
+    return answerFlag(call("hasReward"), "hasReward");
+}
 
-void QuilloSDKBridge::ShowReward(std::string_view scene) { call("showReward", Json::array({scene})); }
+void QuilloSDKBridge::ShowReward(std::string_view scene) {
+    call("showReward", Json::array({scene}));
+}
 
 void QuilloSDKBridge::ShowOrReShowBanner(BannerPos pos) {
     call("showOrReShowBanner", Json::array({static_cast<int>(pos)}));
 }
 
-void QuilloSDKBridge::HideBanner() { call("hideBanner"); }
+void QuilloSDKBridge::HideBanner() {
+    call("hideBanner");
+}
 
 namespace {
 struct FactoryState {

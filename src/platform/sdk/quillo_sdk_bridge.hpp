@@ -15,7 +15,7 @@ enum class BannerPos { TOP = 0, BOTTOM = 1 };
 // The game's half of the SDK bridge: each operation is one call of the platform class by method
 // name, with the arguments and answers the SDK expects.
 class QuilloSDKBridge {
-public:
+  public:
     explicit QuilloSDKBridge(std::shared_ptr<NativeBridgeClass> platform) : platform_(std::move(platform)) {}
 
     void initWithConfig(std::string_view config);
@@ -31,7 +31,7 @@ public:
     void ShowOrReShowBanner(BannerPos pos);
     void HideBanner();
 
-private:
+  private:
     Json call(std::string_view method, Json args = Json::array());
     std::shared_ptr<NativeBridgeClass> platform_;
 };
@@ -39,7 +39,7 @@ private:
 // Makes the one bridge of the run. The desktop build puts it over the stand-in SDK; tests may
 // install another platform class before the first use.
 class QuilloSDKBridgeFactory {
-public:
+  public:
     static QuilloSDKBridge& bridge();
     static void setPlatform(std::shared_ptr<NativeBridgeClass> platform);
     static std::shared_ptr<NativeBridgeClass> platform();

@@ -27,7 +27,8 @@ void QuilloSDKCallback::onMessage(std::string_view message, std::string_view jso
         forwardAd(ad.bannerListener(), jsonText,
                   [](auto& l, const auto& i) { l.onAdImpress(i.unitId, i.callbackInfo); });
     } else if (message == "onAdClick") {
-        forwardAd(ad.bannerListener(), jsonText, [](auto& l, const auto& i) { l.onAdClick(i.unitId, i.callbackInfo); });
+        forwardAd(ad.bannerListener(), jsonText,
+                  [](auto& l, const auto& i) { l.onAdClick(i.unitId, i.callbackInfo); });
     } else if (message == "onInterstitialAdShow") {
         forwardAd(ad.interstitialListener(), jsonText,
                   [](auto& l, const auto& i) { l.onInterstitialAdShow(i.unitId, i.callbackInfo); });
@@ -47,7 +48,8 @@ void QuilloSDKCallback::onMessage(std::string_view message, std::string_view jso
         forwardAd(ad.rewardedListener(), jsonText,
                   [](auto& l, const auto& i) { l.onRewardedVideoAdPlayClicked(i.unitId, i.callbackInfo); });
     } else if (message == "onReward") {
-        forwardAd(ad.rewardedListener(), jsonText, [](auto& l, const auto& i) { l.onReward(i.unitId, i.callbackInfo); });
+        forwardAd(ad.rewardedListener(), jsonText,
+                  [](auto& l, const auto& i) { l.onReward(i.unitId, i.callbackInfo); });
     } else if (message == "onRewardedVideoAdPlayFail") {
         const QuilloAdCallbackFailInfo info = QuilloAdCallbackFailInfo::parse(jsonText);
         if (auto listener = ad.rewardedListener()) {

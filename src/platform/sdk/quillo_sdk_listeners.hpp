@@ -9,7 +9,7 @@ namespace slots {
 // What the SDK tells the game about its ads. The ad adapter implements all three.
 
 class QuilloSDKInterstitialAdListener {
-public:
+  public:
     virtual ~QuilloSDKInterstitialAdListener() = default;
     virtual void onInterstitialAdShow(const std::string& unitId, const CallbackInfo& callbackInfo) = 0;
     virtual void onInterstitialAdClose(const std::string& unitId, const CallbackInfo& callbackInfo) = 0;
@@ -17,18 +17,19 @@ public:
 };
 
 class QuilloSDKRewardedVideoListener {
-public:
+  public:
     virtual ~QuilloSDKRewardedVideoListener() = default;
     virtual void onRewardedVideoAdPlayStart(const std::string& unitId, const CallbackInfo& callbackInfo) = 0;
     virtual void onRewardedVideoAdPlayFail(const std::string& unitId, const std::string& code,
                                            const std::string& message) = 0;
     virtual void onRewardedVideoAdPlayClosed(const std::string& unitId, const CallbackInfo& callbackInfo) = 0;
-    virtual void onRewardedVideoAdPlayClicked(const std::string& unitId, const CallbackInfo& callbackInfo) = 0;
+    virtual void onRewardedVideoAdPlayClicked(const std::string& unitId,
+                                              const CallbackInfo& callbackInfo) = 0;
     virtual void onReward(const std::string& unitId, const CallbackInfo& callbackInfo) = 0;
 };
 
 class QuilloSDKBannerAdListener {
-public:
+  public:
     virtual ~QuilloSDKBannerAdListener() = default;
     virtual void onAdImpress(const std::string& unitId, const CallbackInfo& callbackInfo) = 0;
     virtual void onAdClick(const std::string& unitId, const CallbackInfo& callbackInfo) = 0;

@@ -24,7 +24,7 @@ inline std::filesystem::path uniqueTempDir(const std::string& prefix) {
 }
 
 class JsonlAnalyticsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir = uniqueTempDir("jsonl_analytics_test");
         std::filesystem::remove_all(dir);
@@ -50,14 +50,16 @@ TEST_F(JsonlAnalyticsTest, WritesOneLinePerEventWithParamsInOrder) {
     ScopedManualWallClock clock;
     clock->setLocal(2026, 12, 23, 18, 30, 5);
     JsonlAnalytics service(dir / JsonlAnalytics::kFileName);
-    service.logEvent("load_ad_failed", {{"service", "QuilloSDK"}, {"format", "Rewarded"}, {"error", "no \"fill\"\n"}});
+    service.logEvent("load_ad_failed",
+                     {{"service", "QuilloSDK"}, {"format", "Rewarded"}, {"error", "no \"fill\"\n"}});
     service.logEvent("spin_mini_slot", {});
     service.setUserProperty("user_country", "DE");
 
     const auto all = lines();
     ASSERT_EQ(all.size(), 3u);
-    EXPECT_EQ(all[0].substr(0, all[0].find(",\"time\"")),
-              R"({"name":"load_ad_failed","params":{"service":"QuilloSDK","format":"Rewarded","error":"no \"fill\"\n"})");
+    EXPECT_EQ(
+        all[0].substr(0, all[0].find(",\"time\"")),
+        R"({"name":"load_ad_failed","params":{"service":"QuilloSDK","format":"Rewarded","error":"no \"fill\"\n"})");
     const Json first = Json::parse(all[0]);
     EXPECT_EQ(first["time"], "2026-12-23T18:30:05.000Z");
     EXPECT_EQ(first["session"], service.session());
@@ -89,7 +91,8 @@ TEST_F(JsonlAnalyticsTest, EchoesToStdoutWhenAsked) {
     ::testing::internal::CaptureStdout();
     service.logEvent("scratched_card", {{"rdm_enabled", "True"}});
     const std::string out = ::testing::internal::GetCapturedStdout();
-    EXPECT_EQ(out.substr(0, out.find(",\"time\"")), R"({"name":"scratched_card","params":{"rdm_enabled":"True"})");
+    EXPECT_EQ(out.substr(0, out.find(",\"time\"")),
+              R"({"name":"scratched_card","params":{"rdm_enabled":"True"})");
     EXPECT_EQ(out.back(), '\n');
 }
 

@@ -1,5 +1,3 @@
-#include "platform/sdk/desktop_sdk.hpp"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -10,6 +8,7 @@
 
 #include "platform/core/paths.hpp"
 #include "platform/core/scheduler.hpp"
+#include "platform/sdk/desktop_sdk.hpp"
 #include "platform/sdk/native_receivers.hpp"
 
 namespace slots {
@@ -37,7 +36,7 @@ constexpr const char* kConfig = R"({
 })";
 
 class Presenter final : public DesktopAdPresenter {
-public:
+  public:
     void present(std::shared_ptr<const AdPlayback> p) override { shown = std::move(p); }
     void dismiss() override { shown.reset(); }
     void setBannerVisible(bool visible, BannerPos) override { banner = visible; }
@@ -46,7 +45,7 @@ public:
 };
 
 class DesktopSdkFlow : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         scheduler().clear();
         nativeReceivers::clear();
@@ -80,7 +79,9 @@ protected:
         for (double t = 0; t < seconds - 1e-9; t += 0.1) scheduler().advance(0.1);
     }
 
-    static bool has(DesktopQuilloSdk& sdk, const char* method) { return sdk.callStatic(method, Json::array()) == true; }
+    static bool has(DesktopQuilloSdk& sdk, const char* method) {
+        return sdk.callStatic(method, Json::array()) == true;
+    }
 
     std::vector<std::string> messages;
     std::vector<Json> payloads;
@@ -132,8 +133,8 @@ TEST_F(DesktopSdkFlow, AnUnwatchedRewardedAdPlaysToTheEndRewardsAndCloses) {
     run(9.5);
     EXPECT_EQ(messages.size(), 1u);
     run(1.0);
-    EXPECT_EQ(messages,
-              (std::vector<std::string>{"onRewardedVideoAdPlayStart", "onReward", "onRewardedVideoAdPlayClosed"}));
+    EXPECT_EQ(messages, (std::vector<std::string>{"onRewardedVideoAdPlayStart", "onReward",
+                                                  "onRewardedVideoAdPlayClosed"}));
     EXPECT_EQ(payloads.back()["unitId"], "reward");
     run(1.0);
     EXPECT_TRUE(has(*sdk, "hasReward")) << "the next ad loads while the first one plays";
@@ -155,7 +156,8 @@ TEST_F(DesktopSdkFlow, ClosingBeforeTheEndForfeitsTheReward) {
     EXPECT_TRUE(sdk->closeAd());
     EXPECT_FALSE(presenter->shown);
     run(0.2);
-    EXPECT_EQ(messages, (std::vector<std::string>{"onRewardedVideoAdPlayStart", "onRewardedVideoAdPlayClosed"}));
+    EXPECT_EQ(messages,
+              (std::vector<std::string>{"onRewardedVideoAdPlayStart", "onRewardedVideoAdPlayClosed"}));
 }
 
 TEST_F(DesktopSdkFlow, AWatchedAdWaitsOnScreenForTheCloseButton) {
@@ -182,7 +184,8 @@ TEST_F(DesktopSdkFlow, CloseEarlyModeClosesEveryAdBeforeItsReward) {
     messages.clear();
     sdk->callStatic("showReward", Json::array({"test"}));
     run(20);
-    EXPECT_EQ(messages, (std::vector<std::string>{"onRewardedVideoAdPlayStart", "onRewardedVideoAdPlayClosed"}));
+    EXPECT_EQ(messages,
+              (std::vector<std::string>{"onRewardedVideoAdPlayStart", "onRewardedVideoAdPlayClosed"}));
 }
 
 TEST_F(DesktopSdkFlow, EveryOtherShowFails) {

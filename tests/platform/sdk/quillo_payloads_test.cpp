@@ -31,7 +31,8 @@ TEST(QuilloPayloads, ReadsWellFormedRecords) {
     EXPECT_EQ(attribution.network, "Organic");
     EXPECT_EQ(attribution.creative, "k");
 
-    const auto info = StaticInfo::parse(R"({"gameName":"LuckyReels","android_id":"a-1","systemVersion":"14"})");
+    const auto info =
+        StaticInfo::parse(R"({"gameName":"LuckyReels","android_id":"a-1","systemVersion":"14"})");
     EXPECT_EQ(info.gameName, "LuckyReels");
     EXPECT_EQ(info.android_id, "a-1");
     EXPECT_EQ(info.systemVersion, "14");
@@ -80,20 +81,21 @@ TEST_P(QuilloPayloadsBadInput, ReadsAsEmptyFieldsWithoutThrowing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Garbage, QuilloPayloadsBadInput,
-    ::testing::Values(BadPayload{"empty", ""}, BadPayload{"notJson", "onReward!"},
-                      BadPayload{"truncated", R"({"unitId":"u","callbackInfo":{"net)"},
-                      BadPayload{"array", R"(["unitId","u"])"}, BadPayload{"string", R"("unitId")"},
-                      BadPayload{"number", "42"}, BadPayload{"null", "null"},
-                      BadPayload{"wrongTypes",
-                                 R"({"unitId":{"a":1},"callbackInfo":[1,2],"message":[],"network":{},)"
+    ::testing::Values(
+        BadPayload{"empty", ""}, BadPayload{"notJson", "onReward!"},
+        BadPayload{"truncated", R"({"unitId":"u","callbackInfo":{"net)"},
+        BadPayload{"array", R"(["unitId","u"])"}, BadPayload{"string", R"("unitId")"},
+        BadPayload{"number", "42"}, BadPayload{"null", "null"},
+        BadPayload{"wrongTypes", R"({"unitId":{"a":1},"callbackInfo":[1,2],"message":[],"network":{},)"
                                  R"("gameName":[true]})"},
-                      BadPayload{"callbackInfoText", R"({"callbackInfo":"network"})"},
-                      BadPayload{"nestedWrongTypes", R"({"callbackInfo":{"network":["n"],"placementId":{}}})"},
-                      BadPayload{"binary", "\x01\x02\xff\xfe{"}),
+        BadPayload{"callbackInfoText", R"({"callbackInfo":"network"})"},
+        BadPayload{"nestedWrongTypes", R"({"callbackInfo":{"network":["n"],"placementId":{}}})"},
+        BadPayload{"binary", "\x01\x02\xff\xfe{"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(QuilloPayloads, KeepsTheGoodFieldsBesideABadOne) {
-    const auto ad = QuilloAdCallbackInfo::parse(R"({"unitId":["x"],"callbackInfo":{"network":"n","adsourceId":5}})");
+    const auto ad =
+        QuilloAdCallbackInfo::parse(R"({"unitId":["x"],"callbackInfo":{"network":"n","adsourceId":5}})");
     EXPECT_EQ(ad.unitId, "");
     EXPECT_EQ(ad.callbackInfo.network, "n");
     EXPECT_EQ(ad.callbackInfo.adsourceId, "5");
@@ -103,14 +105,23 @@ TEST(QuilloPayloads, KeepsTheGoodFieldsBesideABadOne) {
 class RecordingListener final : public QuilloSDKInterstitialAdListener,
                                 public QuilloSDKRewardedVideoListener,
                                 public QuilloSDKBannerAdListener {
-public:
+  public:
     std::vector<std::string> calls;
 
-    void onInterstitialAdShow(const std::string& u, const CallbackInfo&) override { calls.push_back("iShow " + u); }
-    void onInterstitialAdClose(const std::string& u, const CallbackInfo&) override { calls.push_back("iClose " + u); }
-    void onInterstitialAdClick(const std::string& u, const CallbackInfo&) override { calls.push_back("iClick " + u); }
-    void onRewardedVideoAdPlayStart(const std::string& u, const CallbackInfo&) override { calls.push_back("rStart " + u); }
-    void onRewardedVideoAdPlayFail(const std::string& u, const std::string& code, const std::string& m) override {
+    void onInterstitialAdShow(const std::string& u, const CallbackInfo&) override {
+        calls.push_back("iShow " + u);
+    }
+    void onInterstitialAdClose(const std::string& u, const CallbackInfo&) override {
+        calls.push_back("iClose " + u);
+    }
+    void onInterstitialAdClick(const std::string& u, const CallbackInfo&) override {
+        calls.push_back("iClick " + u);
+    }
+    void onRewardedVideoAdPlayStart(const std::string& u, const CallbackInfo&) override {
+        calls.push_back("rStart " + u);
+    }
+    void onRewardedVideoAdPlayFail(const std::string& u, const std::string& code,
+                                   const std::string& m) override {
         calls.push_back("rFail " + u + " " + code + " " + m);
     }
     void onRewardedVideoAdPlayClosed(const std::string& u, const CallbackInfo&) override {
@@ -127,7 +138,7 @@ public:
 };
 
 class QuilloSDKCallbackTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { resetQuilloSdk(); }
     void TearDown() override { resetQuilloSdk(); }
 

@@ -21,7 +21,7 @@ namespace {
 using testing::RecordingPlatform;
 
 class QuilloSDKTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         resetQuilloSdk();
         QuilloSDKBridgeFactory::setPlatform(platform);
@@ -120,7 +120,8 @@ TEST_F(QuilloSDKTest, WithoutConfigurationTheSdkStaysUninitialisedAndPausesAreNo
     sdk.onApplicationPause(false);
     EXPECT_FALSE(sdk.hasInit());
     EXPECT_TRUE(platform->calls.empty());
-    EXPECT_NE(log::lastMessages().find("QuilloSDK fail to get any config from file or code"), std::string::npos);
+    EXPECT_NE(log::lastMessages().find("QuilloSDK fail to get any config from file or code"),
+              std::string::npos);
 }
 
 TEST_F(QuilloSDKTest, PauseAndResumeAreForwardedOnceInitialised) {
@@ -143,7 +144,8 @@ TEST_F(QuilloSDKTest, MessagesToTheReceiverAreLoggedAndHandled) {
         EXPECT_EQ(i.network, "Organic");
     });
     log::clearMessages();
-    EXPECT_TRUE(nativeReceivers::send("NativeInternalObject", "setAttributionInfo", R"({"network":"Organic"})"));
+    EXPECT_TRUE(
+        nativeReceivers::send("NativeInternalObject", "setAttributionInfo", R"({"network":"Organic"})"));
     EXPECT_EQ(calls, 1);
     EXPECT_NE(log::lastMessages().find(R"(QuilloSDKCallback setAttributionInfo {"network":"Organic"})"),
               std::string::npos);

@@ -10,7 +10,7 @@ namespace slots::testing {
 
 // A platform class that records every call by name and answers from a table.
 class RecordingPlatform final : public NativeBridgeClass {
-public:
+  public:
     struct Call {
         std::string method;
         Json args;
