@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "slot/machine.hpp"
+
+namespace slots {
+
+// What the machine's info screen shows, read from the same data the machine plays.
+
+// One symbol's pays: for each count of the symbol on a line, the coins at the given line bet.
+struct SymbolPays {
+    int symbolId = -1;
+    std::string name;
+    bool isWild = false;
+    bool isScatter = false;
+    struct Pay {
+        int count = 0;
+        std::int64_t coins = 0;  // a single winning line at this line bet, its own multiplier applied
+        int freeSpins = 0;
+        int payMult = 1;
+    };
+    std::vector<Pay> pays;  // ascending by count
+};
+
+struct FeatureText {
+    std::string title;
+    std::string body;
+};
+
+struct MachineInfo {
+    std::string machineID;
+    std::vector<SymbolPays> symbols;  // paying symbols, highest five-of-a-kind pay first
+    SymbolPays scatter;               // the scatter's pays by count anywhere in the window
+    std::vector<FeatureText> features;
+    int reels = 0;
+    int rows = 0;
+};
+
+[[nodiscard]] MachineInfo describeMachine(const Machine& machine, std::int64_t lineBet);
+
+// The machine's long-run figures for the rules the game plays.
+struct ReturnFigures {
+    double rtp = 0.0;           // share of the total bet paid back, free spins included
+    double hitFrequency = 0.0;  // share of spins that win anything
+    double stdDev = 0.0;        // of one spin's win, in total bets
+    [[nodiscard]] const char* volatility() const;  // "Low", "Medium" or "High"
+};
+
+// A fingerprint of everything that decides the figures, so a cached result is used only for the
+// machine data it was computed from.
+[[nodiscard]] std::string machineFingerprint(const Machine& machine);
+
+// Reads the figures cached in the data directory for this machine, if they match its data.
+[[nodiscard]] std::optional<ReturnFigures> cachedReturnFigures(const Machine& machine);
+// Computes the figures (a walk of every stop combination: seconds on a phone) and caches them.
+ReturnFigures computeReturnFigures(const Machine& machine, int threads);
+
+}  // namespace slots

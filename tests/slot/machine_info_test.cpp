@@ -1,0 +1,93 @@
+#include "slot/machine_info.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/core/paths.hpp"
+#include "slot/machine_loader.hpp"
+#include "slot/slot_math.hpp"
+#include "slot/win_evaluator.hpp"
+#include "slot/window.hpp"
+
+namespace slots {
+namespace {
+
+std::vector<Machine> gameMachines() { return loadMachines(paths::assetsDir() / "machines"); }
+
+// A window in which line 0 shows `count` of `symbol` from its first reel on and every other cell a
+// symbol that pays nothing with it, so the machine's own evaluation pays exactly that one row.
+Window lineWindow(const Machine& machine, int symbol, int count) {
+    int filler = -1;
+    for (int id = 0; id < static_cast<int>(machine.slotIcons.size()); ++id) {
+        if (id != symbol && id != machine.wild_id && id != machine.scatter_id) {
+            bool jackpot = false;
+            for (const auto& jp : machine.jackPots) jackpot |= jp.jp_symbol_id == id;
+            if (!jackpot) {
+                filler = id;
+                break;
+            }
+        }
+    }
+    Window w;
+    w.reels = machine.reelsCount();
+    for (int r = 0; r < w.reels; ++r) {
+        w.rows[r] = machine.reels[r].windowSize;
+        for (int c = 0; c < w.rows[r]; ++c) w.at(r, c) = filler;
+    }
+    const auto& cells = machine.lines.front().cells;
+    for (int r = 0; r < count && r < static_cast<int>(cells.size()); ++r) w.at(r, cells[r]) = symbol;
+    return w;
+}
+
+TEST(MachineInfo, ShownPaysEqualWhatTheMachinePaysAtTheBet) {
+    const auto machines = gameMachines();
+    ASSERT_FALSE(machines.empty());
+    for (const Machine& machine : machines) {
+        for (const std::int64_t lineBet : {1, 250, 10'000}) {
+            const MachineInfo info = describeMachine(machine, lineBet);
+            ASSERT_FALSE(info.symbols.empty()) << machine.machineID;
+            for (const SymbolPays& symbol : info.symbols) {
+                for (const auto& pay : symbol.pays) {
+                    WinController controller(machine);
+                    controller.setSelectedLinesCount(1);
+                    controller.SearchWinSymbols(lineWindow(machine, symbol.symbolId, pay.count));
+                    const std::int64_t paid = static_cast<std::int64_t>(controller.GetWinCoins()) *
+                                              controller.GetPayMultiplier() *
+                                              (machine.useLineBetMultiplier ? lineBet : 1);
+                    EXPECT_EQ(pay.coins, paid) << machine.machineID << " " << symbol.name << " x" << pay.count;
+                    EXPECT_EQ(pay.freeSpins, controller.GetWinSpins()) << machine.machineID << " " << symbol.name;
+                }
+            }
+        }
+    }
+}
+
+TEST(MachineInfo, FiguresAreTheExactComputationAndAreCachedForTheSameDataOnly) {
+    const auto dir = std::filesystem::temp_directory_path() / "slots_machine_info_test";
+    std::filesystem::remove_all(dir);
+    paths::setDataDir(dir);
+    auto machines = gameMachines();
+    auto it = std::find_if(machines.begin(), machines.end(), [](const Machine& m) { return m.isMiniGame; });
+    ASSERT_NE(it, machines.end());
+    Machine& mini = *it;
+
+    EXPECT_FALSE(cachedReturnFigures(mini).has_value());
+    const ReturnFigures figures = computeReturnFigures(mini, 2);
+    const ExactReturn exact = exactReturn(mini);
+    const CycleStats cycle = fullCycle(mini, 2);
+    EXPECT_DOUBLE_EQ(figures.rtp, exact.exact ? exact.rtp : cycle.rtp);
+    EXPECT_DOUBLE_EQ(figures.hitFrequency, cycle.hitFrequency);
+
+    const auto cached = cachedReturnFigures(mini);
+    ASSERT_TRUE(cached.has_value());
+    EXPECT_DOUBLE_EQ(cached->rtp, figures.rtp);
+
+    // Other strips, other figures: the cache no longer answers.
+    mini.reels[0].symbOrder.push_back(mini.reels[0].symbOrder.front());
+    EXPECT_FALSE(cachedReturnFigures(mini).has_value());
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace slots
