@@ -125,8 +125,8 @@ void RdmApi::GetTimestampFromNetwork(const Owner& host, GetTimestampSuccess onSu
             if (ts == doc.end() || !ts->is_number_integer()) return bad("timestamp is not an integer");
             // Milliseconds; the seconds must be a positive 32-bit number.
             constexpr std::int64_t kMaxMillis = static_cast<std::int64_t>(std::numeric_limits<int>::max()) * 1000 + 999;
-            if (ts->is_number_unsigned() ? ts->get<std::uint64_t>() > static_cast<std::uint64_t>(kMaxMillis)
-                                         : (ts->get<std::int64_t>() < 1000 || ts->get<std::int64_t>() > kMaxMillis)) {
+            const bool tooLarge = ts->is_number_unsigned() && ts->get<std::uint64_t>() > static_cast<std::uint64_t>(kMaxMillis);
+            if (tooLarge || ts->get<std::int64_t>() < 1000 || ts->get<std::int64_t>() > kMaxMillis) {
                 return bad("timestamp " + ts->dump() + " is out of range");
             }
             if (onSuccess) onSuccess(static_cast<int>(ts->get<std::int64_t>() / 1000));

@@ -1,0 +1,405 @@
+#include "redeem/rdm_api.hpp"
+
+#include "platform/core/log.hpp"
+#include "platform/crypto/aes.hpp"
+#include "redeem/rdm_achievement_manager.hpp"
+#include "redeem/rdm_store.hpp"
+#include "redeem/server_time_helper.hpp"
+#include "redeem_test_env.hpp"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace slots {
+namespace {
+
+using testing::kTestKey;
+
+const char* kConfig = R"({"isSuccess":true,"data":{"mulit_currency":[
+  {"currency":"PayPal","is_float":"1",
+   "item_configs":[{"item_name":"PP 500","value":"500","item_conditions":[]},
+                   {"item_name":"PP 800","value":"800","item_conditions":[]}],
+   "pop_rules":[{"name":"event_with_rate","pick_condition":"direct","param":"100","event":"Slot1PP"}],
+   "cash_rule":{"name":"cost_total","params":[{"param":"0,1,2"}]}}]}})";
+
+std::string sealed(const std::string& plain) { return aes::encryptToBase64(kTestKey, plain).text; }
+
+std::string opened(const std::string& body) { return aes::decryptFromBase64(kTestKey, body).text; }
+
+class RdmServiceFlow : public ::testing::Test {
+protected:
+    RdmServiceFlow() : http(testing::installScriptedHttp()) {}
+
+    // Starts the service as start-up does: the object first (it asks the server time), then Init.
+    void start() {
+        RdmSdk::Create();
+        RdmApi::Init({"slots", "android", "idfa-1", "0.1.0", "device-1", "organic", "com.luckyreels.slots"},
+                     [this](std::shared_ptr<const RdmConfig> config) {
+                         ++opens;
+                         openedConfig = std::move(config);
+                     },
+                     [this](const std::string& reason) { failures.push_back(reason); });
+    }
+
+    // The one request still waiting whose URL ends with `path`.
+    HttpRequestId waiting(const std::string& path) {
+        for (const auto& sent : http.outstanding()) {
+            if (sent.request.url.ends_with(path)) return sent.id;
+        }
+        ADD_FAILURE() << "no request waits for " << path;
+        return 0;
+    }
+    std::size_t sentTo(const std::string& path) const {
+        std::size_t n = 0;
+        for (const auto& sent : http.history()) n += sent.request.url.ends_with(path) ? 1 : 0;
+        return n;
+    }
+
+    void answerConfig(const std::string& document) {
+        http.answer(waiting("/mulitConfigV2_1"), 200, sealed(document));
+        http.poll();
+    }
+    void failConfig() {
+        http.fail(waiting("/mulitConfigV2_1"), "Could not connect to server");
+        http.poll();
+    }
+    void openService() {
+        start();
+        answerConfig(kConfig);
+        ASSERT_EQ(RdmApi::GetRdmStatus(), RdmStatus::RDM_OPEN);
+    }
+
+    [[nodiscard]] std::string savedFile() const {
+        std::ifstream in(env.dataDir / "rdm_config.dat", std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    void writeSavedFile(const std::string& text) const {
+        std::ofstream(env.dataDir / "rdm_config.dat", std::ios::binary) << text;
+    }
+
+    testing::RedeemTestEnv env;
+    ScriptedHttpClient& http;
+    int opens = 0;
+    std::shared_ptr<const RdmConfig> openedConfig;
+    std::vector<std::string> failures;
+};
+
+TEST_F(RdmServiceFlow, GoodAnswerOpensTheServiceAndIsSavedAsSent) {
+    start();
+    EXPECT_EQ(RdmApi::GetRdmStatus(), RdmStatus::INITING);
+    const auto request = http.outstanding().back().request;
+    EXPECT_EQ(request.method, "POST");
+    EXPECT_EQ(request.url, "http://rdm.test/mulitConfigV2_1");
+    EXPECT_EQ(opened(request.body),
+              R"({"gameId":"slots","system":"android","packageName":"com.luckyreels.slots","deviceId":"device-1",)"
+              R"("idfa":"idfa-1","channel":"organic","appVersion":"0.1.0"})");
+
+    answerConfig(kConfig);
+    EXPECT_EQ(RdmApi::GetRdmStatus(), RdmStatus::RDM_OPEN);
+    EXPECT_EQ(opens, 1);
+    ASSERT_NE(openedConfig, nullptr);
+    EXPECT_EQ(savedFile(), kConfig);
+    EXPECT_FALSE(std::filesystem::exists(env.dataDir / "rdm_config.dat.tmp"));
+    EXPECT_EQ(RdmApi::GetAllCurrency(), std::vector<std::string>{"PayPal"});
+    EXPECT_TRUE(RdmApi::ShowCollectWithEvent("PayPal", "Slot1PP").canShow);
+}
+
+TEST_F(RdmServiceFlow, FirstStartWithoutNetworkTriesThreeTimesTenSecondsApart) {
+    log::clearMessages();
+    start();
+    failConfig();
+    EXPECT_EQ(RdmApi::GetRdmStatus(), RdmStatus::INITING);
+    frameLoop().runFor(9.9);
+    EXPECT_EQ(sentTo("/mulitConfigV2_1"), 1u);
+    frameLoop().runFor(0.2);
+    EXPECT_EQ(sentTo("/mulitConfigV2_1"), 2u);
+    failConfig();
+    frameLoop().runFor(10.1);
+    failConfig();
+    EXPECT_EQ(sentTo("/mulitConfigV2_1"), 3u);
+    EXPECT_EQ(RdmApi::GetRdmStatus(), RdmStatus::RDM_CLOSE);
+    EXPECT_EQ(failures, std::vector<std::string>{"did not pass the rule"});
+    frameLoop().runFor(30);
+    EXPECT_EQ(sentTo("/mulitConfigV2_1"), 3u);
+
+    const std::string logged = log::lastMessages(200);
+    std::size_t fileErrors = 0;
+    for (auto at = logged.find("rdm:load from file error"); at != std::string::npos;
+         at = logged.find("rdm:load from file error", at + 1)) {
+        ++fileErrors;
+    }
+    EXPECT_EQ(fileErrors, 3u);
+    EXPECT_NE(logged.find("rdm:load config fail with try all times"), std::string::npos);
+    EXPECT_EQ(logged.find(kTestKey), std::string::npos) << "the transport key must never be logged";
+}
+
+TEST_F(RdmServiceFlow, SavedConfigurationIsUsedAfterOneFailedRequest) {
+    writeSavedFile(kConfig);
+    start();
+    http.answer(waiting("/mulitConfigV2_1"), 500, "busy");
+    http.poll();
+    EXPECT_EQ(RdmApi::GetRdmStatus(), RdmStatus::RDM_OPEN);
+    frameLoop().runFor(30);
+    EXPECT_EQ(sentTo("/mulitConfigV2_1"), 1u);
+}
+
+TEST_F(RdmServiceFlow, BadAnswersAreNeitherUsedNorSaved) {
+    const std::vector<std::pair<const char*, std::string>> answers = {
+        {"not Base64", "<html>gateway</html>"},
+        {"another key", aes::encryptToBase64("fedcba9876543210", kConfig).text},
+        {"cut short", sealed(kConfig).substr(0, 40)},
+        {"not the schema", sealed(R"({"isSuccess":true,"data":{}})")},
+    };
+    for (const auto& [name, body] : answers) {
+        RdmSdk::Destroy();
+        scheduler().clear();
+        writeSavedFile(kConfig);
+        start();
+        http.answer(waiting("/mulitConfigV2_1"), 200, body);
+        http.poll();
+        EXPECT_EQ(RdmApi::GetRdmStatus(), RdmStatus::RDM_OPEN) << name << ": the saved copy is used";
+        EXPECT_EQ(savedFile(), kConfig) << name;
+    }
+}
+
+TEST_F(RdmServiceFlow, UnreadableSavedFileIsIgnored) {
+    writeSavedFile("{ this is not the configuration");
+    start();
+    failConfig();
+    EXPECT_EQ(RdmApi::GetRdmStatus(), RdmStatus::INITING);
+    frameLoop().runFor(10.1);
+    answerConfig(kConfig);
+    EXPECT_EQ(RdmApi::GetRdmStatus(), RdmStatus::RDM_OPEN);
+    EXPECT_EQ(savedFile(), kConfig);
+}
+
+TEST_F(RdmServiceFlow, ShorterAnswerReplacesTheWholeSavedText) {
+    writeSavedFile(std::string(kConfig) + std::string(4000, ' '));
+    start();
+    answerConfig(R"({"isSuccess":false})");
+    EXPECT_EQ(savedFile(), R"({"isSuccess":false})");
+    EXPECT_EQ(RdmApi::GetRdmStatus(), RdmStatus::RDM_CLOSE);
+    EXPECT_EQ(failures, std::vector<std::string>{"did not pass the rule"});
+    EXPECT_EQ(RdmApi::ShowCollectWithEvent("PayPal", "Slot1PP").reason, "rdmsdk is not init");
+}
+
+TEST_F(RdmServiceFlow, SecondInitOnlyReplacesTheCallbacks) {
+    openService();
+    int later = 0;
+    RdmApi::Init({}, [&](auto) { ++later; }, [&](const std::string&) { ++later; });
+    EXPECT_EQ(sentTo("/mulitConfigV2_1"), 1u);
+    EXPECT_EQ(later, 0);
+    EXPECT_EQ(RdmApi::GetRdmStatus(), RdmStatus::RDM_OPEN);
+}
+
+TEST_F(RdmServiceFlow, OpenOnlyOperationsAndItemLookup) {
+    EXPECT_EQ(RdmApi::ShowCollectWithEvent("PayPal", "Slot1PP").reason, "rdmsdk is not init");
+    EXPECT_EQ(RdmApi::GetAllItems("PayPal"), nullptr);
+    EXPECT_EQ(RdmApi::GetCash("PayPal"), 0);
+    openService();
+    ASSERT_NE(RdmApi::GetRdmItemByIndex("PayPal", 1), nullptr);
+    EXPECT_EQ(RdmApi::GetRdmItemByIndex("PayPal", 1)->name, "PP 800");
+    EXPECT_EQ(RdmApi::GetRdmItemByIndex("PayPal", 2), nullptr);
+    EXPECT_EQ(RdmApi::GetRdmItemByIndex("Amazon", 0), nullptr);
+}
+
+TEST_F(RdmServiceFlow, CollectingCreditsAndCountsOpenTimes) {
+    openService();
+    const auto result = RdmApi::ShowCollectWithEvent("PayPal", "Slot1PP");
+    ASSERT_TRUE(result.canShow);
+    RdmApi::CollectCash(result);
+    EXPECT_FLOAT_EQ(RdmApi::GetCash("PayPal"), result.value);
+    EXPECT_FLOAT_EQ(RdmAchievementManager::GetRandCash("PayPal"), result.value);
+    RdmApi::CollectCash(CanShowResult::Fail("no"));
+    EXPECT_FLOAT_EQ(RdmApi::GetCash("PayPal"), result.value);
+    EXPECT_EQ(RdmStore::GetInt(RdmAchievementManager::OPEN_TIMES), 1);
+    RdmApi::IncShowAdNumber();
+    EXPECT_EQ(RdmApi::GetShowAdNumber(), 1);
+}
+
+TEST_F(RdmServiceFlow, CashOutRequestCarriesTheBalanceAndCounters) {
+    openService();
+    RdmApi::AddCashWithType(CoinRuleType::Fixed, 600.3f, "PayPal");
+    RdmApi::SendReviewByItem("me@example.com", "me@example.com", *RdmApi::GetRdmItemByIndex("PayPal", 0), nullptr,
+                             nullptr);
+    const auto request = http.outstanding().back().request;
+    EXPECT_EQ(request.url, "http://rdm.test/submitV2_1");
+    const Json body = Json::parse(opened(request.body));
+    EXPECT_EQ(body["system"], "android");
+    EXPECT_EQ(body["packageName"], "com.luckyreels.slots");
+    EXPECT_EQ(body["cashInfo"]["itemName"], "PP 500");
+    EXPECT_EQ(body["cashInfo"]["itemValue"].dump(), "500.0");
+    EXPECT_EQ(body["cashInfo"]["amount"].dump(), "600.3");
+    EXPECT_EQ(body["achievement"]["RDM_open_times"], "1");
+    EXPECT_EQ(body["achievement"]["RDM_cash_amount_PayPal"], "600.3");
+}
+
+TEST_F(RdmServiceFlow, OverlappingCashOutsEachKeepTheirOwnItemAndCallbacks) {
+    openService();
+    RdmApi::AddCashWithType(CoinRuleType::Fixed, 2000, "PayPal");
+    std::vector<std::string> events;
+    RdmApi::SendReviewByItem(
+        "a@x.com", "a@x.com", *RdmApi::GetRdmItemByIndex("PayPal", 0),
+        [&](const std::string& id, int) { events.push_back("first ok " + id); },
+        [&](long code, const std::string& msg) { events.push_back("first fail " + std::to_string(code) + " " + msg); });
+    const auto first = http.outstanding().back().id;
+    RdmApi::SendReviewByItem(
+        "a@x.com", "a@x.com", *RdmApi::GetRdmItemByIndex("PayPal", 1),
+        [&](const std::string& id, int) { events.push_back("second ok " + id); },
+        [&](long code, const std::string&) { events.push_back("second fail " + std::to_string(code)); });
+    const auto second = http.outstanding().back().id;
+
+    http.answer(first, 200, sealed(R"({"isSuccess":true,"data":{"reviewId":"r1","timestamp":1798050000}})"));
+    http.poll();
+    EXPECT_FLOAT_EQ(RdmApi::GetCash("PayPal"), 1500) << "the first request debits its own item (500)";
+    http.answer(second, 200, sealed(R"({"isSuccess":false,"msg":"too many"})"));
+    http.poll();
+
+    EXPECT_EQ(events, (std::vector<std::string>{"first ok r1", "second fail -1"}));
+    EXPECT_FLOAT_EQ(RdmApi::GetCash("PayPal"), 1500);
+    EXPECT_EQ(RdmStore::GetString(RdmAchievementManager::REVIEW_ID), ",r1");
+}
+
+TEST_F(RdmServiceFlow, RefusedOrUnreadableCashOutDebitsNothing) {
+    openService();
+    RdmApi::AddCashWithType(CoinRuleType::Rand, 900, "PayPal");
+    struct Case {
+        const char* name;
+        long status;
+        std::string body;
+        long expectedCode;
+    };
+    const std::vector<Case> cases = {
+        {"refused", 200, sealed(R"({"isSuccess":false,"msg":"Account under review"})"), -1},
+        {"server error", 500, "oops", 500},
+        {"not encrypted", 200, R"({"isSuccess":true})", -2},
+        {"another key", 200, aes::encryptToBase64("fedcba9876543210", R"({"isSuccess":true})").text, -2},
+        {"cut short", 200, sealed(R"({"isSuccess":true,"data":{"reviewId":"r","timestamp":1}})").substr(0, 30), -2},
+        {"not an object", 200, sealed("[1,2]"), -2},
+        {"verdict as text", 200, sealed(R"({"isSuccess":"true"})"), -2},
+        {"no data", 200, sealed(R"({"isSuccess":true})"), -2},
+        {"id as a number", 200, sealed(R"({"isSuccess":true,"data":{"reviewId":7,"timestamp":1}})"), -2},
+        {"time as text", 200, sealed(R"({"isSuccess":true,"data":{"reviewId":"r","timestamp":"1"}})"), -2},
+        {"time past 32 bits", 200, sealed(R"({"isSuccess":true,"data":{"reviewId":"r","timestamp":4294967296}})"),
+         -2},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::pair<long, std::string>> failed;
+        bool succeeded = false;
+        RdmApi::SendReviewByItem("a@x.com", "a@x.com", *RdmApi::GetRdmItemByIndex("PayPal", 0),
+                                 [&](const std::string&, int) { succeeded = true; },
+                                 [&](long code, const std::string& msg) { failed.emplace_back(code, msg); });
+        http.answer(http.outstanding().back().id, c.status, c.body);
+        http.poll();
+        EXPECT_FALSE(succeeded) << c.name;
+        ASSERT_EQ(failed.size(), 1u) << c.name;
+        EXPECT_EQ(failed[0].first, c.expectedCode) << c.name;
+        EXPECT_FLOAT_EQ(RdmApi::GetCash("PayPal"), 900) << c.name;
+        EXPECT_FLOAT_EQ(RdmAchievementManager::GetRandCash("PayPal"), 900) << c.name;
+        EXPECT_EQ(RdmStore::GetString(RdmAchievementManager::REVIEW_ID), "") << c.name;
+    }
+    RdmApi::SendReviewByItem("a@x.com", "a@x.com", *RdmApi::GetRdmItemByIndex("PayPal", 0), nullptr,
+                             [&](long, const std::string& msg) {
+                                 EXPECT_EQ(msg, "review is not pass right now.Account under review");
+                             });
+    http.answer(http.outstanding().back().id, 200, cases[0].body);
+    http.poll();
+}
+
+TEST_F(RdmServiceFlow, WholeBalanceCashOutNamesItselfAllAmount) {
+    openService();
+    RdmApi::AddCashWithType(CoinRuleType::Rand, 300.25f, "PayPal");
+    int timestamp = 0;
+    RdmApi::SendReviewWithAllAmount("a@x.com", "a@x.com", "PayPal", [&](const std::string&, int t) { timestamp = t; },
+                                    nullptr);
+    const Json body = Json::parse(opened(http.outstanding().back().request.body));
+    EXPECT_EQ(body["cashInfo"]["itemName"], "AllAmount");
+    EXPECT_EQ(body["cashInfo"]["itemValue"].dump(), "300.25");
+    http.answer(http.outstanding().back().id, 200,
+                sealed(R"({"isSuccess":true,"data":{"reviewId":"all1","timestamp":2147483647}})"));
+    http.poll();
+    EXPECT_EQ(timestamp, 2147483647);
+    EXPECT_FLOAT_EQ(RdmApi::GetCash("PayPal"), 0);
+}
+
+TEST_F(RdmServiceFlow, ServerDateCountsAnActiveDay) {
+    ScopedManualWallClock clock;
+    start();
+    http.answer(waiting("/timestamp"), 200, R"({"timestamp":1798050000123})");  // 2026-12-23 UTC
+    http.poll();
+    EXPECT_EQ(RdmApi::GetDayActive(), 1);
+    EXPECT_EQ(RdmStore::GetString(RdmAchievementManager::LAST_DATE), "2026-12-23");
+}
+
+TEST_F(RdmServiceFlow, EachServerTimeRequestKeepsItsOwnCallbacks) {
+    std::vector<std::string> heard;
+    RdmApi::GetTimestampFromNetwork(processOwner(), [&](int s) { heard.push_back("a " + std::to_string(s)); },
+                                    [&](long, const std::string&) { heard.push_back("a failed"); });
+    const auto a = http.outstanding().back().id;
+    RdmApi::GetTimestampFromNetwork(processOwner(), [&](int s) { heard.push_back("b " + std::to_string(s)); },
+                                    [&](long, const std::string&) { heard.push_back("b failed"); });
+    const auto b = http.outstanding().back().id;
+    http.answer(b, 200, R"({"timestamp":1000999})");
+    http.answer(a, 200, R"({"timestamp":2000000})");
+    http.poll();
+    EXPECT_EQ(heard, (std::vector<std::string>{"b 1000", "a 2000"}));
+}
+
+TEST_F(RdmServiceFlow, ServerTimeAnswersThatCannotBeRightAreFailures) {
+    for (const char* body : {"", "garbage", R"({"time":5})", R"({"timestamp":"1798050000123"})",
+                             R"({"timestamp":1.5e12})", R"({"timestamp":-5000})", R"({"timestamp":999})",
+                             R"({"timestamp":9999999999999})", R"({"timestamp":18446744073709551615})"}) {
+        bool ok = false;
+        bool failed = false;
+        RdmApi::GetTimestampFromNetwork(processOwner(), [&](int) { ok = true; },
+                                        [&](long, const std::string&) { failed = true; });
+        http.answer(http.outstanding().back().id, 200, body);
+        http.poll();
+        EXPECT_FALSE(ok) << body;
+        EXPECT_TRUE(failed) << body;
+    }
+}
+
+TEST_F(RdmServiceFlow, ServerNowFollowsGameTimeOnly) {
+    ScopedManualWallClock clock;
+    EXPECT_FALSE(ServerTimeHelper::hasServerTime());
+    ServerTimeHelper::markTimestamp("date_start24h_pending_stime");
+    EXPECT_FALSE(ServerTimeHelper::hasMarkedTimestamp("date_start24h_pending_stime"));
+
+    frameLoop().runFor(5.5);
+    ServerTimeHelper::getServerTime();
+    http.answer(waiting("/timestamp"), 200, R"({"timestamp":1798050000000})");
+    http.poll();
+    ASSERT_TRUE(ServerTimeHelper::hasServerTime());
+    EXPECT_EQ(ServerTimeHelper::serverTimeAtAppOpen(), 1798050000 - 5);
+    EXPECT_EQ(protectedPrefs().getInt(ServerTimeHelper::kLastServerTimestamp), 1798050000);
+
+    ServerTimeHelper::getServerTime();
+    EXPECT_TRUE(http.outstanding().empty()) << "known server time is not asked again";
+
+    clock->advance(std::chrono::hours(5));
+    gameClock().setPaused(true);
+    frameLoop().runFor(100);
+    gameClock().setPaused(false);
+    frameLoop().runFor(10);
+    EXPECT_EQ(ServerTimeHelper::nowTimestamp(), 1798050000 - 5 + 15);
+    ServerTimeHelper::markTimestamp("date_start24h_pending_stime");
+    EXPECT_EQ(ServerTimeHelper::getMarkedTimestamp("date_start24h_pending_stime"), 1798050010);
+}
+
+TEST_F(RdmServiceFlow, AnswersForAServiceThatIsGoneAreDropped) {
+    start();
+    const auto id = waiting("/mulitConfigV2_1");
+    RdmSdk::Destroy();
+    http.answer(id, 200, sealed(kConfig));
+    http.poll();
+    EXPECT_EQ(opens, 0);
+    EXPECT_EQ(RdmApi::GetRdmStatus(), RdmStatus::NOT_INIT);
+}
+
+}  // namespace
+}  // namespace slots

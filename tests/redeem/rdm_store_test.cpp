@@ -1,0 +1,111 @@
+#include "redeem/rdm_store.hpp"
+
+#include "platform/store/preferences.hpp"
+#include "redeem/rdm_achievement_manager.hpp"
+#include "redeem_test_env.hpp"
+
+#include <gtest/gtest.h>
+
+namespace slots {
+namespace {
+
+class RdmStoreTest : public ::testing::Test {
+protected:
+    testing::RedeemTestEnv env;
+};
+
+TEST_F(RdmStoreTest, FreshInstallReadsDefaults) {
+    EXPECT_EQ(RdmAchievementManager::GetCash("PayPal"), 0);
+    EXPECT_EQ(RdmAchievementManager::GetRandCash("Amazon"), 0);
+    EXPECT_EQ(RdmStore::GetString(RdmAchievementManager::LAST_DATE, RdmAchievementManager::kNoDate), "0000-00-00");
+    EXPECT_EQ(protectedPrefs().getString(RdmStore::ALL_KEYS, ""), "");
+    EXPECT_TRUE(RdmStore::GetAll().empty());
+}
+
+TEST_F(RdmStoreTest, RegistryListsKeysOnceInFirstWriteOrderWithTheirType) {
+    RdmStore::AddInt(RdmAchievementManager::OPEN_TIMES, 1);
+    RdmAchievementManager::AddCashWithType(CoinRuleType::Fixed, 1.5f, "PayPal");
+    EXPECT_EQ(protectedPrefs().getString(RdmStore::ALL_KEYS, ""), "RDM_open_times#1,RDM_cash_amount_PayPal#3,");
+
+    RdmStore::AddInt(RdmAchievementManager::OPEN_TIMES, 1);
+    RdmStore::SetString("open_times", "as text");
+    RdmStore::SetString(RdmAchievementManager::LAST_DATE, "2026-12-23");
+    EXPECT_EQ(protectedPrefs().getString(RdmStore::ALL_KEYS, ""),
+              "RDM_open_times#1,RDM_cash_amount_PayPal#3,RDM_open_times#2,RDM_last_date#2,");
+    EXPECT_TRUE(protectedPrefs().hasKey("RDM_open_times"));
+
+    const auto all = RdmStore::GetAll();
+    const std::vector<std::pair<std::string, std::string>> expected = {{"RDM_open_times", "2"},
+                                                                       {"RDM_cash_amount_PayPal", "1.5"},
+                                                                       {"RDM_open_times", "as text"},
+                                                                       {"RDM_last_date", "2026-12-23"}};
+    EXPECT_EQ(all, expected);
+}
+
+TEST_F(RdmStoreTest, ReadsDoNotRegisterAndOddRegistryEntriesAreSkipped) {
+    (void)RdmStore::GetInt("never_written", 3);
+    EXPECT_EQ(protectedPrefs().getString(RdmStore::ALL_KEYS, ""), "");
+
+    protectedPrefs().setString(RdmStore::ALL_KEYS, "RDM_a#1,,garbage,RDM_b#9,RDM_c#3,");
+    protectedPrefs().setInt("RDM_a", 7);
+    protectedPrefs().setFloat("RDM_c", 0.1f);
+    const std::vector<std::pair<std::string, std::string>> expected = {{"RDM_a", "7"}, {"RDM_c", "0.1"}};
+    EXPECT_EQ(RdmStore::GetAll(), expected);
+}
+
+TEST_F(RdmStoreTest, KeyWhoseEntryEndsAnotherKeysEntryIsStillRegistered) {
+    RdmStore::SetInt("xcount", 1);
+    RdmStore::SetInt("count", 2);
+    EXPECT_EQ(protectedPrefs().getString(RdmStore::ALL_KEYS, ""), "RDM_xcount#1,RDM_count#1,");
+}
+
+TEST_F(RdmStoreTest, RandomGrantsCountTowardsTheRandomPartAndCashOutsNeverPushItBelowZero) {
+    RdmAchievementManager::AddCashWithType(CoinRuleType::Rand, 0.5f, "PayPal");
+    RdmAchievementManager::AddCashWithType(CoinRuleType::Fixed, 1.0f, "PayPal");
+    EXPECT_FLOAT_EQ(RdmAchievementManager::GetCash("PayPal"), 1.5f);
+    EXPECT_FLOAT_EQ(RdmAchievementManager::GetRandCash("PayPal"), 0.5f);
+    EXPECT_FLOAT_EQ(RdmAchievementManager::GetCash("Amazon"), 0);
+
+    RdmAchievementManager::SubCash("PayPal", 1.2f);
+    EXPECT_NEAR(RdmAchievementManager::GetCash("PayPal"), 0.3f, 1e-6);
+    EXPECT_FLOAT_EQ(RdmAchievementManager::GetRandCash("PayPal"), 0);
+}
+
+TEST_F(RdmStoreTest, ActiveDaysCountDistinctDates) {
+    struct Step {
+        const char* date;
+        int activeDays;
+    };
+    for (const Step s : {Step{"2026-12-20", 1}, Step{"2026-12-20", 1}, Step{"2026-12-21", 2}, Step{"2026-12-23", 3},
+                         Step{"2026-12-21", 4}}) {
+        RdmAchievementManager::CountActiveDay(s.date);
+        EXPECT_EQ(RdmStore::GetInt(RdmAchievementManager::ACTIVE_DAY, 0), s.activeDays) << s.date;
+        EXPECT_EQ(RdmStore::GetString(RdmAchievementManager::LAST_DATE, ""), s.date);
+    }
+}
+
+TEST_F(RdmStoreTest, ReviewIdsAreCommaPrefixed) {
+    RdmAchievementManager::AddReviewId("id1");
+    RdmAchievementManager::AddReviewId("id2");
+    EXPECT_EQ(RdmStore::GetString(RdmAchievementManager::REVIEW_ID, ""), ",id1,id2");
+}
+
+TEST(RdmBaseNumbers, DecimalTextIsReadTheSameInEveryLanguage) {
+    struct Case {
+        const char* text;
+        std::optional<float> value;
+    };
+    for (const Case c : {Case{"0.5", 0.5f}, Case{"500", 500}, Case{" 2.25 ", 2.25f}, Case{"+1.5", 1.5f},
+                         Case{"-1", -1}, Case{"1,5", std::nullopt}, Case{"", std::nullopt}, Case{"abc", std::nullopt},
+                         Case{"1.5x", std::nullopt}, Case{"nan", std::nullopt}, Case{"inf", std::nullopt}}) {
+        EXPECT_EQ(RdmBase::ParseFloat(c.text), c.value) << c.text;
+    }
+    for (const float v : {0.1f, 0.3f, 1.5f, 1234.56f, 1e-7f, 3.4e38f}) {
+        EXPECT_EQ(RdmBase::ParseFloat(RdmBase::FloatToStirng(v)), v) << v;
+    }
+    EXPECT_EQ(RdmBase::FloatToStirng(0.3f), "0.3");
+    EXPECT_EQ(RdmBase::FloatToStirng(-1.0f), "-1");
+}
+
+}  // namespace
+}  // namespace slots
