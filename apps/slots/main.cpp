@@ -113,10 +113,6 @@ int run(const Options& options, slots::PerfReport& perf) {
                               : std::min(kMaxFrame, std::chrono::duration<double>(frameStart - last).count());
         last = frameStart;
 
-        if (runner) {
-            runner->update(dt);
-            if (runner->finished()) break;
-        }
         frameLoop().step(dt);
         st.advance(static_cast<float>(dt));
         const double updated = secondsSince(frameStart);
@@ -127,6 +123,13 @@ int run(const Options& options, slots::PerfReport& perf) {
         window->endFrame();
         perf.addFrame(updated, secondsSince(drawStart));
         if (interactive) perf.markInteractive();
+
+        // After drawing, so a screenshot step saves the frame just drawn, and its taps reach the
+        // stage before the next frame's update.
+        if (runner) {
+            runner->update(dt);
+            if (runner->finished()) break;
+        }
 
         if (!options.virtualTime && !windowOptions.vsync) {
             const double spent = secondsSince(frameStart);
