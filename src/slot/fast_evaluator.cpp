@@ -1,6 +1,7 @@
 #include "slot/fast_evaluator.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -13,7 +14,9 @@ namespace slots {
 namespace {
 constexpr std::uint8_t kNoWild = 0xFD;
 constexpr int kLanes = 16;
-constexpr std::uint8_t kMissingCell = 15;
+// Byte 14 of a window is never a cell; byte 15 holds the window's scatter count.
+constexpr std::uint8_t kMissingCell = 14;
+constexpr int kScatterByte = 15;
 }  // namespace
 
 void expandWilds(const Machine& machine, Window& window) {
@@ -37,7 +40,6 @@ FastEvaluator::FastEvaluator(const Machine& machine) {
         const auto n = static_cast<int>(reel.symbOrder.size());
         lengths_[r] = n;
         windows_[r].assign(static_cast<std::size_t>(n) * 16, kNoSymbol);
-        scatters_[r].assign(static_cast<std::size_t>(n), 0);
         Window w;
         w.reels = reels_;
         for (int stop = 0; stop < n; ++stop) {
@@ -53,9 +55,10 @@ FastEvaluator::FastEvaluator(const Machine& machine) {
                 windows_[r][static_cast<std::size_t>(stop) * 16 + c] = static_cast<std::uint8_t>(w.id[r][c]);
                 scatters += machine.useScatter && w.id[r][c] == machine.scatter_id;
             }
-            scatters_[r][static_cast<std::size_t>(stop)] = static_cast<std::uint8_t>(scatters);
+            windows_[r][static_cast<std::size_t>(stop) * 16 + kScatterByte] = static_cast<std::uint8_t>(scatters);
         }
         maxScatters += reel.windowSize;
+        base_[r] = windows_[r].data();
     }
 
     substitutes_.assign(static_cast<std::size_t>(std::max(symbols_, 16)), 0);
@@ -82,6 +85,35 @@ FastEvaluator::FastEvaluator(const Machine& machine) {
             linePayMult_[code] = best->payMult >= 2 ? best->payMult : 1;
             lineSpinsMult_[code] = best->freeSpinsMult != 0 ? best->freeSpinsMult : 1;
             multipliers_ = multipliers_ || linePayMult_[code] != 1 || lineSpinsMult_[code] != 1;
+        }
+    }
+    // More qualifying cells never lose a match, so a line can win only from its symbol's smallest
+    // winning count on; the vector path looks at no other line.
+    minCountBelow_.fill(127);
+    for (int x = 0; x < 16 && x < symbols_; ++x) {
+        for (int count = 1; count < 8; ++count) {
+            if (lineResult_[static_cast<std::size_t>(x * 8 + count)] != 0) {
+                minCountBelow_[static_cast<std::size_t>(x)] = static_cast<std::int8_t>(count - 1);
+                break;
+            }
+        }
+    }
+
+    // Pays and free spins per (winning count, first symbol) as byte tables, so the vector path can look
+    // them up with shuffles and add them without a branch per line.
+    sumsInVectors_ = !multipliers_ && symbols_ <= 16;
+    minWinCount_ = 8;
+    for (int x = 0; x < 16 && x < symbols_; ++x) {
+        for (int count = 1; count < 8; ++count) {
+            const std::uint64_t r = lineResult_[static_cast<std::size_t>(x * 8 + count)];
+            if (r == 0) continue;
+            minWinCount_ = std::min(minWinCount_, count);
+            const auto pay = static_cast<std::uint32_t>(r & 0xFFFFFFFFu);
+            const auto spins = static_cast<std::uint32_t>((r >> 32) & 0xFFFFu);
+            if (pay > 32767 || spins > 255) sumsInVectors_ = false;
+            payLow_[count][x] = static_cast<std::uint8_t>(pay & 0xFF);
+            payHigh_[count][x] = static_cast<std::uint8_t>(pay >> 8);
+            spinsByte_[count][x] = static_cast<std::uint8_t>(spins);
         }
     }
 
@@ -119,17 +151,25 @@ FastEvaluator::FastEvaluator(const Machine& machine) {
 #endif
 }
 
-SpinResult FastEvaluator::finish(const std::uint8_t* codes, std::uint32_t scatters) const {
+SpinResult FastEvaluator::finish(const std::uint8_t* codes, const std::uint16_t* candidates,
+                                 std::uint32_t scatters) const {
     SpinResult result;
     std::uint64_t sum = 0;
-    for (int l = 0; l < lines_; ++l) sum += lineResult_[codes[l]];
+    for (int b = 0; b < blocks_; ++b) {
+        for (unsigned bits = candidates[b]; bits != 0; bits &= bits - 1) {
+            sum += lineResult_[codes[b * kLanes + std::countr_zero(bits)]];
+        }
+    }
     result.linePay = static_cast<std::uint32_t>(sum & 0xFFFFFFFFu);
     result.freeSpins = static_cast<std::uint32_t>((sum >> 32) & 0xFFFFu);
     result.winLines = static_cast<std::uint32_t>(sum >> 48);
     if (multipliers_) {
-        for (int l = 0; l < lines_; ++l) {
-            result.payMult *= linePayMult_[codes[l]];
-            result.freeSpinsMult *= lineSpinsMult_[codes[l]];
+        for (int b = 0; b < blocks_; ++b) {
+            for (unsigned bits = candidates[b]; bits != 0; bits &= bits - 1) {
+                const std::uint8_t code = codes[b * kLanes + std::countr_zero(bits)];
+                result.payMult *= linePayMult_[code];
+                result.freeSpinsMult *= lineSpinsMult_[code];
+            }
         }
     }
     addScatter(result, scatters);
@@ -151,21 +191,36 @@ void FastEvaluator::addScatter(SpinResult& result, std::uint32_t scatters) const
 struct FastKernel {
 #ifdef SLOTS_HAVE_X86
     // Sixteen lines at a time: a byte shuffle reads each line's cell on a reel from that reel's
-    // window, and the qualifying cells are counted lane by lane.
-    __attribute__((target("ssse3"))) static void codes(const FastEvaluator& e, const std::uint8_t* const* windows,
-                                                      std::uint8_t* out) {
+    // window, and the qualifying cells are counted lane by lane. The reel count is a template
+    // argument so the windows stay in registers.
+    template <int R>
+    __attribute__((target("ssse3"))) static SpinResult run(const FastEvaluator& e, const int* stops) {
         const __m128i one = _mm_set1_epi8(1);
         const __m128i wild = _mm_set1_epi8(static_cast<char>(e.wild_));
         const __m128i subs = _mm_loadu_si128(reinterpret_cast<const __m128i*>(e.substitutes_.data()));
-        __m128i win[kMaxReels];
-        for (int r = 0; r < e.reels_; ++r) win[r] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(windows[r]));
+        const __m128i minBelow = _mm_loadu_si128(reinterpret_cast<const __m128i*>(e.minCountBelow_.data()));
+        __m128i win[R];
+        std::uint32_t scatters = 0;
+        for (int r = 0; r < R; ++r) {
+            const std::uint8_t* w = e.base_[r] + static_cast<std::size_t>(stops[r]) * 16;
+            win[r] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(w));
+            scatters += w[kScatterByte];
+        }
+        alignas(16) std::uint8_t codes[256];
+        std::uint16_t candidates[16];
+        const bool sums = e.sumsInVectors_;
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i ones16 = _mm_set1_epi16(1);
+        __m128i payAcc = zero;
+        __m128i spinsAcc = zero;
+        std::uint32_t winLines = 0;
         for (int b = 0; b < e.blocks_; ++b) {
             const auto& idx = e.cellIndex_[static_cast<std::size_t>(b)];
             const __m128i x =
                 _mm_shuffle_epi8(win[0], _mm_loadu_si128(reinterpret_cast<const __m128i*>(idx[0].data())));
             const __m128i sub = _mm_shuffle_epi8(subs, x);
             __m128i count = one;
-            for (int r = 1; r < e.reels_; ++r) {
+            for (int r = 1; r < R; ++r) {
                 const __m128i c =
                     _mm_shuffle_epi8(win[r], _mm_loadu_si128(reinterpret_cast<const __m128i*>(idx[r].data())));
                 const __m128i q =
@@ -177,27 +232,62 @@ struct FastKernel {
             x8 = _mm_add_epi8(x8, x8);
             const __m128i valid =
                 _mm_loadu_si128(reinterpret_cast<const __m128i*>(e.laneValid_[static_cast<std::size_t>(b)].data()));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + b * kLanes),
-                             _mm_and_si128(_mm_add_epi8(x8, count), valid));
+            const __m128i may = _mm_and_si128(_mm_cmpgt_epi8(count, _mm_shuffle_epi8(minBelow, x)), valid);
+            if (sums) {
+                __m128i low = zero;
+                __m128i high = zero;
+                __m128i spins = zero;
+                for (int c = e.minWinCount_; c <= R; ++c) {
+                    const __m128i m = _mm_and_si128(_mm_cmpeq_epi8(count, _mm_set1_epi8(static_cast<char>(c))), may);
+                    const auto* lowTable = reinterpret_cast<const __m128i*>(e.payLow_[c].data());
+                    const auto* highTable = reinterpret_cast<const __m128i*>(e.payHigh_[c].data());
+                    const auto* spinsTable = reinterpret_cast<const __m128i*>(e.spinsByte_[c].data());
+                    low = _mm_or_si128(low, _mm_and_si128(_mm_shuffle_epi8(_mm_loadu_si128(lowTable), x), m));
+                    high = _mm_or_si128(high, _mm_and_si128(_mm_shuffle_epi8(_mm_loadu_si128(highTable), x), m));
+                    spins = _mm_or_si128(spins, _mm_and_si128(_mm_shuffle_epi8(_mm_loadu_si128(spinsTable), x), m));
+                }
+                payAcc = _mm_add_epi32(payAcc, _mm_madd_epi16(_mm_unpacklo_epi8(low, high), ones16));
+                payAcc = _mm_add_epi32(payAcc, _mm_madd_epi16(_mm_unpackhi_epi8(low, high), ones16));
+                spinsAcc = _mm_add_epi64(spinsAcc, _mm_sad_epu8(spins, zero));
+                winLines += static_cast<std::uint32_t>(std::popcount(static_cast<unsigned>(_mm_movemask_epi8(may))));
+            } else {
+                _mm_store_si128(reinterpret_cast<__m128i*>(codes + b * kLanes), _mm_add_epi8(x8, count));
+                candidates[b] = static_cast<std::uint16_t>(_mm_movemask_epi8(may));
+            }
         }
+        if (!sums) return e.finish(codes, candidates, scatters);
+        alignas(16) std::uint32_t pays[4];
+        alignas(16) std::uint64_t spinSums[2];
+        _mm_store_si128(reinterpret_cast<__m128i*>(pays), payAcc);
+        _mm_store_si128(reinterpret_cast<__m128i*>(spinSums), spinsAcc);
+        SpinResult result;
+        result.linePay = pays[0] + pays[1] + pays[2] + pays[3];
+        result.freeSpins = static_cast<std::uint32_t>(spinSums[0] + spinSums[1]);
+        result.winLines = winLines;
+        e.addScatter(result, scatters);
+        return result;
     }
 #endif
 };
 
 SpinResult FastEvaluator::evaluate(std::span<const int> stops) const {
+#ifdef SLOTS_HAVE_X86
+    if (simd_) {
+        switch (reels_) {
+            case 1: return FastKernel::run<1>(*this, stops.data());
+            case 2: return FastKernel::run<2>(*this, stops.data());
+            case 3: return FastKernel::run<3>(*this, stops.data());
+            case 4: return FastKernel::run<4>(*this, stops.data());
+            default: return FastKernel::run<5>(*this, stops.data());
+        }
+    }
+#endif
     const std::uint8_t* windows[kMaxReels];
     std::uint32_t scatters = 0;
     for (int r = 0; r < reels_; ++r) {
         windows[r] = windowOf(r, stops[static_cast<std::size_t>(r)]);
-        scatters += scatters_[r][static_cast<std::size_t>(stops[static_cast<std::size_t>(r)])];
+        scatters += windows[r][kScatterByte];
     }
-#ifdef SLOTS_HAVE_X86
-    if (simd_) {
-        alignas(16) std::uint8_t codes[256];
-        FastKernel::codes(*this, windows, codes);
-        return finish(codes, scatters);
-    }
-#endif
     SpinResult result;
     std::uint64_t sum = 0;
     for (int l = 0; l < lines_; ++l) {

@@ -32,6 +32,8 @@ struct SpinResult {
 class FastEvaluator {
 public:
     explicit FastEvaluator(const Machine& machine);
+    FastEvaluator(const FastEvaluator&) = delete;
+    FastEvaluator& operator=(const FastEvaluator&) = delete;
 
     [[nodiscard]] SpinResult evaluate(std::span<const int> stops) const;
     [[nodiscard]] int reelsCount() const { return reels_; }
@@ -43,15 +45,13 @@ public:
     [[nodiscard]] const std::uint8_t* windowOf(int reel, int stop) const {
         return windows_[static_cast<std::size_t>(reel)].data() + static_cast<std::size_t>(stop) * 16;
     }
-    [[nodiscard]] int scattersOf(int reel, int stop) const {
-        return scatters_[static_cast<std::size_t>(reel)][static_cast<std::size_t>(stop)];
-    }
+    [[nodiscard]] int scattersOf(int reel, int stop) const { return windowOf(reel, stop)[15]; }
 
     static constexpr std::uint8_t kNoSymbol = 0xFE;
 
 private:
     friend struct FastKernel;
-    SpinResult finish(const std::uint8_t* codes, std::uint32_t scatters) const;
+    SpinResult finish(const std::uint8_t* codes, const std::uint16_t* candidates, std::uint32_t scatters) const;
     void addScatter(SpinResult& result, std::uint32_t scatters) const;
 
     int reels_ = 0;
@@ -61,11 +61,18 @@ private:
     bool multipliers_ = false;
     std::uint8_t wild_ = kNoSymbol;
     std::array<int, kMaxReels> lengths_{};
-    std::array<std::vector<std::uint8_t>, kMaxReels> windows_;   // 16 bytes per stop
-    std::array<std::vector<std::uint8_t>, kMaxReels> scatters_;  // scatter count per stop
+    // 16 bytes per stop: the cells, then filler, and the scatter count in the last byte.
+    std::array<std::vector<std::uint8_t>, kMaxReels> windows_;
+    std::array<const std::uint8_t*, kMaxReels> base_{};
     // Per block of 16 lines and reel: the cell each lane reads (15 = none).
     std::vector<std::array<std::array<std::uint8_t, 16>, kMaxReels>> cellIndex_;
     std::vector<std::array<std::uint8_t, 16>> laneValid_;
+    bool sumsInVectors_ = false;
+    int minWinCount_ = 8;
+    std::array<std::array<std::uint8_t, 16>, 8> payLow_{};
+    std::array<std::array<std::uint8_t, 16>, 8> payHigh_{};
+    std::array<std::array<std::uint8_t, 16>, 8> spinsByte_{};
+    std::array<std::int8_t, 16> minCountBelow_{};  // per symbol: smallest winning count - 1
     std::vector<std::uint8_t> substitutes_;  // 0xFF where the wild may stand in for the symbol
     // Per code (symbol * 8 + qualifying cells): pay | free spins << 32 | 1 << 48 when the line wins.
     std::vector<std::uint64_t> lineResult_;

@@ -43,6 +43,41 @@ RowValue bestRow(const Machine& m, int symbol, int count) {
     return best ? RowValue{static_cast<double>(best->pay), static_cast<double>(best->freeSpins)} : RowValue{};
 }
 
+// Stops for the simulation: each 64-bit draw feeds two 32-bit halves into the same multiply-and-reject
+// bounding as Random::below, so every stop stays exactly equally likely at half the generator cost.
+class StopDraws {
+public:
+    explicit StopDraws(Random& random) : random_(random) {}
+
+    std::uint32_t below(std::uint32_t bound) {
+        std::uint64_t m = static_cast<std::uint64_t>(next32()) * bound;
+        auto low = static_cast<std::uint32_t>(m);
+        if (low < bound) {
+            const std::uint32_t threshold = static_cast<std::uint32_t>(-bound) % bound;
+            while (low < threshold) {
+                m = static_cast<std::uint64_t>(next32()) * bound;
+                low = static_cast<std::uint32_t>(m);
+            }
+        }
+        return static_cast<std::uint32_t>(m >> 32);
+    }
+
+private:
+    std::uint32_t next32() {
+        if (hasSpare_) {
+            hasSpare_ = false;
+            return static_cast<std::uint32_t>(spare_);
+        }
+        spare_ = random_.next();
+        hasSpare_ = true;
+        return static_cast<std::uint32_t>(spare_ >> 32);
+    }
+
+    Random& random_;
+    std::uint64_t spare_ = 0;
+    bool hasSpare_ = false;
+};
+
 double finishRtp(double base, double spins) {
     return spins < 1.0 ? base / (1.0 - spins) : std::numeric_limits<double>::infinity();
 }
@@ -223,14 +258,18 @@ SimulationStats simulate(const Machine& m, std::uint64_t paidSpins, int threads,
     const auto& edges = winHistogramEdges();
     const int n = std::max(1, threads);
 
+    // Wins are summed in coins per unit of line bet, as integers, and turned into total bets at the end;
+    // the histogram edges are converted to coins once.
     struct Sums {
-        double win = 0.0;
-        double win2 = 0.0;
+        std::uint64_t win = 0;
+        Wide win2 = 0;
         std::uint64_t spins = 0;
         std::uint64_t hits = 0;
-        double max = 0.0;
+        std::int64_t max = 0;
         std::vector<std::uint64_t> histogram;
     };
+    std::vector<double> coinEdges;
+    for (double e : edges) coinEdges.push_back(e * lines);
     std::vector<Sums> sums(static_cast<std::size_t>(n));
     std::atomic<std::uint64_t> done{0};
     constexpr std::uint64_t kChunk = 1 << 16;
@@ -240,11 +279,18 @@ SimulationStats simulate(const Machine& m, std::uint64_t paidSpins, int threads,
     auto worker = [&](int t) {
         Random random(seed);
         for (int j = 0; j < t; ++j) random.jump();
-        Sums& s = sums[static_cast<std::size_t>(t)];
+        StopDraws draws(random);
+        // Accumulate in locals: threads writing neighbouring slots of one array would share cache lines.
+        Sums s;
         s.histogram.assign(edges.size() + 1, 0);
         const std::uint64_t begin = paidSpins * static_cast<std::uint64_t>(t) / static_cast<std::uint64_t>(n);
         const std::uint64_t end = paidSpins * static_cast<std::uint64_t>(t + 1) / static_cast<std::uint64_t>(n);
         std::array<int, kMaxReels> stops{};
+        std::array<std::uint32_t, kMaxReels> lengths{};
+        for (int r = 0; r < reels; ++r) lengths[r] = static_cast<std::uint32_t>(fast.stripLength(r));
+        const std::span<const int> stopSpan(stops.data(), static_cast<std::size_t>(reels));
+        std::uint64_t spins = 0;
+        std::uint64_t hits = 0;
         std::uint64_t sinceReport = 0;
         for (std::uint64_t i = begin; i < end; ++i) {
             std::int64_t unit = 0;
@@ -252,31 +298,35 @@ SimulationStats simulate(const Machine& m, std::uint64_t paidSpins, int threads,
             std::uint64_t chain = 0;
             do {
                 if (chain > 0) --pending;
-                for (int r = 0; r < reels; ++r) {
-                    stops[r] = static_cast<int>(random.below(static_cast<std::uint32_t>(fast.stripLength(r))));
-                }
-                const SpinResult res = fast.evaluate(std::span<const int>(stops.data(), static_cast<std::size_t>(reels)));
+                for (int r = 0; r < reels; ++r) stops[r] = static_cast<int>(draws.below(lengths[r]));
+                const SpinResult res = fast.evaluate(stopSpan);
                 unit += res.coins();
                 pending += static_cast<std::uint64_t>(res.spins());
-                s.hits += res.anyWin() ? 1 : 0;
-                ++s.spins;
+                hits += res.anyWin() ? 1 : 0;
                 ++chain;
             } while (pending > 0 && chain < kMaxChain);
-            const double x = static_cast<double>(unit) / lines;
-            s.win += x;
-            s.win2 += x * x;
-            s.max = std::max(s.max, x);
-            std::size_t bin = 0;
-            if (unit > 0) {
-                bin = static_cast<std::size_t>(std::upper_bound(edges.begin(), edges.end(), x) - edges.begin());
+            spins += chain;
+            if (unit == 0) {
+                ++s.histogram[0];
+            } else {
+                const auto w = static_cast<std::uint64_t>(unit);
+                s.win += w;
+                s.win2 += static_cast<Wide>(w) * w;
+                s.max = std::max(s.max, unit);
+                std::size_t bin = 1;
+                const auto coins = static_cast<double>(unit);
+                while (bin < coinEdges.size() && coins >= coinEdges[bin]) ++bin;
+                ++s.histogram[bin];
             }
-            ++s.histogram[bin];
             if (++sinceReport == kChunk) {
-                done += sinceReport;
+                done.fetch_add(sinceReport, std::memory_order_relaxed);
                 sinceReport = 0;
             }
         }
-        done += sinceReport;
+        done.fetch_add(sinceReport, std::memory_order_relaxed);
+        s.spins = spins;
+        s.hits = hits;
+        sums[static_cast<std::size_t>(t)] = std::move(s);
     };
 
     std::vector<std::thread> pool;
@@ -284,7 +334,7 @@ SimulationStats simulate(const Machine& m, std::uint64_t paidSpins, int threads,
     if (progress) {
         while (done.load() < paidSpins) {
             progress(done.load());
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
     }
     for (auto& t : pool) t.join();
@@ -293,21 +343,24 @@ SimulationStats simulate(const Machine& m, std::uint64_t paidSpins, int threads,
     SimulationStats out;
     out.paidSpins = paidSpins;
     out.histogram.assign(edges.size() + 1, 0);
-    double win = 0.0;
-    double win2 = 0.0;
+    Wide win = 0;
+    Wide win2 = 0;
     std::uint64_t hits = 0;
+    std::int64_t max = 0;
     for (const Sums& s : sums) {
         win += s.win;
         win2 += s.win2;
         out.totalSpins += s.spins;
         hits += s.hits;
-        out.maxWin = std::max(out.maxWin, s.max);
+        max = std::max(max, s.max);
         for (std::size_t b = 0; b < s.histogram.size(); ++b) out.histogram[b] += s.histogram[b];
     }
-    const auto count = static_cast<double>(std::max<std::uint64_t>(paidSpins, 1));
-    out.rtp = win / count;
-    const double variance = std::max(0.0, win2 / count - out.rtp * out.rtp);
-    out.stdError = std::sqrt(variance / count);
+    const auto count = static_cast<long double>(std::max<std::uint64_t>(paidSpins, 1));
+    const long double mean = static_cast<long double>(win) / count;
+    const long double mean2 = static_cast<long double>(win2) / count;
+    out.rtp = static_cast<double>(mean / lines);
+    out.stdError = static_cast<double>(std::sqrt(std::max<long double>(0.0L, mean2 - mean * mean) / count) / lines);
+    out.maxWin = static_cast<double>(max) / lines;
     out.hitFrequency = out.totalSpins ? static_cast<double>(hits) / static_cast<double>(out.totalSpins) : 0.0;
     out.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     return out;

@@ -216,3 +216,33 @@ TEST(FastEvaluator, AgreesWithMultipliersAndRefusedWilds) {
 
 }  // namespace
 }  // namespace slots
+
+namespace slots {
+namespace {
+
+// More symbols than the vector path can index take the plain loop; it must agree just the same.
+TEST(FastEvaluator, ManySymbolMachinesAgreeToo) {
+    Json doc = testing::smallMachineJson();
+    for (int i = 5; i < 20; ++i) doc["symbols"].push_back(Json{{"name", "S" + std::to_string(i)}});
+    doc["reels"][0]["symbOrder"] = {2, 19, 3, 0, 18, 2};
+    doc["payTable"].push_back(Json{{"line", {19, 19}}, {"pay", 9}});
+    const Machine m = testing::machineFrom(doc);
+    const FastEvaluator fast(m);
+    EXPECT_FALSE(fast.vectorised());
+    WinController wins(m);
+    std::vector<int> stops(3);
+    for (stops[0] = 0; stops[0] < 6; ++stops[0]) {
+        for (stops[1] = 0; stops[1] < 7; ++stops[1]) {
+            for (stops[2] = 0; stops[2] < 8; ++stops[2]) {
+                wins.SearchWinSymbols(windowAt(m, stops));
+                const SpinResult res = fast.evaluate(stops);
+                ASSERT_EQ(res.coins(), wins.GetWinCoins());
+                ASSERT_EQ(res.spins(), wins.GetWinSpins());
+                ASSERT_EQ(res.winLines, static_cast<std::uint32_t>(wins.GetWinLinesCount()));
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace slots
