@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace slots {
+
+class JackPot;
+
+// What the machine's conductor needs from its control panel: the bet of the spin, the auto-spin run,
+// the free spins, the win counters and the mini-game progress bar. The panel itself lives with the
+// spin flow, above this layer, and implements this.
+class MachineControls {
+public:
+    virtual ~MachineControls() = default;
+
+    [[nodiscard]] virtual int LineBet() const = 0;
+    [[nodiscard]] virtual int SelectedLinesCount() const = 0;
+    // Line bet × selected lines × hold multiplier.
+    [[nodiscard]] virtual std::int64_t TotalBet() const = 0;
+
+    [[nodiscard]] virtual bool Auto() const = 0;
+    [[nodiscard]] virtual int AutoSpinsCounter() const = 0;
+    [[nodiscard]] virtual int AutoSpinCount() const = 0;
+    virtual void IncAutoSpinsCounter() = 0;
+    virtual void ResetAutoSpinsMode() = 0;
+
+    [[nodiscard]] virtual bool HasFreeSpin() const = 0;
+    [[nodiscard]] virtual int FreeSpins() const = 0;
+    [[nodiscard]] virtual bool autoPlayFreeSpins() const = 0;
+    virtual void AddFreeSpins(int count) = 0;
+
+    // The bet the spin states accepted for the spin about to run, taken once by the conductor so that
+    // the debit goes to the store together with the spin's journal. 0 for a free spin.
+    [[nodiscard]] virtual std::int64_t takeAcceptedBet() = 0;
+
+    virtual void setWinCoinCount(std::int64_t amount) = 0;
+    virtual void showFxWinCoin() = 0;
+    virtual void setAddWildCount(int count) = 0;
+
+    virtual void increaseProgressMiniGame(float percent) = 0;
+    [[nodiscard]] virtual float miniGameProgressValue() const = 0;
+    virtual void resetProgressMiniGame() = 0;
+
+    [[nodiscard]] virtual std::vector<JackPot*> jackPots() const = 0;
+};
+
+}  // namespace slots

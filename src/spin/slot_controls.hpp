@@ -1,0 +1,212 @@
+#pragma once
+
+#include <climits>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/core/owner.hpp"
+#include "slot/machine_controls.hpp"
+#include "spin/signal.hpp"
+
+namespace slots {
+
+class HoldFeature;
+class JackPot;
+struct Machine;
+
+// The machine's own settings for its control panel.
+struct SlotControlsSettings {
+    bool manualStop = false;
+    bool holdToAutoSpin = true;
+    bool saveData = false;
+    int maxLineBet = 20;
+    int defLineBet = 1;
+    bool autoPlayFreeSpins = true;
+    int defAutoSpins = 1;
+    int maxAutoSpins = INT_MAX;
+    std::string coinsFormat = "0,0";
+    // The scene's name and build index, for the stored auto-spin count.
+    std::string sceneName;
+    int sceneIndex = 0;
+};
+
+// What may be pressed: the menu, the pay-line selector and the other buttons, and the two spin
+// buttons on their own.
+struct ControlActivity {
+    bool others = true;
+    bool spin = true;
+    bool autoSpin = true;
+    bool operator==(const ControlActivity&) const = default;
+};
+
+// A counting win text: it jumps down at once and counts up at 100 coins a second, taking between
+// 0.5 and 2 seconds.
+class WinCounter {
+public:
+    WinCounter() = default;
+    void countTo(std::int64_t amount);
+    [[nodiscard]] double value() const { return value_; }
+    [[nodiscard]] double target() const { return to_; }
+
+private:
+    double value_ = 0.0;
+    double from_ = 0.0;
+    double to_ = 0.0;
+    double duration_ = 0.0;
+    double elapsed_ = 0.0;
+    Owner owner_;
+};
+
+// The control panel of one machine screen: bet, lines, free spins, the auto-spin run, what may be
+// pressed, the win counters and the mini-game progress. The screen draws what it reads here and
+// listens to the change notifications.
+class SlotControls final : public MachineControls {
+public:
+    static constexpr int LINE_BET_PER_STEP = 100;
+
+    SlotControls(const Machine& machine, SlotControlsSettings settings, HoldFeature* hold = nullptr,
+                 std::vector<JackPot*> jackpots = {});
+    SlotControls(const SlotControls&) = delete;
+    SlotControls& operator=(const SlotControls&) = delete;
+    ~SlotControls() override = default;
+
+    // Brings the panel to its opening state (the end of the screen's first frame).
+    void open();
+
+    [[nodiscard]] const SlotControlsSettings& settings() const { return settings_; }
+
+    void SetLineBet(int step);
+    void LineBetPlus_Click() { SetLineBet(lineBet_ / LINE_BET_PER_STEP + 1); }
+    void LineBetMinus_Click() { SetLineBet(lineBet_ / LINE_BET_PER_STEP - 1); }
+    void AddLineBet(int steps) { SetLineBet(lineBet_ / LINE_BET_PER_STEP + steps); }
+    void SetMaxLineBet() { SetLineBet(settings_.maxLineBet); }
+    void MaxBet_Click();
+    void LoadLineBet() { SetLineBet(settings_.defLineBet); }
+
+    void SetSelectedLinesCount(int count, bool burn);
+    void LinesPlus_Click() { SetSelectedLinesCount(selectedLines_ + 1, true); }
+    void LinesMinus_Click() { SetSelectedLinesCount(selectedLines_ - 1, false); }
+    void AddSelectedLinesCount(int n, bool burn) { SetSelectedLinesCount(selectedLines_ + n, burn); }
+    [[nodiscard]] bool AnyLineSelected() const { return selectedLines_ > 0; }
+    [[nodiscard]] int HoldMultipler() const;
+    [[nodiscard]] bool UseHold() const { return hold_ != nullptr; }
+    // The hold multiplier changed: the bet texts follow.
+    void holdMultiplierChanged();
+
+    // Accepts one paid spin when the balance covers it. The coins leave the balance when the spin's
+    // outcome is journaled, in the same save, so a crash can neither lose nor double them.
+    [[nodiscard]] bool ApplyBet();
+
+    void SetFreeSpinsCount(int count);
+    [[nodiscard]] bool ApplyFreeSpin();
+    void LoadFreeSpins() { SetFreeSpinsCount(0); }
+
+    void SetAutoSpinsCount(int count);
+    void AutoSpinPlus_Click() { SetAutoSpinsCount(autoSpinCount_ + 1); }
+    void AutoSpinMinus_Click() { SetAutoSpinsCount(autoSpinCount_ - 1); }
+    void AddAutoSpins(int n) { SetAutoSpinsCount(autoSpinCount_ + n); }
+    void LoadAutoSpins() { SetAutoSpinsCount(settings_.defAutoSpins); }
+    void SetAutoSpinsMode();
+    void SetAutoSpinsCounter(int counter);
+    [[nodiscard]] bool UseManualStop() const { return settings_.manualStop && !auto_; }
+    [[nodiscard]] bool HoldToAutoSpin() const { return settings_.holdToAutoSpin; }
+
+    void SetControlActivity(bool activity);
+    void SetControlActivity(bool activity, bool spinButtonActivity);
+    void SetControlActivity(bool activity, bool spinButtonActivity, bool autoSpinButtonActivity);
+    [[nodiscard]] const ControlActivity& activity() const { return activity_; }
+    void SetSpinButtonText(const std::string& text);
+    [[nodiscard]] const std::string& spinButtonText() const { return spinText_; }
+
+    void JPWinCancel();
+    void Refresh();
+    void loadMiniGameProgress();
+
+    // The texts the panel shows.
+    [[nodiscard]] std::string lineBetText() const;
+    [[nodiscard]] std::string linesText() const;
+    [[nodiscard]] std::string totalBetText() const;
+    [[nodiscard]] std::string autoSpinCountText() const;
+    [[nodiscard]] std::string freeSpinLabel() const;
+    [[nodiscard]] std::string freeSpinCountText() const;
+    [[nodiscard]] bool freeSpinGroupShown() const { return freeSpins_ > 0; }
+    [[nodiscard]] bool autoGroupShown() const { return autoGroupShown_; }
+    [[nodiscard]] const std::string& autoGroupText() const { return autoGroupText_; }
+    [[nodiscard]] std::string infoText() const;
+    [[nodiscard]] std::string winText() const;
+    // The second win text, shown only while it is not empty.
+    [[nodiscard]] std::string winPlusText() const;
+    [[nodiscard]] int addWildCount() const { return addWildCount_; }
+    [[nodiscard]] std::string miniGameProgressText() const;
+    // Times the win-coin effect was asked for (the screen plays it on every change).
+    [[nodiscard]] int winCoinFxCount() const { return winCoinFx_; }
+    [[nodiscard]] static float storedMiniGameProgress(const std::string& machineID);
+
+    // MachineControls
+    [[nodiscard]] int LineBet() const override { return lineBet_; }
+    [[nodiscard]] int SelectedLinesCount() const override { return selectedLines_; }
+    [[nodiscard]] std::int64_t TotalBet() const override;
+    [[nodiscard]] bool Auto() const override { return auto_; }
+    [[nodiscard]] int AutoSpinsCounter() const override { return autoSpinsCounter_; }
+    [[nodiscard]] int AutoSpinCount() const override { return autoSpinCount_; }
+    void IncAutoSpinsCounter() override { SetAutoSpinsCounter(autoSpinsCounter_ + 1); }
+    void ResetAutoSpinsMode() override;
+    [[nodiscard]] bool HasFreeSpin() const override { return freeSpins_ > 0; }
+    [[nodiscard]] int FreeSpins() const override { return freeSpins_; }
+    [[nodiscard]] bool autoPlayFreeSpins() const override { return settings_.autoPlayFreeSpins; }
+    void AddFreeSpins(int count) override { SetFreeSpinsCount(freeSpins_ + count); }
+    [[nodiscard]] std::int64_t takeAcceptedBet() override;
+    void setWinCoinCount(std::int64_t amount) override;
+    void showFxWinCoin() override { ++winCoinFx_; }
+    void setAddWildCount(int count) override { addWildCount_ = count; }
+    void increaseProgressMiniGame(float percent) override;
+    [[nodiscard]] float miniGameProgressValue() const override { return hasProgressBar_ ? progress_ : 0.0f; }
+    void resetProgressMiniGame() override;
+    [[nodiscard]] std::vector<JackPot*> jackPots() const override { return jackpots_; }
+
+    // The machine screen has no mini-game progress bar.
+    void setHasProgressBar(bool has) { hasProgressBar_ = has; }
+
+    Signal<std::int64_t> ChangeTotalBetEvent;
+    Signal<int> ChangeLineBetEvent;
+    Signal<int, bool> ChangeSelectedLinesEvent;
+    Signal<int> ChangeFreeSpinsEvent;
+    Signal<int> ChangeAutoSpinsEvent;
+    Signal<int, int> ChangeAutoSpinsCounterEvent;
+    Signal<bool> ChangeAutoSpinModeEvent;
+    // The pay-line selector selects every line with its burn effect (max bet).
+    Signal<> SelectAllLinesEvent;
+    Signal<const ControlActivity&> ChangeActivityEvent;
+    Signal<> JPWinCancelEvent;
+
+private:
+    void refreshAutoGroup();
+    [[nodiscard]] int payLinesCount() const;
+
+    const Machine* machine_;
+    SlotControlsSettings settings_;
+    HoldFeature* hold_;
+    std::vector<JackPot*> jackpots_;
+    int lineBet_ = LINE_BET_PER_STEP;
+    int selectedLines_ = 0;
+    int freeSpins_ = 0;
+    bool auto_ = false;
+    int autoSpinsCounter_ = 0;
+    int autoSpinCount_ = 1;
+    bool autoGroupShown_ = false;
+    std::string autoGroupText_;
+    ControlActivity activity_;
+    std::string spinText_ = "SPIN";
+    std::int64_t acceptedBet_ = 0;
+    WinCounter winCounter_;
+    WinCounter infoCounter_;
+    bool infoFromCounter_ = false;
+    int addWildCount_ = 0;
+    int winCoinFx_ = 0;
+    bool hasProgressBar_ = true;
+    float progress_ = 0.0f;
+};
+
+}  // namespace slots
