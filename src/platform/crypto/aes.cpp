@@ -1,5 +1,7 @@
 #include "platform/crypto/aes.hpp"
 
+#include "platform/crypto/base64.hpp"
+
 #include <openssl/err.h>
 #include <openssl/evp.h>
 
@@ -55,5 +57,19 @@ Result run(bool encrypt, std::string_view key, std::span<const std::uint8_t> inp
 Result encryptEcb(std::string_view key, std::span<const std::uint8_t> plain) { return run(true, key, plain); }
 
 Result decryptEcb(std::string_view key, std::span<const std::uint8_t> cipher) { return run(false, key, cipher); }
+
+TextResult encryptToBase64(std::string_view key, std::string_view plain) {
+    auto sealed = encryptEcb(key, plain);
+    if (!sealed.ok()) return {{}, sealed.error};
+    return {base64::encode(sealed.bytes), {}};
+}
+
+TextResult decryptFromBase64(std::string_view key, std::string_view base64Text) {
+    const auto bytes = base64::decode(base64Text);
+    if (!bytes) return {{}, "the text is not Base64"};
+    auto opened = decryptEcb(key, *bytes);
+    if (!opened.ok()) return {{}, opened.error};
+    return {std::string(opened.bytes.begin(), opened.bytes.end()), {}};
+}
 
 }  // namespace slots::aes

@@ -29,4 +29,14 @@ inline constexpr std::size_t kBlockSize = 16;
     return encryptEcb(key, std::span(reinterpret_cast<const std::uint8_t*>(plain.data()), plain.size()));
 }
 
+// The reward server's wire form: the UTF-8 text encrypted, then written as standard Base64.
+struct TextResult {
+    std::string text;
+    std::string error;  // empty on success
+
+    [[nodiscard]] bool ok() const { return error.empty(); }
+};
+[[nodiscard]] TextResult encryptToBase64(std::string_view key, std::string_view plain);
+[[nodiscard]] TextResult decryptFromBase64(std::string_view key, std::string_view base64Text);
+
 }  // namespace slots::aes
