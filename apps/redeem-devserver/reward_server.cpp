@@ -44,6 +44,8 @@ RewardServer::RewardServer(ServerOptions options, RewardCatalog catalog, std::un
     http_->Post("/submitV2_1", [this](const auto& req, auto& res) { handleSubmit(req, res); });
     http_->Get("/timestamp", [this](const auto& req, auto& res) { handleTimestamp(req, res); });
     http_->set_payload_max_length(1024 * 1024);
+    // Stopping waits for open keep-alive connections; keep that wait short so SIGTERM ends us quickly.
+    http_->set_keep_alive_timeout(1);
     http_->set_exception_handler([](const auto&, auto& res, std::exception_ptr ep) {
         std::string what = "unknown error";
         try {

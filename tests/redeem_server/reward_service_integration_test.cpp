@@ -1,0 +1,270 @@
+#include "devserver_process.hpp"
+#include "platform/core/frame_loop.hpp"
+#include "platform/net/http_client.hpp"
+#include "redeem/rdm_achievement_manager.hpp"
+#include "redeem/rdm_api.hpp"
+#include "redeem/rdm_store.hpp"
+#include "redeem/redeem_test_env.hpp"
+
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sqlite3.h>
+#include <sys/socket.h>
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
+namespace slots {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::DevServerProcess;
+using testing::kTestKey;
+using testing::RedeemTestEnv;
+
+// A port nothing listens on: bound once by us, then released.
+int freePort() {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    socklen_t len = sizeof addr;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    close(fd);
+    return ntohs(addr.sin_port);
+}
+
+struct Fault {
+    const char* name;
+    std::vector<std::string> flags;  // empty name "down": no server at all
+};
+
+const std::vector<Fault>& faults() {
+    static const std::vector<Fault> all = {
+        {"server down", {}},          {"timeout", {"--hang"}},         {"HTTP 500", {"--fail-rate", "1"}},
+        {"garbage", {"--garbage"}},   {"wrong key", {"--wrong-key"}},  {"truncated", {"--truncate"}},
+    };
+    return all;
+}
+
+class RewardServiceIntegration : public ::testing::Test {
+protected:
+    RewardServiceIntegration() {
+        installHttpClient(makeCurlHttpClient());
+        RdmBase::SetTimeouts(1500ms, 1500ms);
+        db = env.dataDir / "cashouts.db";
+    }
+
+    std::unique_ptr<DevServerProcess> startServer(const std::vector<std::string>& flags = {}) {
+        return std::make_unique<DevServerProcess>(flags, db, kTestKey);
+    }
+
+    // A server with the fault, or none at all for "server down"; the service is pointed at it.
+    std::unique_ptr<DevServerProcess> startFaulty(const Fault& fault) {
+        if (fault.flags.empty()) {
+            RedeemTestEnv::pointAt("http://127.0.0.1:" + std::to_string(freePort()));
+            return nullptr;
+        }
+        auto server = startServer(fault.flags);
+        RedeemTestEnv::pointAt(server->baseUrl());
+        return server;
+    }
+
+    // Runs frames (HTTP polled, game time moving fast so retries come quickly) until `done`.
+    static bool pumpUntil(const std::function<bool()>& done, std::chrono::seconds limit = 30s) {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            httpClient().poll();
+            frameLoop().step(0.25);
+            std::this_thread::sleep_for(5ms);
+        }
+        return true;
+    }
+
+    void startService() {
+        RdmSdk::Create();
+        RdmApi::Init({"slots", "android", "idfa", "0.1.0", "device-9", "organic", "com.luckyreels.slots"},
+                     [this](auto) { ++opened; }, [this](const std::string&) { ++closed; });
+        ASSERT_TRUE(pumpUntil([] { return RdmApi::GetRdmStatus() != RdmStatus::INITING; }));
+    }
+
+    void openServiceAgainst(const DevServerProcess& server) {
+        RedeemTestEnv::pointAt(server.baseUrl());
+        startService();
+        ASSERT_EQ(RdmApi::GetRdmStatus(), RdmStatus::RDM_OPEN);
+    }
+
+    std::int64_t recordedCashouts() const {
+        sqlite3* handle = nullptr;
+        std::int64_t n = -1;
+        if (sqlite3_open_v2(db.string().c_str(), &handle, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+            sqlite3_stmt* stmt = nullptr;
+            if (sqlite3_prepare_v2(handle, "SELECT COUNT(*) FROM cashouts", -1, &stmt, nullptr) == SQLITE_OK &&
+                sqlite3_step(stmt) == SQLITE_ROW) {
+                n = sqlite3_column_int64(stmt, 0);
+            }
+            sqlite3_finalize(stmt);
+        }
+        sqlite3_close(handle);
+        return n;
+    }
+
+    struct Outcome {
+        bool done = false;
+        bool ok = false;
+        long code = 0;
+        std::string text;
+    };
+    Outcome cashOut(std::size_t index) {
+        Outcome out;
+        RdmApi::SendReviewByItem(
+            "player@example.com", "player@example.com", *RdmApi::GetRdmItemByIndex("PayPal", index),
+            [&](const std::string& id, int) { out = {true, true, 0, id}; },
+            [&](long code, const std::string& msg) { out = {true, false, code, msg}; });
+        EXPECT_TRUE(pumpUntil([&] { return out.done; })) << "the cash-out never finished";
+        return out;
+    }
+
+    RedeemTestEnv env;
+    std::filesystem::path db;
+    int opened = 0;
+    int closed = 0;
+};
+
+TEST_F(RewardServiceIntegration, ConfigurationIsFetchedParsedAndSaved) {
+    auto server = startServer();
+    openServiceAgainst(*server);
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(RdmApi::GetAllCurrency(), (std::vector<std::string>{"PayPal", "Amazon", "iPhone13"}));
+    ASSERT_NE(RdmApi::GetAllItems("PayPal"), nullptr);
+    EXPECT_EQ(RdmApi::GetAllItems("PayPal")->size(), 4u);
+    EXPECT_TRUE(std::filesystem::exists(env.dataDir / "rdm_config.dat"));
+    const auto offer = RdmApi::ShowCollectWithEvent("PayPal", "Slot1PP");
+    EXPECT_TRUE(offer.canShow) << offer.reason;
+    EXPECT_GE(offer.value, 20);
+    EXPECT_TRUE(server->stop()) << "the server ends cleanly on SIGTERM";
+}
+
+TEST_F(RewardServiceIntegration, ClosedConfigurationKeepsCashOff) {
+    auto server = startServer({"--closed"});
+    RedeemTestEnv::pointAt(server->baseUrl());
+    startService();
+    EXPECT_EQ(RdmApi::GetRdmStatus(), RdmStatus::RDM_CLOSE);
+    EXPECT_EQ(closed, 1);
+}
+
+TEST_F(RewardServiceIntegration, AcceptedCashOutIsDebitedAndRecorded) {
+    auto server = startServer();
+    openServiceAgainst(*server);
+    RdmApi::AddCashWithType(CoinRuleType::Rand, 650, "PayPal");
+    const auto outcome = cashOut(1);  // "PayPal 500"
+    ASSERT_TRUE(outcome.ok) << outcome.code << " " << outcome.text;
+    EXPECT_TRUE(outcome.text.starts_with("rv")) << outcome.text;
+    EXPECT_FLOAT_EQ(RdmApi::GetCash("PayPal"), 150);
+    EXPECT_FLOAT_EQ(RdmAchievementManager::GetRandCash("PayPal"), 150);
+    EXPECT_EQ(RdmStore::GetString(RdmAchievementManager::REVIEW_ID), "," + outcome.text);
+    EXPECT_EQ(recordedCashouts(), 1);
+}
+
+TEST_F(RewardServiceIntegration, RefusedCashOutsDebitNothing) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> flags;
+        float balance;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"refusing server", {"--refuse-cashout"}, 650, "review is not pass right now.cash-outs are paused"},
+        {"balance too low", {}, 120, "review is not pass right now.the balance is too low"},
+    };
+    for (const auto& c : cases) {
+        RdmSdk::Destroy();
+        protectedPrefs().deleteAll();
+        auto server = startServer(c.flags);
+        openServiceAgainst(*server);
+        RdmApi::AddCashWithType(CoinRuleType::Fixed, c.balance, "PayPal");
+        const auto outcome = cashOut(1);
+        EXPECT_FALSE(outcome.ok) << c.name;
+        EXPECT_EQ(outcome.code, -1) << c.name;
+        EXPECT_TRUE(outcome.text.starts_with(c.expected)) << c.name << ": " << outcome.text;
+        EXPECT_FLOAT_EQ(RdmApi::GetCash("PayPal"), c.balance) << c.name;
+        EXPECT_EQ(RdmStore::GetString(RdmAchievementManager::REVIEW_ID), "") << c.name;
+    }
+    EXPECT_EQ(recordedCashouts(), 0);
+}
+
+TEST_F(RewardServiceIntegration, ServerTimeIsTheServersClock) {
+    auto server = startServer();
+    RedeemTestEnv::pointAt(server->baseUrl());
+    int seconds = 0;
+    RdmApi::GetTimestampFromNetwork(processOwner(), [&](int s) { seconds = s; }, nullptr);
+    ASSERT_TRUE(pumpUntil([&] { return seconds != 0; }));
+    const auto now = std::chrono::duration_cast<std::chrono::seconds>(
+                         std::chrono::system_clock::now().time_since_epoch())
+                         .count();
+    EXPECT_LE(std::abs(now - seconds), 60);
+}
+
+TEST_F(RewardServiceIntegration, ConfigurationFaultsCloseTheServiceAndChangeNothing) {
+    for (const auto& fault : faults()) {
+        RdmSdk::Destroy();
+        scheduler().clear();
+        std::filesystem::remove(env.dataDir / "rdm_config.dat");
+        protectedPrefs().deleteAll();
+        RdmStore::SetFloat(RdmAchievementManager::cashKey("PayPal"), 42);
+        auto server = startFaulty(fault);
+        closed = 0;
+        startService();
+        EXPECT_EQ(RdmApi::GetRdmStatus(), RdmStatus::RDM_CLOSE) << fault.name;
+        EXPECT_EQ(closed, 1) << fault.name;
+        EXPECT_FALSE(std::filesystem::exists(env.dataDir / "rdm_config.dat")) << fault.name;
+        EXPECT_FLOAT_EQ(RdmAchievementManager::GetCash("PayPal"), 42) << fault.name;
+        EXPECT_FALSE(RdmApi::ShowCollectWithEvent("PayPal", "Slot1PP").canShow) << fault.name;
+    }
+}
+
+TEST_F(RewardServiceIntegration, ConfigurationFaultFallsBackToTheSavedCopy) {
+    {
+        auto good = startServer();
+        openServiceAgainst(*good);
+    }
+    RdmSdk::Destroy();
+    auto broken = startServer({"--garbage"});
+    RedeemTestEnv::pointAt(broken->baseUrl());
+    startService();
+    EXPECT_EQ(RdmApi::GetRdmStatus(), RdmStatus::RDM_OPEN);
+}
+
+TEST_F(RewardServiceIntegration, CashOutFaultsDebitNothing) {
+    auto good = startServer();
+    openServiceAgainst(*good);
+    RdmApi::AddCashWithType(CoinRuleType::Rand, 650, "PayPal");
+    for (const auto& fault : faults()) {
+        auto server = startFaulty(fault);
+        const auto outcome = cashOut(1);
+        EXPECT_FALSE(outcome.ok) << fault.name;
+        EXPECT_FLOAT_EQ(RdmApi::GetCash("PayPal"), 650) << fault.name;
+        EXPECT_FLOAT_EQ(RdmAchievementManager::GetRandCash("PayPal"), 650) << fault.name;
+        EXPECT_EQ(RdmStore::GetString(RdmAchievementManager::REVIEW_ID), "") << fault.name;
+    }
+}
+
+TEST_F(RewardServiceIntegration, ServerTimeFaultsLeaveItUnknown) {
+    for (const auto& fault : faults()) {
+        // The time is plain text, so a wrong transport key does not touch it.
+        if (std::string(fault.name) == "wrong key") continue;
+        auto server = startFaulty(fault);
+        bool failed = false;
+        ServerTimeHelper::reset();
+        RdmApi::GetTimestampFromNetwork(processOwner(), [](int s) { ServerTimeHelper::onServerTime(s); },
+                                        [&](long, const std::string&) { failed = true; });
+        EXPECT_TRUE(pumpUntil([&] { return failed; })) << fault.name;
+        EXPECT_FALSE(ServerTimeHelper::hasServerTime()) << fault.name;
+    }
+}
+
+}  // namespace
+}  // namespace slots
