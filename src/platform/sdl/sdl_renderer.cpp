@@ -66,23 +66,28 @@ void SdlRenderer::drawRect(const Affine& world, const Rect& local, const Fill& f
         drawQuad(nullptr, world, local, fill.color, opacity);
         return;
     }
-    // The shape is drawn at the size it has on the canvas, so its edges stay sharp when scaled.
-    const float sx = std::hypot(world.a, world.b), sy = std::hypot(world.c, world.d);
-    const float scale = std::max(0.01f, std::max(sx, sy));
-    const int w = std::clamp(static_cast<int>(std::lround(local.w * sx)), 1, 2048);
-    const int h = std::clamp(static_cast<int>(std::lround(local.h * sy)), 1, 2048);
+    // Rasterised at its own size: at rest (scale 1) that is pixel for pixel on the canvas, and while
+    // a clip scales a popup the same texture is stretched instead of being redrawn every frame.
+    const int w = std::clamp(static_cast<int>(std::lround(local.w)), 1, 2048);
+    const int h = std::clamp(static_cast<int>(std::lround(local.h)), 1, 2048);
     const ShapeKey key{w,
                        h,
                        packColor(fill.color),
                        fill.gradientTo ? packColor(*fill.gradientTo) : packColor(fill.color),
-                       static_cast<int>(std::lround(fill.cornerRadius * scale)),
-                       static_cast<int>(std::lround(fill.borderWidth * scale)),
+                       static_cast<int>(std::lround(fill.cornerRadius)),
+                       static_cast<int>(std::lround(fill.borderWidth)),
                        fill.borderWidth > 0 ? packColor(fill.borderColor) : 0u};
-    if (const TextTexture* t = shape(key)) drawQuad(t->texture, world, local, Color{}, opacity);
+    if (const TextTexture* t = shape(key)) drawQuad(t->texture, world, local, Color{}, opacity, t->opaque);
 }
 
-void SdlRenderer::drawQuad(SDL_Texture* texture, const Affine& world, const Rect& local, Color color, float opacity) {
+void SdlRenderer::drawQuad(SDL_Texture* texture, const Affine& world, const Rect& local, Color color, float opacity,
+                           bool opaque) {
     const SDL_Color c = toSdl(color, opacity);
+    if (texture != nullptr) {
+        // A full-screen background is the biggest thing drawn; copied without blending it costs a
+        // fraction of a blended one in the software renderer.
+        SDL_SetTextureBlendMode(texture, opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    }
     const Vec2 corners[4] = {world.apply({local.x, local.y}), world.apply({local.x + local.w, local.y}),
                              world.apply({local.x + local.w, local.y + local.h}), world.apply({local.x, local.y + local.h})};
     if (world.b == 0 && world.c == 0 && world.a > 0 && world.d > 0) {
@@ -118,6 +123,7 @@ const SdlRenderer::TextTexture* SdlRenderer::shape(const ShapeKey& key) {
     const float hw = static_cast<float>(w) * 0.5f, hh = static_cast<float>(h) * 0.5f;
     const float r = std::min(static_cast<float>(radiusPx), std::min(hw, hh));
     const float bw = static_cast<float>(borderPx);
+    bool opaque = true;
     SDL_LockSurface(surface);
     for (int y = 0; y < h; ++y) {
         auto* row = static_cast<std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch;
@@ -133,6 +139,7 @@ const SdlRenderer::TextTexture* SdlRenderer::shape(const ShapeKey& key) {
             if (bw > 0) c = mix(fillColor, borderColor, std::clamp(d + bw + 0.5f, 0.0f, 1.0f));
             // The canvas's own pixel format, so the software renderer blits without converting.
             const auto alpha = static_cast<std::uint32_t>(std::lround(static_cast<float>(c.a) * coverage));
+            opaque = opaque && alpha == 255;
             reinterpret_cast<std::uint32_t*>(row)[x] = (alpha << 24) | (static_cast<std::uint32_t>(c.r) << 16) |
                                                        (static_cast<std::uint32_t>(c.g) << 8) | c.b;
         }
@@ -142,7 +149,7 @@ const SdlRenderer::TextTexture* SdlRenderer::shape(const ShapeKey& key) {
     SDL_FreeSurface(surface);
     if (texture == nullptr) return nullptr;
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    return &shapes_.emplace(key, TextTexture{texture, w, h, frame_}).first->second;
+    return &shapes_.emplace(key, TextTexture{texture, w, h, frame_, opaque}).first->second;
 }
 
 void SdlRenderer::drawImage(const Affine& world, const Rect& local, std::string_view name, Color tint,

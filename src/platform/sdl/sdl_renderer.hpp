@@ -49,6 +49,7 @@ private:
         int w = 0;
         int h = 0;
         std::uint64_t lastUsed = 0;
+        bool opaque = false;  // every pixel fully covered and solid: drawn without blending
     };
     struct Image {
         SDL_Texture* texture = nullptr;
@@ -63,7 +64,8 @@ private:
     const TextTexture* text(std::string_view s, const TextStyle& style);
     const Image* image(std::string_view name);
     const TextTexture* shape(const ShapeKey& key);
-    void drawQuad(SDL_Texture* texture, const Affine& world, const Rect& local, Color color, float opacity);
+    void drawQuad(SDL_Texture* texture, const Affine& world, const Rect& local, Color color, float opacity,
+                  bool opaque = false);
     void applyClip();
 
     SDL_Renderer* renderer_;
