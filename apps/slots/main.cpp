@@ -15,7 +15,6 @@
 #include "platform/core/log.hpp"
 #include "platform/core/paths.hpp"
 #include "platform/core/random.hpp"
-#include "platform/scene/scene_registry.hpp"
 #include "platform/scene/script_runner.hpp"
 #include "platform/scene/stage.hpp"
 #include "platform/sdl/audio_mixer.hpp"
@@ -27,8 +26,6 @@
 #include "progress/popup_setting.hpp"
 #include "shell/back_press_handler.hpp"
 #include "shell/canvas_global.hpp"
-#include "shell/scene_helper.hpp"
-#include "spin/game_startup.hpp"
 
 namespace {
 
@@ -44,6 +41,7 @@ struct Options {
 constexpr double kFrame = 1.0 / 60.0;
 // A long stall (a debugger, a dragged window) must not fast-forward the game by seconds at once.
 constexpr double kMaxFrame = 0.1;
+constexpr double kLoadingSeconds = 3.0;
 
 double secondsSince(std::chrono::steady_clock::time_point t) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
@@ -83,16 +81,21 @@ int run(const Options& options, slots::PerfReport& perf) {
         return 1;
     }
     installAudio(openMixerAudio(paths::assetsDir() / "sounds"));
+    GameSetting::init();
 
     Stage& st = stage();
+    CanvasGlobal overlay(st.overlayLayer());
+    st.setBackHandler([] { BackPressHandler::onBackKey(); });
+
     bool quit = false;
     bool interactive = false;
-    // The loading screen of the start-up hands over to this scene once its minimum time is over.
-    scenes().add(SN_LOBBY, [&] {
+    const auto showLobby = [&] {
+        st.setScene(std::make_unique<PlaceholderLobby>(
+            [] { (void)showPopupSetting(); },
+            [&quit] { quit = true; }));
         interactive = true;
-        return std::make_unique<PlaceholderLobby>([] { (void)showPopupSetting(); }, [&quit] { quit = true; });
-    });
-    auto session = runStartup(st);
+    };
+    st.setScene(std::make_unique<PlaceholderLoading>(kLoadingSeconds, showLobby));
 
     std::unique_ptr<ScriptRunner> runner;
     if (script) {
@@ -128,13 +131,12 @@ int run(const Options& options, slots::PerfReport& perf) {
             if (runner->finished()) break;
         }
 
-        if (!options.virtualTime && !windowOptions.vsync) {
+        if (!options.virtualTime && !window->vsync()) {
             const double spent = secondsSince(frameStart);
             if (spent < kFrame) std::this_thread::sleep_for(std::chrono::duration<double>(kFrame - spent));
         }
     }
 
-    session->quit();
     // Tear the scene down while the renderer and the overlay still exist.
     st.root().findPath("scene")->destroyChildren();
     st.advance(0);

@@ -64,6 +64,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options, std::st
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(w->sdl_, &info);
     w->rendererName_ = info.name != nullptr ? info.name : "unknown";
+    w->vsync_ = !options.headless && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
 
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     w->canvas_ = SDL_CreateTexture(w->sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,

@@ -39,6 +39,8 @@ public:
 
     [[nodiscard]] SdlRenderer& renderer() { return *drawer_; }
     [[nodiscard]] const std::string& rendererName() const { return rendererName_; }
+    // Whether presenting waits for the display; when not, the frame loop paces itself.
+    [[nodiscard]] bool vsync() const { return vsync_; }
 
     // Starts a frame on the canvas; the stage draws between the two calls.
     void beginFrame();
@@ -63,6 +65,7 @@ private:
     std::unique_ptr<SdlRenderer> drawer_;
     std::string rendererName_;
     bool headless_ = false;
+    bool vsync_ = false;
 };
 
 // The letter-box of a design-sized picture in an area of `area` size: the largest centred rectangle
