@@ -15,6 +15,7 @@
 #include "platform/core/log.hpp"
 #include "platform/core/paths.hpp"
 #include "platform/core/random.hpp"
+#include "platform/scene/scene_registry.hpp"
 #include "platform/scene/script_runner.hpp"
 #include "platform/scene/stage.hpp"
 #include "platform/sdl/audio_mixer.hpp"
@@ -26,6 +27,8 @@
 #include "progress/popup_setting.hpp"
 #include "shell/back_press_handler.hpp"
 #include "shell/canvas_global.hpp"
+#include "shell/scene_helper.hpp"
+#include "spin/game_startup.hpp"
 
 namespace {
 
@@ -41,7 +44,6 @@ struct Options {
 constexpr double kFrame = 1.0 / 60.0;
 // A long stall (a debugger, a dragged window) must not fast-forward the game by seconds at once.
 constexpr double kMaxFrame = 0.1;
-constexpr double kLoadingSeconds = 3.0;
 
 double secondsSince(std::chrono::steady_clock::time_point t) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
@@ -81,21 +83,16 @@ int run(const Options& options, slots::PerfReport& perf) {
         return 1;
     }
     installAudio(openMixerAudio(paths::assetsDir() / "sounds"));
-    GameSetting::init();
 
     Stage& st = stage();
-    CanvasGlobal overlay(st.overlayLayer());
-    st.setBackHandler([] { BackPressHandler::onBackKey(); });
-
     bool quit = false;
     bool interactive = false;
-    const auto showLobby = [&] {
-        st.setScene(std::make_unique<PlaceholderLobby>(
-            [] { (void)showPopupSetting(); },
-            [&quit] { quit = true; }));
+    // The loading screen of the start-up hands over to this scene once its minimum time is over.
+    scenes().add(SN_LOBBY, [&] {
         interactive = true;
-    };
-    st.setScene(std::make_unique<PlaceholderLoading>(kLoadingSeconds, showLobby));
+        return std::make_unique<PlaceholderLobby>([] { (void)showPopupSetting(); }, [&quit] { quit = true; });
+    });
+    auto session = runStartup(st);
 
     std::unique_ptr<ScriptRunner> runner;
     if (script) {
@@ -137,6 +134,7 @@ int run(const Options& options, slots::PerfReport& perf) {
         }
     }
 
+    session->quit();
     // Tear the scene down while the renderer and the overlay still exist.
     st.root().findPath("scene")->destroyChildren();
     st.advance(0);
