@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "slot/easing.hpp"
+#include "platform/core/easing.hpp"
 
 namespace slots {
 

@@ -87,7 +87,7 @@ void ReelMotion::advance(double dt) {
         const double remaining = duration_ - elapsed_;
         if (dt < remaining) {
             elapsed_ += dt;
-            angle_ = fromAngle_ + delta_ * ease(ease_, elapsed_ / duration_);
+            angle_ = fromAngle_ + delta_ * static_cast<double>(ease(ease_, static_cast<float>(elapsed_ / duration_)));
             return;
         }
         dt -= remaining;

@@ -150,8 +150,14 @@ std::string_view easeName(Ease e) {
 }
 
 std::optional<Ease> easeFromName(std::string_view name) {
+    // Machine files write "outBack", templates "OutBack": the first letter's case does not matter.
+    const auto sameName = [name](std::string_view known) {
+        if (name.size() != known.size() || name.empty()) return false;
+        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+        return lower(name[0]) == lower(known[0]) && name.substr(1) == known.substr(1);
+    };
     for (std::size_t i = 0; i < kNames.size(); ++i) {
-        if (kNames[i] == name) return static_cast<Ease>(i);
+        if (sameName(kNames[i])) return static_cast<Ease>(i);
     }
     return std::nullopt;
 }

@@ -28,7 +28,7 @@ inline constexpr int kEaseCount = static_cast<int>(Ease::InOutBounce) + 1;
 // Eased progress for t in 0..1 (t is clamped): ease(e, 0) == 0 and ease(e, 1) == 1 for every curve.
 [[nodiscard]] float ease(Ease e, float t);
 
-// The curve's name as authored data writes it ("OutBack"), and back.
+// The curve's name as authored data writes it ("OutBack"), and back ("outBack" reads too).
 [[nodiscard]] std::string_view easeName(Ease e);
 [[nodiscard]] std::optional<Ease> easeFromName(std::string_view name);
 
