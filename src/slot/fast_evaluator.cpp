@@ -28,7 +28,7 @@ void expandWilds(const Machine& machine, Window& window) {
     }
 }
 
-FastEvaluator::FastEvaluator(const Machine& machine) {
+FastEvaluator::FastEvaluator(const Machine& machine, Path widest) {
     reels_ = machine.reelsCount();
     lines_ = static_cast<int>(machine.lines.size());
     symbols_ = static_cast<int>(machine.slotIcons.size());
@@ -147,7 +147,23 @@ FastEvaluator::FastEvaluator(const Machine& machine) {
     }
 
 #ifdef SLOTS_HAVE_X86
-    simd_ = symbols_ <= 16 && lines_ <= 256 && __builtin_cpu_supports("ssse3");
+    simd_ = widest != Path::Plain && symbols_ <= 16 && lines_ <= 256 && __builtin_cpu_supports("ssse3");
+    wide_ = widest == Path::Vector256 && simd_ && sumsInVectors_ && __builtin_cpu_supports("avx2");
+    for (int b = 0; b < (lines_ + 31) / 32; ++b) {
+        std::array<std::array<std::uint8_t, 32>, kMaxReels> idx{};
+        std::array<std::uint8_t, 32> valid{};
+        for (int half = 0; half < 2; ++half) {
+            const int b16 = b * 2 + half;
+            for (int r = 0; r < kMaxReels; ++r) {
+                for (int lane = 0; lane < kLanes; ++lane) {
+                    idx[r][half * kLanes + lane] = b16 < blocks_ ? cellIndex_[b16][r][lane] : kMissingCell;
+                }
+            }
+            for (int lane = 0; lane < kLanes; ++lane) valid[half * kLanes + lane] = b16 < blocks_ ? laneValid_[b16][lane] : 0;
+        }
+        cellIndex32_.push_back(idx);
+        laneValid32_.push_back(valid);
+    }
 #endif
 }
 
@@ -194,7 +210,8 @@ struct FastKernel {
     // window, and the qualifying cells are counted lane by lane. The reel count is a template
     // argument so the windows stay in registers.
     template <int R>
-    __attribute__((target("ssse3"))) static SpinResult run(const FastEvaluator& e, const int* stops) {
+    __attribute__((target("ssse3"), always_inline)) static inline SpinResult run(const FastEvaluator& e,
+                                                                                 const int* stops) {
         const __m128i one = _mm_set1_epi8(1);
         const __m128i wild = _mm_set1_epi8(static_cast<char>(e.wild_));
         const __m128i subs = _mm_loadu_si128(reinterpret_cast<const __m128i*>(e.substitutes_.data()));
@@ -267,18 +284,174 @@ struct FastKernel {
         e.addScatter(result, scatters);
         return result;
     }
+
+    static __attribute__((target("avx2"), always_inline)) inline __m256i both(const void* sixteenBytes) {
+        return _mm256_broadcastsi128_si256(_mm_loadu_si128(static_cast<const __m128i*>(sixteenBytes)));
+    }
+
+    // The same search over 32 lines at a time where the processor has 256-bit shuffles; the shuffles
+    // work within each 128-bit half, so every window and table is repeated in both halves.
+    template <int R>
+    __attribute__((target("avx2"), always_inline)) static inline SpinResult run256(const FastEvaluator& e,
+                                                                                   const int* stops) {
+        const __m256i one = _mm256_set1_epi8(1);
+        const __m256i wild = _mm256_set1_epi8(static_cast<char>(e.wild_));
+        const __m256i subs = both(e.substitutes_.data());
+        const __m256i minBelow = both(e.minCountBelow_.data());
+        const __m256i zero = _mm256_setzero_si256();
+        const __m256i ones16 = _mm256_set1_epi16(1);
+        __m256i win[R];
+        std::uint32_t scatters = 0;
+        for (int r = 0; r < R; ++r) {
+            const std::uint8_t* w = e.base_[r] + static_cast<std::size_t>(stops[r]) * 16;
+            win[r] = both(w);
+            scatters += w[kScatterByte];
+        }
+        __m256i payAcc = zero;
+        __m256i spinsAcc = zero;
+        std::uint32_t winLines = 0;
+        for (std::size_t b = 0; b < e.cellIndex32_.size(); ++b) {
+            const auto& idx = e.cellIndex32_[b];
+            const __m256i x = _mm256_shuffle_epi8(win[0], _mm256_loadu_si256(reinterpret_cast<const __m256i*>(idx[0].data())));
+            const __m256i sub = _mm256_shuffle_epi8(subs, x);
+            __m256i count = one;
+            for (int r = 1; r < R; ++r) {
+                const __m256i c =
+                    _mm256_shuffle_epi8(win[r], _mm256_loadu_si256(reinterpret_cast<const __m256i*>(idx[r].data())));
+                count = _mm256_sub_epi8(
+                    count, _mm256_or_si256(_mm256_cmpeq_epi8(c, x), _mm256_and_si256(_mm256_cmpeq_epi8(c, wild), sub)));
+            }
+            const __m256i valid = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(e.laneValid32_[b].data()));
+            const __m256i may = _mm256_and_si256(_mm256_cmpgt_epi8(count, _mm256_shuffle_epi8(minBelow, x)), valid);
+            __m256i low = zero;
+            __m256i high = zero;
+            __m256i spins = zero;
+            for (int c = e.minWinCount_; c <= R; ++c) {
+                const __m256i m = _mm256_and_si256(_mm256_cmpeq_epi8(count, _mm256_set1_epi8(static_cast<char>(c))), may);
+                low = _mm256_or_si256(low, _mm256_and_si256(_mm256_shuffle_epi8(both(e.payLow_[c].data()), x), m));
+                high = _mm256_or_si256(high, _mm256_and_si256(_mm256_shuffle_epi8(both(e.payHigh_[c].data()), x), m));
+                spins = _mm256_or_si256(spins, _mm256_and_si256(_mm256_shuffle_epi8(both(e.spinsByte_[c].data()), x), m));
+            }
+            payAcc = _mm256_add_epi32(payAcc, _mm256_madd_epi16(_mm256_unpacklo_epi8(low, high), ones16));
+            payAcc = _mm256_add_epi32(payAcc, _mm256_madd_epi16(_mm256_unpackhi_epi8(low, high), ones16));
+            spinsAcc = _mm256_add_epi64(spinsAcc, _mm256_sad_epu8(spins, zero));
+            winLines += static_cast<std::uint32_t>(std::popcount(static_cast<unsigned>(_mm256_movemask_epi8(may))));
+        }
+        alignas(32) std::uint32_t pays[8];
+        alignas(32) std::uint64_t spinSums[4];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(pays), payAcc);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(spinSums), spinsAcc);
+        SpinResult result;
+        for (std::uint32_t p : pays) result.linePay += p;
+        result.freeSpins = static_cast<std::uint32_t>(spinSums[0] + spinSums[1] + spinSums[2] + spinSums[3]);
+        result.winLines = winLines;
+        e.addScatter(result, scatters);
+        return result;
+    }
+
+    template <int R>
+    __attribute__((target("ssse3"))) static SpinResult eval128(const FastEvaluator& e, const int* stops) {
+        return run<R>(e, stops);
+    }
+
+    template <int R>
+    __attribute__((target("avx2"))) static SpinResult eval256(const FastEvaluator& e, const int* stops) {
+        return run256<R>(e, stops);
+    }
+
+    template <int R>
+    __attribute__((target("avx2"))) static ChainResult chain256(const FastEvaluator& e, StopDraws& draws,
+                                                               std::uint64_t maxSpins) {
+        ChainResult out;
+        std::uint64_t pending = 0;
+        int stops[R];
+        do {
+            if (out.spins > 0) --pending;
+            for (int r = 0; r < R; ++r) stops[r] = static_cast<int>(draws.below(static_cast<std::uint32_t>(e.lengths_[r])));
+            const SpinResult res = run256<R>(e, stops);
+            out.coins += res.coins();
+            pending += static_cast<std::uint64_t>(res.spins());
+            out.hits += res.anyWin() ? 1 : 0;
+            ++out.spins;
+        } while (pending > 0 && out.spins < maxSpins);
+        return out;
+    }
+
+    template <int R>
+    __attribute__((target("ssse3"))) static ChainResult chain(const FastEvaluator& e, StopDraws& draws,
+                                                             std::uint64_t maxSpins) {
+        ChainResult out;
+        std::uint64_t pending = 0;
+        int stops[R];
+        do {
+            if (out.spins > 0) --pending;
+            for (int r = 0; r < R; ++r) stops[r] = static_cast<int>(draws.below(static_cast<std::uint32_t>(e.lengths_[r])));
+            const SpinResult res = run<R>(e, stops);
+            out.coins += res.coins();
+            pending += static_cast<std::uint64_t>(res.spins());
+            out.hits += res.anyWin() ? 1 : 0;
+            ++out.spins;
+        } while (pending > 0 && out.spins < maxSpins);
+        return out;
+    }
 #endif
 };
 
-SpinResult FastEvaluator::evaluate(std::span<const int> stops) const {
+ChainResult FastEvaluator::playChain(StopDraws& draws, std::uint64_t maxSpins) const {
 #ifdef SLOTS_HAVE_X86
+    if (wide_) {
+        switch (reels_) {
+            case 1: return FastKernel::chain256<1>(*this, draws, maxSpins);
+            case 2: return FastKernel::chain256<2>(*this, draws, maxSpins);
+            case 3: return FastKernel::chain256<3>(*this, draws, maxSpins);
+            case 4: return FastKernel::chain256<4>(*this, draws, maxSpins);
+            default: return FastKernel::chain256<5>(*this, draws, maxSpins);
+        }
+    }
     if (simd_) {
         switch (reels_) {
-            case 1: return FastKernel::run<1>(*this, stops.data());
-            case 2: return FastKernel::run<2>(*this, stops.data());
-            case 3: return FastKernel::run<3>(*this, stops.data());
-            case 4: return FastKernel::run<4>(*this, stops.data());
-            default: return FastKernel::run<5>(*this, stops.data());
+            case 1: return FastKernel::chain<1>(*this, draws, maxSpins);
+            case 2: return FastKernel::chain<2>(*this, draws, maxSpins);
+            case 3: return FastKernel::chain<3>(*this, draws, maxSpins);
+            case 4: return FastKernel::chain<4>(*this, draws, maxSpins);
+            default: return FastKernel::chain<5>(*this, draws, maxSpins);
+        }
+    }
+#endif
+    ChainResult out;
+    std::uint64_t pending = 0;
+    std::array<int, kMaxReels> stops{};
+    const std::span<const int> stopSpan(stops.data(), static_cast<std::size_t>(reels_));
+    do {
+        if (out.spins > 0) --pending;
+        for (int r = 0; r < reels_; ++r) stops[r] = static_cast<int>(draws.below(static_cast<std::uint32_t>(lengths_[r])));
+        const SpinResult res = evaluate(stopSpan);
+        out.coins += res.coins();
+        pending += static_cast<std::uint64_t>(res.spins());
+        out.hits += res.anyWin() ? 1 : 0;
+        ++out.spins;
+    } while (pending > 0 && out.spins < maxSpins);
+    return out;
+}
+
+SpinResult FastEvaluator::evaluate(std::span<const int> stops) const {
+#ifdef SLOTS_HAVE_X86
+    if (wide_) {
+        switch (reels_) {
+            case 1: return FastKernel::eval256<1>(*this, stops.data());
+            case 2: return FastKernel::eval256<2>(*this, stops.data());
+            case 3: return FastKernel::eval256<3>(*this, stops.data());
+            case 4: return FastKernel::eval256<4>(*this, stops.data());
+            default: return FastKernel::eval256<5>(*this, stops.data());
+        }
+    }
+    if (simd_) {
+        switch (reels_) {
+            case 1: return FastKernel::eval128<1>(*this, stops.data());
+            case 2: return FastKernel::eval128<2>(*this, stops.data());
+            case 3: return FastKernel::eval128<3>(*this, stops.data());
+            case 4: return FastKernel::eval128<4>(*this, stops.data());
+            default: return FastKernel::eval128<5>(*this, stops.data());
         }
     }
 #endif

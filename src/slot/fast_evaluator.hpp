@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "slot/machine.hpp"
+#include "slot/stop_draws.hpp"
 #include "slot/window.hpp"
 
 namespace slots {
@@ -25,21 +26,34 @@ struct SpinResult {
     [[nodiscard]] std::int64_t spins() const { return static_cast<std::int64_t>(freeSpins) * freeSpinsMult; }
 };
 
+// One paid spin with all the free spins it brought.
+struct ChainResult {
+    std::int64_t coins = 0;
+    std::uint64_t spins = 0;
+    std::uint64_t hits = 0;  // spins with any win
+};
+
 // The win search compiled for speed: every reel's window is precomputed per stop (with expanding
 // wilds already applied), and a line's result depends only on the symbol in its first cell and how
 // many cells qualify for it, so the whole pay table folds into one small lookup table. All lines are
 // selected. Results are identical to WinController's; the tests hold it to that.
 class FastEvaluator {
 public:
-    explicit FastEvaluator(const Machine& machine);
+    // The widest instructions the evaluator may use; tests hold every path to the same results.
+    enum class Path { Plain, Vector128, Vector256 };
+
+    explicit FastEvaluator(const Machine& machine, Path widest = Path::Vector256);
     FastEvaluator(const FastEvaluator&) = delete;
     FastEvaluator& operator=(const FastEvaluator&) = delete;
 
     [[nodiscard]] SpinResult evaluate(std::span<const int> stops) const;
+    // Plays a paid spin and then its free spins, at most `maxSpins` in all; the simulation's loop.
+    [[nodiscard]] ChainResult playChain(StopDraws& draws, std::uint64_t maxSpins) const;
     [[nodiscard]] int reelsCount() const { return reels_; }
     [[nodiscard]] int stripLength(int reel) const { return lengths_[static_cast<std::size_t>(reel)]; }
     [[nodiscard]] int linesCount() const { return lines_; }
     [[nodiscard]] bool vectorised() const { return simd_; }
+    [[nodiscard]] Path path() const { return wide_ ? Path::Vector256 : simd_ ? Path::Vector128 : Path::Plain; }
 
     // Window cells of a reel on a stop after the wild feature has changed them; for the exact maths.
     [[nodiscard]] const std::uint8_t* windowOf(int reel, int stop) const {
@@ -58,6 +72,7 @@ private:
     int lines_ = 0;
     int blocks_ = 0;
     bool simd_ = false;
+    bool wide_ = false;
     bool multipliers_ = false;
     std::uint8_t wild_ = kNoSymbol;
     std::array<int, kMaxReels> lengths_{};
@@ -67,6 +82,8 @@ private:
     // Per block of 16 lines and reel: the cell each lane reads (15 = none).
     std::vector<std::array<std::array<std::uint8_t, 16>, kMaxReels>> cellIndex_;
     std::vector<std::array<std::uint8_t, 16>> laneValid_;
+    std::vector<std::array<std::array<std::uint8_t, 32>, kMaxReels>> cellIndex32_;
+    std::vector<std::array<std::uint8_t, 32>> laneValid32_;
     bool sumsInVectors_ = false;
     int minWinCount_ = 8;
     std::array<std::array<std::uint8_t, 16>, 8> payLow_{};

@@ -10,6 +10,7 @@
 
 #include "platform/core/random.hpp"
 #include "slot/fast_evaluator.hpp"
+#include "slot/stop_draws.hpp"
 
 namespace slots {
 
@@ -42,41 +43,6 @@ RowValue bestRow(const Machine& m, int symbol, int count) {
     }
     return best ? RowValue{static_cast<double>(best->pay), static_cast<double>(best->freeSpins)} : RowValue{};
 }
-
-// Stops for the simulation: each 64-bit draw feeds two 32-bit halves into the same multiply-and-reject
-// bounding as Random::below, so every stop stays exactly equally likely at half the generator cost.
-class StopDraws {
-public:
-    explicit StopDraws(Random& random) : random_(random) {}
-
-    std::uint32_t below(std::uint32_t bound) {
-        std::uint64_t m = static_cast<std::uint64_t>(next32()) * bound;
-        auto low = static_cast<std::uint32_t>(m);
-        if (low < bound) {
-            const std::uint32_t threshold = static_cast<std::uint32_t>(-bound) % bound;
-            while (low < threshold) {
-                m = static_cast<std::uint64_t>(next32()) * bound;
-                low = static_cast<std::uint32_t>(m);
-            }
-        }
-        return static_cast<std::uint32_t>(m >> 32);
-    }
-
-private:
-    std::uint32_t next32() {
-        if (hasSpare_) {
-            hasSpare_ = false;
-            return static_cast<std::uint32_t>(spare_);
-        }
-        spare_ = random_.next();
-        hasSpare_ = true;
-        return static_cast<std::uint32_t>(spare_ >> 32);
-    }
-
-    Random& random_;
-    std::uint64_t spare_ = 0;
-    bool hasSpare_ = false;
-};
 
 double finishRtp(double base, double spins) {
     return spins < 1.0 ? base / (1.0 - spins) : std::numeric_limits<double>::infinity();
@@ -253,7 +219,6 @@ SimulationStats simulate(const Machine& m, std::uint64_t paidSpins, int threads,
                          const std::function<void(std::uint64_t)>& progress) {
     const auto started = std::chrono::steady_clock::now();
     const FastEvaluator fast(m);
-    const int reels = fast.reelsCount();
     const double lines = static_cast<double>(m.lines.size());
     const auto& edges = winHistogramEdges();
     const int n = std::max(1, threads);
@@ -268,8 +233,8 @@ SimulationStats simulate(const Machine& m, std::uint64_t paidSpins, int threads,
         std::int64_t max = 0;
         std::vector<std::uint64_t> histogram;
     };
-    std::vector<double> coinEdges;
-    for (double e : edges) coinEdges.push_back(e * lines);
+    std::vector<std::int64_t> coinEdges;
+    for (double e : edges) coinEdges.push_back(static_cast<std::int64_t>(std::ceil(e * lines)));
     std::vector<Sums> sums(static_cast<std::size_t>(n));
     std::atomic<std::uint64_t> done{0};
     constexpr std::uint64_t kChunk = 1 << 16;
@@ -285,27 +250,14 @@ SimulationStats simulate(const Machine& m, std::uint64_t paidSpins, int threads,
         s.histogram.assign(edges.size() + 1, 0);
         const std::uint64_t begin = paidSpins * static_cast<std::uint64_t>(t) / static_cast<std::uint64_t>(n);
         const std::uint64_t end = paidSpins * static_cast<std::uint64_t>(t + 1) / static_cast<std::uint64_t>(n);
-        std::array<int, kMaxReels> stops{};
-        std::array<std::uint32_t, kMaxReels> lengths{};
-        for (int r = 0; r < reels; ++r) lengths[r] = static_cast<std::uint32_t>(fast.stripLength(r));
-        const std::span<const int> stopSpan(stops.data(), static_cast<std::size_t>(reels));
         std::uint64_t spins = 0;
         std::uint64_t hits = 0;
         std::uint64_t sinceReport = 0;
         for (std::uint64_t i = begin; i < end; ++i) {
-            std::int64_t unit = 0;
-            std::uint64_t pending = 0;
-            std::uint64_t chain = 0;
-            do {
-                if (chain > 0) --pending;
-                for (int r = 0; r < reels; ++r) stops[r] = static_cast<int>(draws.below(lengths[r]));
-                const SpinResult res = fast.evaluate(stopSpan);
-                unit += res.coins();
-                pending += static_cast<std::uint64_t>(res.spins());
-                hits += res.anyWin() ? 1 : 0;
-                ++chain;
-            } while (pending > 0 && chain < kMaxChain);
-            spins += chain;
+            const ChainResult chain = fast.playChain(draws, kMaxChain);
+            const std::int64_t unit = chain.coins;
+            hits += chain.hits;
+            spins += chain.spins;
             if (unit == 0) {
                 ++s.histogram[0];
             } else {
@@ -314,8 +266,7 @@ SimulationStats simulate(const Machine& m, std::uint64_t paidSpins, int threads,
                 s.win2 += static_cast<Wide>(w) * w;
                 s.max = std::max(s.max, unit);
                 std::size_t bin = 1;
-                const auto coins = static_cast<double>(unit);
-                while (bin < coinEdges.size() && coins >= coinEdges[bin]) ++bin;
+                for (std::size_t k = 1; k < coinEdges.size(); ++k) bin += unit >= coinEdges[k] ? 1 : 0;
                 ++s.histogram[bin];
             }
             if (++sinceReport == kChunk) {

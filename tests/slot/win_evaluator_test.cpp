@@ -166,11 +166,17 @@ INSTANTIATE_TEST_SUITE_P(Rows, PositionalRule,
                                            CalcCase{"gap_is_not_skipped", {P, P, P, -1, -1}, P, K, P, false}),
                          [](const auto& p) { return std::string(p.param.name); });
 
-// The fast evaluator must agree with the plain one on every shipped machine.
-TEST(FastEvaluator, AgreesWithTheReferenceSearch) {
+// The fast evaluator must agree with the plain one on every shipped machine, on every path.
+class FastPaths : public ::testing::TestWithParam<FastEvaluator::Path> {};
+
+INSTANTIATE_TEST_SUITE_P(Paths, FastPaths,
+                         ::testing::Values(FastEvaluator::Path::Plain, FastEvaluator::Path::Vector128,
+                                           FastEvaluator::Path::Vector256));
+
+TEST_P(FastPaths, AgreeWithTheReferenceSearch) {
     for (const char* name : testing::kShippedMachines) {
         const Machine m = testing::shippedMachine(name);
-        const FastEvaluator fast(m);
+        const FastEvaluator fast(m, GetParam());
         WinController wins(m);
         Random random(42);
         std::vector<int> stops(m.reels.size());
@@ -194,12 +200,12 @@ TEST(FastEvaluator, AgreesWithTheReferenceSearch) {
     }
 }
 
-TEST(FastEvaluator, AgreesWithMultipliersAndRefusedWilds) {
+TEST_P(FastPaths, AgreeWithMultipliersAndRefusedWilds) {
     Json doc = testing::smallMachineJson();
     doc["payTable"][0]["payMult"] = 3;
     doc["scatterPayTable"][0]["payMult"] = 2;
     const Machine m = testing::machineFrom(doc);
-    const FastEvaluator fast(m);
+    const FastEvaluator fast(m, GetParam());
     WinController wins(m);
     std::vector<int> stops(3);
     for (stops[0] = 0; stops[0] < 6; ++stops[0]) {
@@ -221,7 +227,7 @@ namespace slots {
 namespace {
 
 // More symbols than the vector path can index take the plain loop; it must agree just the same.
-TEST(FastEvaluator, ManySymbolMachinesAgreeToo) {
+TEST(FastPathsPlain, ManySymbolMachinesAgreeToo) {
     Json doc = testing::smallMachineJson();
     for (int i = 5; i < 20; ++i) doc["symbols"].push_back(Json{{"name", "S" + std::to_string(i)}});
     doc["reels"][0]["symbOrder"] = {2, 19, 3, 0, 18, 2};
@@ -241,6 +247,42 @@ TEST(FastEvaluator, ManySymbolMachinesAgreeToo) {
                 ASSERT_EQ(res.winLines, static_cast<std::uint32_t>(wins.GetWinLinesCount()));
             }
         }
+    }
+}
+
+}  // namespace
+}  // namespace slots
+
+namespace slots {
+namespace {
+
+// The simulation's own loop plays the same spins as evaluate() on the same draws.
+TEST_P(FastPaths, ChainsPlayWhatEvaluateScores) {
+    const Machine m = testing::shippedMachine("mysterious");
+    const FastEvaluator fast(m, GetParam());
+    Random a(123);
+    Random b(123);
+    StopDraws drawsA(a);
+    StopDraws drawsB(b);
+    std::vector<int> stops(m.reels.size());
+    for (int i = 0; i < 2000; ++i) {
+        const ChainResult chain = fast.playChain(drawsA, 1000);
+        ChainResult expected;
+        std::int64_t pending = 0;
+        do {
+            if (expected.spins > 0) --pending;
+            for (std::size_t r = 0; r < stops.size(); ++r) {
+                stops[r] = static_cast<int>(drawsB.below(static_cast<std::uint32_t>(m.reels[r].symbOrder.size())));
+            }
+            const SpinResult res = fast.evaluate(stops);
+            expected.coins += res.coins();
+            pending += res.spins();
+            expected.hits += res.anyWin();
+            ++expected.spins;
+        } while (pending > 0 && expected.spins < 1000);
+        ASSERT_EQ(chain.coins, expected.coins);
+        ASSERT_EQ(chain.spins, expected.spins);
+        ASSERT_EQ(chain.hits, expected.hits);
     }
 }
 
