@@ -25,8 +25,8 @@ void click(Sound& s, double start, double hz, double gain, std::uint32_t seed) {
     addHiss(s, {start, 0.015, gain * 0.5, 6000, 0, 0.0005, 250, seed});
 }
 
-void arpeggio(Sound& s, const std::vector<int>& notes, double start, double step, double noteLength, double gain,
-              Wave wave = Wave::Triangle) {
+void arpeggio(Sound& s, const std::vector<int>& notes, double start, double step, double noteLength,
+              double gain, Wave wave = Wave::Triangle) {
     for (std::size_t i = 0; i < notes.size(); ++i) {
         const double t = start + step * static_cast<double>(i);
         addTone(s, {wave, noteHz(notes[i]), 0, t, noteLength, gain, 0.004, 4});
@@ -88,8 +88,8 @@ Sound celebration(int grade) {
     Sound s(length);
     const std::array<int, 4> chord{60 + grade * 2, 64 + grade * 2, 67 + grade * 2, 72 + grade * 2};
     for (std::size_t i = 0; i < chord.size(); ++i) {
-        addTone(s, {Wave::Saw, noteHz(chord[i]), 0, 0.05 * static_cast<double>(i), length - 0.2, 0.18, 0.03, 1.2,
-                    0.3, 5.5, 0.004});
+        addTone(s, {Wave::Saw, noteHz(chord[i]), 0, 0.05 * static_cast<double>(i), length - 0.2, 0.18, 0.03,
+                    1.2, 0.3, 5.5, 0.004});
     }
     addTone(s, {Wave::Sine, noteHz(36 + grade * 2), 0, 0, 0.6, 0.6, 0.005, 5});
     addHiss(s, {0, 0.8, 0.25, 3000, 9000, 0.01, 3, 40u + static_cast<std::uint32_t>(grade)});
@@ -256,12 +256,13 @@ Sound musicLobby() {
             addTone(s, {Wave::Triangle, noteHz(note), 0, t, 4 * beat, 0.08, 0.3, 0.3, 0.3});
         }
         for (int b = 0; b < 4; b += 2) {
-            addTone(s, {Wave::Sine, noteHz(roots[static_cast<std::size_t>(bar)]), 0, t + b * beat, 1.5 * beat, 0.35,
-                        0.01, 2.5});
+            addTone(s, {Wave::Sine, noteHz(roots[static_cast<std::size_t>(bar)]), 0, t + b * beat, 1.5 * beat,
+                        0.35, 0.01, 2.5});
         }
-        for (int b = 0; b < 4; ++b) addHiss(s, {t + (b + 0.5) * beat, 0.06, 0.06, 8000, 0, 0.001, 60, 140u + b});
+        for (int b = 0; b < 4; ++b)
+            addHiss(s, {t + (b + 0.5) * beat, 0.06, 0.06, 8000, 0, 0.001, 60, 140u + b});
     }
-    const std::array<int, 32> tune{76, 0, 79, 0, 81, 79, 76, 0, 74, 0, 76, 0, 79, 0, 0, 0,
+    const std::array<int, 32> tune{76, 0, 79, 0, 81, 79, 76, 0, 74, 0, 76, 0, 79, 0, 0,  0,
                                    72, 0, 76, 0, 79, 81, 79, 0, 77, 0, 76, 0, 74, 0, 72, 0};
     for (std::size_t i = 0; i < tune.size(); ++i) {
         if (tune[i] == 0) continue;

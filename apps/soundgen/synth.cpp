@@ -47,10 +47,14 @@ namespace {
 double waveAt(Wave wave, double phase) {
     const double cycle = phase - std::floor(phase);
     switch (wave) {
-        case Wave::Sine: return std::sin(2 * kPi * cycle);
-        case Wave::Triangle: return 4 * std::abs(cycle - 0.5) - 1;
-        case Wave::Square: return cycle < 0.5 ? 0.7 : -0.7;
-        case Wave::Saw: return (2 * cycle - 1) * 0.8;
+        case Wave::Sine:
+            return std::sin(2 * kPi * cycle);
+        case Wave::Triangle:
+            return 4 * std::abs(cycle - 0.5) - 1;
+        case Wave::Square:
+            return cycle < 0.5 ? 0.7 : -0.7;
+        case Wave::Saw:
+            return (2 * cycle - 1) * 0.8;
     }
     return 0;
 }
@@ -87,13 +91,16 @@ void addHiss(Sound& sound, const Hiss& hiss) {
     for (std::size_t i = 0; i < count; ++i) {
         const double t = static_cast<double>(i) / kSampleRate;
         double cutoff = hiss.cutoffHz;
-        if (hiss.toCutoffHz > 0) cutoff = hiss.cutoffHz * std::pow(hiss.toCutoffHz / hiss.cutoffHz, t / hiss.length);
+        if (hiss.toCutoffHz > 0)
+            cutoff = hiss.cutoffHz * std::pow(hiss.toCutoffHz / hiss.cutoffHz, t / hiss.length);
         const double alpha = 1 - std::exp(-2 * kPi * cutoff / kSampleRate);
         filtered += alpha * (noise.next() - filtered);
         sound.add(first + i, hiss.gain * envelope(t, hiss.length, hiss.attack, hiss.decay, 0.005) * filtered);
     }
 }
 
-double noteHz(int midi) { return 440.0 * std::pow(2.0, (midi - 69) / 12.0); }
+double noteHz(int midi) {
+    return 440.0 * std::pow(2.0, (midi - 69) / 12.0);
+}
 
 }  // namespace soundgen

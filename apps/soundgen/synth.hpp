@@ -11,7 +11,7 @@ inline constexpr double kPi = 3.14159265358979323846;
 // A mono sound being built, as floating-point samples around 0. Everything is mixed in at a start
 // time, so a sound is written like a score: what plays, when, and for how long.
 class Sound {
-public:
+  public:
     explicit Sound(double seconds);
 
     [[nodiscard]] double seconds() const { return static_cast<double>(samples_.size()) / kSampleRate; }
@@ -26,7 +26,7 @@ public:
     // sound repeats without a seam (notes held over the loop point carry into the next round).
     void foldToLoop(double seconds);
 
-private:
+  private:
     std::vector<float> samples_;
 };
 
@@ -50,11 +50,11 @@ struct Tone {
 
 // Deterministic noise, so that running the generator again writes the same files.
 class Noise {
-public:
+  public:
     explicit Noise(std::uint32_t seed) : state_(seed == 0 ? 1u : seed) {}
     double next();  // uniform in [-1, 1)
 
-private:
+  private:
     std::uint32_t state_;
 };
 

@@ -21,7 +21,9 @@ void put32(std::ofstream& out, std::uint32_t v) {
     out.write(bytes, 4);
 }
 
-void tag(std::ofstream& out, std::string_view fourcc) { out.write(fourcc.data(), 4); }
+void tag(std::ofstream& out, std::string_view fourcc) {
+    out.write(fourcc.data(), 4);
+}
 
 }  // namespace
 

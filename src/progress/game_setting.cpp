@@ -23,7 +23,8 @@ Values& values() {
 }
 
 void saveSettings() {
-    if (!prefs().save()) log::warn("settings: the store could not be saved; the change is kept for the next save");
+    if (!prefs().save())
+        log::warn("settings: the store could not be saved; the change is kept for the next save");
     EventManager::TriggerEvent(UpdateAudioVolumeEvent{});
 }
 
@@ -58,12 +59,21 @@ void GameSetting::setMusicVolume(float volume) {
 void GameSetting::setVibration(bool enabled) {
     values().vibration = enabled;
     prefs().setInt(kVibrationKey, enabled ? 1 : 0);
-    if (!prefs().save()) log::warn("settings: the store could not be saved; the change is kept for the next save");
+    if (!prefs().save())
+        log::warn("settings: the store could not be saved; the change is kept for the next save");
 }
 
-float GameSetting::soundFx() { return values().soundFx; }
-float GameSetting::music() { return values().music; }
-bool GameSetting::isVibrationEnabled() { return values().vibration; }
-int GameSetting::supportUUID() { return values().supportUuid; }
+float GameSetting::soundFx() {
+    return values().soundFx;
+}
+float GameSetting::music() {
+    return values().music;
+}
+bool GameSetting::isVibrationEnabled() {
+    return values().vibration;
+}
+int GameSetting::supportUUID() {
+    return values().supportUuid;
+}
 
 }  // namespace slots

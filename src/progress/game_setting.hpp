@@ -5,7 +5,7 @@ namespace slots {
 // The player's sound, music and vibration settings and their support code, loaded once at start-up
 // and written through to the plain store on every change.
 class GameSetting {
-public:
+  public:
     static constexpr const char* kSoundFxKey = "sound_fx";
     static constexpr const char* kMusicKey = "music";
     static constexpr const char* kVibrationKey = "vibration";

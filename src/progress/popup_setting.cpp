@@ -23,12 +23,16 @@ bool PopupSetting::bind(TemplateBinder& binder) {
         const char* path;
         void (PopupSetting::*action)();
     } buttons[] = {
-        {"music", &PopupSetting::onMusicButton},     {"sound", &PopupSetting::onSoundButton},
-        {"vibration", &PopupSetting::onVibrationButton}, {"privacy", &PopupSetting::onPrivacyButton},
-        {"other_games", &PopupSetting::onOtherGamesButton}, {"help", &PopupSetting::onHelpButton},
+        {"music", &PopupSetting::onMusicButton},
+        {"sound", &PopupSetting::onSoundButton},
+        {"vibration", &PopupSetting::onVibrationButton},
+        {"privacy", &PopupSetting::onPrivacyButton},
+        {"other_games", &PopupSetting::onOtherGamesButton},
+        {"help", &PopupSetting::onHelpButton},
     };
     for (const auto& b : buttons) {
-        if (auto* button = binder.bind<Button>(b.path)) button->setOnClick([this, action = b.action] { (this->*action)(); });
+        if (auto* button = binder.bind<Button>(b.path))
+            button->setOnClick([this, action = b.action] { (this->*action)(); });
     }
     if (auto* close = binder.bind<Button>("close")) close->setOnClick([this] { this->close(); });
     nodeMusic_ = binder.bind<ItemNode>("music/state");
@@ -66,7 +70,8 @@ void PopupSetting::onVibrationButton() {
 
 void PopupSetting::onPrivacyButton() {
     const std::string& page = settings().privacyPolicyPage;
-    if (page.empty() || !device().openUrl(page)) log::warn("settings: the privacy policy could not be opened");
+    if (page.empty() || !device().openUrl(page))
+        log::warn("settings: the privacy policy could not be opened");
 }
 
 void PopupSetting::onOtherGamesButton() {

@@ -13,9 +13,10 @@ class Text;
 // The settings popup: music, sound effects and vibration switches, the player's support code, and
 // links to the privacy policy, the publisher's other games and a support mail.
 class PopupSetting : public Popup {
-public:
+  public:
     static constexpr const char* kTypeName = "PopupSetting";
-    static constexpr const char* kSupportLabelFormat = "Support Code\n<size=28><color=#34418F>{0}</color></size>";
+    static constexpr const char* kSupportLabelFormat =
+        "Support Code\n<size=28><color=#34418F>{0}</color></size>";
     static constexpr const char* kHelpSubject = "Need support in ";
 
     // The publisher's store page comes with the store links of the rating prompt; until those are
@@ -36,10 +37,10 @@ public:
     [[nodiscard]] ItemNode* nodeVibration() const { return nodeVibration_; }
     [[nodiscard]] Text* textSupportLabel() const { return textSupportLabel_; }
 
-protected:
+  protected:
     [[nodiscard]] bool bind(TemplateBinder& binder) override;
 
-private:
+  private:
     void refresh();
 
     ItemNode* nodeMusic_ = nullptr;

@@ -32,7 +32,9 @@ SoundManager::~SoundManager() {
     current() = nullptr;
 }
 
-SoundManager* SoundManager::instance() { return current(); }
+SoundManager* SoundManager::instance() {
+    return current();
+}
 
 void SoundManager::playClip(const std::string& clip) {
     if (duplicate_ || clip.empty()) return;
@@ -83,7 +85,9 @@ void SoundManager::fadeOutMusic(double duration, std::function<void()> onComplet
     fadeMusicTo(0.0f, duration, std::move(onComplete));
 }
 
-void SoundManager::stopMusic() { audio().musicChannel().stop(); }
+void SoundManager::stopMusic() {
+    audio().musicChannel().stop();
+}
 
 void SoundManager::setMusicVolume(float volume) {
     // A fade still running would undo the new volume on its next frame.
@@ -119,7 +123,9 @@ void SoundManager::OnEvent(const AdActionEvent& e) {
     }
 }
 
-SoundVolumeDispatcher::SoundVolumeDispatcher() { EventRegister::StartEventListener<UpdateAudioVolumeEvent>(*this); }
+SoundVolumeDispatcher::SoundVolumeDispatcher() {
+    EventRegister::StartEventListener<UpdateAudioVolumeEvent>(*this);
+}
 
 SoundVolumeDispatcher::~SoundVolumeDispatcher() {
     EventRegister::StopEventListener<UpdateAudioVolumeEvent>(*this);

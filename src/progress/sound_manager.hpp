@@ -44,7 +44,7 @@ struct SoundClips {
 // on the channel its caller may stop, and the music's loudness is capped per screen. While an
 // advertisement shows, everything pauses and the listener goes silent.
 class SoundManager : public Listener<AdActionEvent> {
-public:
+  public:
     static constexpr double kMusicStartDelay = 3.0;
     static constexpr double kCapFade = 0.5;
 
@@ -99,7 +99,7 @@ public:
 
     void OnEvent(const AdActionEvent& e) override;
 
-private:
+  private:
     void playClip(const std::string& clip);
     void fadeMusicTo(float target, double duration, std::function<void()> onComplete);
 
@@ -114,7 +114,7 @@ private:
 
 // Applies the settings' volumes to the sound player again whenever the sound settings change.
 class SoundVolumeDispatcher : public Listener<UpdateAudioVolumeEvent> {
-public:
+  public:
     SoundVolumeDispatcher();
     ~SoundVolumeDispatcher() override;
     SoundVolumeDispatcher(const SoundVolumeDispatcher&) = delete;

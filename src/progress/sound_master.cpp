@@ -45,7 +45,9 @@ void SoundMaster::setMusicVolume(float volume) {
     save();
 }
 
-void SoundMaster::applyMusic() { channel_.setVolume(musicOn_ ? musicVolume_ : 0.0f); }
+void SoundMaster::applyMusic() {
+    channel_.setVolume(musicOn_ ? musicVolume_ : 0.0f);
+}
 
 void SoundMaster::save() {
     if (!saveFlag_) return;

@@ -10,7 +10,7 @@ class AudioChannel;
 // player: its own on/off switches and volumes, kept under "vq_" keys, and a music loop on a
 // channel of its own.
 class SoundMaster {
-public:
+  public:
     static constexpr const char* kSoundOnKey = "vq_soundon";
     static constexpr const char* kMusicOnKey = "vq_musicon";
     static constexpr const char* kVolumeKey = "vq_volume";
@@ -32,7 +32,7 @@ public:
     [[nodiscard]] float volume() const { return volume_; }
     [[nodiscard]] float musicVolume() const { return musicVolume_; }
 
-private:
+  private:
     void save();
     void applyMusic();
 

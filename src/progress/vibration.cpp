@@ -12,6 +12,8 @@ void Vibration::continuous(float intensity, float sharpness, float duration) {
     if (GameSetting::isVibrationEnabled()) haptics().continuous(intensity, sharpness, duration);
 }
 
-void Vibration::strong() { continuous(0.9f, 0.9f, 3.0f); }
+void Vibration::strong() {
+    continuous(0.9f, 0.9f, 3.0f);
+}
 
 }  // namespace slots

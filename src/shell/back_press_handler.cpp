@@ -11,7 +11,9 @@ std::vector<BackPressListener*>& list() {
 }
 }  // namespace
 
-BackPressListener::~BackPressListener() { BackPressHandler::removeListener(this); }
+BackPressListener::~BackPressListener() {
+    BackPressHandler::removeListener(this);
+}
 
 void BackPressHandler::addListener(BackPressListener* listener) {
     if (listener == nullptr) return;
@@ -33,8 +35,12 @@ void BackPressHandler::onBackKey() {
     if (asked->onBackPress()) removeListener(asked);
 }
 
-const std::vector<BackPressListener*>& BackPressHandler::listeners() { return list(); }
+const std::vector<BackPressListener*>& BackPressHandler::listeners() {
+    return list();
+}
 
-void BackPressHandler::clear() { list().clear(); }
+void BackPressHandler::clear() {
+    list().clear();
+}
 
 }  // namespace slots

@@ -53,7 +53,9 @@ CanvasGlobal::~CanvasGlobal() {
     if (Node* root = root_.get()) root->destroy();
 }
 
-CanvasGlobal* CanvasGlobal::instance() { return current(); }
+CanvasGlobal* CanvasGlobal::instance() {
+    return current();
+}
 
 Popup* CanvasGlobal::cached(std::string_view identifier) const {
     const auto it = GOCache_.find(identifier);
@@ -70,7 +72,8 @@ void CanvasGlobal::clearPopupCache(std::string_view id) {
     if (auto it = GOCache_.find(id); it != GOCache_.end()) GOCache_.erase(it);
 }
 
-Popup* CanvasGlobal::openPopup(const std::string& id, Node* root, const std::function<std::unique_ptr<Popup>()>& make,
+Popup* CanvasGlobal::openPopup(const std::string& id, Node* root,
+                               const std::function<std::unique_ptr<Popup>()>& make,
                                const std::function<bool(Popup&)>& isType) {
     if (isDuplicate()) return nullptr;
     Node& parent = root != nullptr ? *root : *globalCanvas_;
@@ -113,14 +116,17 @@ void CanvasGlobal::showToast(std::string message, double lifeTime) {
     if (toast_ != nullptr) toast_->show(std::move(message), lifeTime);
 }
 
-std::shared_ptr<DialogListener> CanvasGlobal::showDialogOneButton(const std::string& title, const std::string& content,
+std::shared_ptr<DialogListener> CanvasGlobal::showDialogOneButton(const std::string& title,
+                                                                  const std::string& content,
                                                                   const std::string& button) {
     auto listener = std::make_shared<DialogListener>();
-    if (auto* dialog = openPopupInternal<Dialog>(Dialog::kOneButton)) dialog->setText(title, content, button, listener);
+    if (auto* dialog = openPopupInternal<Dialog>(Dialog::kOneButton))
+        dialog->setText(title, content, button, listener);
     return listener;
 }
 
-std::shared_ptr<DialogListener> CanvasGlobal::showDialogTwoButton(const std::string& title, const std::string& content,
+std::shared_ptr<DialogListener> CanvasGlobal::showDialogTwoButton(const std::string& title,
+                                                                  const std::string& content,
                                                                   const std::string& buttonLeft,
                                                                   const std::string& buttonRight) {
     auto listener = std::make_shared<DialogListener>();

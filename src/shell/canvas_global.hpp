@@ -23,7 +23,7 @@ class Toast;
 // or by a custom identifier, built once from the template "Popups/<identifier>" and reused while it
 // lives. The `show…` operation of each popup sits with the popup, in the layer that owns it.
 class CanvasGlobal {
-public:
+  public:
     using TemplateLoader = std::function<std::unique_ptr<Node>(const std::string& path)>;
 
     // The first instance becomes the game's overlay, under `overlay`; while it exists a second one
@@ -66,9 +66,10 @@ public:
     std::shared_ptr<DialogListener> showDialogOneButton(const std::string& title, const std::string& content,
                                                         const std::string& button);
     std::shared_ptr<DialogListener> showDialogTwoButton(const std::string& title, const std::string& content,
-                                                        const std::string& buttonLeft, const std::string& buttonRight);
+                                                        const std::string& buttonLeft,
+                                                        const std::string& buttonRight);
 
-private:
+  private:
     Popup* openPopup(const std::string& id, Node* root, const std::function<std::unique_ptr<Popup>()>& make,
                      const std::function<bool(Popup&)>& isType);
 

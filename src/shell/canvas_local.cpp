@@ -20,6 +20,8 @@ CanvasLocal::CanvasLocal(std::string name) : Node(std::move(name)) {
 
 CanvasLocal::~CanvasLocal() = default;
 
-CanvasLocal* CanvasLocal::instance() { return static_cast<CanvasLocal*>(current().get()); }
+CanvasLocal* CanvasLocal::instance() {
+    return static_cast<CanvasLocal*>(current().get());
+}
 
 }  // namespace slots

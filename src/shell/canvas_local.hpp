@@ -9,7 +9,7 @@ namespace slots {
 // A scene's own overlay: popups that belong to one screen open under it and go with the scene.
 // The overlay made last is the current one.
 class CanvasLocal : public Node {
-public:
+  public:
     explicit CanvasLocal(std::string name = "CanvasLocal");
     ~CanvasLocal() override;
 

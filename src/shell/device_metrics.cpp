@@ -31,11 +31,23 @@ void Device::init(float screenWidth, float screenHeight) {
     m.heightMatched = {kDesignHeight * m.aspect, kDesignHeight};
 }
 
-bool Device::initialized() { return metrics().initialized; }
-float Device::screenAspect() { return metrics().aspect; }
-Vec2 Device::expandedSize() { return metrics().expanded; }
-Vec2 Device::widthMatchedSize() { return metrics().widthMatched; }
-Vec2 Device::heightMatchedSize() { return metrics().heightMatched; }
-void Device::reset() { metrics() = Metrics{}; }
+bool Device::initialized() {
+    return metrics().initialized;
+}
+float Device::screenAspect() {
+    return metrics().aspect;
+}
+Vec2 Device::expandedSize() {
+    return metrics().expanded;
+}
+Vec2 Device::widthMatchedSize() {
+    return metrics().widthMatched;
+}
+Vec2 Device::heightMatchedSize() {
+    return metrics().heightMatched;
+}
+void Device::reset() {
+    metrics() = Metrics{};
+}
 
 }  // namespace slots

@@ -7,7 +7,7 @@ namespace slots {
 // The screen's shape against the 1920x1080 design, worked out once when the screen's size is
 // known. Screens that lay out by the aspect (the machine screen's side panel) read it here.
 class Device {
-public:
+  public:
     static constexpr float kDesignWidth = 1920;
     static constexpr float kDesignHeight = 1080;
     static constexpr float kDesignAspect = 1.7777778f;

@@ -72,8 +72,8 @@ void Dialog::onRightButton() {
 
 void DialogHelper::showDialogNewChapterComingSoon() {
     if (CanvasGlobal* canvas = CanvasGlobal::instance()) {
-        canvas->showDialogOneButton("Coming soon",
-                                    "New chapters will be coming soon. Please stay tuned for more updates!", "Ok");
+        canvas->showDialogOneButton(
+            "Coming soon", "New chapters will be coming soon. Please stay tuned for more updates!", "Ok");
     }
 }
 

@@ -13,7 +13,7 @@ class Text;
 // What the buttons of a dialog do. The caller sets the actions on the listener a show operation
 // hands back; an action not set just closes the dialog.
 class DialogListener {
-public:
+  public:
     DialogListener& setActionOnButtonClick(std::function<void()> action);
     DialogListener& setActionOnLeftButtonClick(std::function<void()> action);
     DialogListener& setActionOnRightButtonClick(std::function<void()> action);
@@ -25,7 +25,7 @@ public:
 // The one- and two-button message boxes ("DialogOneButton", "DialogTwoButton"). Their templates
 // hold the texts "title", "content", "button_left/label" and, for two buttons, "button_right/label".
 class Dialog : public Popup {
-public:
+  public:
     static constexpr const char* kTypeName = "Dialog";
     static constexpr const char* kOneButton = "DialogOneButton";
     static constexpr const char* kTwoButton = "DialogTwoButton";
@@ -45,10 +45,10 @@ public:
     [[nodiscard]] Text* textButtonLeft() const { return textButtonLeft_; }
     [[nodiscard]] Text* textButtonRight() const { return textButtonRight_; }
 
-protected:
+  protected:
     [[nodiscard]] bool bind(TemplateBinder& binder) override;
 
-private:
+  private:
     Text* textTitle_ = nullptr;
     Text* textContent_ = nullptr;
     Text* textButtonLeft_ = nullptr;
@@ -58,7 +58,7 @@ private:
 
 // Dialogs the game shows from several places.
 class DialogHelper {
-public:
+  public:
     static void showDialogNewChapterComingSoon();
 };
 

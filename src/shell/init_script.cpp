@@ -74,11 +74,17 @@ InitScript::~InitScript() {
     current() = nullptr;
 }
 
-InitScript* InitScript::instance() { return current(); }
+InitScript* InitScript::instance() {
+    return current();
+}
 
-bool InitScript::firebaseAvailable() { return firebase(); }
+bool InitScript::firebaseAvailable() {
+    return firebase();
+}
 
-void InitScript::resetForTests() { firebase() = false; }
+void InitScript::resetForTests() {
+    firebase() = false;
+}
 
 void InitScript::start() {
     if (duplicate_) return;

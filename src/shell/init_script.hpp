@@ -19,7 +19,7 @@ namespace slots {
 // The services sit in the layers above this one, so each comes in as a hook. A hook left empty is
 // a service the game does not have yet, and start-up goes on without it.
 class InitScript {
-public:
+  public:
     struct Services {
         // In the order they are brought up.
         std::function<void()> adManagerStartupInit;
@@ -42,7 +42,8 @@ public:
         // initRedeem gets the SDK's static information, the attribution network, and the two
         // outcomes to report.
         std::function<void()> getServerTime;
-        std::function<void(const StaticInfo& info, const std::string& network, std::function<void()> onSuccess,
+        std::function<void(const StaticInfo& info, const std::string& network,
+                           std::function<void()> onSuccess,
                            std::function<void(const std::string& reason)> onFail)>
             initRedeem;
         std::function<void()> reInitRdmHelper;
@@ -79,7 +80,7 @@ public:
     // Tests start over.
     static void resetForTests();
 
-private:
+  private:
     void onAttribution(const AttributionInfo& info);
 
     Services services_;

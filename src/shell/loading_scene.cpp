@@ -36,12 +36,15 @@ LoadingScene::LoadingScene(std::vector<std::function<void()>> objectsToLoad, std
     scheduler().after(owner_, kStepSeconds, [this] { activate(0, 0.0); });
 }
 
-double LoadingScene::minimumLoadingTime() const { return sessions_ == 1 ? kFirstStartSeconds : kMinimumSeconds; }
+double LoadingScene::minimumLoadingTime() const {
+    return sessions_ == 1 ? kFirstStartSeconds : kMinimumSeconds;
+}
 
 void LoadingScene::activate(std::size_t index, double elapsed) {
     if (index < objectsToLoad_.size()) {
         if (const auto& object = objectsToLoad_[index]) object();
-        scheduler().after(owner_, kStepSeconds, [this, index, elapsed] { activate(index + 1, elapsed + kStepSeconds); });
+        scheduler().after(owner_, kStepSeconds,
+                          [this, index, elapsed] { activate(index + 1, elapsed + kStepSeconds); });
         return;
     }
     const double rest = std::max(0.0, minimumLoadingTime() - elapsed);
@@ -55,7 +58,8 @@ void LoadingScene::finishLoading() {
         lobbyLoaded_ = true;
         if (progress_ != nullptr) progress_->setValue(1);
         tweens()
-            .to(owner_, opacity(), 0.0f, kFadeOutSeconds, Ease::Linear, [this](float value) { setOpacity(value); })
+            .to(owner_, opacity(), 0.0f, kFadeOutSeconds, Ease::Linear,
+                [this](float value) { setOpacity(value); })
             .onComplete([this] { destroy(); });
     });
 }

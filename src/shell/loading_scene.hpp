@@ -16,7 +16,7 @@ class ProgressBar;
 // a new player sees the game's name). It lives on the overlay, above the scenes, so that it stays
 // while the lobby is built beneath it and then fades away.
 class LoadingScene : public Node {
-public:
+  public:
     static constexpr const char* kSessionsKey = "sessions";
     static constexpr const char* kTemplateId = "Loading";
     static constexpr double kStepSeconds = 0.1;
@@ -36,7 +36,7 @@ public:
 
     void update(float dt) override;
 
-private:
+  private:
     void activate(std::size_t index, double elapsed);
     void finishLoading();
 

@@ -27,7 +27,11 @@ void OnlineTime::recordQuit(const WallClock& clock, double secondsSinceStart) {
     if (!store.save()) log::warn("online time: the protected store could not be saved");
 }
 
-int OnlineTime::onlineTime() { return protectedPrefs().getInt(kOnlineTimeKey, 0); }
-int OnlineTime::lastOnlineDate() { return protectedPrefs().getInt(kLastOnlineDateKey, 0); }
+int OnlineTime::onlineTime() {
+    return protectedPrefs().getInt(kOnlineTimeKey, 0);
+}
+int OnlineTime::lastOnlineDate() {
+    return protectedPrefs().getInt(kLastOnlineDateKey, 0);
+}
 
 }  // namespace slots

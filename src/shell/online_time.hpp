@@ -7,7 +7,7 @@ namespace slots {
 // How long the game has been open today, kept in the protected store and brought up to date when
 // the application quits (the online rewards count it).
 class OnlineTime {
-public:
+  public:
     static constexpr const char* kOnlineTimeKey = "or_online_time";
     static constexpr const char* kLastOnlineDateKey = "or_last_online_date";
 

@@ -21,7 +21,9 @@ Popup::Popup(std::string name) : Node(std::move(name)) {
     setVisible(false);
 }
 
-Popup::~Popup() { BackPressHandler::removeListener(this); }
+Popup::~Popup() {
+    BackPressHandler::removeListener(this);
+}
 
 bool Popup::attachContent(std::unique_ptr<Node> content, const std::string& templateId) {
     if (content) content_ = addChild(std::move(content)).handle();
@@ -30,7 +32,9 @@ bool Popup::attachContent(std::unique_ptr<Node> content, const std::string& temp
     return bind(binder) && binder.ok();
 }
 
-bool Popup::bind(TemplateBinder&) { return true; }
+bool Popup::bind(TemplateBinder&) {
+    return true;
+}
 
 ClipPlayer* Popup::animator() const {
     Node* root = content_.get();
@@ -124,7 +128,9 @@ bool Popup::onBackPress() {
     return true;
 }
 
-void Popup::disablePopup() { setActive(false); }
+void Popup::disablePopup() {
+    setActive(false);
+}
 
 void Popup::onPopupAction(PopupAction) {}
 

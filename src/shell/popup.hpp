@@ -19,7 +19,7 @@ enum class PopupAction { None = 0, PreOpen = 1, PreClose = 2, Closed = 3 };
 // opening dims what lies under it, closing lets an animation play out for half a second before the
 // popup hides (or, for popups that say so, destroys itself).
 class Popup : public Node, public BackPressListener {
-public:
+  public:
     enum class State { Hidden, Open, Closing };
 
     explicit Popup(std::string name = {});
@@ -60,7 +60,7 @@ public:
     static constexpr double kDimFadeOut = 0.2;
     static constexpr double kCloseStep = 0.5;
 
-protected:
+  protected:
     // Binds what the popup needs from its template; the default needs nothing.
     [[nodiscard]] virtual bool bind(TemplateBinder& binder);
     // The last step of closing: hides the popup. A popup that should not be reused destroys itself.
@@ -71,7 +71,7 @@ protected:
     [[nodiscard]] ClipPlayer* animator() const;
     [[nodiscard]] const Owner& owner() const { return owner_; }
 
-private:
+  private:
     void createDimBackground();
     void notify(PopupAction action);
 

@@ -7,7 +7,7 @@ namespace slots {
 
 // Where authored templates live, below assets/ui/.
 class ResourceLoader {
-public:
+  public:
     static constexpr const char* kPopupFolder = "Popups";
 
     // "Popups/<identifier>": a popup's template is named after its identifier, which is the

@@ -28,7 +28,9 @@ const Owner& transitionOwner() {
 
 }  // namespace
 
-void SceneHelper::setSceneLoader(SceneLoader sceneLoader) { loader() = std::move(sceneLoader); }
+void SceneHelper::setSceneLoader(SceneLoader sceneLoader) {
+    loader() = std::move(sceneLoader);
+}
 
 bool SceneHelper::loadScene(std::string_view scene) {
     if (const auto& custom = loader()) return custom(scene);
@@ -67,7 +69,8 @@ void SceneHelper::performSceneTransition(const std::string& scene, double fadeIn
                 }
                 layer->setOpacity(1);
                 if (switchFn) switchFn();
-                if (!loadScene(scene)) log::error("scene transition: scene \"" + scene + "\" could not be loaded");
+                if (!loadScene(scene))
+                    log::error("scene transition: scene \"" + scene + "\" could not be loaded");
                 run->phase = Phase::Stay;
                 run->timer = 0;
                 return true;

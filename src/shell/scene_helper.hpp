@@ -13,7 +13,7 @@ inline constexpr const char* SN_LUCKY_SPIN = "LuckySpin";
 
 // Scene changes behind the global overlay's fade layer: fade to black, switch, hold, fade back.
 class SceneHelper {
-public:
+  public:
     using SceneLoader = std::function<bool(std::string_view scene)>;
 
     // Runs on the start-up object, so it outlives the scene it leaves. `onSwitch` runs at full

@@ -12,7 +12,7 @@ class Text;
 
 // The short message at the bottom of the screen: fades in over half a second, stays, fades out.
 class Toast : public Node {
-public:
+  public:
     static constexpr double kFadeIn = 0.5;
     static constexpr double kFadeOut = 0.3;
     // The life time the game's refusals use ("No more ads are available, ...").
@@ -28,7 +28,7 @@ public:
     // The opacity of the toast, as its fades set it.
     [[nodiscard]] float canvasGroup() const { return opacity(); }
 
-private:
+  private:
     Text* text_;
     TaskId fade_ = 0;
     Owner owner_;

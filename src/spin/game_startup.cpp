@@ -70,7 +70,8 @@ GameSession::GameSession(Stage& stage, StartupOptions options) {
     volumes_ = std::make_unique<SoundVolumeDispatcher>();
 
     // Under the overlay's popups and fade, above whatever scene is built beneath it.
-    auto& loading = stage.overlayLayer().addChild(std::make_unique<LoadingScene>(std::move(options.objectsToLoad)));
+    auto& loading =
+        stage.overlayLayer().addChild(std::make_unique<LoadingScene>(std::move(options.objectsToLoad)));
     loading.setZOrder(-1);
 }
 

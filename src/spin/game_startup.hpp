@@ -28,7 +28,7 @@ struct StartupOptions {
 // service it brings up, the sound player, and the loading screen that hands over to the scene
 // "Lobby" (register it with the scene registry before the loading time is over).
 class GameSession {
-public:
+  public:
     GameSession(Stage& stage, StartupOptions options);
     ~GameSession();
     GameSession(const GameSession&) = delete;
@@ -37,7 +37,7 @@ public:
     // The application quits: today's online time is recorded and the stores saved. Once only.
     void quit();
 
-private:
+  private:
     std::unique_ptr<CanvasGlobal> overlay_;
     std::unique_ptr<InitScript> init_;
     std::unique_ptr<SoundManager> sound_;

@@ -16,7 +16,7 @@ namespace slots {
 namespace {
 
 class GameSettings : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         gameRandom().reseed(42);
         disks.start();
@@ -55,8 +55,10 @@ TEST_F(GameSettings, EveryChangeIsOnDiskAfterARestart) {
     };
     const std::vector<Case> cases{
         {"music off", [] { GameSetting::setMusicVolume(0); }, [] { return GameSetting::music() == 0.0f; }},
-        {"sound off", [] { GameSetting::setSoundFxVolume(0); }, [] { return GameSetting::soundFx() == 0.0f; }},
-        {"vibration off", [] { GameSetting::setVibration(false); }, [] { return !GameSetting::isVibrationEnabled(); }},
+        {"sound off", [] { GameSetting::setSoundFxVolume(0); },
+         [] { return GameSetting::soundFx() == 0.0f; }},
+        {"vibration off", [] { GameSetting::setVibration(false); },
+         [] { return !GameSetting::isVibrationEnabled(); }},
     };
     for (const auto& c : cases) {
         SetUp();

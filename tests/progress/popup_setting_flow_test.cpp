@@ -1,5 +1,3 @@
-#include "progress/popup_setting.hpp"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -15,6 +13,7 @@
 #include "platform/scene/stage.hpp"
 #include "platform/scene/text.hpp"
 #include "progress/game_setting.hpp"
+#include "progress/popup_setting.hpp"
 #include "progress/sound_manager.hpp"
 #include "shell/back_press_handler.hpp"
 #include "shell/canvas_global.hpp"
@@ -25,7 +24,7 @@ namespace {
 
 // The settings popup built from the game's own template, tapped as a player taps it.
 class SettingsPopup : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         scheduler().clear();
         tweens().killAll();
@@ -96,7 +95,8 @@ TEST_F(SettingsPopup, ShowsTheSettingsAndTheSupportCode) {
     EXPECT_EQ(popup.nodeSound()->state(), true);
     EXPECT_EQ(popup.nodeVibration()->state(), false);
     EXPECT_EQ(popup.textSupportLabel()->text(), "Support Code\n<size=28><color=#34418F>" +
-                                                    std::to_string(GameSetting::supportUUID()) + "</color></size>");
+                                                    std::to_string(GameSetting::supportUUID()) +
+                                                    "</color></size>");
 }
 
 TEST_F(SettingsPopup, TheSwitchesFlipStoreAndReachTheSoundPlayer) {
@@ -129,8 +129,9 @@ TEST_F(SettingsPopup, TheLinksOpenThePrivacyPageAndASupportMail) {
     tap(popup, "help");
     tap(popup, "other_games");  // no store page yet: nothing opens
     EXPECT_EQ(device_->openedUrls,
-              (std::vector<std::string>{"https://luckyreels.example/privacy",
-                                        "mailto:support@luckyreels.example?subject=Need%20support%20in%20Lucky%20Reels"}));
+              (std::vector<std::string>{
+                  "https://luckyreels.example/privacy",
+                  "mailto:support@luckyreels.example?subject=Need%20support%20in%20Lucky%20Reels"}));
 }
 
 TEST_F(SettingsPopup, TheCloseButtonAndTheBackKeyBothCloseIt) {

@@ -1,5 +1,3 @@
-#include "progress/sound_manager.hpp"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -11,13 +9,14 @@
 #include "platform/core/frame_loop.hpp"
 #include "platform/core/paths.hpp"
 #include "progress/game_setting.hpp"
+#include "progress/sound_manager.hpp"
 #include "shell/disk_stores.hpp"
 
 namespace slots {
 namespace {
 
 class SoundPlayer : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         scheduler().clear();
         tweens().killAll();
@@ -53,8 +52,8 @@ TEST_F(SoundPlayer, EffectsTakeTheChannelsInTurnAtTheEffectVolume) {
 
     std::vector<std::string> channels;
     for (const auto& p : device_->plays()) channels.push_back(p.channel + ":" + p.sound);
-    EXPECT_EQ(channels, (std::vector<std::string>{"effect0:reel_stop", "effect1:button_click", "effect2:level_up",
-                                                  "effect0:coin_fly_in"}));
+    EXPECT_EQ(channels, (std::vector<std::string>{"effect0:reel_stop", "effect1:button_click",
+                                                  "effect2:level_up", "effect0:coin_fly_in"}));
     EXPECT_FLOAT_EQ(device_->plays()[0].volume, 0.5f);
     EXPECT_EQ(player_->soundSourceIndex(), 1);
 }
@@ -153,7 +152,8 @@ TEST_F(SoundPlayer, TheDispatcherAppliesChangedSettings) {
     SoundVolumeDispatcher dispatcher;
     player_->playMusic("music_lobby", true);
     GameSetting::setSoundFxVolume(0);  // raises the volume event
-    for (int i = 0; i < device_->effectChannelCount(); ++i) EXPECT_EQ(device_->effectChannel(i).volume(), 0.0f);
+    for (int i = 0; i < device_->effectChannelCount(); ++i)
+        EXPECT_EQ(device_->effectChannel(i).volume(), 0.0f);
     GameSetting::setMusicVolume(0);
     EXPECT_EQ(music().volume(), 0.0f);
 }
@@ -170,11 +170,12 @@ TEST(SoundClipsOnDisk, EveryClipThePlayerKnowsIsAmongTheGamesSounds) {
     const SoundClips clips;
     const SoundLibrary library(paths::assetsDir() / "sounds");
     for (const std::string* clip :
-         {&clips.buttonClick, &clips.coinFlyOut, &clips.coinFlyIn, &clips.coinExplode, &clips.autoSpinEnable,
-          &clips.maxBet, &clips.reelStop, &clips.reelRewardShort, &clips.reelRewardMedium, &clips.reelRewardLong,
-          &clips.bigWinOpen, &clips.megaWinOpen, &clips.superWinOpen, &clips.shardCollect, &clips.shardFill,
-          &clips.reelScroll, &clips.coinRaiseUpCoint, &clips.piggyBankBreak, &clips.objectPreExplode, &clips.cheer1,
-          &clips.cheer2, &clips.levelUp, &clips.itemChosen, &clips.music}) {
+         {&clips.buttonClick,      &clips.coinFlyOut,     &clips.coinFlyIn,        &clips.coinExplode,
+          &clips.autoSpinEnable,   &clips.maxBet,         &clips.reelStop,         &clips.reelRewardShort,
+          &clips.reelRewardMedium, &clips.reelRewardLong, &clips.bigWinOpen,       &clips.megaWinOpen,
+          &clips.superWinOpen,     &clips.shardCollect,   &clips.shardFill,        &clips.reelScroll,
+          &clips.coinRaiseUpCoint, &clips.piggyBankBreak, &clips.objectPreExplode, &clips.cheer1,
+          &clips.cheer2,           &clips.levelUp,        &clips.itemChosen,       &clips.music}) {
         EXPECT_TRUE(library.has(*clip)) << *clip;
     }
 }

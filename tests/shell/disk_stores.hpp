@@ -26,18 +26,18 @@ struct Disk {
 
 template <class Base>
 class DiskStore final : public Base {
-public:
+  public:
     explicit DiskStore(std::shared_ptr<Disk> disk) : disk_(std::move(disk)) {
         for (const auto& [id, value] : disk_->entries) this->entries_.load(id.first, id.second, value);
     }
 
-protected:
+  protected:
     [[nodiscard]] bool write(const PendingChanges& changes) override {
         disk_->apply(changes);
         return true;
     }
 
-private:
+  private:
     std::shared_ptr<Disk> disk_;
 };
 
@@ -50,7 +50,8 @@ struct DiskStores {
     std::shared_ptr<Disk> sealed = std::make_shared<Disk>();
 
     void start() const {
-        installStores(std::make_unique<DiskPreferences>(plain), std::make_unique<DiskProtectedPreferences>(sealed));
+        installStores(std::make_unique<DiskPreferences>(plain),
+                      std::make_unique<DiskProtectedPreferences>(sealed));
     }
 };
 

@@ -19,7 +19,7 @@ namespace slots::testing {
 // A stage with the global overlay on it, popup templates served from memory, and the game's frame
 // loop driven by hand.
 class PopupFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         scheduler().clear();
         tweens().killAll();

@@ -7,19 +7,19 @@
 #include "platform/scene/panel.hpp"
 #include "shell/dialog.hpp"
 #include "shell/popup.hpp"
-#include "shell/toast.hpp"
 #include "shell/popup_fixture.hpp"
+#include "shell/toast.hpp"
 
 namespace slots {
 namespace {
 
 // Writes down every lifecycle step it goes through.
 class PopupTest : public Popup {
-public:
+  public:
     static constexpr const char* kTypeName = "PopupTest";
     std::vector<std::string> steps;
 
-protected:
+  protected:
     void onPopupAction(PopupAction action) override {
         static const char* names[] = {"None", "PreOpen", "PreClose", "Closed"};
         steps.emplace_back(names[static_cast<int>(action)]);
@@ -27,21 +27,21 @@ protected:
 };
 
 class PopupOther : public PopupTest {
-public:
+  public:
     static constexpr const char* kTypeName = "PopupOther";
 };
 
 class PopupBigWin : public Popup {
-public:
+  public:
     static constexpr const char* kTypeName = "PopupBigWin";
 };
 
 // Taken apart after each use instead of waiting hidden for the next.
 class PopupOneShot : public Popup {
-public:
+  public:
     static constexpr const char* kTypeName = "PopupOneShot";
 
-protected:
+  protected:
     void disablePopup() override { destroy(); }
 };
 
@@ -51,7 +51,8 @@ TEST_F(PopupManager, OpenAndCloseRunTheLifecycleOnTheClock) {
     auto* popup = canvas().openPopupInternal<PopupTest>();
     ASSERT_NE(popup, nullptr);
     std::vector<std::string> outside;
-    popup->SetPopupListener([&](PopupAction a) { outside.push_back(a == PopupAction::Closed ? "closed" : "other"); });
+    popup->SetPopupListener(
+        [&](PopupAction a) { outside.push_back(a == PopupAction::Closed ? "closed" : "other"); });
     int closedCallbacks = 0;
     popup->setOnClosedListener([&] { ++closedCallbacks; });
 
@@ -91,7 +92,8 @@ TEST_F(PopupManager, AnIdentifierGetsOneInstanceAndEachIdentifierItsOwnTemplate)
     auto* big = canvas().openPopupInternal<PopupBigWin>();
     auto* mega = canvas().openPopupInternal<PopupBigWin>("PopupMegaWin");
     EXPECT_NE(big, mega);
-    EXPECT_EQ(loaded, (std::vector<std::string>{"Popups/PopupTest", "Popups/PopupBigWin", "Popups/PopupMegaWin"}));
+    EXPECT_EQ(loaded,
+              (std::vector<std::string>{"Popups/PopupTest", "Popups/PopupBigWin", "Popups/PopupMegaWin"}));
     EXPECT_TRUE(canvas().isAlreadyShown<PopupBigWin>("PopupMegaWin"));
 
     mega->close();
@@ -202,7 +204,9 @@ TEST_F(PopupManager, TheDimBackgroundKeepsTouchesFromWhatLiesUnderIt) {
 
 TEST_F(PopupManager, DialogButtonsRunTheirActionOnceAndClose) {
     int yes = 0;
-    canvas().showDialogTwoButton("Quit", "Leave the game?", "Yes", "No")->setActionOnLeftButtonClick([&] { ++yes; });
+    canvas().showDialogTwoButton("Quit", "Leave the game?", "Yes", "No")->setActionOnLeftButtonClick([&] {
+        ++yes;
+    });
     auto* dialog = dynamic_cast<Dialog*>(canvas().cached("DialogTwoButton"));
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->textButtonRight()->text(), "No");
@@ -231,7 +235,8 @@ TEST_F(PopupManager, ComingSoonIsAOneButtonDialog) {
     auto* dialog = dynamic_cast<Dialog*>(canvas().cached("DialogOneButton"));
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->textTitle()->text(), "Coming soon");
-    EXPECT_EQ(dialog->textContent()->text(), "New chapters will be coming soon. Please stay tuned for more updates!");
+    EXPECT_EQ(dialog->textContent()->text(),
+              "New chapters will be coming soon. Please stay tuned for more updates!");
     EXPECT_EQ(dialog->textButtonLeft()->text(), "Ok");
 }
 

@@ -24,7 +24,7 @@ namespace slots {
 namespace {
 
 class Startup : public testing::PopupFixture {
-protected:
+  protected:
     void SetUp() override {
         PopupFixture::SetUp();
         disks.start();
@@ -58,7 +58,8 @@ TEST_F(Startup, TheLoadingScreenWaitsItsMinimumTimeBeforeTheLobby) {
                                                    [&] { activatedAt.push_back(gameClock().now()); });
         int lobbies = 0;
         const double start = gameClock().now();
-        auto& loading = stage_.overlayLayer().addChild(std::make_unique<LoadingScene>(objects, [&] { ++lobbies; }));
+        auto& loading =
+            stage_.overlayLayer().addChild(std::make_unique<LoadingScene>(objects, [&] { ++lobbies; }));
         EXPECT_EQ(loading.sessions(), c.earlierSessions + 1);
 
         // A first wait of 0.1 s comes before the counted time.
@@ -120,9 +121,8 @@ TEST_F(Startup, ASceneChangeSwitchesBehindTheFadeLayer) {
     Node& fade = canvas().groupSceneTransition();
     EXPECT_FALSE(fade.visible());
 
-    SceneHelper::performSceneTransition(SN_GAME, 0.5, 0.2, 0.4, [&] {
-        events.push_back("switch at " + std::to_string(fade.opacity()));
-    });
+    SceneHelper::performSceneTransition(
+        SN_GAME, 0.5, 0.2, 0.4, [&] { events.push_back("switch at " + std::to_string(fade.opacity())); });
     EXPECT_TRUE(fade.visible());
     run(0.25);
     EXPECT_NEAR(fade.opacity(), 0.5f, 0.05f);
@@ -141,15 +141,17 @@ TEST_F(Startup, ASceneChangeSwitchesBehindTheFadeLayer) {
 
 // An analytics service whose dependency check answers when the test says so.
 class ScriptedAnalytics final : public AnalyticsService {
-public:
+  public:
     void logEvent(std::string_view, const AnalyticsParams&) override {}
     void setUserProperty(std::string_view, std::string_view) override {}
-    void checkDependencies(std::function<void(const std::string&)> onStatus) override { answer = std::move(onStatus); }
+    void checkDependencies(std::function<void(const std::string&)> onStatus) override {
+        answer = std::move(onStatus);
+    }
     std::function<void(const std::string&)> answer;
 };
 
 class StartupObject : public Startup {
-protected:
+  protected:
     void SetUp() override {
         Startup::SetUp();
         resetQuilloSdk();
@@ -189,8 +191,8 @@ protected:
 TEST_F(StartupObject, BringsTheServicesUpInTheirOrder) {
     tweens().setCapacity(10, 10);
     InitScript init(recording(), {2400, 1080});
-    EXPECT_EQ(order, (std::vector<std::string>{"ads", "progress", "coins", "level", "settings", "rating", "minigames",
-                                               "iphone"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"ads", "progress", "coins", "level", "settings", "rating",
+                                               "minigames", "iphone"}));
     EXPECT_EQ(tweens().tweenCapacity(), 300u);
     EXPECT_EQ(tweens().sequenceCapacity(), 100u);
     EXPECT_NEAR(Device::screenAspect(), 2400.0f / 1080.0f, 1e-5);

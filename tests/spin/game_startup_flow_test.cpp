@@ -1,5 +1,3 @@
-#include "spin/game_startup.hpp"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -20,13 +18,14 @@
 #include "shell/init_script.hpp"
 #include "shell/online_time.hpp"
 #include "shell/scene_helper.hpp"
+#include "spin/game_startup.hpp"
 
 namespace slots {
 namespace {
 
 // The whole start of the game on a stage of its own, from the first frame to quitting.
 class GameStart : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         scheduler().clear();
         tweens().killAll();

@@ -13,7 +13,9 @@ std::unique_ptr<Audio>& device() {
 }
 }  // namespace
 
-Audio& audio() { return *device(); }
+Audio& audio() {
+    return *device();
+}
 
 void installAudio(std::unique_ptr<Audio> replacement) {
     if (replacement) device() = std::move(replacement);

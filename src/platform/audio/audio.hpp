@@ -9,7 +9,7 @@ namespace slots {
 // One voice of the mixer: it holds one sound at a time (by name), a volume, and plays, pauses or
 // stops it. Effect channels play one-shot sounds; the music channel streams a loop.
 class AudioChannel {
-public:
+  public:
     virtual ~AudioChannel() = default;
 
     // Starts `sound` from its beginning, replacing whatever the channel played. A sound the game
@@ -32,7 +32,7 @@ public:
 // scroll), one music channel, and a listener volume that scales everything (0 mutes the game while
 // an advertisement plays).
 class Audio {
-public:
+  public:
     virtual ~Audio() = default;
 
     [[nodiscard]] virtual int effectChannelCount() const = 0;

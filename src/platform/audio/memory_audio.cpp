@@ -6,7 +6,7 @@
 namespace slots {
 
 class MemoryAudio::Channel final : public AudioChannel {
-public:
+  public:
     Channel(MemoryAudio& device, std::string label) : device_(device), label_(std::move(label)) {}
 
     void play(std::string_view sound, bool loop) override {
@@ -46,7 +46,7 @@ public:
         }
     }
 
-private:
+  private:
     MemoryAudio& device_;
     std::string label_;
     std::string sound_;
@@ -56,10 +56,12 @@ private:
     bool paused_ = false;
 };
 
-MemoryAudio::MemoryAudio(int effectChannels, std::optional<std::filesystem::path> soundsFolder, bool keepHistory)
+MemoryAudio::MemoryAudio(int effectChannels, std::optional<std::filesystem::path> soundsFolder,
+                         bool keepHistory)
     : keepHistory_(keepHistory) {
     const int count = std::max(effectChannels, 1);
-    for (int i = 0; i < count; ++i) effects_.push_back(std::make_unique<Channel>(*this, "effect" + std::to_string(i)));
+    for (int i = 0; i < count; ++i)
+        effects_.push_back(std::make_unique<Channel>(*this, "effect" + std::to_string(i)));
     stoppable_ = std::make_unique<Channel>(*this, "stoppable");
     music_ = std::make_unique<Channel>(*this, "music");
     if (soundsFolder) library_.emplace(std::move(*soundsFolder));
@@ -67,16 +69,24 @@ MemoryAudio::MemoryAudio(int effectChannels, std::optional<std::filesystem::path
 
 MemoryAudio::~MemoryAudio() = default;
 
-int MemoryAudio::effectChannelCount() const { return static_cast<int>(effects_.size()); }
+int MemoryAudio::effectChannelCount() const {
+    return static_cast<int>(effects_.size());
+}
 
 AudioChannel& MemoryAudio::effectChannel(int index) {
     return *effects_.at(static_cast<std::size_t>(index));
 }
 
-AudioChannel& MemoryAudio::stoppableChannel() { return *stoppable_; }
-AudioChannel& MemoryAudio::musicChannel() { return *music_; }
+AudioChannel& MemoryAudio::stoppableChannel() {
+    return *stoppable_;
+}
+AudioChannel& MemoryAudio::musicChannel() {
+    return *music_;
+}
 
-void MemoryAudio::setListenerVolume(float volume) { listener_ = std::clamp(volume, 0.0f, 1.0f); }
+void MemoryAudio::setListenerVolume(float volume) {
+    listener_ = std::clamp(volume, 0.0f, 1.0f);
+}
 
 bool MemoryAudio::hasSound(std::string_view sound) const {
     return library_ ? library_->has(sound) : SoundLibrary::isValidName(sound);

@@ -14,7 +14,7 @@ namespace slots {
 // A silent audio device that keeps every channel's state and remembers what was played: the
 // stand-in when no sound card is open, and what tests listen to.
 class MemoryAudio final : public Audio {
-public:
+  public:
     struct Play {
         std::string channel;  // "effect0".., "stoppable", "music"
         std::string sound;
@@ -43,7 +43,7 @@ public:
     // One-shot sounds come to their end; loops keep playing.
     void finishOneShots();
 
-private:
+  private:
     class Channel;
     friend class Channel;
 

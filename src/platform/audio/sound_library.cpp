@@ -36,6 +36,8 @@ std::optional<std::filesystem::path> SoundLibrary::find(std::string_view sound) 
     return file;
 }
 
-bool SoundLibrary::has(std::string_view sound) const { return locate(sound).has_value(); }
+bool SoundLibrary::has(std::string_view sound) const {
+    return locate(sound).has_value();
+}
 
 }  // namespace slots

@@ -12,7 +12,7 @@ namespace slots {
 // A name without a file is reported once and then stays quiet, so a missing sound in a loop that
 // plays every frame does not flood the log.
 class SoundLibrary {
-public:
+  public:
     explicit SoundLibrary(std::filesystem::path folder);
 
     // The file of `sound`, or nullopt (logged the first time) when there is none. Names are plain
@@ -24,7 +24,7 @@ public:
 
     static bool isValidName(std::string_view sound);
 
-private:
+  private:
     [[nodiscard]] std::optional<std::filesystem::path> locate(std::string_view sound) const;
 
     std::filesystem::path folder_;

@@ -17,7 +17,9 @@ std::unique_ptr<DeviceServices>& installed() {
 }
 }  // namespace
 
-DeviceServices& device() { return *installed(); }
+DeviceServices& device() {
+    return *installed();
+}
 
 void installDevice(std::unique_ptr<DeviceServices> replacement) {
     if (replacement) installed() = std::move(replacement);

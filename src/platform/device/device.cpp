@@ -12,7 +12,9 @@ DesktopDevice::DesktopDevice(AppIdentity identity, std::string storePage, Launch
     if (!launcher_) launcher_ = launchSystemOpener;
 }
 
-std::optional<Locale> DesktopDevice::defaultLocale() const { return localeFromEnvironment(); }
+std::optional<Locale> DesktopDevice::defaultLocale() const {
+    return localeFromEnvironment();
+}
 
 bool DesktopDevice::openUrl(std::string_view url) {
     const std::string address(url);

@@ -19,7 +19,7 @@ struct AppIdentity {
 
 // What the game asks of the phone it runs on, beyond drawing and sound.
 class DeviceServices {
-public:
+  public:
     virtual ~DeviceServices() = default;
 
     [[nodiscard]] virtual AppIdentity identity() const = 0;
@@ -34,7 +34,7 @@ public:
 // The desktop: identity from the game's settings, locale from the environment, links through
 // xdg-open, and the review request opens the store page instead (there is no rating sheet).
 class DesktopDevice final : public DeviceServices {
-public:
+  public:
     using Launcher = std::function<bool(const std::string& url)>;
 
     DesktopDevice(AppIdentity identity, std::string storePage, Launcher launcher = {});
@@ -45,7 +45,7 @@ public:
     [[nodiscard]] bool openUrl(std::string_view url) override;
     void requestReview() override;
 
-private:
+  private:
     AppIdentity identity_;
     std::string storePage_;
     Launcher launcher_;
@@ -53,7 +53,7 @@ private:
 
 // Remembers what the game asked for, for tests. Refuses the same addresses the desktop refuses.
 class RecordingDevice final : public DeviceServices {
-public:
+  public:
     [[nodiscard]] AppIdentity identity() const override { return appIdentity; }
     [[nodiscard]] std::string platformName() const override { return "test"; }
     [[nodiscard]] std::optional<Locale> defaultLocale() const override { return locale; }

@@ -11,9 +11,12 @@ namespace {
 
 const char* styleName(ImpactStyle style) {
     switch (style) {
-        case ImpactStyle::Light: return "light";
-        case ImpactStyle::Medium: return "medium";
-        case ImpactStyle::Heavy: return "heavy";
+        case ImpactStyle::Light:
+            return "light";
+        case ImpactStyle::Medium:
+            return "medium";
+        case ImpactStyle::Heavy:
+            return "heavy";
     }
     return "heavy";
 }
@@ -25,14 +28,18 @@ std::unique_ptr<Haptics>& motor() {
 
 }  // namespace
 
-void LoggingHaptics::impact(ImpactStyle style) { log::debug(std::string("haptic: ") + styleName(style) + " impact"); }
+void LoggingHaptics::impact(ImpactStyle style) {
+    log::debug(std::string("haptic: ") + styleName(style) + " impact");
+}
 
 void LoggingHaptics::continuous(float intensity, float sharpness, float duration) {
     log::debug("haptic: continuous intensity " + std::to_string(intensity) + ", sharpness " +
                std::to_string(sharpness) + ", " + std::to_string(duration) + " s");
 }
 
-Haptics& haptics() { return *motor(); }
+Haptics& haptics() {
+    return *motor();
+}
 
 void installHaptics(std::unique_ptr<Haptics> replacement) {
     if (replacement) motor() = std::move(replacement);

@@ -10,7 +10,7 @@ enum class ImpactStyle { Light, Medium, Heavy };
 // The phone's vibration motor. The game plays an effect only when the player's vibration setting
 // is on; this interface does not ask.
 class Haptics {
-public:
+  public:
     virtual ~Haptics() = default;
 
     virtual void impact(ImpactStyle style) = 0;
@@ -20,14 +20,14 @@ public:
 
 // The desktop has no motor: effects are written to the debug log.
 class LoggingHaptics final : public Haptics {
-public:
+  public:
     void impact(ImpactStyle style) override;
     void continuous(float intensity, float sharpness, float duration) override;
 };
 
 // Remembers every effect, for tests.
 class RecordingHaptics final : public Haptics {
-public:
+  public:
     struct Effect {
         bool continuous = false;
         ImpactStyle style = ImpactStyle::Heavy;

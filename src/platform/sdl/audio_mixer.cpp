@@ -25,7 +25,7 @@ class MixerAudio;
 
 // Effect and stoppable channels map onto SDL_mixer's numbered channels.
 class ChunkChannel final : public AudioChannel {
-public:
+  public:
     ChunkChannel(MixerAudio& device, int channel) : device_(device), channel_(channel) {}
 
     void play(std::string_view sound, bool loop) override;
@@ -52,12 +52,14 @@ public:
     [[nodiscard]] float volume() const override { return volume_; }
     [[nodiscard]] std::string sound() const override { return sound_; }
     [[nodiscard]] bool isLooping() const override { return loop_; }
-    [[nodiscard]] bool isPlaying() const override { return Mix_Playing(channel_) != 0 && Mix_Paused(channel_) == 0; }
+    [[nodiscard]] bool isPlaying() const override {
+        return Mix_Playing(channel_) != 0 && Mix_Paused(channel_) == 0;
+    }
     [[nodiscard]] bool isPaused() const override { return paused_ && Mix_Playing(channel_) != 0; }
 
     void apply();
 
-private:
+  private:
     MixerAudio& device_;
     int channel_;
     std::string sound_;
@@ -68,7 +70,7 @@ private:
 
 // SDL_mixer streams exactly one music track, which is all the game needs.
 class MusicChannel final : public AudioChannel {
-public:
+  public:
     explicit MusicChannel(MixerAudio& device) : device_(device) {}
 
     void play(std::string_view sound, bool loop) override;
@@ -95,12 +97,14 @@ public:
     [[nodiscard]] float volume() const override { return volume_; }
     [[nodiscard]] std::string sound() const override { return sound_; }
     [[nodiscard]] bool isLooping() const override { return loop_; }
-    [[nodiscard]] bool isPlaying() const override { return Mix_PlayingMusic() != 0 && Mix_PausedMusic() == 0; }
+    [[nodiscard]] bool isPlaying() const override {
+        return Mix_PlayingMusic() != 0 && Mix_PausedMusic() == 0;
+    }
     [[nodiscard]] bool isPaused() const override { return paused_ && Mix_PlayingMusic() != 0; }
 
     void apply();
 
-private:
+  private:
     MixerAudio& device_;
     std::string sound_;
     float volume_ = 1.0f;
@@ -109,7 +113,7 @@ private:
 };
 
 class MixerAudio final : public Audio {
-public:
+  public:
     MixerAudio(std::filesystem::path soundsFolder, int effectChannels)
         : library_(std::move(soundsFolder)), music_(*this) {
         Mix_AllocateChannels(effectChannels + 1);
@@ -170,7 +174,7 @@ public:
         return loaded;
     }
 
-private:
+  private:
     SoundLibrary library_;
     std::vector<std::unique_ptr<ChunkChannel>> effects_;
     std::unique_ptr<ChunkChannel> stoppable_;
@@ -193,7 +197,9 @@ void ChunkChannel::play(std::string_view sound, bool loop) {
     }
 }
 
-void ChunkChannel::apply() { Mix_Volume(channel_, mixerVolume(volume_, device_.listenerVolume())); }
+void ChunkChannel::apply() {
+    Mix_Volume(channel_, mixerVolume(volume_, device_.listenerVolume()));
+}
 
 void MusicChannel::play(std::string_view sound, bool loop) {
     sound_ = std::string(sound);
@@ -208,7 +214,9 @@ void MusicChannel::play(std::string_view sound, bool loop) {
     }
 }
 
-void MusicChannel::apply() { Mix_VolumeMusic(mixerVolume(volume_, device_.listenerVolume())); }
+void MusicChannel::apply() {
+    Mix_VolumeMusic(mixerVolume(volume_, device_.listenerVolume()));
+}
 
 }  // namespace
 

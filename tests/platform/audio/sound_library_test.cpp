@@ -13,7 +13,7 @@ namespace slots {
 namespace {
 
 class SoundFolder : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         folder_ = std::filesystem::temp_directory_path() /
                   ("slots-sounds-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +

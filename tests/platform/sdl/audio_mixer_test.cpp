@@ -14,13 +14,14 @@ namespace {
 
 // The mixer on SDL's dummy audio driver: the channels really play the game's sounds, nobody hears.
 class MixerAudioDevice : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         log::clearMessages();
         device_ = openMixerAudio(paths::assetsDir() / "sounds", 4);
         ASSERT_NE(device_, nullptr);
-        ASSERT_EQ(log::lastMessages().find("plays muted"), std::string::npos) << "the mixer itself is under test";
+        ASSERT_EQ(log::lastMessages().find("plays muted"), std::string::npos)
+            << "the mixer itself is under test";
     }
     std::unique_ptr<Audio> device_;
 };
