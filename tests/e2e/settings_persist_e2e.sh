@@ -6,9 +6,10 @@ lobby=lobby_scene/lobby
 popup=CanvasGlobal/popups/PopupSetting/window
 
 play first <<EOF_SCRIPT
+wait 0.5
 screenshot loading.png
 waitfor $lobby/top_bar/settings 10
-wait 0.5
+wait 1
 screenshot lobby.png
 tap $lobby/top_bar/settings
 waitfor $popup/music/state/positive 3
@@ -30,6 +31,8 @@ EOF_SCRIPT
 
 play second <<EOF_SCRIPT
 waitfor $lobby/top_bar/settings 10
+# the scene fades in; taps wait until the fade has let go of the screen
+wait 1
 tap $lobby/top_bar/settings
 waitfor $popup/music/state/negative 3
 waitfor $popup/sound/state/positive 1
