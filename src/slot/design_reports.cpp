@@ -91,9 +91,13 @@ CalcWinResult CalcWin(const Machine& m, int threads) {
     CalcWinResult out;
     const int reels = m.reelsCount();
     const auto lines = static_cast<double>(m.lines.size());
-    out.logLines.push_back("lines count: " + std::to_string(m.lines.size()));
     out.combinations = 1;
     for (const Reel& r : m.reels) out.combinations *= r.symbOrder.size();
+    // The combinations are walked in odometer order as they are needed rather than listed first.
+    out.logLines.push_back(std::to_string(out.combinations));
+    out.logLines.push_back("tripleCombos.Count " + std::to_string(out.combinations));
+    out.logLines.push_back("triples time - elapsed time: " + elapsed(std::chrono::steady_clock::now() - started));
+    out.logLines.push_back("lines count: " + std::to_string(m.lines.size()));
     const double weight = 1.0 / static_cast<double>(out.combinations);
 
     const std::uint64_t jobs = m.reels[0].symbOrder.size();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/json.hpp"
 #include "platform/core/log.hpp"
 
 namespace slots {
@@ -95,6 +96,51 @@ void Machine::CreateFullPaytable() {
             payTableFull.push_back(std::move(variant));
         }
     }
+}
+
+std::string Machine::PaytableToJsonString() const {
+    Json list = Json::array();
+    for (const PayLine& row : payTable) {
+        list.push_back({{"line", row.line},
+                        {"pay", row.pay},
+                        {"freeSpins", row.freeSpins},
+                        {"showEvent", row.showEvent},
+                        {"LineEvent", row.LineEvent},
+                        {"payMult", row.payMult},
+                        {"freeSpinsMult", row.freeSpinsMult},
+                        {"useWildInFirstPosition", row.useWildInFirstPosition}});
+    }
+    return Json{{"list", list}}.dump();
+}
+
+void Machine::SetPayTableFromJson() {
+    log::info("old paytable json: " + PaytableToJsonString());
+    if (payTableJsonString.empty()) {
+        log::info("payTableJsonString : empty");
+        return;
+    }
+    const Json doc = Json::parse(payTableJsonString, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object() || !doc.contains("list") || !doc["list"].is_array()) return;
+    std::vector<PayLine> rows;
+    for (const Json& item : doc["list"]) {
+        if (!item.is_object()) return;
+        PayLine row;
+        const Json line = item.value("line", Json::array());
+        if (!line.is_array() || line.size() > kPayLineLength) return;
+        for (std::size_t i = 0; i < line.size(); ++i) {
+            if (!line[i].is_number_integer()) return;
+            row.line[i] = line[i].get<int>();
+        }
+        row.pay = item.value("pay", 0);
+        row.freeSpins = item.value("freeSpins", 0);
+        row.showEvent = item.value("showEvent", false);
+        row.LineEvent = item.value("LineEvent", std::string());
+        row.payMult = item.value("payMult", 1);
+        row.freeSpinsMult = item.value("freeSpinsMult", 1);
+        row.useWildInFirstPosition = item.value("useWildInFirstPosition", false);
+        rows.push_back(std::move(row));
+    }
+    if (!rows.empty()) payTable = std::move(rows);
 }
 
 void Machine::createAllLines() {

@@ -152,6 +152,10 @@ struct Machine {
     [[nodiscard]] int findSymbolId(std::string_view name) const;
     [[nodiscard]] const std::string& symbolName(int id) const;
     void CreateFullPaytable();
+    // Design time: the authored pay table as JSON ({"list": [rows]}) and back from payTableJsonString.
+    [[nodiscard]] std::string PaytableToJsonString() const;
+    void SetPayTableFromJson();
+    std::string payTableJsonString;
     // One line for every combination of one cell per reel, the last reel turning fastest.
     void createAllLines();
 };

@@ -57,6 +57,15 @@ std::optional<WinDataCalc> GetPayLineWinCalc(const LineDef& line, const Window& 
 WinController::WinController(const Machine& machine)
     : machine_(&machine), wins_(machine.lines.size()), winCalcs_(machine.lines.size()) {
     setSelectedLinesCount(static_cast<int>(machine.lines.size()));
+    const std::size_t symbols = machine.slotIcons.size();
+    liveRows_.resize(symbols);
+    calcRows_.resize(symbols);
+    for (const PayLine& row : machine.payTableFull) {
+        if (row.symbolId >= 0 && static_cast<std::size_t>(row.symbolId) < symbols) liveRows_[row.symbolId].push_back(&row);
+        for (std::size_t x = 0; x < symbols; ++x) {
+            if (row.line[0] == -1 || row.line[0] == static_cast<int>(x)) calcRows_[x].push_back(&row);
+        }
+    }
 }
 
 void WinController::setSelectedLinesCount(int count) {
@@ -68,8 +77,12 @@ void WinController::SearchWinSymbols(const Window& window) {
     for (int l = 0; l < selectedCount_; ++l) {
         auto& best = wins_[static_cast<std::size_t>(l)];
         best.reset();
-        for (const PayLine& row : machine_->payTableFull) {
-            auto win = GetPayLineWin(*machine_, machine_->lines[static_cast<std::size_t>(l)], window, row);
+        const LineDef& line = machine_->lines[static_cast<std::size_t>(l)];
+        const int first = window.at(0, line.cells[0]);
+        if (first < 0 || static_cast<std::size_t>(first) >= liveRows_.size()) continue;
+        for (const PayLine* row : liveRows_[static_cast<std::size_t>(first)]) {
+            if (best && row->pay <= best->pay && row->freeSpins <= best->freeSpins) continue;
+            auto win = GetPayLineWin(*machine_, line, window, *row);
             if (win && replaces(best, *win)) best = std::move(win);
         }
         if (best) maxWinSymbolCount = std::max(maxWinSymbolCount, static_cast<int>(best->symbols.size()));
@@ -184,8 +197,10 @@ void WinController::SearchWinCalc(const Window& window) {
     for (std::size_t l = 0; l < machine_->lines.size(); ++l) {
         auto& best = winCalcs_[l];
         best.reset();
-        for (const PayLine& row : machine_->payTableFull) {
-            auto win = GetPayLineWinCalc(machine_->lines[l], window, row);
+        const int first = window.at(0, machine_->lines[l].cells[0]);
+        if (first < 0 || static_cast<std::size_t>(first) >= calcRows_.size()) continue;
+        for (const PayLine* row : calcRows_[static_cast<std::size_t>(first)]) {
+            auto win = GetPayLineWinCalc(machine_->lines[l], window, *row);
             if (win && replaces(best, *win)) best = win;
         }
     }

@@ -90,6 +90,10 @@ public:
 private:
     const Machine* machine_;
     int selectedCount_ = 0;
+    // Rows that can match a line whose first cell shows a given symbol, in table order: the live rule
+    // needs the row's symbol there, the positional rule that symbol or "any".
+    std::vector<std::vector<const PayLine*>> liveRows_;
+    std::vector<std::vector<const PayLine*>> calcRows_;
     std::vector<std::optional<WinData>> wins_;
     std::vector<std::optional<WinDataCalc>> winCalcs_;
 };

@@ -138,3 +138,32 @@ TEST(FindSymbol, FirstExactMatchOrMinusOne) {
 
 }  // namespace
 }  // namespace slots
+
+namespace slots {
+namespace {
+
+TEST(PayTableJson, ExportImportsBackAndBadTextKeepsTheTable) {
+    Machine m = fiveReels(false);
+    PayLine r = row({2, 2, 2, -1, -1});
+    r.pay = 9;
+    r.freeSpins = 2;
+    m.payTable = {r};
+    const std::string exported = m.PaytableToJsonString();
+    for (const char* bad : {"", "not json", R"({"list": []})", R"({"rows": [1]})"}) {
+        m.payTableJsonString = bad;
+        m.SetPayTableFromJson();
+        ASSERT_EQ(m.payTable.size(), 1u) << bad;
+        EXPECT_EQ(m.payTable[0].pay, 9);
+    }
+    m.payTableJsonString = R"({"list": [{"line": [3, 3], "pay": 4}, {"line": [2, 2, 2], "pay": 1}]})";
+    m.SetPayTableFromJson();
+    ASSERT_EQ(m.payTable.size(), 2u);
+    EXPECT_EQ(m.payTable[0].line, (std::array<int, 5>{3, 3, -1, -1, -1}));
+    m.payTableJsonString = exported;
+    m.SetPayTableFromJson();
+    ASSERT_EQ(m.payTable.size(), 1u);
+    EXPECT_EQ(m.payTable[0].freeSpins, 2);
+}
+
+}  // namespace
+}  // namespace slots
