@@ -116,10 +116,11 @@ Rect SdlWindow::letterbox() const {
     return letterboxIn({static_cast<float>(w), static_cast<float>(h)}, Stage::kDesignSize);
 }
 
-Vec2 SdlWindow::toDesign(Vec2 window) const {
-    const Rect box = letterbox();
-    if (box.w <= 0 || box.h <= 0) return {0, 0};
-    return {(window.x - box.x) * Stage::kDesignSize.x / box.w, (window.y - box.y) * Stage::kDesignSize.y / box.h};
+Vec2 SdlWindow::toDesign(Vec2 window) const { return windowToDesign(window, letterbox(), Stage::kDesignSize); }
+
+Vec2 windowToDesign(Vec2 window, const Rect& box, Vec2 design) {
+    if (box.w <= 0 || box.h <= 0) return {-1, -1};
+    return {(window.x - box.x) * design.x / box.w, (window.y - box.y) * design.y / box.h};
 }
 
 }  // namespace slots

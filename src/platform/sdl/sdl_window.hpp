@@ -71,5 +71,8 @@ private:
 // The letter-box of a design-sized picture in an area of `area` size: the largest centred rectangle
 // with the design's aspect ratio.
 [[nodiscard]] Rect letterboxIn(Vec2 area, Vec2 design);
+// A window point in design coordinates, given the letter-box; points on the bars fall outside the
+// design area, where nothing can be hit.
+[[nodiscard]] Vec2 windowToDesign(Vec2 window, const Rect& box, Vec2 design);
 
 }  // namespace slots
