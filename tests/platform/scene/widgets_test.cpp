@@ -7,6 +7,8 @@
 #include "platform/scene/item_node3.hpp"
 #include "platform/scene/item_text.hpp"
 #include "platform/scene/recording_renderer.hpp"
+#include "platform/scene/slider.hpp"
+#include "platform/scene/stage.hpp"
 #include "platform/scene/text.hpp"
 
 namespace slots {
@@ -71,6 +73,27 @@ TEST(TextLayout, RunsSitSideBySideAndLinesStack) {
     EXPECT_FLOAT_EQ(runs[0].bounds.y + runs[0].bounds.h, runs[1].bounds.y + runs[1].bounds.h);
     EXPECT_FLOAT_EQ(runs[2].bounds.y, runs[1].bounds.y + runs[1].bounds.h);
     EXPECT_FLOAT_EQ(runs[2].bounds.x, -500);
+}
+
+TEST(SliderInput, TapJumpsDragFollowsAndBothStopAtTheEnds) {
+    Stage stage;
+    Node& scene = stage.setScene(std::make_unique<Node>("s"));
+    auto& slider = scene.emplaceChild<Slider>("volume");
+    slider.setPosition({1000, 500});
+    slider.setSize({400, 40});  // spans x 800..1200
+    std::vector<float> heard;
+    slider.setOnChanged([&](float v) { heard.push_back(v); });
+
+    stage.pointerDown({900, 500});
+    EXPECT_FLOAT_EQ(slider.value(), 0.25f);
+    stage.pointerMove({1100, 510});
+    EXPECT_FLOAT_EQ(slider.value(), 0.75f);
+    stage.pointerMove({1500, 510});  // past the end
+    stage.pointerUp({1500, 510});
+    EXPECT_FLOAT_EQ(slider.value(), 1.0f);
+    slider.setValue(-3);  // from code: clamped, and the player's callback stays silent
+    EXPECT_FLOAT_EQ(slider.value(), 0.0f);
+    EXPECT_EQ(heard, (std::vector<float>{0.25f, 0.75f, 1.0f}));
 }
 
 class ClipPlayerTest : public ::testing::Test {
