@@ -1,5 +1,6 @@
 #include "progress/popup_setting.hpp"
 
+#include <array>
 #include <string>
 
 #include "platform/core/log.hpp"
@@ -19,17 +20,18 @@ namespace slots {
 PopupSetting::PopupSetting(std::string name) : Popup(std::move(name)) {}
 
 bool PopupSetting::bind(TemplateBinder& binder) {
-    const struct {
+    struct Binding {
         const char* path;
         void (PopupSetting::*action)();
-    } buttons[] = {
+    };
+    const std::array<Binding, 6> buttons{{
         {"music", &PopupSetting::onMusicButton},
         {"sound", &PopupSetting::onSoundButton},
         {"vibration", &PopupSetting::onVibrationButton},
         {"privacy", &PopupSetting::onPrivacyButton},
         {"other_games", &PopupSetting::onOtherGamesButton},
         {"help", &PopupSetting::onHelpButton},
-    };
+    }};
     for (const auto& b : buttons) {
         if (auto* button = binder.bind<Button>(b.path))
             button->setOnClick([this, action = b.action] { (this->*action)(); });

@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <string>
 #include <utility>
@@ -18,7 +19,7 @@ namespace slots {
 namespace {
 
 int mixerVolume(float volume, float listener) {
-    return std::clamp(static_cast<int>(volume * listener * MIX_MAX_VOLUME + 0.5f), 0, MIX_MAX_VOLUME);
+    return std::clamp(static_cast<int>(std::lround(volume * listener * MIX_MAX_VOLUME)), 0, MIX_MAX_VOLUME);
 }
 
 class MixerAudio;
