@@ -1,6 +1,7 @@
 #include "wav.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <fstream>
@@ -11,14 +12,14 @@ namespace soundgen {
 namespace {
 
 void put16(std::ofstream& out, std::uint16_t v) {
-    const char bytes[2] = {static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)};
-    out.write(bytes, 2);
+    const std::array<char, 2> bytes{static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)};
+    out.write(bytes.data(), bytes.size());
 }
 
 void put32(std::ofstream& out, std::uint32_t v) {
-    const char bytes[4] = {static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF),
-                           static_cast<char>((v >> 16) & 0xFF), static_cast<char>(v >> 24)};
-    out.write(bytes, 4);
+    const std::array<char, 4> bytes{static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF),
+                                    static_cast<char>((v >> 16) & 0xFF), static_cast<char>(v >> 24)};
+    out.write(bytes.data(), bytes.size());
 }
 
 void tag(std::ofstream& out, std::string_view fourcc) {
