@@ -31,8 +31,6 @@ EOF_SCRIPT
 
 play second <<EOF_SCRIPT
 waitfor $lobby/top_bar/settings 10
-# the scene fades in; taps wait until the fade has let go of the screen
-wait 1
 tap $lobby/top_bar/settings
 waitfor $popup/music/state/negative 3
 waitfor $popup/sound/state/positive 1

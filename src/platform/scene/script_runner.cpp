@@ -20,6 +20,19 @@ std::optional<std::string> textOf(const Node* node) {
     return std::nullopt;
 }
 
+// Whether a tap that reaches `hit` counts as a tap on `node`: the node itself, a part of it, or the
+// button it is a part of.
+bool related(const Node* hit, const Node* node) {
+    if (hit == nullptr) return false;
+    for (const Node* n = hit; n != nullptr; n = n->parent()) {
+        if (n == node) return true;
+    }
+    for (const Node* n = node; n != nullptr; n = n->parent()) {
+        if (n == hit) return true;
+    }
+    return false;
+}
+
 std::string seconds(double s) {
     std::ostringstream out;
     out << s << " s";
@@ -59,39 +72,40 @@ bool ScriptRunner::runStep(const ScriptStep& step, double dt) {
     };
     switch (step.kind) {
         case K::TapPath:
-        case K::TapPoint: {
+        case K::TapPoint:
+        case K::LongPress: {
             if (phase_ == 0) {
                 Vec2 at = step.from;
-                if (step.kind == K::TapPath) {
+                if (step.kind != K::TapPoint) {
+                    const std::string verb = step.kind == K::LongPress ? "longpress " : "tap ";
                     Node* node = visibleNode(step.path);
                     if (node == nullptr) {
-                        fail(step, "tap " + step.path + ": no such visible node");
+                        fail(step, verb + step.path + ": no such visible node");
                         return false;
                     }
                     at = node->worldCenter();
+                    // A fade or a popup still on its way may cover the node for a moment; the
+                    // player waits for it too. One that stays is an error, not a tap on the cover.
+                    Node* hit = stage_.hitTest(at);
+                    if (!related(hit, node)) {
+                        elapsed_ += dt;
+                        if (elapsed_ > kTapTimeout) {
+                            fail(step, verb + step.path + ": covered by " +
+                                           (hit != nullptr ? hit->path() : std::string("a layer that takes no taps")));
+                        }
+                        return false;
+                    }
                 }
                 to_ = at;
                 stage_.pointerDown(at);
                 phase_ = 1;
+                elapsed_ = 0;
                 return false;
             }
-            stage_.pointerUp(to_);
-            return true;
-        }
-        case K::LongPress: {
-            if (phase_ == 0) {
-                Node* node = visibleNode(step.path);
-                if (node == nullptr) {
-                    fail(step, "longpress " + step.path + ": no such visible node");
-                    return false;
-                }
-                to_ = node->worldCenter();
-                stage_.pointerDown(to_);
-                phase_ = 1;
-                return false;
+            if (step.kind == K::LongPress) {
+                elapsed_ += dt;
+                if (elapsed_ < step.seconds) return false;
             }
-            elapsed_ += dt;
-            if (elapsed_ < step.seconds) return false;
             stage_.pointerUp(to_);
             return true;
         }

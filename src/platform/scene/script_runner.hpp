@@ -13,7 +13,8 @@ class Stage;
 
 // Plays a script against the stage, one frame at a time, as a player would: taps press on one frame
 // and release on the next, drags move across frames, waits count the frame time the game itself
-// advanced by. A step that fails stops the run with "line N: reason".
+// advanced by. A tap on a node waits (up to kTapTimeout) until nothing covers the node. A step that
+// fails stops the run with "line N: reason".
 class ScriptRunner {
 public:
     // Saves the frame last drawn to a PNG; returns an error text, empty on success.
@@ -32,6 +33,8 @@ public:
     static constexpr double kDefaultWaitForTimeout = 10;
     static constexpr double kDefaultLongPress = 1;
     static constexpr double kDefaultDrag = 0.3;
+    // How long a tap on a node waits for whatever covers it (a fade, a popup opening) to go.
+    static constexpr double kTapTimeout = 5;
 
 private:
     void fail(const ScriptStep& step, const std::string& reason);

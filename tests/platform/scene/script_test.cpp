@@ -146,6 +146,36 @@ TEST_F(ScriptRunnerTest, AFailedStepStopsWithItsLineAndReason) {
     }
 }
 
+TEST_F(ScriptRunnerTest, ATapWaitsForACoverToGoAndFailsWhenItStays) {
+    auto& cover = stage.overlayLayer().emplaceChild<Node>("fade");
+    cover.setModal(true);
+    int ticks = 0;
+    cover.setOnTap([&] { ++ticks; });
+    auto& lift = stage.overlayLayer().emplaceChild<Node>("lift");
+    // Lifts the cover after half a second, as a scene fade would.
+    struct Lifter : Node {
+        Node* target = nullptr;
+        float left = 0.5f;
+        void update(float dt) override {
+            if ((left -= dt) <= 0) target->setVisible(false);
+        }
+    };
+    auto& lifter = lift.emplaceChild<Lifter>();
+    lifter.target = &cover;
+    run("tap lobby/open\nwaitfor popup/title 2");
+    EXPECT_FALSE(runner->failed()) << runner->failure();
+
+    cover.setVisible(true);
+    lifter.left = 1e9f;
+    run("tap lobby/open");
+    EXPECT_EQ(runner->failure(), "line 1: tap lobby/open: covered by a layer that takes no taps");
+    cover.setInteractive(true);
+    cover.setSize({4000, 4000});
+    run("tap lobby/open");
+    EXPECT_EQ(runner->failure(), "line 1: tap lobby/open: covered by root/overlay/fade");
+    EXPECT_EQ(ticks, 0);
+}
+
 TEST_F(ScriptRunnerTest, WaitsCountGameTime) {
     run("wait 3600", 3600 * 60 + 10);
     EXPECT_TRUE(runner->finished());
