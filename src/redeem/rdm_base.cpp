@@ -2,7 +2,9 @@
 
 #include "platform/core/clock.hpp"
 #include "platform/core/log.hpp"
+#include "platform/core/owner.hpp"
 #include "platform/core/paths.hpp"
+#include "platform/core/scheduler.hpp"
 #include "platform/core/settings.hpp"
 #include "platform/crypto/aes.hpp"
 #include "platform/net/http_client.hpp"
@@ -48,6 +50,14 @@ std::optional<T> parseWhole(std::string_view text) {
     return value;
 }
 
+// Answers arrive through the HTTP client's poll; a frame task keeps it polled while the game runs,
+// so the reward service works whichever loop drives the frames.
+void ensurePolled() {
+    static TaskId task = 0;
+    if (task != 0 && scheduler().pending(task)) return;
+    task = scheduler().eachFrame(processOwner(), [](double) { httpClient().poll(); });
+}
+
 void logHttpFailure(const std::string& error) {
     RdmBase::Log("rdm: http request failed");
     RdmBase::Log("rdm:" + error);
@@ -83,6 +93,7 @@ void RdmBase::HttpPostJson(const Owner& host, const std::string& url, const std:
         if (onFail) onFail(0, "aes encryptor error " + sealed.error);
         return;
     }
+    ensurePolled();
     const OwnerRef alive = host.ref();
     httpClient().post(url, sealed.text, {{"Content-Type", "text/plain"}}, postTimeout(),
                       [alive, key, onSuccess = std::move(onSuccess), onFail = std::move(onFail)](const HttpResponse& r) {
@@ -105,6 +116,7 @@ void RdmBase::HttpPostJson(const Owner& host, const std::string& url, const std:
 
 void RdmBase::HttpGET(const Owner& host, const std::string& url, std::function<void(const std::string&)> onSuccess,
                       FailDelegate onFail) {
+    ensurePolled();
     const OwnerRef alive = host.ref();
     httpClient().get(url, getTimeout(),
                      [alive, onSuccess = std::move(onSuccess), onFail = std::move(onFail)](const HttpResponse& r) {

@@ -1,5 +1,6 @@
 #include "devserver_process.hpp"
 #include "platform/core/frame_loop.hpp"
+#include "platform/crypto/aes.hpp"
 #include "platform/net/http_client.hpp"
 #include "redeem/rdm_achievement_manager.hpp"
 #include "redeem/rdm_api.hpp"
@@ -250,6 +251,31 @@ TEST_F(RewardServiceIntegration, CashOutFaultsDebitNothing) {
         EXPECT_FLOAT_EQ(RdmAchievementManager::GetRandCash("PayPal"), 650) << fault.name;
         EXPECT_EQ(RdmStore::GetString(RdmAchievementManager::REVIEW_ID), "") << fault.name;
     }
+}
+
+TEST_F(RewardServiceIntegration, ServerAnswersBadRequestsWithAnErrorAndKeepsServing) {
+    auto server = startServer();
+    const std::vector<std::pair<std::string, std::string>> requests = {
+        {"/submitV2_1", "not base64 at all"},
+        {"/submitV2_1", aes::encryptToBase64("fedcba9876543210", "{}").text},
+        {"/submitV2_1", aes::encryptToBase64(kTestKey, "[\"not an object\"]").text},
+        {"/submitV2_1", aes::encryptToBase64(kTestKey, R"({"cashInfo":{"amount":"lots"}})").text},
+        {"/mulitConfigV2_1", aes::encryptToBase64(kTestKey, "{\"gameId\":").text},
+        {"/mulitConfigV2_1", ""},
+    };
+    for (const auto& [path, body] : requests) {
+        std::optional<HttpResponse> response;
+        httpClient().post(server->baseUrl() + path, body, {{"Content-Type", "text/plain"}}, 5s,
+                          [&](const HttpResponse& r) { response = r; });
+        ASSERT_TRUE(pumpUntil([&] { return response.has_value(); }));
+        EXPECT_TRUE(response->answered()) << path << " " << body << ": " << response->error;
+        EXPECT_EQ(response->status, 400) << path << " " << body;
+    }
+    std::optional<HttpResponse> time;
+    httpClient().get(server->baseUrl() + "/timestamp", 5s, [&](const HttpResponse& r) { time = r; });
+    ASSERT_TRUE(pumpUntil([&] { return time.has_value(); }));
+    EXPECT_TRUE(time->ok());
+    EXPECT_EQ(recordedCashouts(), 0);
 }
 
 TEST_F(RewardServiceIntegration, ServerTimeFaultsLeaveItUnknown) {
