@@ -43,6 +43,8 @@ public:
     virtual void resetProgressMiniGame() = 0;
 
     [[nodiscard]] virtual std::vector<JackPot*> jackPots() const = 0;
+    // One flag per reel for the reels the hold feature keeps in place; empty without one.
+    [[nodiscard]] virtual std::vector<bool> heldReels() const = 0;
 };
 
 }  // namespace slots

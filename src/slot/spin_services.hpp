@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -32,8 +33,12 @@ struct SpinServices {
     std::function<void(const std::string& event)> raiseLineEvent;
     // A short message on screen, such as the note that an interrupted spin was paid.
     std::function<void(const std::string& text, double seconds)> toast;
-    // A rewarded ad for the add-wild booster: `onSuccess` or `onFailed` once.
+    // A rewarded ad for the add-wild booster: `onSuccess` or `onFailed` once. Empty: the ad manager.
     std::function<void(std::function<void()> onSuccess, std::function<void()> onFailed)> showRewardedAd;
+    // Counts a watched ad towards the redeem economy.
+    std::function<void()> incShowAdNumber;
+    // The break-piggy popup with the stocked coins; `closed` when it closes.
+    std::function<void(std::int64_t coins, bool redeem, std::function<void()> closed)> showBreakPiggy;
 };
 
 }  // namespace slots

@@ -216,6 +216,8 @@ float SlotControls::storedMiniGameProgress(const std::string& machineID) {
     return it != holder.end() ? it->second : 0.0f;
 }
 
+std::vector<bool> SlotControls::heldReels() const { return hold_ != nullptr ? hold_->GetHoldReels() : std::vector<bool>{}; }
+
 std::string SlotControls::lineBetText() const { return text::toText(lineBet_); }
 
 std::string SlotControls::linesText() const { return text::toText(selectedLines_); }

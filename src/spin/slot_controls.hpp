@@ -8,7 +8,7 @@
 
 #include "platform/core/owner.hpp"
 #include "slot/machine_controls.hpp"
-#include "spin/signal.hpp"
+#include "slot/signal.hpp"
 
 namespace slots {
 
@@ -165,6 +165,7 @@ public:
     [[nodiscard]] float miniGameProgressValue() const override { return hasProgressBar_ ? progress_ : 0.0f; }
     void resetProgressMiniGame() override;
     [[nodiscard]] std::vector<JackPot*> jackPots() const override { return jackpots_; }
+    [[nodiscard]] std::vector<bool> heldReels() const override;
 
     // The machine screen has no mini-game progress bar.
     void setHasProgressBar(bool has) { hasProgressBar_ = has; }

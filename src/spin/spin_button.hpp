@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/core/owner.hpp"
-#include "spin/signal.hpp"
+#include "slot/signal.hpp"
 
 namespace slots {
 

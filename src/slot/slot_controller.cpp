@@ -1,0 +1,703 @@
+#include "slot/slot_controller.hpp"
+
+#include <algorithm>
+#include <utility>
+
+#include "ads/ad_manager.hpp"
+#include "ads/analytic_helper.hpp"
+#include "platform/core/log.hpp"
+#include "platform/core/scheduler.hpp"
+#include "platform/store/preferences.hpp"
+#include "progress/level_helper.hpp"
+#include "progress/vibration.hpp"
+#include "shell/text_format.hpp"
+#include "slot/jackpot.hpp"
+#include "slot/machine_controls.hpp"
+#include "slot/slot_statistic.hpp"
+
+namespace slots {
+
+namespace {
+
+SlotController*& currentSlot() {
+    static SlotController* current = nullptr;
+    return current;
+}
+
+int prefsFlag(const char* key) { return prefs().getInt(key, 0); }
+
+void setPrefsFlag(const char* key) {
+    prefs().setInt(key, 1);
+    if (!prefs().save()) log::error(std::string("machine: could not save ") + key);
+}
+
+std::int64_t jackpotIncrement(const JackPot& jp) {
+    const JackPotData& d = jp.data();
+    if (d.incType == JackPotIncType::Percent) {
+        return static_cast<std::int64_t>(static_cast<double>(d.startAmount) * static_cast<double>(d.incValue) / 100.0);
+    }
+    return d.incValue;
+}
+
+WinGrade gradeOf(std::int64_t coins, std::int64_t totalBet) {
+    if (coins > totalBet * SUPERWIN_RATIO) return WinGrade::Super;
+    if (coins > totalBet * MEGAWIN_RATIO) return WinGrade::Mega;
+    if (coins > totalBet * BIGWIN_RATIO) return WinGrade::Big;
+    return WinGrade::None;
+}
+
+}  // namespace
+
+Signal<const std::string&>& GameEvents::SpinEvent() {
+    static Signal<const std::string&> s;
+    return s;
+}
+Signal<const std::string&>& GameEvents::WinEvent() {
+    static Signal<const std::string&> s;
+    return s;
+}
+Signal<const std::string&, int>& GameEvents::WinCoinsEvent() {
+    static Signal<const std::string&, int> s;
+    return s;
+}
+
+std::int64_t SpinOutcome::total() const {
+    std::int64_t w = coins;
+    for (const auto& j : jackpots) w += std::max<std::int64_t>(0, j.amount);
+    return w;
+}
+
+SlotController::SlotController(Machine machine, MachineControls& controls, MachineView& view, SpinServices services,
+                               MachineFeatures features, Random* random)
+    : machine_(std::move(machine)),
+      controls_(&controls),
+      view_(&view),
+      services_(std::move(services)),
+      features_(features),
+      random_(random != nullptr ? random : &gameRandom()),
+      win_(machine_) {}
+
+SlotController::~SlotController() {
+    if (currentSlot() == this) currentSlot() = nullptr;
+}
+
+SlotController* SlotController::CurrentSlot() { return currentSlot(); }
+
+bool SlotController::rdmOn() const { return services_.isRdmEnabled && services_.isRdmEnabled(); }
+
+void SlotController::start() {
+    needToShowTutorialWinLine = prefsFlag("tutorial_win_line") == 0;
+    if (!rdmOn() || (prefsFlag("free_pp") > 0 && prefsFlag("free_am") > 0 && isMachine(MACHINE_ID_MYSTERIOUS))) {
+        removeSymbolFromInAllReel(machine_, SYMBOL_NAME_AMAZON);
+        removeSymbolFromInAllReel(machine_, SYMBOL_NAME_PAYPAL);
+    }
+    reels_ = std::make_unique<SlotReels>(machine_, *random_);
+    rng_ = std::make_unique<RNG>(machine_);
+    restingStops_ = reels_->stops();
+    currentSlot() = this;
+    if (machine_.useWild && machine_.wildFeature == WildFeatureKind::Expanding) {
+        wild_ = std::make_unique<ExpandingWildFeature>(machine_);
+    } else if (machine_.useWild && machine_.wildFeature == WildFeatureKind::Tracking) {
+        wild_ = std::make_unique<WildFeature>(machine_);
+    }
+    StartSpinEvent.connect([this] { GameEvents::SpinEvent()(machine_.machineID); });
+    AnyWinEvent.connect([this] { GameEvents::WinEvent()(machine_.machineID); });
+    WinCoinsEvent.connect([this](double c) { GameEvents::WinCoinsEvent()(machine_.machineID, static_cast<int>(c)); });
+
+    if (!machine_.isMiniGame && prefsFlag("ingame_tutorial") == 0) {
+        setPrefsFlag("ingame_tutorial");
+        scheduler().after(owner_, 0.5, [this] {
+            if (services_.showTutorial) services_.showTutorial("TutorialIngame", [] {});
+        });
+    }
+    redeemSetUp();
+    started_ = true;
+}
+
+void SlotController::redeemSetUp() {
+    if (rdmOn()) clearPiggyBank();
+    paypalSymbolId = machine_.findSymbolId(SYMBOL_NAME_PAYPAL);
+    amazonSymbolId = machine_.findSymbolId(SYMBOL_NAME_AMAZON);
+}
+
+void SlotController::leave() {
+    sequence_.endAll();
+    owner_.endAll();
+    if (SpinJournal::open()) {
+        const std::int64_t paid = SpinJournal::complete();
+        if (paid > 0) log::info("machine: left mid-spin; the rest of its win was paid: " + std::to_string(paid));
+    }
+    if (currentSlot() == this) currentSlot() = nullptr;
+}
+
+bool SlotController::needSpin() const { return controls_->Auto() || playFreeSpins; }
+
+void SlotController::after(double seconds, const Next& next) { scheduler().after(sequence_, seconds, next); }
+
+void SlotController::waitForPopups(const Next& next) {
+    scheduler().waitUntil(sequence_, [this] { return !isShowingPopup; }, next);
+}
+
+void SlotController::waitForMessageLayer(const Next& next) {
+    scheduler().waitUntil(sequence_, [this] { return !view_->messagePopupOpen(); }, next);
+}
+
+std::function<void()> SlotController::popupShown(const Next& next) {
+    isShowingPopup = true;
+    const OwnerRef alive = sequence_.ref();
+    return [this, alive, next] {
+        if (!alive.alive()) return;
+        isShowingPopup = false;
+        next();
+    };
+}
+
+void SlotController::RunSlot() {
+    if (machine_.isMiniGame) AnalyticHelper::logEvenSpinMiniSlot();
+    runSpin(false);
+}
+
+void SlotController::RunSlotEndLess() {
+    log::debug("RunSlotEndLess");
+    runSpin(true);
+}
+
+void SlotController::StopSlot() {
+    if (endless_ && !landed_) view_->stopReels();
+}
+
+void SlotController::runSpin(bool endless) {
+    sequence_.endAll();
+    if (!reels_) start();
+    rng_->draw(*random_);
+    const std::vector<int> drawn = rng_->GetRandSymbols();
+    StartSpinEvent();
+    jackPotsWinCoins = 0;
+    ReelsSpin = true;
+    if (controls_->Auto() && !IsFreeSpin) controls_->IncAutoSpinsCounter();
+    ++spinCount;
+    log::debug("Spins count from game start: " + std::to_string(spinCount));
+    controls_->setWinCoinCount(0);
+    view_->hidePayLines();
+    view_->playSound("reel_spin");
+    applyArrangingRules();
+
+    outcome_ = decide(drawn);
+    reels_->clearArrangedWin();
+    for (int i = 0; i < reels_->count(); ++i) reels_->reel(i).restOn(outcome_->stops[static_cast<std::size_t>(i)]);
+    restingStops_ = outcome_->stops;
+
+    // The bet leaves the balance in the same save that records what this spin will pay, before the
+    // reels turn: whatever happens next, the spin is either fully undone or fully known.
+    JournaledSpin record;
+    record.machine = machine_.machineID;
+    record.bet = controls_->takeAcceptedBet();
+    record.freeSpin = IsFreeSpin;
+    record.stops = outcome_->stops;
+    record.lineWin = outcome_->coins;
+    for (const auto& j : outcome_->jackpots) record.jackpotWins.push_back(j.amount);
+    record.freeSpinsWon = outcome_->freeSpins;
+    journaled_ = SpinJournal::begin(std::move(record));
+
+    landed_ = false;
+    endless_ = endless;
+    const std::vector<bool> held = controls_->heldReels();
+    const OwnerRef alive = sequence_.ref();
+    std::vector<bool> heldFlags = held;
+    std::unique_ptr<bool[]> flags(new bool[heldFlags.size() + 1]);
+    for (std::size_t i = 0; i < heldFlags.size(); ++i) flags[i] = heldFlags[i];
+    view_->spinReels(outcome_->stops, std::span<const bool>(flags.get(), heldFlags.size()), endless, [this, alive] {
+        if (!alive.alive()) return;
+        view_->stopSound("reel_spin");
+        landed_ = true;
+    });
+    scheduler().every(sequence_, 0.2, [this] {
+        if (!landed_) return true;
+        after(0.2, [this] { this->landed(); });
+        return false;
+    });
+}
+
+void SlotController::applyArrangingRules() {
+    const bool rdm = rdmOn();
+    if (rdm && isMachine(MACHINE_ID_CHINA)) {
+        const double u = random_->unit();
+        if (u < 0.15) {
+            reels_->arrangeAWinRow(SYMBOL_NAME_AMAZON, 3);
+        } else if (u < 0.6) {
+            reels_->arrangeAWinRow(SYMBOL_NAME_PAYPAL, 3);
+        }
+    }
+    if (numAddWildLeft > 0) {
+        --numAddWildLeft;
+        controls_->setAddWildCount(numAddWildLeft);
+        reels_->addSymbolToRandomCell(SYMBOL_NAME_WILD);
+    }
+    if (!rdm || !isMachine(MACHINE_ID_MYSTERIOUS)) return;
+    if (spinCount == 1 && prefsFlag("free_pp") == 0) {
+        reels_->arrangeAWinRow(SYMBOL_NAME_PAYPAL, 10);
+        setPrefsFlag("free_pp");
+    }
+    if (spinCount == 5 && prefsFlag("free_am") == 0) {
+        reels_->arrangeAWinRow(SYMBOL_NAME_AMAZON, 10);
+        setPrefsFlag("free_am");
+    }
+    if (spinCount == 3 && prefsFlag("first_big_win") == 0) {
+        reels_->arrangeAWinRow(SYMBOL_NAME_FIRST_BIG_WIN, 5);
+        setPrefsFlag("first_big_win");
+    }
+}
+
+SpinOutcome SlotController::decide(const std::vector<int>& drawn) {
+    SpinOutcome o;
+    o.totalBet = controls_->TotalBet();
+    const std::vector<bool> held = controls_->heldReels();
+    const bool useHold = held.size() == static_cast<std::size_t>(reels_->count());
+    o.stops.resize(static_cast<std::size_t>(reels_->count()));
+    for (int i = 0; i < reels_->count(); ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        const ReelMotion& r = reels_->reel(i);
+        if (useHold && held[k]) {
+            o.stops[k] = restingStops_[k];
+        } else {
+            o.stops[k] = r.simulate ? r.simPos : drawn[k];
+        }
+    }
+    o.window = windowAt(machine_, o.stops);
+    if (wild_) {
+        wild_->StartSpinEventHandler(o.window);
+        wild_->EndSpinEventHandler(o.window);
+    }
+    win_.setSelectedLinesCount(controls_->SelectedLinesCount());
+    win_.SearchWinSymbols(o.window);
+    bool lineWin = false;
+    bool scatterWin = false;
+    o.hasWin = win_.HasAnyWinn(lineWin, scatterWin);
+    const std::vector<JackPot*> jackpots = controls_->jackPots();
+    for (std::size_t i = 0; i < jackpots.size(); ++i) {
+        JackPot* jp = jackpots[i];
+        jp->SearchWin(o.window);
+        if (!jp->HaveWin()) continue;
+        // The jackpot grows once at the end of every spin before it is paid, so the win is its
+        // amount after this spin's growth.
+        const std::int64_t amount = std::max(jp->data().startAmount, jp->Amount() + jackpotIncrement(*jp));
+        o.jackpots.push_back({jp, static_cast<int>(i), amount});
+        o.hasWin = true;
+    }
+    std::int64_t coins = static_cast<std::int64_t>(win_.GetLineWinCoins() + win_.GetScatterWinCoins()) *
+                         win_.GetPayMultiplier();
+    if (machine_.useLineBetMultiplier) coins *= controls_->LineBet();
+    o.coins = coins;
+    o.freeSpins = static_cast<int>(static_cast<std::int64_t>(win_.GetWinSpins()) * win_.GetFreeSpinsMultiplier());
+    o.presentation.lines = win_.GetWinLines();
+    for (const int l : o.presentation.lines) o.presentation.lineWins.push_back(*win_.lineWin(l));
+    if (win_.scatterWin) o.presentation.scatterCells = win_.scatterWin->symbols;
+    for (const auto& j : o.jackpots) o.presentation.jackpotCells.push_back(j.jackpot->WinSymbols.value_or(std::vector<Cell>{}));
+    return o;
+}
+
+void SlotController::landed() {
+    SpinOutcome& o = *outcome_;
+    EndSpinEvent();
+    for (JackPot* jp : controls_->jackPots()) jp->Increase();
+    BeginWinCalcEvent();
+    jackPotWin.clear();
+    for (const auto& j : o.jackpots) jackPotWin.push_back(j.jackpot);
+
+    StatisticData stats;
+    stats.bet = static_cast<double>(o.totalBet);
+    stats.isFreeSpin = IsFreeSpin;
+    if (o.hasWin) {
+        AnyWinEvent();
+        const std::int64_t w = o.total();
+        if (w > 0) WinCoinsEvent(static_cast<double>(w));
+        if (o.freeSpins > 0) FreeSpinWinEvent(o.freeSpins);
+        stats.winCoins = static_cast<double>(w);
+        stats.lineWins = o.presentation.lineWins;
+        stats.scatterWin = win_.scatterWin;
+        for (const auto& j : o.jackpots) {
+            WinData d;
+            d.symbols = j.jackpot->WinSymbols.value_or(std::vector<Cell>{});
+            d.pay = static_cast<int>(j.amount);
+            stats.jpWins.push_back(std::move(d));
+        }
+        SlotStatistic::add(std::move(stats));
+        controls_->increaseProgressMiniGame(random_->rangeFloat(0.08f, 0.15f));
+        view_->playSound("cheer");
+        controls_->showFxWinCoin();
+    } else {
+        SlotStatistic::add(std::move(stats));
+        controls_->increaseProgressMiniGame(0.04f);
+    }
+    EndWinCalcEvent(o.hasWin);
+}
+
+void SlotController::WinShow(std::function<void()> onDone) {
+    StepSequence(sequence_)
+        .then([this](const Next& next) {
+            isShownUpRdmEvent = spinCount == 1;
+            AnyWinShowEvent();
+            waitForPopups(next);
+        })
+        .doing([this] {
+            if (outcome_) view_->showWinEffects(outcome_->presentation, winLineFlashing == WinLineFlashing::All,
+                                                winSymbolParticles);
+        })
+        .then([this](const Next& next) { payJackpots(0, next); })
+        .then([this](const Next& next) { payLines(next); })
+        .then([this](const Next& next) {
+            if (machine_.isMiniGame || !needToShowTutorialWinLine) return next();
+            needToShowTutorialWinLine = false;
+            setPrefsFlag("tutorial_win_line");
+            auto ended = popupShown([] {});
+            if (services_.showTutorial) {
+                services_.showTutorial("TutorialWinLine", ended);
+            } else {
+                ended();
+            }
+            waitForPopups(next);
+        })
+        .then([this](const Next& next) { bigWin(next); })
+        .doing([this] { freeSpinsWon(); })
+        .then([this](const Next& next) { scatterEvent(next); })
+        .then([this](const Next& next) {
+            if (services_.raiseLineEvent) {
+                for (const auto& e : win_.StartLineEvents()) services_.raiseLineEvent(e);
+            }
+            cashSymbolChecks();
+            waitForPopups(next);
+        })
+        .then([this](const Next& next) {
+            if (machine_.isMiniGame) return next();
+            experience(true, [this, next] {
+                after(0.2, [this, next] {
+                    winLineCashCheck();
+                    waitForPopups(next);
+                });
+            });
+        })
+        .then([this](const Next& next) { freeGamesStart(next); })
+        .then([this](const Next& next) { superBox(next); })
+        .doing([this, onDone = std::move(onDone)] {
+            ReelsSpin = false;
+            finishAutoRun();
+            if (onDone) onDone();
+        })
+        .start();
+}
+
+void SlotController::payJackpots(std::size_t index, const Next& next) {
+    if (!outcome_ || index >= outcome_->jackpots.size()) return next();
+    waitForMessageLayer([this, index, next] {
+        const SpinOutcome::JackpotWin j = outcome_->jackpots[index];
+        if (j.amount <= 0) return payJackpots(index + 1, next);
+        jackPotsWinCoins += j.amount;
+        controls_->setWinCoinCount(jackPotsWinCoins);
+        SpinJournal::pay(j.amount);
+        view_->showJackpotWin(j.index, j.amount);
+        view_->playSound("jackpot");
+        const bool closeEarly = controls_->HasFreeSpin() || controls_->Auto();
+        after(closeEarly ? 5.0 : 3.0, [this, j, index, next, closeEarly] {
+            if (closeEarly) view_->closeJackpotWin(j.index);
+            j.jackpot->ResetAmount();
+            payJackpots(index + 1, next);
+        });
+    });
+}
+
+void SlotController::payLines(const Next& next) {
+    const std::int64_t c = outcome_ ? outcome_->coins : 0;
+    controls_->setWinCoinCount(jackPotsWinCoins + c);
+    Vibration::impact(ImpactStyle::Heavy);
+    // Paying the last coin of the spin also closes its journal entry, so this save is the spin's
+    // second and final one.
+    SpinJournal::complete();
+    if (c > 0) {
+        view_->raiseCoinText(c, 1.0, [] {});
+        stockPiggyBank(c);
+    }
+    next();
+}
+
+void SlotController::stockPiggyBank(std::int64_t coins) {
+    if (!features_.piggyBank || coins <= 0) return;
+    view_->pulsePiggyBank();
+    ++piggyBankStockedTimes;
+    piggyBankStockedCoins += coins / 10;
+}
+
+void SlotController::bigWin(const Next& next) {
+    const std::int64_t c = outcome_ ? outcome_->coins : 0;
+    const std::int64_t t = outcome_ ? outcome_->totalBet : 0;
+    const WinGrade grade = gradeOf(c, t);
+    if (c <= 0 || machine_.isMiniGame || grade == WinGrade::None) return next();
+    after(0.2, [this, c, grade, next] {
+        isShownUpRdmEvent = true;
+        // The coins were paid with the lines; the celebration only counts them up.
+        const auto closed = popupShown([] {});
+        switch (grade) {
+            case WinGrade::Super: view_->playSound("win_super"); break;
+            case WinGrade::Mega: view_->playSound("win_mega"); break;
+            default: view_->playSound("win_big"); break;
+        }
+        Vibration::strong();
+        view_->showBigWin(grade, c, closed);
+        waitForPopups(next);
+    });
+}
+
+void SlotController::freeSpinsWon() {
+    const int f = outcome_ ? outcome_->freeSpins : 0;
+    controls_->AddFreeSpins(f);
+    playFreeSpins = controls_->autoPlayFreeSpins() && controls_->HasFreeSpin();
+    if (IsFreeSpin) {
+        startFreeGames = false;
+        endFreeGames = !playFreeSpins;
+        if (!controls_->HasFreeSpin()) EndFreeGamesEvent();
+    } else {
+        startFreeGames = playFreeSpins;
+        endFreeGames = false;
+    }
+}
+
+void SlotController::scatterEvent(const Next& next) {
+    if (!win_.scatterWin || win_.scatterWin->winEvent.empty()) return next();
+    const std::string event = win_.scatterWin->winEvent;
+    after(1.0, [this, event, next] {
+        const OwnerRef alive = sequence_.ref();
+        auto resume = [this, alive, next] {
+            if (alive.alive()) waitForMessageLayer(next);
+        };
+        if (services_.raiseWinEvent) {
+            services_.raiseWinEvent(event, resume);
+        } else {
+            resume();
+        }
+    });
+}
+
+void SlotController::collect(Currency currency, const std::string& eventName, std::function<void()> done) {
+    isShowingPopup = true;
+    isShownUpRdmEvent = true;
+    const OwnerRef alive = sequence_.ref();
+    auto finish = [alive, done = std::move(done)] {
+        if (alive.alive() && done) done();
+    };
+    if (services_.showCollect) {
+        services_.showCollect(currency, eventName, finish);
+    } else {
+        finish();
+    }
+}
+
+void SlotController::cashSymbolChecks() {
+    if (!rdmOn()) return;
+    if (spinCount == 1 && isMachine(MACHINE_ID_MYSTERIOUS) && win_.hasWinLineWithSymbolCount(paypalSymbolId, 5)) {
+        collect(Currency::PayPal, "FreePP", [this] { freePayPalTutorial(); });
+    }
+    if (spinCount == 5 && isMachine(MACHINE_ID_MYSTERIOUS) && win_.hasWinLineWithSymbolCount(amazonSymbolId, 5)) {
+        collect(Currency::Amazon, "FreeAM", [this] { isShowingPopup = false; });
+        removeSymbolFromInAllReel(machine_, SYMBOL_NAME_PAYPAL);
+        removeSymbolFromInAllReel(machine_, SYMBOL_NAME_AMAZON);
+    }
+    if (isMachine(MACHINE_ID_CHINA)) {
+        if (win_.hasWinLineWithSymbolCount(paypalSymbolId, 3)) {
+            collect(Currency::PayPal, "Slot2PP", [this] { isShowingPopup = false; });
+        } else if (win_.hasWinLineWithSymbolCount(amazonSymbolId, 3)) {
+            collect(Currency::Amazon, "Slot2AM", [this] { isShowingPopup = false; });
+        }
+    }
+}
+
+void SlotController::winLineCashCheck() {
+    if (!rdmOn() || isShownUpRdmEvent) return;
+    if (!isMachine(MACHINE_ID_MYSTERIOUS) && !isMachine(MACHINE_ID_OLYMPIC)) return;
+    if (win_.maxWinSymbolCount == 3) {
+        collect(Currency::PayPal, "Slot1PP", [this] { isShowingPopup = false; });
+    } else if (win_.maxWinSymbolCount > 3) {
+        collect(Currency::Amazon, "Slot1AM", [this] { isShowingPopup = false; });
+    }
+}
+
+void SlotController::freePayPalTutorial() {
+    if (prefsFlag("tut_free_pp") != 0) {
+        isShowingPopup = false;
+        return;
+    }
+    setPrefsFlag("tut_free_pp");
+    const OwnerRef alive = sequence_.ref();
+    auto closeAll = [this, alive] {
+        if (alive.alive()) isShowingPopup = false;
+    };
+    auto then24h = [this, alive, closeAll] {
+        if (!alive.alive()) return;
+        if (services_.show24HourRedeem) {
+            services_.show24HourRedeem(closeAll);
+        } else {
+            closeAll();
+        }
+    };
+    if (services_.showTutorial) {
+        services_.showTutorial("TutoriaFreePP", then24h);
+    } else {
+        then24h();
+    }
+}
+
+void SlotController::experience(bool won, const Next& next) {
+    userLevelBeforeSpin = LevelHelper::levelInt();
+    const std::int64_t bet = outcome_ ? outcome_->totalBet : controls_->TotalBet();
+    LevelHelper::updateXp(LevelHelper::xpForSpin(bet, won));
+    view_->refreshLevel([] {});
+    if (LevelHelper::levelInt() <= userLevelBeforeSpin) return next();
+    after(0.2, [this, won, next] {
+        if (won) isShownUpRdmEvent = true;
+        levelUp([this, next] {
+            const bool rating = LevelHelper::levelInt() == 2 && services_.ratingAllowed && services_.ratingAllowed() &&
+                                services_.showRating;
+            if (!rating) return next();
+            after(0.2, [this, next] {
+                services_.showRating(popupShown([] {}));
+                waitForPopups(next);
+            });
+        });
+    });
+}
+
+void SlotController::levelUp(const Next& next) {
+    const int level = LevelHelper::levelInt();
+    const auto closed = popupShown([] {});
+    Vibration::strong();
+    view_->playSound("level_up");
+    if (services_.reportLevel) services_.reportLevel(level);
+    view_->showLevelUp(level, closed);
+    waitForPopups(next);
+}
+
+void SlotController::freeGamesStart(const Next& next) {
+    if (!startFreeGames) return next();
+    after(0.2, [this, next] {
+        const int f = outcome_ ? outcome_->freeSpins : 0;
+        if (f > 0) view_->showFreeSpins(f, popupShown([] {}));
+        StartFreeGamesEvent();
+        waitForPopups(next);
+    });
+}
+
+void SlotController::superBox(const Next& next) {
+    if (controls_->miniGameProgressValue() < 1.0f) return next();
+    isShowingPopup = true;
+    after(1.0, [this, next] {
+        const OwnerRef alive = sequence_.ref();
+        auto closed = [this, alive] {
+            if (!alive.alive()) return;
+            isShowingPopup = false;
+            controls_->resetProgressMiniGame();
+        };
+        Vibration::strong();
+        if (services_.showSuperBox) {
+            services_.showSuperBox(closed);
+        } else {
+            closed();
+        }
+        waitForPopups(next);
+    });
+}
+
+void SlotController::finishAutoRun() {
+    if (controls_->Auto() && controls_->AutoSpinsCounter() >= controls_->AutoSpinCount()) controls_->ResetAutoSpinsMode();
+}
+
+void SlotController::FreeInputWinShow(std::function<void(bool needSpin)> onDone) {
+    if (!outcome_) {
+        if (onDone) onDone(needSpin());
+        return;
+    }
+    const double maxSeconds = needSpin() ? std::max(3.0, static_cast<double>(lineWinShowTime)) : 0.0;
+    const OwnerRef alive = sequence_.ref();
+    auto reported = std::make_shared<bool>(false);
+    view_->showWinLinesInTurn(outcome_->presentation, winLineFlashing == WinLineFlashing::Sequenced, maxSeconds,
+                              [this, alive, reported, onDone = std::move(onDone)] {
+                                  if (!alive.alive() || *reported) return;
+                                  *reported = true;
+                                  if (onDone) onDone(needSpin());
+                              });
+}
+
+void SlotController::LooseShow(std::function<void(bool needSpin)> onDone) {
+    StepSequence(sequence_)
+        .then([this](const Next& next) {
+            playFreeSpins = controls_->autoPlayFreeSpins() && controls_->HasFreeSpin();
+            ReelsSpin = false;
+            // Nothing to pay: the spin's journal entry was closed with its debit.
+            waitForMessageLayer(next);
+        })
+        .then([this](const Next& next) {
+            if (machine_.isMiniGame) return next();
+            experience(false, next);
+        })
+        .then([this](const Next& next) { superBox(next); })
+        .then([this](const Next& next) {
+            finishAutoRun();
+            after(1.0, next);
+        })
+        .doing([this, onDone = std::move(onDone)] {
+            if (onDone) onDone(needSpin());
+        })
+        .start();
+}
+
+void SlotController::WinEffectsShow(bool flashingLines, bool showSymbolParticles) {
+    if (!flashingLines && !showSymbolParticles) {
+        view_->hidePayLines();
+        return;
+    }
+    if (outcome_) view_->showWinEffects(outcome_->presentation, flashingLines, showSymbolParticles);
+}
+
+void SlotController::WinShowCancel() { view_->stopWinEffects(); }
+
+void SlotController::ResetWin() {
+    win_.ResetWin();
+    for (JackPot* jp : controls_->jackPots()) jp->ResetWin();
+}
+
+void SlotController::onClickPiggyBank() {
+    if (piggyBankStockedTimes > 4) {
+        if (services_.showBreakPiggy) services_.showBreakPiggy(piggyBankStockedCoins, rdmOn(), [] {});
+        return;
+    }
+    if (services_.toast) {
+        services_.toast(text::format("Spin more {0} times to activate piggy bank", 5 - piggyBankStockedTimes), 1.5);
+    }
+}
+
+void SlotController::clearPiggyBank() {
+    piggyBankStockedTimes = 0;
+    piggyBankStockedCoins = 0;
+}
+
+void SlotController::onClickButtonAddWild() {
+    AnalyticHelper::logEventRequestWatchRewardedAd("add_wild");
+    const OwnerRef alive = owner_.ref();
+    auto success = [this, alive] {
+        if (!alive.alive()) return;
+        if (rdmOn() && services_.incShowAdNumber) services_.incShowAdNumber();
+        view_->showAddWild(20, [this, alive] {
+            if (alive.alive()) performAddWild(20);
+        });
+        AnalyticHelper::logEventWatchRewardedAdSuccess("add_wild");
+    };
+    if (services_.showRewardedAd) {
+        services_.showRewardedAd(success, [] {});
+    } else {
+        AdManager::showRewardedVideoValidated(success, [] {});
+    }
+}
+
+void SlotController::performAddWild(int amount) {
+    numAddWildLeft += amount;
+    controls_->setAddWildCount(numAddWildLeft);
+}
+
+}  // namespace slots

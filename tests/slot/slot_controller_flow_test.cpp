@@ -1,0 +1,287 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "machine_flow_fixture.hpp"
+#include "slot/recording_machine_view.hpp"
+#include "slot/slot_controller.hpp"
+#include "slot/spin_journal.hpp"
+
+namespace slots::testing {
+namespace {
+
+class SlotControllerFlow : public MachineFlowTest {
+protected:
+    // Builds the conductor over `machine`; the jackpots of the machine are handed to the panel.
+    SlotController& make(Machine machine, SpinServices services = {}) {
+        for (const JackPotData& d : machine.jackPots) {
+            jackpots_.push_back(std::make_unique<JackPot>(d, machine.machineID, nullptr));
+            controls.jackpots.push_back(jackpots_.back().get());
+        }
+        controller = std::make_unique<SlotController>(std::move(machine), controls, view, std::move(services),
+                                                      MachineFeatures{}, &random_);
+        controller->start();
+        controller->EndWinCalcEvent.connect([this](bool won) { lastWin = won; });
+        return *controller;
+    }
+
+    // A paid spin up to its evaluated result.
+    void spinToResult() {
+        lastWin.reset();
+        controls.acceptBet();
+        controller->RunSlot();
+        for (int i = 0; i < 600 && !lastWin; ++i) scheduler().advance(1.0 / 60.0);
+        ASSERT_TRUE(lastWin.has_value()) << "the reels never landed";
+    }
+
+    // Plays the win sequence to its end; false when it never ended.
+    bool winShowToEnd(double limit = 60.0) {
+        bool done = false;
+        controller->WinShow([&] { done = true; });
+        for (double t = 0.0; t < limit && !done; t += 1.0 / 60.0) scheduler().advance(1.0 / 60.0);
+        return done;
+    }
+
+    std::optional<bool> looseShowToEnd(double limit = 60.0) {
+        std::optional<bool> need;
+        controller->LooseShow([&](bool n) { need = n; });
+        for (double t = 0.0; t < limit && !need; t += 1.0 / 60.0) scheduler().advance(1.0 / 60.0);
+        return need;
+    }
+
+    [[nodiscard]] std::size_t indexOf(const std::string& prefix) const {
+        const auto& calls = view.calls();
+        const auto it = std::find_if(calls.begin(), calls.end(), [&](const std::string& c) { return c.starts_with(prefix); });
+        return static_cast<std::size_t>(it - calls.begin());
+    }
+
+    FakeControls controls;
+    RecordingMachineView view;
+    std::optional<bool> lastWin;
+    Random random_{42};
+    std::vector<std::unique_ptr<JackPot>> jackpots_;
+    std::unique_ptr<SlotController> controller;
+};
+
+TEST_F(SlotControllerFlow, WinSequencePaysJackpotThenLinesThenCelebratesThenLevelsThenFreeSpins) {
+    make(alwaysWinningMachine(8, 2, 5000));
+    LevelHelper::setXpToLocal(145);
+    const std::int64_t start = CoinHelper::coins();
+    bool freeGames = false;
+    controller->StartFreeGamesEvent.connect([&] { freeGames = true; });
+
+    spinToResult();
+    EXPECT_TRUE(*lastWin);
+    EXPECT_EQ(CoinHelper::coins(), start - 100) << "the bet leaves before anything is paid";
+    ASSERT_TRUE(winShowToEnd());
+
+    const std::size_t jackpot = indexOf("showJackpotWin 0 5000");
+    const std::size_t lines = indexOf("raiseCoinText 800");
+    const std::size_t celebration = indexOf("showBigWin Super 800");
+    const std::size_t levelUp = indexOf("showLevelUp 2");
+    const std::size_t freeSpins = indexOf("showFreeSpins 2");
+    ASSERT_LT(freeSpins, view.calls().size());
+    EXPECT_LT(jackpot, lines);
+    EXPECT_LT(lines, celebration);
+    EXPECT_LT(celebration, levelUp);
+    EXPECT_LT(levelUp, freeSpins);
+
+    EXPECT_EQ(CoinHelper::coins(), start - 100 + 5000 + 800);
+    EXPECT_EQ(controls.winCounts, (std::vector<std::int64_t>{0, 5000, 5800}));
+    EXPECT_EQ(controls.freeSpins, 2);
+    EXPECT_TRUE(freeGames);
+    EXPECT_EQ(jackpots_[0]->Amount(), 5000) << "a paid jackpot starts again from its start amount";
+    EXPECT_FALSE(controller->ReelsSpin);
+}
+
+// The celebration counts up what the payout already credited; it adds nothing of its own.
+TEST_F(SlotControllerFlow, BigWinRaisesTheBalanceByExactlyTheWin) {
+    make(alwaysWinningMachine(6));
+    const std::int64_t start = CoinHelper::coins();
+    spinToResult();
+    ASSERT_TRUE(winShowToEnd());
+    EXPECT_EQ(view.callsStartingWith("showBigWin"), std::vector<std::string>{"showBigWin Mega 600"});
+    EXPECT_EQ(CoinHelper::coins(), start - 100 + 600);
+}
+
+TEST_F(SlotControllerFlow, CelebrationGradeFollowsTheWinOverTheTotalBet) {
+    struct Case {
+        int coins;
+        std::string popup;
+    };
+    // Total bet 100; without line-bet multiplication the row pays its coins as written.
+    const Case cases[] = {{300, ""}, {301, "showBigWin Big 301"}, {500, "showBigWin Big 500"},
+                          {501, "showBigWin Mega 501"}, {700, "showBigWin Mega 700"}, {701, "showBigWin Super 701"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.coins);
+        SetUp();
+        view.clearCalls();
+        controls = FakeControls{};
+        make(alwaysWinningMachine(c.coins, 0, -1, false));
+        spinToResult();
+        ASSERT_TRUE(winShowToEnd());
+        const auto shown = view.callsStartingWith("showBigWin");
+        EXPECT_EQ(shown, c.popup.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.popup});
+    }
+}
+
+TEST_F(SlotControllerFlow, ExperienceDependsOnTheBetAndTheResult) {
+    struct Case {
+        int lineBet;
+        bool win;
+        std::int64_t xp;
+    };
+    const Case cases[] = {{5000, false, 10}, {5000, true, 10}, {20000, false, 20}, {20000, true, 28}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.lineBet) + (c.win ? " win" : " loss"));
+        SetUp();
+        controls = FakeControls{};
+        controls.lineBet = c.lineBet;
+        make(c.win ? alwaysWinningMachine(1) : neverWinningMachine());
+        spinToResult();
+        if (c.win) {
+            ASSERT_TRUE(winShowToEnd());
+        } else {
+            ASSERT_TRUE(looseShowToEnd());
+        }
+        EXPECT_EQ(LevelHelper::getCurrentXp(), c.xp);
+    }
+}
+
+TEST_F(SlotControllerFlow, LossThatReachesALevelWaitsForTheLevelUpPopup) {
+    make(neverWinningMachine());
+    LevelHelper::setXpToLocal(145);
+    view.timing().levelUp = 10.0;
+    spinToResult();
+    EXPECT_FALSE(*lastWin);
+    std::optional<bool> need;
+    controller->LooseShow([&](bool n) { need = n; });
+    play(9.0);
+    EXPECT_FALSE(need) << "the sequence goes on only when the level-up chain closed";
+    play(3.0);
+    ASSERT_TRUE(need);
+    EXPECT_FALSE(*need);
+    EXPECT_EQ(view.callsStartingWith("showLevelUp"), std::vector<std::string>{"showLevelUp 2"});
+}
+
+TEST_F(SlotControllerFlow, LeavingMidSequenceEndsItsWorkAndStillPaysTheWin) {
+    make(alwaysWinningMachine(6, 0, 5000));
+    const std::int64_t start = CoinHelper::coins();
+    view.timing().bigWin = 10.0;
+    spinToResult();
+    bool done = false;
+    controller->WinShow([&] { done = true; });
+    play(2.0);  // the jackpot is paid and shown; the lines wait for its 3 s
+    EXPECT_EQ(CoinHelper::coins(), start - 100 + 5000);
+    controller->leave();
+    EXPECT_EQ(CoinHelper::coins(), start - 100 + 5000 + 600) << "leaving pays what the spin still owed";
+    const std::size_t calls = view.calls().size();
+    play(60.0);
+    EXPECT_FALSE(done);
+    EXPECT_EQ(view.calls().size(), calls) << "nothing of the machine runs after leaving";
+    EXPECT_EQ(CoinHelper::coins(), start - 100 + 5000 + 600);
+    EXPECT_FALSE(SpinJournal::open());
+}
+
+TEST_F(SlotControllerFlow, LeavingWhileTheReelsTurnNeverRaisesTheResult) {
+    make(alwaysWinningMachine(2));
+    const std::int64_t start = CoinHelper::coins();
+    controls.acceptBet();
+    controller->RunSlot();
+    play(0.5);
+    controller->leave();
+    play(10.0);
+    EXPECT_FALSE(lastWin);
+    EXPECT_EQ(CoinHelper::coins(), start - 100 + 200);
+}
+
+TEST_F(SlotControllerFlow, AutoRunEndsWhenItsCounterReachesTheCount) {
+    make(neverWinningMachine());
+    controls.autoMode = true;
+    controls.autoCount = 2;
+    spinToResult();
+    EXPECT_EQ(looseShowToEnd(), std::optional<bool>(true));
+    spinToResult();
+    EXPECT_EQ(controls.autoCounter, 2);
+    EXPECT_EQ(looseShowToEnd(), std::optional<bool>(false));
+    EXPECT_FALSE(controls.autoMode);
+}
+
+TEST_F(SlotControllerFlow, FreeSpinsAreNotCountedAsAutoSpinsAndCostNothing) {
+    make(neverWinningMachine());
+    const std::int64_t start = CoinHelper::coins();
+    controls.autoMode = true;
+    controller->IsFreeSpin = true;
+    lastWin.reset();
+    controller->RunSlot();
+    play(5.0);
+    ASSERT_TRUE(lastWin);
+    EXPECT_EQ(controls.autoCounter, 0);
+    EXPECT_EQ(CoinHelper::coins(), start);
+}
+
+TEST_F(SlotControllerFlow, EndlessSpinLandsOnlyWhenStopped) {
+    make(alwaysWinningMachine(1));
+    controls.acceptBet();
+    controller->RunSlotEndLess();
+    play(30.0);
+    EXPECT_FALSE(lastWin);
+    controller->StopSlot();
+    play(2.0);
+    ASSERT_TRUE(lastWin);
+    EXPECT_TRUE(*lastWin);
+}
+
+TEST_F(SlotControllerFlow, FreeInputPhaseReportsWhetherTheNextSpinStartsByItself) {
+    make(alwaysWinningMachine(1));
+    view.timing().linesFirstPass = 8.0;
+    for (const bool autoMode : {false, true}) {
+        SCOPED_TRACE(autoMode);
+        controls.autoMode = autoMode;
+        controls.autoCount = 10;
+        spinToResult();
+        ASSERT_TRUE(winShowToEnd());
+        std::optional<bool> need;
+        controller->FreeInputWinShow([&](bool n) { need = n; });
+        // In auto play the phase ends after the line show time if a pass takes longer.
+        play(autoMode ? 5.5 : 7.5);
+        EXPECT_EQ(need.has_value(), autoMode);
+        play(1.0);
+        EXPECT_EQ(need, std::optional<bool>(autoMode));
+    }
+}
+
+TEST_F(SlotControllerFlow, MysteriousFirstSpinArrangesAPayPalRowAndCollectsIt) {
+    std::vector<std::string> collects;
+    SpinServices services;
+    services.isRdmEnabled = [] { return true; };
+    services.showCollect = [&](Currency, const std::string& name, std::function<void()> done) {
+        collects.push_back(name);
+        done();
+    };
+    Machine machine = loadMachine(std::string(SLOTS_ASSETS_DIR) + "/machines/mysterious.json").machine.value();
+    controls.lines = static_cast<int>(machine.lines.size());
+    make(std::move(machine), services);
+    spinToResult();
+    ASSERT_TRUE(*lastWin);
+    const int paypal = controller->machine().findSymbolId(SYMBOL_NAME_PAYPAL);
+    const Window& w = controller->outcome()->window;
+    bool rowOfPayPal = false;
+    for (int cell = 0; cell < w.rows[0]; ++cell) {
+        bool all = true;
+        for (int r = 0; r < w.reels; ++r) all = all && w.at(r, cell) == paypal;
+        rowOfPayPal = rowOfPayPal || all;
+    }
+    EXPECT_TRUE(rowOfPayPal);
+    EXPECT_EQ(view.lastStops(), controller->outcome()->stops) << "the reels land where the journal says";
+    ASSERT_TRUE(winShowToEnd());
+    EXPECT_EQ(collects, std::vector<std::string>{"FreePP"});
+    EXPECT_EQ(prefs().getInt("free_pp"), 1);
+}
+
+}  // namespace
+}  // namespace slots::testing
