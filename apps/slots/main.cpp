@@ -102,6 +102,7 @@ int run(const Options& options, slots::PerfReport& perf) {
     }
 
     auto last = std::chrono::steady_clock::now();
+    std::uint64_t frameIndex = 0;
     while (!quit) {
         const auto frameStart = std::chrono::steady_clock::now();
         if (!window->pumpEvents(st)) break;
@@ -114,11 +115,19 @@ int run(const Options& options, slots::PerfReport& perf) {
         st.advance(static_cast<float>(dt));
         const double updated = secondsSince(frameStart);
 
-        const auto drawStart = std::chrono::steady_clock::now();
-        window->beginFrame();
-        st.draw(window->renderer());
-        window->endFrame();
-        perf.addFrame(updated, secondsSince(drawStart));
+        // A headless scripted run on the virtual clock has no one watching between screenshots, so
+        // a long wait skips drawing most frames and an hour of game time plays in seconds. Under
+        // --perf every frame is drawn, so its figures are of real frames.
+        ++frameIndex;
+        const bool skipDraw = options.headless && options.virtualTime && runner && !options.perf &&
+                              !runner->screenshotDue() && frameIndex % 60 != 0;
+        if (!skipDraw) {
+            const auto drawStart = std::chrono::steady_clock::now();
+            window->beginFrame();
+            st.draw(window->renderer());
+            window->endFrame();
+            perf.addFrame(updated, secondsSince(drawStart));
+        }
         if (interactive) perf.markInteractive();
 
         // After drawing, so a screenshot step saves the frame just drawn, and its taps reach the

@@ -29,6 +29,10 @@ public:
     [[nodiscard]] bool failed() const { return !failure_.empty(); }
     [[nodiscard]] const std::string& failure() const { return failure_; }
     [[nodiscard]] std::size_t currentStep() const { return index_; }
+    // The next update saves a screenshot, so the frame before it must be drawn.
+    [[nodiscard]] bool screenshotDue() const {
+        return !finished_ && index_ < steps_.size() && steps_[index_].kind == ScriptStep::Kind::Screenshot;
+    }
 
     static constexpr double kDefaultWaitForTimeout = 10;
     static constexpr double kDefaultLongPress = 1;
