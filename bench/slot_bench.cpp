@@ -3,6 +3,7 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/core/random.hpp"
@@ -70,6 +71,14 @@ void BM_FullSpin(benchmark::State& state, const char* name) {
     }
 }
 
+// Every stop combination of a machine with 50-entry strips (312.5 million), on all cores.
+void BM_FullCycle50(benchmark::State& state) {
+    auto load = slots::loadMachine(std::string(SLOTS_ASSETS_DIR) + "/../bench/machines/mysterious_50.json");
+    if (!load) throw std::runtime_error(load.error);
+    const int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    for (auto _ : state) benchmark::DoNotOptimize(slots::fullCycle(*load.machine, threads).hitFrequency);
+}
+
 void BM_ExactRtp(benchmark::State& state, const char* name) {
     const slots::Machine& m = machine(name);
     for (auto _ : state) benchmark::DoNotOptimize(slots::exactReturn(m).rtp);
@@ -95,4 +104,5 @@ BENCHMARK_CAPTURE(BM_ExactRtp, mysterious, "mysterious");
 BENCHMARK_CAPTURE(BM_ExactRtp, chinese_fes, "chinese_fes");
 BENCHMARK_CAPTURE(BM_ExactRtp, olympic, "olympic");
 BENCHMARK_CAPTURE(BM_ExactRtp, lucky_spin, "lucky_spin");
-BENCHMARK_CAPTURE(BM_Simulate, mysterious, "mysterious")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullCycle50)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK_CAPTURE(BM_Simulate, mysterious, "mysterious")->Unit(benchmark::kMillisecond)->UseRealTime();

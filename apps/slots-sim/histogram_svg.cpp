@@ -15,7 +15,7 @@ std::string histogramSvg(const std::string& title, const SimulationStats& stats)
         const std::string from = text::toText(edges[i]);
         labels.push_back(i + 1 < edges.size() ? from + "–" + text::toText(edges[i + 1]) : "≥ " + from);
     }
-    labels[1] = "< " + text::toText(edges[1]);
+    labels[1] = "&lt; " + text::toText(edges[1]);
 
     const double total = static_cast<double>(std::max<std::uint64_t>(stats.paidSpins, 1));
     const double floorLog = -8.0;  // one in a hundred million

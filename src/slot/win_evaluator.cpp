@@ -21,16 +21,19 @@ std::optional<WinData> GetPayLineWin(const Machine& machine, const LineDef& line
     if (line.cells.size() > row.line.size() || line.cells.empty()) return std::nullopt;
     if (window.at(0, line.cells[0]) != row.symbolId) return std::nullopt;
     const int wild = row.useWildSubstitute ? liveWildId(machine) : -1;
+    auto qualifies = [&](std::size_t reel) {
+        const int id = window.at(static_cast<int>(reel), line.cells[reel]);
+        return id == row.symbolId || (wild >= 0 && id == wild);
+    };
+    int count = 0;
+    for (std::size_t reel = 0; reel < line.cells.size(); ++reel) count += qualifies(reel) ? 1 : 0;
+    if (count < row.symbolCount) return std::nullopt;
     WinData win;
     for (std::size_t reel = 0; reel < line.cells.size(); ++reel) {
-        const int cell = line.cells[reel];
-        const int id = window.at(static_cast<int>(reel), cell);
-        if (id == row.symbolId || (wild >= 0 && id == wild)) {
-            win.symbols.push_back(Cell{static_cast<int>(reel), cell});
-            win.symbIDs.push_back(id);
-        }
+        if (!qualifies(reel)) continue;
+        win.symbols.push_back(Cell{static_cast<int>(reel), line.cells[reel]});
+        win.symbIDs.push_back(window.at(static_cast<int>(reel), line.cells[reel]));
     }
-    if (static_cast<int>(win.symbols.size()) < row.symbolCount) return std::nullopt;
     win.freeSpins = row.freeSpins;
     win.pay = row.pay;
     win.payMult = row.payMult;

@@ -1,0 +1,32 @@
+file(MAKE_DIRECTORY "${WORK}")
+
+if(CHECK STREQUAL "broken_machine")
+  # A pay row without a symbol: refused with status 2 and a message naming file, place and rule.
+  file(WRITE "${WORK}/broken.json" [=[{"machineID": "x", "symbols": [{"name": "A"}],
+    "reels": [{"symbOrder": [0]}], "lines": [{"number": 1, "cells": [1]}],
+    "payTable": [{"line": [-1, -1], "pay": 3}]}]=])
+  foreach(sub rtp simulate report calc)
+    execute_process(COMMAND "${SIM}" ${sub} "${WORK}/broken.json" RESULT_VARIABLE rc ERROR_VARIABLE err OUTPUT_QUIET)
+    if(NOT rc EQUAL 2)
+      message(FATAL_ERROR "${sub}: expected exit status 2, got ${rc}")
+    endif()
+    if(NOT err MATCHES "broken.json: /payTable/0/line: a pay row without a symbol")
+      message(FATAL_ERROR "${sub}: unexpected message: ${err}")
+    endif()
+  endforeach()
+elseif(CHECK STREQUAL "exact_matches_walk")
+  execute_process(COMMAND "${SIM}" rtp lucky_spin --brute-force --threads 2 RESULT_VARIABLE rc OUTPUT_VARIABLE out)
+  if(NOT rc EQUAL 0 OR NOT out MATCHES "RTP \\(exact\\): +87\\.5000 %" OR NOT out MATCHES "run time: ")
+    message(FATAL_ERROR "rtp failed (${rc}):\n${out}")
+  endif()
+elseif(CHECK STREQUAL "plot")
+  execute_process(COMMAND "${SIM}" simulate lucky_spin --spins 20000 --threads 2 --json --plot "${WORK}/wins.svg"
+    RESULT_VARIABLE rc OUTPUT_VARIABLE out)
+  if(NOT rc EQUAL 0 OR NOT out MATCHES "\"paidSpins\": 20000")
+    message(FATAL_ERROR "simulate failed (${rc}):\n${out}")
+  endif()
+  file(READ "${WORK}/wins.svg" svg)
+  if(NOT svg MATCHES "^<svg " OR NOT svg MATCHES "</svg>" OR svg MATCHES "> *< ")
+    message(FATAL_ERROR "not a usable SVG:\n${svg}")
+  endif()
+endif()
