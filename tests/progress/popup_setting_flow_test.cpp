@@ -94,6 +94,9 @@ TEST_F(SettingsPopup, ShowsTheSettingsAndTheSupportCode) {
     EXPECT_EQ(popup.nodeMusic()->state(), true);
     EXPECT_EQ(popup.nodeSound()->state(), true);
     EXPECT_EQ(popup.nodeVibration()->state(), false);
+    Node* off = popup.content()->findPath("vibration/state/negative");
+    ASSERT_NE(off, nullptr);
+    EXPECT_TRUE(off->visibleInTree()) << "the switch shows its off look";
     EXPECT_EQ(popup.textSupportLabel()->text(), "Support Code\n<size=28><color=#34418F>" +
                                                     std::to_string(GameSetting::supportUUID()) +
                                                     "</color></size>");
