@@ -10,6 +10,7 @@
 
 #include "perf_report.hpp"
 #include "placeholder_scenes.hpp"
+#include "spin/machine_screen.hpp"
 #include "platform/audio/audio.hpp"
 #include "platform/core/frame_loop.hpp"
 #include "platform/core/log.hpp"
@@ -92,6 +93,7 @@ int run(const Options& options, slots::PerfReport& perf) {
         interactive = true;
         return std::make_unique<PlaceholderLobby>([] { (void)showPopupSetting(); }, [&quit] { quit = true; });
     });
+    registerMachineScenes([] { SceneHelper::performSceneTransition(SN_LOBBY, 0.3, 0.1, 0.3); }, {});
     auto session = runStartup(st);
 
     std::unique_ptr<ScriptRunner> runner;

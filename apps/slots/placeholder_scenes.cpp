@@ -6,6 +6,8 @@
 #include "platform/scene/progress_bar.hpp"
 #include "platform/scene/ui_template.hpp"
 #include "shell/canvas_global.hpp"
+#include "shell/scene_helper.hpp"
+#include "spin/machine_screen.hpp"
 
 namespace slots {
 
@@ -40,6 +42,17 @@ PlaceholderLobby::PlaceholderLobby(std::function<void()> onSettings, std::functi
     adoptTemplate(*this, "Placeholder/Lobby");
     TemplateBinder binder(*this, "Placeholder/Lobby");
     if (auto* settings = binder.bind<Button>("lobby/top_bar/settings")) settings->setOnClick(std::move(onSettings));
+    // Until the real lobby comes, its three panels open the three themed machines.
+    const auto& machines = MachineScreen::machineFiles();
+    for (std::size_t i = 0; i < machines.size(); ++i) {
+        Node* panel = binder.bind<Node>("lobby/machine_" + std::to_string(i + 1));
+        if (panel == nullptr) continue;
+        panel->setInteractive(true);
+        panel->setOnTap([file = machines[i]] {
+            selectMachine(file);
+            SceneHelper::performSceneTransition(SN_GAME, 0.3, 0.1, 0.3);
+        });
+    }
     BackPressHandler::addListener(this);
 }
 

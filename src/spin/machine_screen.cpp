@@ -1,0 +1,882 @@
+#include "spin/machine_screen.hpp"
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/core/log.hpp"
+#include "platform/core/paths.hpp"
+#include "platform/core/random.hpp"
+#include "platform/core/scheduler.hpp"
+#include "platform/core/tween.hpp"
+#include "platform/scene/button.hpp"
+#include "platform/scene/panel.hpp"
+#include "platform/scene/particle_burst.hpp"
+#include "platform/scene/scene_registry.hpp"
+#include "platform/scene/stage.hpp"
+#include "platform/scene/text.hpp"
+#include "platform/scene/ui_template.hpp"
+#include "platform/store/preferences.hpp"
+#include "progress/coin_helper.hpp"
+#include "progress/popup_level_up.hpp"
+#include "progress/sound_manager.hpp"
+#include "progress/ui_coin_director.hpp"
+#include "progress/ui_level_director.hpp"
+#include "shell/canvas_global.hpp"
+#include "shell/text_format.hpp"
+#include "slot/jackpot.hpp"
+#include "slot/machine_loader.hpp"
+#include "slot/pay_line_geometry.hpp"
+#include "slot/pay_line_view.hpp"
+#include "slot/reel_motion.hpp"
+#include "slot/slot_controller.hpp"
+#include "slot/spin_services.hpp"
+#include "slot/wild_features.hpp"
+#include "spin/celebrations.hpp"
+#include "spin/reel_view.hpp"
+#include "spin/slot_controls.hpp"
+#include "spin/spin_button.hpp"
+
+namespace slots {
+
+float ReelGrid::reelX(int reel) const {
+    return center.x - size().x / 2 + (static_cast<float>(reel) + 0.5f) * cell.x;
+}
+
+Vec2 ReelGrid::cellCenter(int reel, int cellIndex) const {
+    return {reelX(reel), center.y - size().y / 2 + (static_cast<float>(cellIndex) + 0.5f) * cell.y};
+}
+
+namespace {
+
+constexpr double kExpandSeconds = 0.5;
+constexpr double kBurstSeconds = 1.4;
+
+// A button that reports its press and release, as the spin buttons need them (a long press is
+// timed by the spin button's own logic, not by the stage).
+class PressButton : public Button {
+  public:
+    PressButton(std::string name, std::function<void()> down, std::function<void(bool inside)> up)
+        : Button(std::move(name)), down_(std::move(down)), up_(std::move(up)) {}
+    void onPress(const PointerEvent& event) override {
+        Button::onPress(event);
+        if (enabled() && down_) down_();
+    }
+    void onRelease(const PointerEvent& event, bool inside) override {
+        Button::onRelease(event, inside);
+        if (enabled() && up_) up_(inside);
+    }
+
+  private:
+    std::function<void()> down_;
+    std::function<void(bool)> up_;
+};
+
+struct Theme {
+    Color top;
+    Color bottom;
+    Color frame;
+    std::string title;
+};
+
+Theme themeOf(const std::string& machineID) {
+    if (machineID == MACHINE_ID_CHINA)
+        return {Color::rgb(0xB71C1C), Color::rgb(0x3E0A0A), Color::rgb(0xFFD54F), "Chinese Festival"};
+    if (machineID == MACHINE_ID_OLYMPIC)
+        return {Color::rgb(0x1565C0), Color::rgb(0x061A3A), Color::rgb(0xFFFFFF), "Olympic Glory"};
+    return {Color::rgb(0x4A148C), Color::rgb(0x12042A), Color::rgb(0xB388FF), "Mysterious Night"};
+}
+
+}  // namespace
+
+// The screen's side of the win presentation: lines and tiles by index.
+class MachineScreen::Tiles : public WinShowTarget {
+  public:
+    explicit Tiles(MachineScreen& screen) : screen_(&screen) {}
+    void setLineFlashing(int line, bool on, int pay) override {
+        if (PayLineView* view = screen_->payLine(line)) {
+            view->setFlashing(on, pay);
+            if (on) view->setLineVisible(true);
+        }
+    }
+    void setLineVisible(int line, bool on) override {
+        if (PayLineView* view = screen_->payLine(line)) view->setLineVisible(on);
+    }
+    void showTileEffect(const Cell& cell, const std::string& tag) override {
+        if (ReelView* reel = screen_->reelView(cell.reel)) reel->showWinEffect(cell.cell, tag);
+    }
+    void cancelTileEffect(const Cell& cell) override {
+        if (ReelView* reel = screen_->reelView(cell.reel)) reel->cancelWinEffect(cell.cell);
+    }
+
+  private:
+    MachineScreen* screen_;
+};
+
+// Which spin runs when the player presses what, until the game's spin states take this over: a
+// tap spins (or stops an endless spin), a long press starts auto spins, and the next spin follows by
+// itself while auto spins or free spins go on.
+class MachineScreen::Flow {
+  public:
+    enum class State { Idle, Spin, Win, FreeInput, Loose };
+
+    Flow(MachineScreen& screen, SlotController& controller, SlotControls& controls)
+        : screen_(&screen), controller_(&controller), controls_(&controls) {
+        controller.EndWinCalcEvent.connect([this](bool win) { win ? enterWin() : enterLoose(); });
+    }
+
+    void click() {
+        switch (state_) {
+            case State::Idle:
+                preSpin();
+                return;
+            case State::Spin:
+                if (controls_->Auto()) {
+                    controls_->ResetAutoSpinsMode();
+                } else if (endless_) {
+                    controller_->StopSlot();
+                    endless_ = false;
+                    controls_->SetControlActivity(false, false, false);
+                    controls_->SetSpinButtonText("SPIN");
+                }
+                return;
+            case State::Win:
+                if (controls_->Auto()) controls_->ResetAutoSpinsMode();
+                return;
+            case State::FreeInput:
+            case State::Loose:
+                if (controls_->Auto()) {
+                    controls_->ResetAutoSpinsMode();
+                    inputActivity();
+                } else {
+                    preSpin();
+                }
+                return;
+        }
+    }
+
+    void longPress() {
+        if (state_ == State::Spin || state_ == State::Win) {
+            click();
+            return;
+        }
+        if (controls_->Auto()) {
+            controls_->ResetAutoSpinsMode();
+            inputActivity();
+            return;
+        }
+        if (controls_->HoldToAutoSpin()) controls_->SetAutoSpinsMode();
+        preSpin();
+    }
+
+    void autoClick() {
+        if (state_ == State::Idle ||
+            ((state_ == State::FreeInput || state_ == State::Loose) && !controls_->Auto())) {
+            controls_->SetAutoSpinsMode();
+            preSpin();
+            return;
+        }
+        if (controls_->Auto()) {
+            controls_->ResetAutoSpinsMode();
+            if (state_ == State::FreeInput || state_ == State::Loose) inputActivity();
+        }
+    }
+
+    [[nodiscard]] State state() const { return state_; }
+
+  private:
+    void idle() {
+        state_ = State::Idle;
+        controls_->SetControlActivity(true, true, true);
+        controls_->SetSpinButtonText("SPIN");
+    }
+
+    void preSpin() {
+        ++generation_;
+        controls_->SetControlActivity(false, false, false);
+        controller_->WinEffectsShow(false, false);
+        controller_->WinShowCancel();
+        controller_->ResetWin();
+        controller_->IsFreeSpin = false;
+        controls_->JPWinCancel();
+        if (!controls_->AnyLineSelected()) {
+            screen_->showMessage("Please select a any line.", 1.5);
+            idle();
+            return;
+        }
+        if (CoinHelper::coins() < controls_->TotalBet()) {
+            screen_->showMessage("You have no money.", 1.5);
+            if (controls_->Auto()) controls_->ResetAutoSpinsMode();
+            idle();
+            return;
+        }
+        state_ = State::Spin;
+        endless_ = false;
+        if (controls_->FreeSpins() > 0) {
+            controls_->SetControlActivity(false, controls_->Auto(), false);
+            controller_->IsFreeSpin = true;
+            (void)controls_->ApplyFreeSpin();
+            controller_->RunSlot();
+            controls_->SetSpinButtonText(std::to_string(controls_->FreeSpins()));
+        } else if (controls_->Auto()) {
+            controls_->SetSpinButtonText("SPIN");
+            controls_->SetControlActivity(false, true, false);
+            (void)controls_->ApplyBet();
+            controller_->RunSlot();
+        } else if (controls_->UseManualStop()) {
+            controls_->SetSpinButtonText("STOP");
+            controls_->SetControlActivity(false, true, false);
+            endless_ = true;
+            (void)controls_->ApplyBet();
+            controller_->RunSlotEndLess();
+        } else {
+            controls_->SetSpinButtonText("SPIN");
+            (void)controls_->ApplyBet();
+            controller_->RunSlot();
+        }
+    }
+
+    void spinText() {
+        controls_->SetSpinButtonText(controls_->FreeSpins() > 0 ? std::to_string(controls_->FreeSpins())
+                                                                : "SPIN");
+    }
+
+    void inputActivity() {
+        const bool free = controls_->FreeSpins() > 0;
+        const bool loose = state_ == State::Loose;
+        if (free && controls_->autoPlayFreeSpins()) {
+            controls_->SetControlActivity(false, false, false);
+        } else if (free) {
+            controls_->SetControlActivity(false, true, false);
+        } else if (controls_->Auto()) {
+            controls_->SetControlActivity(false, true, loose);
+        } else {
+            controls_->SetControlActivity(true, true, true);
+        }
+    }
+
+    void enterWin() {
+        state_ = State::Win;
+        spinText();
+        controls_->SetControlActivity(false, controls_->Auto(), false);
+        const int generation = generation_;
+        controller_->WinShow([this, generation] {
+            if (generation != generation_) return;
+            state_ = State::FreeInput;
+            spinText();
+            inputActivity();
+            controller_->FreeInputWinShow([this, generation](bool needSpin) { done(generation, needSpin); });
+        });
+    }
+
+    void enterLoose() {
+        state_ = State::Loose;
+        spinText();
+        inputActivity();
+        const int generation = generation_;
+        controller_->LooseShow([this, generation](bool needSpin) { done(generation, needSpin); });
+    }
+
+    void done(int generation, bool needSpin) {
+        if (generation != generation_ || !needSpin) return;
+        preSpin();
+    }
+
+    MachineScreen* screen_;
+    SlotController* controller_;
+    SlotControls* controls_;
+    State state_ = State::Idle;
+    bool endless_ = false;
+    int generation_ = 0;
+};
+
+const std::vector<std::string>& MachineScreen::machineFiles() {
+    static const std::vector<std::string> files{"mysterious", "chinese_fes", "olympic"};
+    return files;
+}
+
+MachineScreen::MachineScreen(std::string file, std::function<void()> onLeave, SpinServices services)
+    : Node("machine_screen"), file_(std::move(file)), onLeave_(std::move(onLeave)) {
+    setAnchor({0, 0});
+    setSize(Stage::kDesignSize);
+    MachineLoad load = loadMachine(paths::assetsDir() / "machines" / (file_ + ".json"));
+    if (!load) {
+        log::error("machine: " + load.error);
+        return;
+    }
+    if (!services.toast) {
+        services.toast = [](const std::string& text, double seconds) {
+            if (CanvasGlobal* canvas = CanvasGlobal::instance()) canvas->showToast(text, seconds);
+        };
+    }
+    panelMachine_ = std::make_unique<Machine>(*load.machine);
+    const Machine& machine = *panelMachine_;
+    for (const JackPotData& data : machine.jackPots) {
+        jackpots_.push_back(std::make_unique<JackPot>(data, machine.machineID, &prefs()));
+        jackpots_.back()->Load();
+    }
+    std::vector<JackPot*> jackpots;
+    for (auto& jp : jackpots_) jackpots.push_back(jp.get());
+    if (machine.hold.present) hold_ = std::make_unique<HoldFeature>(machine.hold, machine.reelsCount());
+    SlotControlsSettings settings;
+    settings.sceneName = file_;
+    settings.manualStop = machine.machineID == MACHINE_ID_OLYMPIC;
+    settings.maxAutoSpins = 500;
+    settings.defAutoSpins = 500;
+    controls_ = std::make_unique<SlotControls>(machine, settings, hold_.get(), jackpots);
+    controls_->setHasProgressBar(false);
+    winShow_ = std::make_unique<WinShowSequence>(*(tiles_ = std::make_unique<Tiles>(*this)));
+    controller_ = std::make_unique<SlotController>(*load.machine, *controls_, *this, std::move(services));
+    reels_ = std::make_unique<SlotReels>(controller_->machine(), gameRandom());
+    if (!build(controller_->machine())) {
+        log::error("machine: the screen of \"" + file_ + "\" could not be built");
+        return;
+    }
+    spinButton_ = std::make_unique<SpinButtonBehavior>(*controls_);
+    autoButton_ = std::make_unique<AutoSpinButtonBehavior>(*controls_);
+    flow_ = std::make_unique<Flow>(*this, *controller_, *controls_);
+    spinButton_->ClickEvent.connect([this] { flow_->click(); });
+    spinButton_->LongPointerDownEvent.connect([this] { flow_->longPress(); });
+    autoButton_->ClickEvent.connect([this] { flow_->autoClick(); });
+    controls_->open();
+    controller_->start();
+    BackPressHandler::addListener(this);
+    refreshPanel();
+}
+
+MachineScreen::~MachineScreen() {
+    BackPressHandler::removeListener(this);
+    owner_.endAll();
+    if (controller_ && !left_) controller_->leave();
+    // The conductor may still talk to the screen while it goes: it leaves before the reels do.
+    flow_.reset();
+    spinButton_.reset();
+    autoButton_.reset();
+    controller_.reset();
+}
+
+std::function<void()> MachineScreen::guarded(std::function<void()> fn) {
+    return [alive = handle(), fn = std::move(fn)] {
+        if (alive && fn) fn();
+    };
+}
+
+bool MachineScreen::build(const Machine& machine) {
+    auto content = loadTemplate(kTemplate);
+    if (!content) return false;
+    Node& root = addChild(std::move(content));
+    TemplateBinder binder(root, kTemplate);
+    auto* frame = binder.bind<Panel>("reel_frame");
+    auto* jackpotRow = binder.bind<Node>("jackpots");
+    auto* title = binder.bind<Text>("top_bar/title");
+    coins_ = binder.bind<UICoinDirector>("top_bar/coins");
+    level_ = binder.bind<UILevelDirector>("top_bar/level");
+    messageBox_ = binder.bind<Node>("message");
+    messageText_ = binder.bind<Text>("message/text");
+    panel_.bet = binder.bind<Text>("panel/bet/value");
+    panel_.lines = binder.bind<Text>("panel/lines/value");
+    panel_.total = binder.bind<Text>("panel/total/value");
+    panel_.win = binder.bind<Text>("panel/win/value");
+    panel_.freeGroup = binder.bind<Node>("panel/free_spins");
+    panel_.freeSpins = binder.bind<Text>("panel/free_spins/value");
+    panel_.autoButton = binder.bind<Button>("panel/auto");
+    panel_.autoCount = binder.bind<Text>("panel/auto/count");
+    auto* spinSlot = binder.bind<Node>("panel/spin_slot");
+    panel_.addWild = binder.bind<Text>("top_bar/add_wild/count");
+    const struct {
+        const char* path;
+        std::function<void()> action;
+    } buttons[] = {
+        {"top_bar/back", [this] { leave(); }},
+        {"panel/bet_minus", [this] { controls_->LineBetMinus_Click(); }},
+        {"panel/bet_plus", [this] { controls_->LineBetPlus_Click(); }},
+        {"panel/lines_minus", [this] { controls_->LinesMinus_Click(); }},
+        {"panel/lines_plus", [this] { controls_->LinesPlus_Click(); }},
+        {"panel/max_bet",
+         [this] {
+             controls_->MaxBet_Click();
+             if (SoundManager* sound = SoundManager::instance()) sound->playMaxBet();
+         }},
+        {"top_bar/add_wild", [this] { controller_->onClickButtonAddWild(); }},
+    };
+    for (const auto& b : buttons) {
+        if (auto* button = binder.bind<Button>(b.path)) {
+            button->setOnClick(b.action);
+            if (std::string_view(b.path) != "top_bar/back") panel_.others.push_back(button);
+        }
+    }
+    if (!binder.ok()) return false;
+    const Theme theme = themeOf(machine.machineID);
+    if (auto* background = dynamic_cast<Panel*>(&root)) {
+        Fill fill = background->fill();
+        fill.color = theme.top;
+        fill.gradientTo = theme.bottom;
+        background->setFill(fill);
+    }
+    title->setText("<b>" + theme.title + "</b>");
+    Fill frameFill = frame->fill();
+    frameFill.borderColor = theme.frame;
+    frame->setFill(frameFill);
+    if (panel_.autoButton != nullptr) {
+        panel_.autoButton->setOnClick([this] {
+            autoButton_->pointerDown();
+            autoButton_->pointerUp();
+        });
+    }
+
+    auto& spin = spinSlot->addChild(std::make_unique<PressButton>(
+        "spin", [this] { spinButton_->pointerDown(); },
+        [this](bool inside) { inside ? spinButton_->pointerUp() : spinButton_->pointerExit(); }));
+    spin.setSize(spinSlot->size());
+    spin.setBackground(
+        Fill{Color::rgb(0x43A047), Color::rgb(0x1B5E20), spinSlot->size().y / 2, 5, Color::rgb(0xC8E6C9)});
+    auto& label = spin.emplaceChild<Text>("label", "SPIN", TextStyle{56, Color::rgb(0xFFFFFF), true});
+    label.setSize({spinSlot->size().x, 70});
+    label.setPosition({0, -12});
+    auto& caption = spin.emplaceChild<Text>("caption", "", TextStyle{22, Color::rgb(0xE8F5E9), false});
+    caption.setSize({spinSlot->size().x, 30});
+    caption.setPosition({0, 38});
+    panel_.spinButton = &spin;
+    panel_.spin = &label;
+
+    grid_.reels = machine.reelsCount();
+    grid_.rows = 0;
+    for (const Reel& r : machine.reels) grid_.rows = std::max(grid_.rows, r.windowSize);
+    grid_.cell = {std::min(236.0f, 1180.0f / static_cast<float>(std::max(1, grid_.reels))),
+                  std::min(196.0f, 588.0f / static_cast<float>(std::max(1, grid_.rows)))};
+
+    auto& window = emplaceChild<Node>("reels");
+    window.setAnchor({0.5f, 0.5f});
+    window.setPosition(grid_.center);
+    window.setSize(grid_.size());
+    window.setClipsChildren(true);
+    reelsLayer_ = &window;
+    buildReels(window);
+    auto& lines = emplaceChild<Node>("lines");
+    lines.setAnchor({0, 0});
+    linesLayer_ = &lines;
+    buildLines(lines);
+    auto& fx = emplaceChild<Node>("fx");
+    fx.setAnchor({0, 0});
+    fxLayer_ = &fx;
+    buildJackpots(*jackpotRow);
+    buildHold(*this);
+    // The message window and the overlay-like parts of the template stay above the reels.
+    root.setZOrder(0);
+    window.setZOrder(1);
+    lines.setZOrder(2);
+    fx.setZOrder(3);
+    if (Node* top = root.child("panel")) top->setZOrder(1);
+    messageBox_->setVisible(false);
+    // The reels and lines are screen children; the template's message must still draw above them.
+    if (auto moved = root.detachChild(*messageBox_)) {
+        Node& message = addChild(std::move(moved));
+        message.setPosition({960, 545});
+        message.setZOrder(10);
+    }
+    return true;
+}
+
+void MachineScreen::buildReels(Node& window) {
+    wasTurning_.assign(static_cast<std::size_t>(grid_.reels), false);
+    const Vec2 size = grid_.size();
+    for (int i = 0; i < grid_.reels; ++i) {
+        auto& view = window.addChild(
+            std::make_unique<ReelView>(controller_->machine(), i, reels_->reel(i), grid_.cell));
+        view.setPosition({grid_.reelX(i) - grid_.center.x, 0});
+        view.setSize({grid_.cell.x, grid_.cell.y * static_cast<float>(view.windowSize())});
+        static_cast<void>(size);
+        reelViews_.push_back(&view);
+    }
+}
+
+void MachineScreen::buildLines(Node& layer) {
+    const Machine& machine = controller_->machine();
+    for (std::size_t i = 0; i < machine.lines.size(); ++i) {
+        const LineDef& def = machine.lines[i];
+        const auto center = [this](int reel, int cell) { return grid_.cellCenter(reel, cell); };
+        const std::vector<Vec2> cells = payLinePoints(def, grid_.reels, center);
+        const std::vector<Vec2> points = payLinePoints(def, grid_.reels, center, grid_.cell.x * 0.5f);
+        const int number = def.number > 0 ? def.number : static_cast<int>(i) + 1;
+        auto& view = layer.addChild(std::make_unique<PayLineView>(
+            number, points, lineWinTextPosition(cells), payLineColor(number), payLineStyle(number)));
+        lines_.push_back(&view);
+    }
+}
+
+void MachineScreen::buildJackpots(Node& row) {
+    const auto count = static_cast<float>(jackpots_.size());
+    for (std::size_t i = 0; i < jackpots_.size(); ++i) {
+        JackPot& jp = *jackpots_[i];
+        auto& panel = row.emplaceChild<Panel>(
+            "jackpot" + std::to_string(i),
+            Fill{Color::rgb(0x3E2723), Color::rgb(0x120806), 30, 4, Color::rgb(0xFFD54F)});
+        panel.setSize({420, 70});
+        panel.setPosition({(static_cast<float>(i) - (count - 1) / 2) * 460, 0});
+        auto& name = panel.emplaceChild<Text>("name", "<b>" + jp.data().jpName + "</b>",
+                                              TextStyle{28, Color::rgb(0xFFD54F), true});
+        name.setSize({140, 60});
+        name.setPosition({-130, 0});
+        auto& amount =
+            panel.emplaceChild<Text>("amount", text::formatNumber(jp.Amount(), jp.data().coinsFormat),
+                                     TextStyle{38, Color::rgb(0xFFFFFF), true});
+        amount.setSize({260, 60});
+        amount.setPosition({60, 0});
+        Text* shown = &amount;
+        const std::string format = jp.data().coinsFormat;
+        jp.ChangeEvent = [shown, format](std::int64_t value) {
+            shown->setText(text::formatNumber(value, format));
+        };
+        jackpotTexts_.push_back(&amount);
+        jackpotPanels_.push_back(&panel);
+    }
+}
+
+void MachineScreen::buildHold(Node& layer) {
+    if (!hold_) return;
+    const float y = grid_.center.y + grid_.size().y / 2 + 32;
+    for (int i = 0; i < grid_.reels && i < hold_->Length(); ++i) {
+        auto& button = layer.emplaceChild<Button>("hold" + std::to_string(i));
+        button.setPosition({grid_.reelX(i), y});
+        button.setSize({160, 46});
+        button.setZOrder(4);
+        auto& label = button.emplaceChild<Text>("label", "HOLD", TextStyle{28, Color::rgb(0xFFFFFF), true});
+        label.setSize({160, 46});
+        button.setOnClick([this, i] {
+            if (!controls_->activity().others) return;
+            hold_->click(i, !hold_->isPressed(i));
+            controls_->holdMultiplierChanged();
+        });
+        holdButtons_.push_back(&button);
+    }
+}
+
+ReelView* MachineScreen::reelView(int reel) const {
+    return reel >= 0 && reel < static_cast<int>(reelViews_.size())
+               ? reelViews_[static_cast<std::size_t>(reel)]
+               : nullptr;
+}
+
+PayLineView* MachineScreen::payLine(int line) const {
+    return line >= 0 && line < static_cast<int>(lines_.size()) ? lines_[static_cast<std::size_t>(line)]
+                                                               : nullptr;
+}
+
+bool MachineScreen::reelsTurning() const {
+    return reels_ && reels_->spinning();
+}
+
+void MachineScreen::leave() {
+    if (left_) return;
+    left_ = true;
+    if (controller_) controller_->leave();
+    owner_.endAll();
+    stopSound("reel_spin");
+    if (auto fn = onLeave_) fn();
+}
+
+bool MachineScreen::onBackPress() {
+    leave();
+    return true;
+}
+
+void MachineScreen::refreshPanel() {
+    if (!controls_ || panel_.bet == nullptr) return;
+    const auto set = [](Text* t, const std::string& s) {
+        if (t != nullptr && t->text() != s) t->setText(s);
+    };
+    set(panel_.bet, controls_->lineBetText());
+    set(panel_.lines, controls_->linesText());
+    set(panel_.total, controls_->totalBetText());
+    set(panel_.win, controls_->winText());
+    set(panel_.spin, controls_->spinButtonText());
+    if (auto* caption = dynamic_cast<Text*>(panel_.spinButton->child("caption")))
+        set(caption, spinButton_->label());
+    set(panel_.freeSpins,
+        controls_->freeSpinGroupShown() ? "FREE SPINS " + controls_->freeSpinCountText() : std::string());
+    panel_.freeGroup->setVisible(controls_->freeSpinGroupShown());
+    set(panel_.autoCount,
+        controls_->Auto() ? text::format("{0}/{1}", controls_->AutoSpinsCounter(), controls_->AutoSpinCount())
+                          : std::string());
+    set(panel_.addWild,
+        controls_->addWildCount() > 0 ? std::to_string(controls_->addWildCount()) : std::string());
+    const ControlActivity& a = controls_->activity();
+    for (Button* b : panel_.others) b->setEnabled(a.others);
+    for (Button* b : holdButtons_) b->setEnabled(a.others);
+    panel_.spinButton->setEnabled(a.spin);
+    panel_.autoButton->setEnabled(a.autoSpin);
+    panel_.autoButton->setBackground(Fill{controls_->Auto() ? Color::rgb(0xFF7043) : Color::rgb(0x5C6BC0),
+                                          controls_->Auto() ? Color::rgb(0xBF360C) : Color::rgb(0x283593), 45,
+                                          4, Color::rgb(0xFFFFFF)});
+    for (std::size_t i = 0; i < holdButtons_.size(); ++i) {
+        const bool held = hold_->isPressed(static_cast<int>(i));
+        holdButtons_[i]->setBackground(Fill{held ? Color::rgb(0xFFB300) : Color::rgb(0x37474F),
+                                            held ? Color::rgb(0xE65100) : Color::rgb(0x102027), 23, 3,
+                                            Color::rgb(0xFFFFFF)});
+    }
+}
+
+void MachineScreen::update(float dt) {
+    if (reels_) {
+        reels_->advance(dt);
+        for (int i = 0; i < reels_->count(); ++i) {
+            const bool turning = reels_->reel(i).turning();
+            if (wasTurning_[static_cast<std::size_t>(i)] && !turning) {
+                if (SoundManager* sound = SoundManager::instance()) sound->playReelStop();
+            }
+            wasTurning_[static_cast<std::size_t>(i)] = turning;
+        }
+    }
+    refreshPanel();
+    Node::update(dt);
+}
+
+void MachineScreen::spinReels(std::span<const int> stops, std::span<const bool> held, bool endless,
+                              std::function<void()> landed) {
+    stopWinEffects();
+    clearExpandingWilds();
+    landed_ = std::move(landed);
+    const auto done = [this] { reelsLanded(); };
+    if (endless) {
+        reels_->RotateSlotsEndless(stops, held, done);
+    } else {
+        reels_->RotateSlots(stops, held, done);
+    }
+    for (int i = 0; i < reels_->count(); ++i)
+        wasTurning_[static_cast<std::size_t>(i)] = reels_->reel(i).turning();
+}
+
+void MachineScreen::stopReels() {
+    reels_->StopSlot();
+}
+
+void MachineScreen::reelsLanded() {
+    placeExpandingWilds();
+    if (auto fn = std::exchange(landed_, nullptr)) fn();
+}
+
+void MachineScreen::placeExpandingWilds() {
+    const Machine& machine = controller_->machine();
+    if (machine.wildFeature != WildFeatureKind::Expanding || !machine.useWild) return;
+    const Window window = reels_->window();
+    for (int r = 0; r < window.reels; ++r) {
+        bool wild = false;
+        for (int c = 0; c < window.rows[static_cast<std::size_t>(r)]; ++c)
+            wild = wild || window.at(r, c) == machine.wild_id;
+        if (!wild) continue;
+        for (int c = 0; c < window.rows[static_cast<std::size_t>(r)]; ++c) {
+            scheduler().after(owner_, 0.5, [this, r, c] {
+                if (ReelView* view = reelView(r)) view->setCellHidden(c, true);
+            });
+        }
+        auto& overlay = fxLayer_->emplaceChild<Panel>(
+            "wild_overlay" + std::to_string(r),
+            Fill{Color::rgb(0xFFE082), Color::rgb(0xFF6F00), 26, 5, Color::rgb(0xFFF8E1)});
+        overlay.setSize({grid_.cell.x - 10, grid_.size().y - 10});
+        overlay.setPosition({grid_.reelX(r), grid_.center.y});
+        overlay.setScale(0.0f);
+        auto& label = overlay.emplaceChild<Text>("label", "<b>W\nI\nL\nD</b>",
+                                                 TextStyle{72, Color::rgb(0x4E2600), true});
+        label.setSize(overlay.size());
+        tweens().to(overlay.owner(), 0.0f, 1.0f, kExpandSeconds, Ease::OutBounce,
+                    [&overlay](float s) { overlay.setScale(s); });
+        wildOverlays_.push_back(&overlay);
+    }
+}
+
+void MachineScreen::clearExpandingWilds() {
+    for (Node* overlay : wildOverlays_) {
+        tweens()
+            .to(overlay->owner(), overlay->scale().x, 0.0f, 0.3, Ease::Linear,
+                [overlay](float s) { overlay->setScale(s); })
+            .onComplete([overlay] { overlay->destroy(); });
+    }
+    wildOverlays_.clear();
+    for (ReelView* view : reelViews_) {
+        for (int c = 0; c < view->windowSize(); ++c) view->setCellHidden(c, false);
+    }
+}
+
+void MachineScreen::hidePayLines() {
+    for (PayLineView* line : lines_) {
+        line->setFlashing(false);
+        line->setBurn(false);
+        line->setLineVisible(false);
+    }
+}
+
+void MachineScreen::burstAt(const Cell& cell) {
+    ParticleBurst::Settings s;
+    s.count = 14;
+    s.speedMin = 120;
+    s.speedMax = 380;
+    s.lifetime = 0.9f;
+    s.gravity = 500;
+    s.particleSize = 10;
+    s.colors = {Color::rgb(0xFFF59D), Color::rgb(0xFFFFFF), Color::rgb(0xFFD54F)};
+    auto& burst = fxLayer_->addChild(std::make_unique<ParticleBurst>("stars", s));
+    burst.setPosition(grid_.cellCenter(cell.reel, cell.cell));
+    burst.burst();
+    scheduler().after(burst.owner(), kBurstSeconds, [&burst] { burst.destroy(); });
+}
+
+void MachineScreen::showWinEffects(const WinPresentation& win, bool flashLines, bool particles) {
+    hidePayLines();
+    for (int line : win.lines) {
+        if (PayLineView* view = payLine(line)) {
+            view->setLineVisible(true);
+            if (flashLines) view->setFlashing(true);
+        }
+    }
+    if (!particles) return;
+    for (const WinData& data : win.lineWins) {
+        for (const Cell& c : data.symbols) burstAt(c);
+    }
+    for (const Cell& c : win.scatterCells) burstAt(c);
+    for (const auto& cells : win.jackpotCells) {
+        for (const Cell& c : cells) burstAt(c);
+    }
+}
+
+void MachineScreen::showWinLinesInTurn(const WinPresentation& win, bool sequenced, double maxSeconds,
+                                       std::function<void()> firstPass) {
+    hidePayLines();
+    winShow_->setLineWinShowTime(controller_->lineWinShowTime);
+    winShow_->showContinuous(win, sequenced, maxSeconds, std::move(firstPass));
+}
+
+void MachineScreen::stopWinEffects() {
+    winShow_->cancel();
+    for (ReelView* view : reelViews_) view->cancelWinEffects();
+    hidePayLines();
+    for (std::size_t i = 0; i < jackpotPanels_.size(); ++i) closeJackpotWin(static_cast<int>(i));
+}
+
+void MachineScreen::showJackpotWin(int index, std::int64_t amount) {
+    if (index < 0 || index >= static_cast<int>(jackpots_.size())) return;
+    Node* panel = jackpotPanels_[static_cast<std::size_t>(index)];
+    tweens().kill(panel->owner());
+    tweens()
+        .to(panel->owner(), 1.0f, 1.12f, 0.25, Ease::InOutSine, [panel](float s) { panel->setScale(s); })
+        .loops(-1, LoopType::Yoyo);
+    showMessage(text::format("<b>JACKPOT {0}!</b>\n<size=80>{1}</size>",
+                             jackpots_[static_cast<std::size_t>(index)]->data().jpName,
+                             text::formatNumber(amount, "#,##0")),
+                kMessageSeconds);
+}
+
+void MachineScreen::closeJackpotWin(int index) {
+    if (index < 0 || index >= static_cast<int>(jackpotPanels_.size())) return;
+    Node* panel = jackpotPanels_[static_cast<std::size_t>(index)];
+    tweens().kill(panel->owner());
+    panel->setScale(1.0f);
+    if (messageBox_->visible() && message_.find("JACKPOT") != std::string::npos) {
+        messageOwner_.endAll();
+        messageBox_->setVisible(false);
+        message_.clear();
+    }
+}
+
+void MachineScreen::raiseCoinText(std::int64_t amount, double seconds, std::function<void()> done) {
+    if (coins_ == nullptr) {
+        if (done) done();
+        return;
+    }
+    coins_->raiseUpCoinText(amount, seconds, std::move(done));
+}
+
+void MachineScreen::refreshLevel(std::function<void()> done) {
+    if (level_ == nullptr) {
+        if (done) done();
+        return;
+    }
+    level_->smoothRefresh(std::move(done));
+}
+
+void MachineScreen::showBigWin(WinGrade grade, std::int64_t amount, std::function<void()> closed) {
+    showPopupBigWin(grade, amount, guarded(std::move(closed)));
+}
+
+void MachineScreen::showLevelUp(int level, std::function<void()> closed) {
+    static_cast<void>(level);
+    showPopupLevelUp(guarded(std::move(closed)));
+}
+
+void MachineScreen::showFreeSpins(int count, std::function<void()> closed) {
+    showPopupWinFreeSpin(count, guarded(std::move(closed)));
+}
+
+void MachineScreen::showAddWild(int count, std::function<void()> collected) {
+    auto guardedCollect = guarded(std::move(collected));
+    showPopupWinAddWild(count, [guardedCollect](int) { guardedCollect(); });
+}
+
+bool MachineScreen::messagePopupOpen() const {
+    return messageBox_ != nullptr && messageBox_->visible();
+}
+
+void MachineScreen::showMessage(const std::string& text, double seconds) {
+    if (messageBox_ == nullptr) return;
+    message_ = text;
+    messageText_->setText(text);
+    messageBox_->setVisible(true);
+    messageOwner_.endAll();
+    scheduler().after(messageOwner_, seconds, [this] {
+        messageBox_->setVisible(false);
+        message_.clear();
+    });
+}
+
+void MachineScreen::playSound(std::string_view name) {
+    SoundManager* sound = SoundManager::instance();
+    if (sound == nullptr) return;
+    if (name == "reel_spin") {
+        reelScroll_ = &sound->playReelScroll();
+    } else if (name == "cheer") {
+        sound->playCheer1();
+    } else if (name == "jackpot") {
+        sound->playCheer2();
+    } else if (name == "win_big") {
+        sound->playBigWinOpen();
+    } else if (name == "win_mega") {
+        sound->playMegaWinOpen();
+    } else if (name == "win_super") {
+        sound->playSuperWinOpen();
+    } else if (name == "level_up") {
+        sound->playLevelUp();
+    } else if (name == "reel_stop") {
+        sound->playReelStop();
+    }
+}
+
+void MachineScreen::stopSound(std::string_view name) {
+    if (name != "reel_spin" || reelScroll_ == nullptr) return;
+    if (SoundManager::instance() != nullptr) reelScroll_->stop();
+    reelScroll_ = nullptr;
+}
+
+namespace {
+std::string& selected() {
+    static std::string file = "mysterious";
+    return file;
+}
+}  // namespace
+
+void selectMachine(const std::string& file) {
+    selected() = file;
+}
+const std::string& selectedMachine() {
+    return selected();
+}
+
+void registerMachineScenes(std::function<void()> toLobby, std::function<SpinServices()> services) {
+    UICoinDirector::registerWidget();
+    UILevelDirector::registerWidget();
+    scenes().add("Game", [toLobby, services]() -> std::unique_ptr<Node> {
+        auto screen =
+            std::make_unique<MachineScreen>(selected(), toLobby, services ? services() : SpinServices{});
+        if (!screen->ready()) return nullptr;
+        return screen;
+    });
+}
+
+}  // namespace slots
