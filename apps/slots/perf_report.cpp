@@ -12,7 +12,8 @@ double percentile(std::vector<double> samples, double p) {
     if (samples.empty()) return 0;
     std::sort(samples.begin(), samples.end());
     const double rank = std::ceil(p / 100.0 * static_cast<double>(samples.size()));
-    const auto index = static_cast<std::size_t>(std::clamp(rank, 1.0, static_cast<double>(samples.size()))) - 1;
+    const auto index =
+        static_cast<std::size_t>(std::clamp(rank, 1.0, static_cast<double>(samples.size()))) - 1;
     return samples[index];
 }
 
@@ -41,7 +42,8 @@ std::string PerfReport::text() const {
                   "perf: peak RSS %.1f MiB\n",
                   startupSeconds_ < 0 ? -1.0 : ms(startupSeconds_), total.size(), ms(percentile(total, 50)),
                   ms(percentile(total, 99)), ms(percentile(update_, 50)), ms(percentile(update_, 99)),
-                  ms(percentile(draw_, 50)), ms(percentile(draw_, 99)), static_cast<double>(usage.ru_maxrss) / 1024.0);
+                  ms(percentile(draw_, 50)), ms(percentile(draw_, 99)),
+                  static_cast<double>(usage.ru_maxrss) / 1024.0);
     return buffer;
 }
 

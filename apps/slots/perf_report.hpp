@@ -9,7 +9,7 @@ namespace slots {
 // What `slots --perf` prints when the game quits: the time from start to the first frame a player
 // can touch, frame times split into update and draw, and the peak resident memory.
 class PerfReport {
-public:
+  public:
     using Clock = std::chrono::steady_clock;
 
     explicit PerfReport(Clock::time_point start) : start_(start) {}
@@ -20,7 +20,7 @@ public:
 
     [[nodiscard]] std::string text() const;
 
-private:
+  private:
     Clock::time_point start_;
     double startupSeconds_ = -1;
     std::vector<double> update_;

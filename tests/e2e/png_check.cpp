@@ -29,12 +29,14 @@ struct Picture {
 
 bool load(const char* file, Picture& out) {
     int channels = 0;
-    std::unique_ptr<unsigned char, void (*)(void*)> data(stbi_load(file, &out.w, &out.h, &channels, 3), stbi_image_free);
+    std::unique_ptr<unsigned char, void (*)(void*)> data(stbi_load(file, &out.w, &out.h, &channels, 3),
+                                                         stbi_image_free);
     if (!data) {
         std::fprintf(stderr, "png_check: cannot read %s\n", file);
         return false;
     }
-    out.rgb.assign(data.get(), data.get() + static_cast<std::size_t>(out.w) * static_cast<std::size_t>(out.h) * 3);
+    out.rgb.assign(data.get(),
+                   data.get() + static_cast<std::size_t>(out.w) * static_cast<std::size_t>(out.h) * 3);
     return true;
 }
 
@@ -84,11 +86,13 @@ int main(int argc, char** argv) {
         }
         const double share = differingShare(a, b);
         if (mode == "differ" && share < 0.005) {
-            std::fprintf(stderr, "png_check: %s and %s look the same (%.3f%% differs)\n", argv[2], argv[3], share * 100);
+            std::fprintf(stderr, "png_check: %s and %s look the same (%.3f%% differs)\n", argv[2], argv[3],
+                         share * 100);
             return 1;
         }
         if (mode == "same" && share > 0.001) {
-            std::fprintf(stderr, "png_check: %s and %s differ (%.3f%% of the pixels)\n", argv[2], argv[3], share * 100);
+            std::fprintf(stderr, "png_check: %s and %s differ (%.3f%% of the pixels)\n", argv[2], argv[3],
+                         share * 100);
             return 1;
         }
         return 0;

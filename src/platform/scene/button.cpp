@@ -2,7 +2,9 @@
 
 namespace slots {
 
-Button::Button(std::string name) : Node(std::move(name)) { setInteractive(true); }
+Button::Button(std::string name) : Node(std::move(name)) {
+    setInteractive(true);
+}
 
 void Button::draw(Renderer& renderer, const DrawState& state) const {
     if (!background_) return;

@@ -9,10 +9,10 @@
 namespace slots {
 
 // A tappable node. While held it shrinks a little and darkens (its pressed look); a disabled button
-// is greyed out and ignores taps, but still covers what lies under it. It draws an optional background fill; its children are its label
-// and art.
+// is greyed out and ignores taps, but still covers what lies under it. It draws an optional background fill;
+// its children are its label and art.
 class Button : public Node {
-public:
+  public:
     explicit Button(std::string name = {});
 
     void setOnClick(std::function<void()> fn) { onClick_ = std::move(fn); }
@@ -27,10 +27,10 @@ public:
     void onRelease(const PointerEvent& event, bool inside) override;
     void onTap(const PointerEvent& event) override;
 
-protected:
+  protected:
     virtual void clicked();
 
-private:
+  private:
     std::function<void()> onClick_;
     std::optional<Fill> background_;
     bool enabled_ = true;

@@ -14,9 +14,13 @@ float Clip::length() const {
 
 ClipPlayer::ClipPlayer(std::string name) : Node(std::move(name)) {}
 
-void ClipPlayer::addClip(std::string name, Clip clip) { clips_[std::move(name)] = std::move(clip); }
+void ClipPlayer::addClip(std::string name, Clip clip) {
+    clips_[std::move(name)] = std::move(clip);
+}
 
-bool ClipPlayer::hasClip(std::string_view name) const { return clips_.find(name) != clips_.end(); }
+bool ClipPlayer::hasClip(std::string_view name) const {
+    return clips_.find(name) != clips_.end();
+}
 
 void ClipPlayer::play(std::string_view name, std::function<void()> onDone) {
     stop();
@@ -37,7 +41,8 @@ void ClipPlayer::play(std::string_view name, std::function<void()> onDone) {
     const float length = clip->length();
     apply(*clip, 0);
     tween_ = tweens()
-                 .progress(owner(), length, Ease::Linear, [this, clip, length](float t) { apply(*clip, t * length); })
+                 .progress(owner(), length, Ease::Linear,
+                           [this, clip, length](float t) { apply(*clip, t * length); })
                  .onComplete([this] { finish(); });
 }
 
@@ -73,11 +78,21 @@ void ClipPlayer::apply(const Clip& clip, float time) {
                                            : (time >= t.delay ? 1.0f : 0.0f);
         const float v = t.from + (t.to - t.from) * ease(t.ease, local);
         switch (t.property) {
-            case ClipTrack::Property::Scale: scale = restScale_ * v; break;
-            case ClipTrack::Property::Opacity: opacity = restOpacity_ * v; break;
-            case ClipTrack::Property::OffsetX: position.x = restPosition_.x + v; break;
-            case ClipTrack::Property::OffsetY: position.y = restPosition_.y + v; break;
-            case ClipTrack::Property::Rotation: rotation = restRotation_ + v; break;
+            case ClipTrack::Property::Scale:
+                scale = restScale_ * v;
+                break;
+            case ClipTrack::Property::Opacity:
+                opacity = restOpacity_ * v;
+                break;
+            case ClipTrack::Property::OffsetX:
+                position.x = restPosition_.x + v;
+                break;
+            case ClipTrack::Property::OffsetY:
+                position.y = restPosition_.y + v;
+                break;
+            case ClipTrack::Property::Rotation:
+                rotation = restRotation_ + v;
+                break;
         }
     }
     target->setScale(scale);
@@ -89,8 +104,10 @@ void ClipPlayer::apply(const Clip& clip, float time) {
 std::map<std::string, Clip, std::less<>> ClipPlayer::popupClips() {
     using P = ClipTrack::Property;
     std::map<std::string, Clip, std::less<>> clips;
-    clips["Open"] = Clip{{{P::Scale, 0.7f, 1.0f, 0, 0.3f, Ease::OutBack}, {P::Opacity, 0, 1, 0, 0.2f, Ease::OutQuad}}};
-    clips["Close"] = Clip{{{P::Scale, 1.0f, 0.85f, 0, 0.2f, Ease::InQuad}, {P::Opacity, 1, 0, 0, 0.2f, Ease::InQuad}}};
+    clips["Open"] =
+        Clip{{{P::Scale, 0.7f, 1.0f, 0, 0.3f, Ease::OutBack}, {P::Opacity, 0, 1, 0, 0.2f, Ease::OutQuad}}};
+    clips["Close"] =
+        Clip{{{P::Scale, 1.0f, 0.85f, 0, 0.2f, Ease::InQuad}, {P::Opacity, 1, 0, 0, 0.2f, Ease::InQuad}}};
     return clips;
 }
 
@@ -102,8 +119,10 @@ std::map<std::string, Clip, std::less<>> ClipPlayer::clipsFromJson(const Json& v
         return clips;
     }
     static const std::pair<std::string_view, ClipTrack::Property> kProperties[] = {
-        {"scale", ClipTrack::Property::Scale},       {"opacity", ClipTrack::Property::Opacity},
-        {"offset_x", ClipTrack::Property::OffsetX}, {"offset_y", ClipTrack::Property::OffsetY},
+        {"scale", ClipTrack::Property::Scale},
+        {"opacity", ClipTrack::Property::Opacity},
+        {"offset_x", ClipTrack::Property::OffsetX},
+        {"offset_y", ClipTrack::Property::OffsetY},
         {"rotation", ClipTrack::Property::Rotation}};
     for (const auto& [name, tracks] : value.items()) {
         Clip clip;

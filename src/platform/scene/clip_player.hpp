@@ -35,7 +35,7 @@ struct Clip {
 // a clip_player node with "clips": "popup"; custom clips are listed as
 // {"Open": [{"property": "scale", "from": 0.6, "to": 1, "duration": 0.3, "ease": "OutBack"}]}.
 class ClipPlayer : public Node {
-public:
+  public:
     explicit ClipPlayer(std::string name = "animator");
 
     void addClip(std::string name, Clip clip);
@@ -55,7 +55,7 @@ public:
     // Reads clips from a template field; logs and skips tracks it cannot read.
     [[nodiscard]] static std::map<std::string, Clip, std::less<>> clipsFromJson(const Json& value);
 
-private:
+  private:
     void finish();
     void apply(const Clip& clip, float time);
 

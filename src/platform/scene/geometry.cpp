@@ -8,7 +8,9 @@ namespace slots {
 
 namespace {
 
-std::uint8_t clampByte(float v) { return static_cast<std::uint8_t>(std::clamp(std::lround(v), 0L, 255L)); }
+std::uint8_t clampByte(float v) {
+    return static_cast<std::uint8_t>(std::clamp(std::lround(v), 0L, 255L));
+}
 
 int hexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -19,7 +21,9 @@ int hexDigit(char c) {
 
 }  // namespace
 
-Color Color::withAlpha(float factor) const { return {r, g, b, clampByte(static_cast<float>(a) * factor)}; }
+Color Color::withAlpha(float factor) const {
+    return {r, g, b, clampByte(static_cast<float>(a) * factor)};
+}
 
 Color Color::scaled(float factor) const {
     return {clampByte(static_cast<float>(r) * factor), clampByte(static_cast<float>(g) * factor),
@@ -71,8 +75,8 @@ Affine Affine::inverse() const {
 }
 
 Affine Affine::operator*(const Affine& o) const {
-    return {a * o.a + c * o.b,         b * o.a + d * o.b,         a * o.c + c * o.d,
-            b * o.c + d * o.d,         a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
+    return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
+            b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
 }
 
 Affine Affine::rotationDegrees(float degrees) {

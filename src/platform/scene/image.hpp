@@ -12,7 +12,7 @@ namespace slots {
 // rectangle, tinted, optionally as a 9-slice. A node of size zero takes the texture's own size when
 // first drawn.
 class Image : public Node {
-public:
+  public:
     explicit Image(std::string name = {}, std::string texture = {});
 
     [[nodiscard]] const std::string& texture() const { return texture_; }
@@ -23,7 +23,7 @@ public:
 
     void draw(Renderer& renderer, const DrawState& state) const override;
 
-private:
+  private:
     std::string texture_;
     Color tint_;
     std::optional<NineSlice> slice_;

@@ -2,21 +2,24 @@
 
 #include <algorithm>
 
-
 namespace slots {
 
 namespace {
 
 std::size_t codepoints(std::string_view s) {
-    return static_cast<std::size_t>(
-        std::count_if(s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+    return static_cast<std::size_t>(std::count_if(
+        s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 }  // namespace
 
-InputField::InputField(std::string name) : Node(std::move(name)) { setInteractive(true); }
+InputField::InputField(std::string name) : Node(std::move(name)) {
+    setInteractive(true);
+}
 
-void InputField::setText(std::string text) { text_ = std::move(text); }
+void InputField::setText(std::string text) {
+    text_ = std::move(text);
+}
 
 void InputField::draw(Renderer& renderer, const DrawState& state) const {
     const Rect box = localBounds();
@@ -38,7 +41,9 @@ void InputField::draw(Renderer& renderer, const DrawState& state) const {
     renderer.popClip();
 }
 
-void InputField::onFocus(bool focused) { focused_ = focused; }
+void InputField::onFocus(bool focused) {
+    focused_ = focused;
+}
 
 void InputField::onTextInput(std::string_view text) {
     std::string accepted;

@@ -14,7 +14,7 @@ namespace slots {
 // keyboard types into it; Backspace removes the last character (a whole UTF-8 character), Enter
 // submits. A placeholder shows while it is empty.
 class InputField : public Node {
-public:
+  public:
     explicit InputField(std::string name = {});
 
     [[nodiscard]] const std::string& text() const { return text_; }
@@ -32,7 +32,7 @@ public:
     void onTextInput(std::string_view text) override;
     void onKey(Key key) override;
 
-private:
+  private:
     std::string text_;
     std::string placeholder_;
     std::size_t maxLength_ = 0;

@@ -11,7 +11,7 @@ namespace slots {
 // are found by name ("positive" and "negative" unless set otherwise) each time the state changes, so
 // a template may supply them after construction.
 class ItemNode : public Node {
-public:
+  public:
     explicit ItemNode(std::string name = {}, std::string positiveName = "positive",
                       std::string negativeName = "negative");
 
@@ -22,7 +22,7 @@ public:
     [[nodiscard]] Node* positive() const { return child(positiveName_); }
     [[nodiscard]] Node* negative() const { return child(negativeName_); }
 
-private:
+  private:
     void apply();
 
     std::string positiveName_;

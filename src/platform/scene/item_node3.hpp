@@ -10,7 +10,7 @@ namespace slots {
 // The three-state look switch: shows exactly one of three children (by default "state0", "state1",
 // "state2"), or none with state -1.
 class ItemNode3 : public Node {
-public:
+  public:
     explicit ItemNode3(std::string name = {},
                        std::array<std::string, 3> childNames = {"state0", "state1", "state2"});
 
@@ -19,7 +19,7 @@ public:
     [[nodiscard]] int state() const { return state_; }
     [[nodiscard]] Node* stateNode(int state) const;
 
-private:
+  private:
     std::array<std::string, 3> names_;
     int state_ = -1;
 };

@@ -10,7 +10,7 @@ namespace slots {
 // A badge: a small round background with a text on it (a count of new items, "NEW", a timer). An
 // empty text hides the badge.
 class ItemText : public Node {
-public:
+  public:
     explicit ItemText(std::string name = {}, std::string text = {});
 
     [[nodiscard]] const std::string& text() const { return text_; }
@@ -22,7 +22,7 @@ public:
 
     void draw(Renderer& renderer, const DrawState& state) const override;
 
-private:
+  private:
     std::string text_;
     TextStyle style_{28, Color::rgb(0xFFFFFF), true, false};
     Color background_ = Color::rgb(0xE53935);

@@ -31,7 +31,9 @@ Node::Node(std::string name) : name_(std::move(name)) {}
 
 Node::~Node() = default;
 
-Rect Node::localBounds() const { return {-anchor_.x * size_.x, -anchor_.y * size_.y, size_.x, size_.y}; }
+Rect Node::localBounds() const {
+    return {-anchor_.x * size_.x, -anchor_.y * size_.y, size_.x, size_.y};
+}
 
 Affine Node::localTransform() const {
     Affine m = Affine::translation(position_);
@@ -59,7 +61,9 @@ bool Node::visibleInTree() const {
     return true;
 }
 
-void Node::setZOrder(int z) { zOrder_ = z; }
+void Node::setZOrder(int z) {
+    zOrder_ = z;
+}
 
 Node& Node::root() {
     Node* n = this;
@@ -74,7 +78,8 @@ void Node::adopt(std::unique_ptr<Node> child) {
 }
 
 std::unique_ptr<Node> Node::detachChild(Node& child) {
-    auto it = std::find_if(children_.begin(), children_.end(), [&](const auto& c) { return c.get() == &child; });
+    auto it =
+        std::find_if(children_.begin(), children_.end(), [&](const auto& c) { return c.get() == &child; });
     if (it == children_.end()) return nullptr;
     std::unique_ptr<Node> out = std::move(*it);
     children_.erase(it);
@@ -97,7 +102,8 @@ std::vector<Node*> Node::childrenInDrawOrder() const {
     std::vector<Node*> out;
     out.reserve(children_.size());
     for (const auto& c : children_) out.push_back(c.get());
-    std::stable_sort(out.begin(), out.end(), [](const Node* l, const Node* r) { return l->zOrder_ < r->zOrder_; });
+    std::stable_sort(out.begin(), out.end(),
+                     [](const Node* l, const Node* r) { return l->zOrder_ < r->zOrder_; });
     return out;
 }
 
@@ -139,7 +145,9 @@ std::string Node::path() const {
 void Node::update(float) {}
 void Node::draw(Renderer&, const DrawState&) const {}
 
-bool Node::hitTest(Vec2 world) const { return localBounds().contains(toLocal(world)); }
+bool Node::hitTest(Vec2 world) const {
+    return localBounds().contains(toLocal(world));
+}
 
 void Node::onPress(const PointerEvent&) {}
 void Node::onRelease(const PointerEvent&, bool) {}

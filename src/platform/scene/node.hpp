@@ -18,12 +18,12 @@ class Node;
 // A weak reference to a node: get() is null once the node is gone. Input routing and the script
 // runner hold nodes this way, because a tap may close the popup it landed on.
 class NodeHandle {
-public:
+  public:
     NodeHandle() = default;
     [[nodiscard]] Node* get() const { return alive_.expired() ? nullptr : node_; }
     explicit operator bool() const { return get() != nullptr; }
 
-private:
+  private:
     friend class Node;
     NodeHandle(Node* node, std::weak_ptr<void> alive) : node_(node), alive_(std::move(alive)) {}
     Node* node_ = nullptr;
@@ -42,7 +42,7 @@ struct DrawState {
 // the tree, so a node's opacity fades its whole subtree as one group. Children draw in z order, ties
 // in the order they were added; later draws on top and is hit first.
 class Node {
-public:
+  public:
     explicit Node(std::string name = {});
     virtual ~Node();
     Node(const Node&) = delete;
@@ -169,7 +169,7 @@ public:
     void updateTree(float dt);
     void drawTree(Renderer& renderer, const DrawState& parentState) const;
 
-private:
+  private:
     void adopt(std::unique_ptr<Node> child);
 
     std::string name_;

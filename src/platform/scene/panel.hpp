@@ -7,7 +7,7 @@ namespace slots {
 
 // A filled rectangle: flat or vertical gradient, optionally rounded and bordered.
 class Panel : public Node {
-public:
+  public:
     explicit Panel(std::string name = {}, Fill fill = {});
 
     [[nodiscard]] const Fill& fill() const { return fill_; }
@@ -16,7 +16,7 @@ public:
 
     void draw(Renderer& renderer, const DrawState& state) const override;
 
-private:
+  private:
     Fill fill_;
 };
 

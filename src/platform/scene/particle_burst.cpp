@@ -41,7 +41,8 @@ void ParticleBurst::draw(Renderer& renderer, const DrawState& state) const {
     const float half = settings_.particleSize * 0.5f;
     for (const Particle& p : particles_) {
         const float life = 1 - p.age / settings_.lifetime;
-        const Affine m = state.transform * Affine::translation(p.position) * Affine::rotationDegrees(p.spin * p.age);
+        const Affine m =
+            state.transform * Affine::translation(p.position) * Affine::rotationDegrees(p.spin * p.age);
         renderer.drawRect(m, {-half, -half, settings_.particleSize, settings_.particleSize}, Fill{p.color},
                           state.opacity * std::clamp(life * 2, 0.0f, 1.0f));
     }

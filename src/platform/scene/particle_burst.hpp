@@ -10,7 +10,7 @@ namespace slots {
 // A one-shot burst of small squares flying out from the node's anchor under gravity and fading out
 // (coins, confetti, sparks). Random spread comes from the game's random source.
 class ParticleBurst : public Node {
-public:
+  public:
     struct Settings {
         int count = 40;
         float speedMin = 300;
@@ -30,7 +30,7 @@ public:
     void update(float dt) override;
     void draw(Renderer& renderer, const DrawState& state) const override;
 
-private:
+  private:
     struct Particle {
         Vec2 position;
         Vec2 velocity;

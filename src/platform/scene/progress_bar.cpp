@@ -6,7 +6,9 @@ namespace slots {
 
 ProgressBar::ProgressBar(std::string name) : Node(std::move(name)) {}
 
-void ProgressBar::setValue(float v) { value_ = std::clamp(v, 0.0f, 1.0f); }
+void ProgressBar::setValue(float v) {
+    value_ = std::clamp(v, 0.0f, 1.0f);
+}
 
 void ProgressBar::draw(Renderer& renderer, const DrawState& state) const {
     const Rect box = localBounds();

@@ -7,7 +7,7 @@ namespace slots {
 
 // A horizontal bar filled from the left to `value` (0..1, clamped).
 class ProgressBar : public Node {
-public:
+  public:
     explicit ProgressBar(std::string name = {});
 
     [[nodiscard]] float value() const { return value_; }
@@ -19,7 +19,7 @@ public:
 
     void draw(Renderer& renderer, const DrawState& state) const override;
 
-private:
+  private:
     float value_ = 0;
     Fill track_{Color::rgb(0x2A2A3A), std::nullopt, 12};
     Fill bar_{Color::rgb(0xFFC83C), Color::rgb(0xE08A00), 12};

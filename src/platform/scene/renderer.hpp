@@ -37,7 +37,7 @@ struct TextStyle {
 // in the node's local space, so the backend can draw rotated and scaled content; `opacity` is the
 // node's world opacity, to be multiplied into every colour.
 class Renderer {
-public:
+  public:
     virtual ~Renderer() = default;
 
     virtual void drawRect(const Affine& world, const Rect& local, const Fill& fill, float opacity) = 0;

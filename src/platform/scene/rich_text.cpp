@@ -26,7 +26,7 @@ std::optional<float> parseSize(std::string_view v) {
 }
 
 class Parser {
-public:
+  public:
     explicit Parser(const TextStyle& base) : base_(base) {}
 
     std::vector<TextRun> parse(std::string_view s) {
@@ -43,8 +43,10 @@ public:
             }
             if (c == '\n') {
                 // An empty line still needs a run to hold its place.
-                if (cur_.text.empty() && (cur_.newLine || runs_.empty())) runs_.push_back(cur_);
-                else push();
+                if (cur_.text.empty() && (cur_.newLine || runs_.empty()))
+                    runs_.push_back(cur_);
+                else
+                    push();
                 cur_.text.clear();
                 cur_.newLine = true;
             } else {
@@ -56,7 +58,7 @@ public:
         return std::move(runs_);
     }
 
-private:
+  private:
     TextStyle style() const {
         TextStyle st = base_;
         if (!sizes_.empty()) st.size = sizes_.back();

@@ -5,9 +5,13 @@
 
 namespace slots {
 
-void SceneRegistry::add(std::string name, Factory factory) { factories_[std::move(name)] = std::move(factory); }
+void SceneRegistry::add(std::string name, Factory factory) {
+    factories_[std::move(name)] = std::move(factory);
+}
 
-bool SceneRegistry::has(std::string_view name) const { return factories_.find(name) != factories_.end(); }
+bool SceneRegistry::has(std::string_view name) const {
+    return factories_.find(name) != factories_.end();
+}
 
 std::vector<std::string> SceneRegistry::names() const {
     std::vector<std::string> out;

@@ -16,7 +16,7 @@ class Stage;
 // Scenes by name: the lobby, the machine screens, lucky spin. A factory builds the scene's node
 // tree (and the controller living in it) each time the scene is loaded.
 class SceneRegistry {
-public:
+  public:
     using Factory = std::function<std::unique_ptr<Node>()>;
 
     void add(std::string name, Factory factory);
@@ -27,7 +27,7 @@ public:
     // Builds the scene and puts it on the stage; false (and the old scene stays) when it fails.
     [[nodiscard]] bool load(std::string_view name, Stage& stage) const;
 
-private:
+  private:
     std::map<std::string, Factory, std::less<>> factories_;
 };
 

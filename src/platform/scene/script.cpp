@@ -42,9 +42,9 @@ bool number(std::string_view w, double& out) {
 }
 
 const std::pair<std::string_view, Key> kKeys[] = {
-    {"escape", Key::Escape}, {"back", Key::Escape},     {"enter", Key::Enter}, {"backspace", Key::Backspace},
-    {"delete", Key::Delete}, {"tab", Key::Tab},         {"left", Key::Left},   {"right", Key::Right},
-    {"home", Key::Home},     {"end", Key::End},         {"space", Key::Space}};
+    {"escape", Key::Escape}, {"back", Key::Escape}, {"enter", Key::Enter}, {"backspace", Key::Backspace},
+    {"delete", Key::Delete}, {"tab", Key::Tab},     {"left", Key::Left},   {"right", Key::Right},
+    {"home", Key::Home},     {"end", Key::End},     {"space", Key::Space}};
 
 struct LineError {
     std::string reason;
@@ -64,7 +64,8 @@ ScriptStep parseLine(std::string_view line, int number_) {
     };
     const auto num = [&](std::size_t i, const char* what) {
         double v = 0;
-        if (!number(args[i], v)) throw LineError{name + ": " + what + " \"" + std::string(args[i]) + "\" is not a number"};
+        if (!number(args[i], v))
+            throw LineError{name + ": " + what + " \"" + std::string(args[i]) + "\" is not a number"};
         return v;
     };
     const auto seconds = [&](std::size_t i) {
@@ -144,7 +145,8 @@ ScriptParse parseScript(std::string_view source) {
     std::size_t pos = 0;
     while (pos <= source.size()) {
         const auto end = source.find('\n', pos);
-        const std::string_view raw = source.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos);
+        const std::string_view raw =
+            source.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos);
         pos = end == std::string_view::npos ? source.size() + 1 : end + 1;
         ++lineNumber;
         const std::string_view line = trim(raw);

@@ -15,7 +15,19 @@ namespace slots {
 //   type TEXT                   wait SECONDS                  waitfor PATH [TIMEOUT]
 //   expect PATH TEXT            screenshot FILE.png           quit
 struct ScriptStep {
-    enum class Kind { TapPath, TapPoint, LongPress, Drag, Key, Type, Wait, WaitFor, Expect, Screenshot, Quit };
+    enum class Kind {
+        TapPath,
+        TapPoint,
+        LongPress,
+        Drag,
+        Key,
+        Type,
+        Wait,
+        WaitFor,
+        Expect,
+        Screenshot,
+        Quit
+    };
     Kind kind = Kind::Quit;
     int line = 0;
     std::string path;  // node path, file name

@@ -91,7 +91,8 @@ bool ScriptRunner::runStep(const ScriptStep& step, double dt) {
                         elapsed_ += dt;
                         if (elapsed_ > kTapTimeout) {
                             fail(step, verb + step.path + ": covered by " +
-                                           (hit != nullptr ? hit->path() : std::string("a layer that takes no taps")));
+                                           (hit != nullptr ? hit->path()
+                                                           : std::string("a layer that takes no taps")));
                         }
                         return false;
                     }
@@ -116,7 +117,8 @@ bool ScriptRunner::runStep(const ScriptStep& step, double dt) {
                 return false;
             }
             elapsed_ += dt;
-            const float t = step.seconds > 0 ? static_cast<float>(std::min(1.0, elapsed_ / step.seconds)) : 1.0f;
+            const float t =
+                step.seconds > 0 ? static_cast<float>(std::min(1.0, elapsed_ / step.seconds)) : 1.0f;
             const Vec2 at = lerp(step.from, step.to, t);
             if (t < 1) {
                 stage_.pointerMove(at);
@@ -125,8 +127,12 @@ bool ScriptRunner::runStep(const ScriptStep& step, double dt) {
             stage_.pointerUp(at);
             return true;
         }
-        case K::Key: stage_.keyDown(step.key); return true;
-        case K::Type: stage_.textInput(step.text); return true;
+        case K::Key:
+            stage_.keyDown(step.key);
+            return true;
+        case K::Type:
+            stage_.textInput(step.text);
+            return true;
         case K::Wait:
             elapsed_ += dt;
             return elapsed_ >= step.seconds;
@@ -162,7 +168,9 @@ bool ScriptRunner::runStep(const ScriptStep& step, double dt) {
             }
             return true;
         }
-        case K::Quit: finished_ = true; return true;
+        case K::Quit:
+            finished_ = true;
+            return true;
     }
     return true;
 }

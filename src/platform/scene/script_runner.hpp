@@ -16,7 +16,7 @@ class Stage;
 // advanced by. A tap on a node waits (up to kTapTimeout) until nothing covers the node. A step that
 // fails stops the run with "line N: reason".
 class ScriptRunner {
-public:
+  public:
     // Saves the frame last drawn to a PNG; returns an error text, empty on success.
     using ScreenshotFn = std::function<std::string(const std::string& file)>;
 
@@ -40,7 +40,7 @@ public:
     // How long a tap on a node waits for whatever covers it (a fade, a popup opening) to go.
     static constexpr double kTapTimeout = 5;
 
-private:
+  private:
     void fail(const ScriptStep& step, const std::string& reason);
     void next();
     // Runs the current step for this frame; true when it is done.

@@ -42,7 +42,9 @@ void ScrollList::placeContent() {
     }
 }
 
-void ScrollList::onPress(const PointerEvent&) { velocity_ = 0; }
+void ScrollList::onPress(const PointerEvent&) {
+    velocity_ = 0;
+}
 
 void ScrollList::onDragBegin(const PointerEvent&) {
     dragging_ = true;

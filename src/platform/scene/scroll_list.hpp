@@ -8,7 +8,7 @@ namespace slots {
 // keeps gliding with the release velocity and slows to a stop; it never rests beyond its ends.
 // Rows go into content(), laid out by the caller, with the content's top-left at the list's top-left.
 class ScrollList : public Node {
-public:
+  public:
     enum class Axis { Vertical, Horizontal };
 
     explicit ScrollList(std::string name = {}, Axis axis = Axis::Vertical);
@@ -28,7 +28,7 @@ public:
     void onDragEnd(const PointerEvent& event) override;
     void update(float dt) override;
 
-private:
+  private:
     void placeContent();
 
     Axis axis_;

@@ -5,9 +5,13 @@
 
 namespace slots {
 
-Slider::Slider(std::string name) : Node(std::move(name)) { setInteractive(true); }
+Slider::Slider(std::string name) : Node(std::move(name)) {
+    setInteractive(true);
+}
 
-void Slider::setValue(float v) { value_ = std::clamp(v, 0.0f, 1.0f); }
+void Slider::setValue(float v) {
+    value_ = std::clamp(v, 0.0f, 1.0f);
+}
 
 void Slider::draw(Renderer& renderer, const DrawState& state) const {
     const Rect box = localBounds();
@@ -22,9 +26,13 @@ void Slider::draw(Renderer& renderer, const DrawState& state) const {
                       Fill{Color::rgb(0xFFFFFF), Color::rgb(0xCCCCD6), knob * 0.5f}, state.opacity);
 }
 
-void Slider::onPress(const PointerEvent& event) { moveTo(event.position); }
+void Slider::onPress(const PointerEvent& event) {
+    moveTo(event.position);
+}
 
-void Slider::onDrag(const PointerEvent& event) { moveTo(event.position); }
+void Slider::onDrag(const PointerEvent& event) {
+    moveTo(event.position);
+}
 
 void Slider::moveTo(Vec2 world) {
     const Rect box = localBounds();

@@ -10,7 +10,7 @@ namespace slots {
 // A horizontal slider, value 0..1. Tapping the track jumps the knob there; dragging moves it; the
 // callback hears every change the player makes (setValue from code stays silent).
 class Slider : public Node {
-public:
+  public:
     explicit Slider(std::string name = {});
 
     [[nodiscard]] float value() const { return value_; }
@@ -22,7 +22,7 @@ public:
     [[nodiscard]] bool acceptsDrag() const override { return true; }
     void onDrag(const PointerEvent& event) override;
 
-private:
+  private:
     void moveTo(Vec2 world);
 
     float value_ = 0;

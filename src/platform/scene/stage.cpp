@@ -25,7 +25,9 @@ Node* hitIn(Node& n, Vec2 p, bool& blocked) {
     return nullptr;
 }
 
-float length(Vec2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
+float length(Vec2 v) {
+    return std::sqrt(v.x * v.x + v.y * v.y);
+}
 
 }  // namespace
 
@@ -182,7 +184,9 @@ void Stage::advance(float dt) {
     flushDestroyedNodes();
 }
 
-void Stage::draw(Renderer& renderer) const { root_->drawTree(renderer, DrawState{}); }
+void Stage::draw(Renderer& renderer) const {
+    root_->drawTree(renderer, DrawState{});
+}
 
 Node* Stage::findPath(std::string_view path) const {
     if (Node* n = root_->findPath(path)) return n;

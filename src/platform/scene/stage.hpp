@@ -16,7 +16,7 @@ class Renderer;
 // events into taps, long presses and drags on the topmost interactive node, sends keys to the
 // focused input field, and hands the back key to whoever listens.
 class Stage {
-public:
+  public:
     static constexpr Vec2 kDesignSize{1920, 1080};
     static constexpr float kLongPressSeconds = 0.5f;
     static constexpr float kDragThreshold = 16;  // design units before a press becomes a drag
@@ -58,7 +58,7 @@ public:
     // the scene layer, so scripts can say "settings_popup/close" or "lobby/settings".
     [[nodiscard]] Node* findPath(std::string_view path) const;
 
-private:
+  private:
     std::unique_ptr<Node> root_;
     Node* sceneLayer_;
     Node* overlayLayer_;

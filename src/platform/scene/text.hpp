@@ -12,7 +12,7 @@ enum class TextAlign { Left, Center, Right };
 // A text with rich-text tags, laid out in the node's rectangle: lines break at "\n", each line is
 // aligned horizontally, and the block is centred vertically.
 class Text : public Node {
-public:
+  public:
     explicit Text(std::string name = {}, std::string text = {}, TextStyle style = {});
 
     [[nodiscard]] const std::string& text() const { return text_; }
@@ -26,7 +26,7 @@ public:
 
     void draw(Renderer& renderer, const DrawState& state) const override;
 
-private:
+  private:
     std::string text_;
     TextStyle style_;
     TextAlign align_ = TextAlign::Center;

@@ -9,7 +9,7 @@ namespace slots {
 // An on/off switch: a rounded track with a knob that sits right when on. A tap flips it and reports
 // the new state; setOn from code does not report.
 class Toggle : public Button {
-public:
+  public:
     explicit Toggle(std::string name = {}, bool on = false);
 
     [[nodiscard]] bool isOn() const { return on_; }
@@ -22,10 +22,10 @@ public:
 
     void draw(Renderer& renderer, const DrawState& state) const override;
 
-protected:
+  protected:
     void clicked() override;
 
-private:
+  private:
     bool on_;
     std::function<void(bool)> onChanged_;
     Color onColor_ = Color::rgb(0x3CC86E);

@@ -21,7 +21,7 @@ std::map<std::string, WidgetFactory, std::less<>>& customTypes() {
 // Reads the fields of one node description. A field of the wrong kind is logged with the template,
 // the node and the field, and left at its default: a typo in a colour should not cost the popup.
 class Fields {
-public:
+  public:
     Fields(const Json& j, std::string_view id, const std::string& where) : j_(j), id_(id), where_(where) {}
 
     [[nodiscard]] bool has(const char* key) const { return j_.contains(key); }
@@ -73,11 +73,11 @@ public:
     }
 
     TextStyle style(float size) const {
-        return TextStyle{number("font_size", size), color("color", Color::rgb(0xFFFFFF)), boolean("bold", false),
-                         boolean("italic", false)};
+        return TextStyle{number("font_size", size), color("color", Color::rgb(0xFFFFFF)),
+                         boolean("bold", false), boolean("italic", false)};
     }
 
-private:
+  private:
     void bad(const char* key, const char* expected) const {
         log::warn("ui: template \"" + std::string(id_) + "\": node \"" + where_ + "\" field \"" + key +
                   "\" should be " + expected);
@@ -119,16 +119,17 @@ std::unique_ptr<Node> makeWidget(const std::string& type, const Fields& f) {
         if (f.has("color")) button->setBackground(f.fill(Color::rgb(0x3C8CFF)));
         button->setEnabled(f.boolean("enabled", true));
         if (f.has("label")) {
-            auto& label = button->emplaceChild<Text>("label", f.text("label"),
-                                                     TextStyle{f.number("label_size", 40),
-                                                               f.color("label_color", Color::rgb(0xFFFFFF)), true});
+            auto& label = button->emplaceChild<Text>(
+                "label", f.text("label"),
+                TextStyle{f.number("label_size", 40), f.color("label_color", Color::rgb(0xFFFFFF)), true});
             label.setAnchor({0.5f, 0.5f});
         }
         return button;
     }
     if (type == "toggle") {
         auto toggle = std::make_unique<Toggle>("", f.boolean("on", false));
-        toggle->setColors(f.color("on_color", Color::rgb(0x3CC86E)), f.color("off_color", Color::rgb(0x6A6A7A)));
+        toggle->setColors(f.color("on_color", Color::rgb(0x3CC86E)),
+                          f.color("off_color", Color::rgb(0x6A6A7A)));
         return toggle;
     }
     if (type == "item_node") {
@@ -138,7 +139,8 @@ std::unique_ptr<Node> makeWidget(const std::string& type, const Fields& f) {
     if (type == "item_text") {
         auto badge = std::make_unique<ItemText>("", f.text("text"));
         badge->setBackground(f.color("color", Color::rgb(0xE53935)));
-        badge->setStyle(TextStyle{f.number("font_size", 28), f.color("text_color", Color::rgb(0xFFFFFF)), true});
+        badge->setStyle(
+            TextStyle{f.number("font_size", 28), f.color("text_color", Color::rgb(0xFFFFFF)), true});
         return badge;
     }
     if (type == "slider") {
@@ -159,8 +161,9 @@ std::unique_ptr<Node> makeWidget(const std::string& type, const Fields& f) {
         return field;
     }
     if (type == "scroll_list") {
-        auto list = std::make_unique<ScrollList>(
-            "", f.text("axis", "vertical") == "horizontal" ? ScrollList::Axis::Horizontal : ScrollList::Axis::Vertical);
+        auto list = std::make_unique<ScrollList>("", f.text("axis", "vertical") == "horizontal"
+                                                         ? ScrollList::Axis::Horizontal
+                                                         : ScrollList::Axis::Vertical);
         list->setContentLength(f.number("content_length", 0));
         return list;
     }
@@ -178,7 +181,8 @@ std::unique_ptr<Node> makeWidget(const std::string& type, const Fields& f) {
 std::unique_ptr<Node> build(const Json& j, std::string_view id, const std::string& parentPath) {
     if (!j.is_object()) throw BuildError{"a node under \"" + parentPath + "\" is not an object"};
     const auto nameIt = j.find("name");
-    const std::string name = nameIt != j.end() && nameIt->is_string() ? nameIt->get<std::string>() : std::string();
+    const std::string name =
+        nameIt != j.end() && nameIt->is_string() ? nameIt->get<std::string>() : std::string();
     const std::string where = parentPath.empty() ? name : parentPath + "/" + name;
     const Fields f(j, id, where);
     const std::string type = f.text("type", "node");
@@ -206,7 +210,8 @@ std::unique_ptr<Node> build(const Json& j, std::string_view id, const std::strin
     if (f.has("clip")) node->setClipsChildren(f.boolean("clip", false));
 
     // A button's label sits in the middle of the button.
-    if (Node* label = node->child("label"); label != nullptr && dynamic_cast<Button*>(node.get()) != nullptr) {
+    if (Node* label = node->child("label");
+        label != nullptr && dynamic_cast<Button*>(node.get()) != nullptr) {
         label->setSize(node->size());
         label->setPosition(node->localBounds().center());
     }
@@ -220,11 +225,15 @@ std::unique_ptr<Node> build(const Json& j, std::string_view id, const std::strin
 
     if (auto* item = dynamic_cast<ItemNode*>(node.get())) {
         const std::string state = f.text("state", "none");
-        if (state == "positive") item->show(true);
-        else if (state == "negative") item->show(false);
-        else item->hideBoth();
+        if (state == "positive")
+            item->show(true);
+        else if (state == "negative")
+            item->show(false);
+        else
+            item->hideBoth();
     }
-    if (auto* item3 = dynamic_cast<ItemNode3*>(node.get())) item3->setState(static_cast<int>(f.number("state", -1)));
+    if (auto* item3 = dynamic_cast<ItemNode3*>(node.get()))
+        item3->setState(static_cast<int>(f.number("state", -1)));
     if (auto* clips = dynamic_cast<ClipPlayer*>(node.get()); clips != nullptr && j.contains("clips")) {
         for (auto& [clipName, clip] : ClipPlayer::clipsFromJson(j["clips"])) clips->addClip(clipName, clip);
     }
@@ -233,7 +242,9 @@ std::unique_ptr<Node> build(const Json& j, std::string_view id, const std::strin
 
 }  // namespace
 
-void registerWidgetType(std::string type, WidgetFactory factory) { customTypes()[std::move(type)] = std::move(factory); }
+void registerWidgetType(std::string type, WidgetFactory factory) {
+    customTypes()[std::move(type)] = std::move(factory);
+}
 
 std::unique_ptr<Node> buildTemplate(const Json& description, std::string_view id) {
     try {
@@ -248,7 +259,8 @@ std::unique_ptr<Node> buildTemplate(const Json& description, std::string_view id
 
 std::unique_ptr<Node> loadTemplate(std::string_view id) {
     // Identifiers name templates, they are not paths: nothing outside assets/ui is ever read.
-    if (id.empty() || id.find("..") != std::string_view::npos || id.front() == '/' || id.find('\\') != id.npos) {
+    if (id.empty() || id.find("..") != std::string_view::npos || id.front() == '/' ||
+        id.find('\\') != id.npos) {
         log::error("ui: \"" + std::string(id) + "\" is not a template identifier");
         return nullptr;
     }
@@ -271,7 +283,8 @@ std::unique_ptr<Node> loadTemplate(std::string_view id) {
 void TemplateBinder::fail(std::string_view path, bool wrongType) {
     ok_ = false;
     if (wrongType) {
-        log::error("ui: template \"" + id_ + "\": node \"" + std::string(path) + "\" is not the widget the code expects");
+        log::error("ui: template \"" + id_ + "\": node \"" + std::string(path) +
+                   "\" is not the widget the code expects");
     } else {
         log::error("ui: template \"" + id_ + "\" has no node \"" + std::string(path) + "\"");
     }

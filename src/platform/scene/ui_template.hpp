@@ -29,7 +29,7 @@ void registerWidgetType(std::string type, WidgetFactory factory);
 // Binds the named nodes a screen or popup needs from its template. Every failed bind logs one
 // error naming the template and the node; ok() tells the caller whether to go on.
 class TemplateBinder {
-public:
+  public:
     TemplateBinder(Node& root, std::string templateId) : root_(root), id_(std::move(templateId)) {}
 
     template <class T = Node>
@@ -42,7 +42,7 @@ public:
     [[nodiscard]] bool ok() const { return ok_; }
     [[nodiscard]] const std::string& templateId() const { return id_; }
 
-private:
+  private:
     void fail(std::string_view path, bool wrongType);
 
     Node& root_;

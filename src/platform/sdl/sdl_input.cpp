@@ -10,18 +10,29 @@ namespace {
 Key keyOf(SDL_Keycode code) {
     switch (code) {
         case SDLK_ESCAPE:
-        case SDLK_AC_BACK: return Key::Escape;
+        case SDLK_AC_BACK:
+            return Key::Escape;
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: return Key::Enter;
-        case SDLK_BACKSPACE: return Key::Backspace;
-        case SDLK_DELETE: return Key::Delete;
-        case SDLK_TAB: return Key::Tab;
-        case SDLK_LEFT: return Key::Left;
-        case SDLK_RIGHT: return Key::Right;
-        case SDLK_HOME: return Key::Home;
-        case SDLK_END: return Key::End;
-        case SDLK_SPACE: return Key::Space;
-        default: return Key::Other;
+        case SDLK_KP_ENTER:
+            return Key::Enter;
+        case SDLK_BACKSPACE:
+            return Key::Backspace;
+        case SDLK_DELETE:
+            return Key::Delete;
+        case SDLK_TAB:
+            return Key::Tab;
+        case SDLK_LEFT:
+            return Key::Left;
+        case SDLK_RIGHT:
+            return Key::Right;
+        case SDLK_HOME:
+            return Key::Home;
+        case SDLK_END:
+            return Key::End;
+        case SDLK_SPACE:
+            return Key::Space;
+        default:
+            return Key::Other;
     }
 }
 
@@ -32,15 +43,19 @@ bool SdlWindow::pumpEvents(Stage& stage) {
     bool open = true;
     while (SDL_PollEvent(&e) != 0) {
         switch (e.type) {
-            case SDL_QUIT: open = false; break;
+            case SDL_QUIT:
+                open = false;
+                break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.button == SDL_BUTTON_LEFT) {
-                    stage.pointerDown(toDesign({static_cast<float>(e.button.x), static_cast<float>(e.button.y)}));
+                    stage.pointerDown(
+                        toDesign({static_cast<float>(e.button.x), static_cast<float>(e.button.y)}));
                 }
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (e.button.button == SDL_BUTTON_LEFT) {
-                    stage.pointerUp(toDesign({static_cast<float>(e.button.x), static_cast<float>(e.button.y)}));
+                    stage.pointerUp(
+                        toDesign({static_cast<float>(e.button.x), static_cast<float>(e.button.y)}));
                 }
                 break;
             case SDL_MOUSEMOTION:
@@ -52,11 +67,14 @@ bool SdlWindow::pumpEvents(Stage& stage) {
                 if (key != Key::Other && !(key == Key::Escape && e.key.repeat != 0)) stage.keyDown(key);
                 break;
             }
-            case SDL_TEXTINPUT: stage.textInput(e.text.text); break;
+            case SDL_TEXTINPUT:
+                stage.textInput(e.text.text);
+                break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) stage.pointerCancel();
                 break;
-            default: break;
+            default:
+                break;
         }
     }
     return open;

@@ -22,7 +22,8 @@ SDL_Color toSdl(Color c, float opacity) {
 
 Color mix(Color a, Color b, float t) {
     const auto m = [t](std::uint8_t x, std::uint8_t y) {
-        return static_cast<std::uint8_t>(std::lround(static_cast<float>(x) + (static_cast<float>(y) - x) * t));
+        return static_cast<std::uint8_t>(
+            std::lround(static_cast<float>(x) + (static_cast<float>(y) - x) * t));
     };
     return {m(a.r, b.r), m(a.g, b.g), m(a.b, b.b), m(a.a, b.a)};
 }
@@ -33,8 +34,8 @@ std::uint32_t packColor(Color c) {
 }
 
 Color unpackColor(std::uint32_t v) {
-    return {static_cast<std::uint8_t>(v >> 24), static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 8),
-            static_cast<std::uint8_t>(v)};
+    return {static_cast<std::uint8_t>(v >> 24), static_cast<std::uint8_t>(v >> 16),
+            static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v)};
 }
 
 bool safeAssetName(std::string_view name) {
@@ -44,7 +45,8 @@ bool safeAssetName(std::string_view name) {
 
 }  // namespace
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::filesystem::path fontDir, std::filesystem::path assetsDir)
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::filesystem::path fontDir,
+                         std::filesystem::path assetsDir)
     : renderer_(renderer), fontDir_(std::move(fontDir)), assetsDir_(std::move(assetsDir)) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
@@ -60,7 +62,8 @@ SdlRenderer::~SdlRenderer() {
 
 void SdlRenderer::drawRect(const Affine& world, const Rect& local, const Fill& fill, float opacity) {
     if (local.w <= 0 || local.h <= 0) return;
-    const bool plain = fill.cornerRadius <= 0 && !fill.gradientTo && (fill.borderWidth <= 0 || fill.borderColor.a == 0);
+    const bool plain =
+        fill.cornerRadius <= 0 && !fill.gradientTo && (fill.borderWidth <= 0 || fill.borderColor.a == 0);
     if (plain) {
         if (fill.color.a == 0) return;
         drawQuad(nullptr, world, local, fill.color, opacity);
@@ -80,8 +83,8 @@ void SdlRenderer::drawRect(const Affine& world, const Rect& local, const Fill& f
     if (const TextTexture* t = shape(key)) drawQuad(t->texture, world, local, Color{}, opacity, t->opaque);
 }
 
-void SdlRenderer::drawQuad(SDL_Texture* texture, const Affine& world, const Rect& local, Color color, float opacity,
-                           bool opaque) {
+void SdlRenderer::drawQuad(SDL_Texture* texture, const Affine& world, const Rect& local, Color color,
+                           float opacity, bool opaque) {
     const SDL_Color c = toSdl(color, opacity);
     if (texture != nullptr) {
         // A full-screen background is the biggest thing drawn; copied without blending it costs a
@@ -89,11 +92,13 @@ void SdlRenderer::drawQuad(SDL_Texture* texture, const Affine& world, const Rect
         SDL_SetTextureBlendMode(texture, opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     }
     const Vec2 corners[4] = {world.apply({local.x, local.y}), world.apply({local.x + local.w, local.y}),
-                             world.apply({local.x + local.w, local.y + local.h}), world.apply({local.x, local.y + local.h})};
+                             world.apply({local.x + local.w, local.y + local.h}),
+                             world.apply({local.x, local.y + local.h})};
     if (world.b == 0 && world.c == 0 && world.a > 0 && world.d > 0) {
         // Upright and unflipped, the common case: a plain blit or fill, much faster than triangles
         // in the software renderer.
-        const SDL_FRect dst{corners[0].x, corners[0].y, corners[2].x - corners[0].x, corners[2].y - corners[0].y};
+        const SDL_FRect dst{corners[0].x, corners[0].y, corners[2].x - corners[0].x,
+                            corners[2].y - corners[0].y};
         if (texture != nullptr) {
             SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
             SDL_SetTextureAlphaMod(texture, c.a);
@@ -119,15 +124,18 @@ const SdlRenderer::TextTexture* SdlRenderer::shape(const ShapeKey& key) {
     const auto [w, h, top, bottom, radiusPx, borderPx, border] = key;
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (surface == nullptr) return nullptr;
-    const Color topColor = unpackColor(top), bottomColor = unpackColor(bottom), borderColor = unpackColor(border);
+    const Color topColor = unpackColor(top), bottomColor = unpackColor(bottom),
+                borderColor = unpackColor(border);
     const float hw = static_cast<float>(w) * 0.5f, hh = static_cast<float>(h) * 0.5f;
     const float r = std::min(static_cast<float>(radiusPx), std::min(hw, hh));
     const float bw = static_cast<float>(borderPx);
     bool opaque = true;
     SDL_LockSurface(surface);
     for (int y = 0; y < h; ++y) {
-        auto* row = static_cast<std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch;
-        const Color fillColor = mix(topColor, bottomColor, h > 1 ? static_cast<float>(y) / static_cast<float>(h - 1) : 0);
+        auto* row =
+            static_cast<std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch;
+        const Color fillColor =
+            mix(topColor, bottomColor, h > 1 ? static_cast<float>(y) / static_cast<float>(h - 1) : 0);
         const float qy = std::abs(static_cast<float>(y) + 0.5f - hh) - (hh - r);
         for (int x = 0; x < w; ++x) {
             // Signed distance to the rounded outline: negative inside.
@@ -140,7 +148,8 @@ const SdlRenderer::TextTexture* SdlRenderer::shape(const ShapeKey& key) {
             // The canvas's own pixel format, so the software renderer blits without converting.
             const auto alpha = static_cast<std::uint32_t>(std::lround(static_cast<float>(c.a) * coverage));
             opaque = opaque && alpha == 255;
-            reinterpret_cast<std::uint32_t*>(row)[x] = (alpha << 24) | (static_cast<std::uint32_t>(c.r) << 16) |
+            reinterpret_cast<std::uint32_t*>(row)[x] = (alpha << 24) |
+                                                       (static_cast<std::uint32_t>(c.r) << 16) |
                                                        (static_cast<std::uint32_t>(c.g) << 8) | c.b;
         }
     }
@@ -194,23 +203,25 @@ void SdlRenderer::drawImage(const Affine& world, const Rect& local, std::string_
             indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
         }
     }
-    SDL_RenderGeometry(renderer_, img->texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
-                       static_cast<int>(indices.size()));
+    SDL_RenderGeometry(renderer_, img->texture, vertices.data(), static_cast<int>(vertices.size()),
+                       indices.data(), static_cast<int>(indices.size()));
 }
 
 void SdlRenderer::drawText(const Affine& world, Vec2 origin, std::string_view s, const TextStyle& style,
                            float opacity) {
     const TextTexture* t = text(s, style);
     if (t == nullptr) return;
-    drawQuad(t->texture, world, {origin.x, origin.y, static_cast<float>(t->w), static_cast<float>(t->h)}, style.color,
-             opacity);
+    drawQuad(t->texture, world, {origin.x, origin.y, static_cast<float>(t->w), static_cast<float>(t->h)},
+             style.color, opacity);
 }
 
 Vec2 SdlRenderer::measureText(std::string_view s, const TextStyle& style) {
     TTF_Font* f = font(style.size, style.bold, style.italic);
-    if (f == nullptr || s.empty()) return {style.size * 0.55f * static_cast<float>(s.size()), style.size * 1.2f};
+    if (f == nullptr || s.empty())
+        return {style.size * 0.55f * static_cast<float>(s.size()), style.size * 1.2f};
     int w = 0, h = 0;
-    if (TTF_SizeUTF8(f, std::string(s).c_str(), &w, &h) != 0) return {0, static_cast<float>(TTF_FontHeight(f))};
+    if (TTF_SizeUTF8(f, std::string(s).c_str(), &w, &h) != 0)
+        return {0, static_cast<float>(TTF_FontHeight(f))};
     return {static_cast<float>(w), static_cast<float>(h)};
 }
 
@@ -238,7 +249,8 @@ void SdlRenderer::applyClip() {
     const Rect& r = clips_.back();
     // An empty clip must draw nothing; SDL reads a zero-sized rectangle as "no clipping".
     const SDL_Rect rect{static_cast<int>(std::floor(r.x)), static_cast<int>(std::floor(r.y)),
-                        std::max(1, static_cast<int>(std::ceil(r.w))), std::max(1, static_cast<int>(std::ceil(r.h)))};
+                        std::max(1, static_cast<int>(std::ceil(r.w))),
+                        std::max(1, static_cast<int>(std::ceil(r.h)))};
     SDL_Rect clipped = r.w <= 0 || r.h <= 0 ? SDL_Rect{-10, -10, 1, 1} : rect;
     SDL_RenderSetClipRect(renderer_, &clipped);
 }

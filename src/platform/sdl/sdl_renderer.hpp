@@ -23,15 +23,15 @@ namespace slots {
 // and shape textures are cached and dropped when a few seconds of frames have not used them. Every
 // quad has one colour, so SDL's software renderer can blit it instead of filling triangles.
 class SdlRenderer final : public Renderer {
-public:
+  public:
     SdlRenderer(SDL_Renderer* renderer, std::filesystem::path fontDir, std::filesystem::path assetsDir);
     ~SdlRenderer() override;
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
 
     void drawRect(const Affine& world, const Rect& local, const Fill& fill, float opacity) override;
-    void drawImage(const Affine& world, const Rect& local, std::string_view texture, Color tint, float opacity,
-                   const NineSlice* slice) override;
+    void drawImage(const Affine& world, const Rect& local, std::string_view texture, Color tint,
+                   float opacity, const NineSlice* slice) override;
     void drawText(const Affine& world, Vec2 origin, std::string_view text, const TextStyle& style,
                   float opacity) override;
     [[nodiscard]] Vec2 measureText(std::string_view text, const TextStyle& style) override;
@@ -43,7 +43,7 @@ public:
     void endFrame();
     [[nodiscard]] std::size_t cachedTexts() const { return texts_.size(); }
 
-private:
+  private:
     struct TextTexture {
         SDL_Texture* texture = nullptr;
         int w = 0;

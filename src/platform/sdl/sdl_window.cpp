@@ -42,7 +42,8 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options, std::st
 
     std::unique_ptr<SdlWindow> w(new SdlWindow());
     w->headless_ = options.headless;
-    const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (options.headless ? SDL_WINDOW_HIDDEN : 0);
+    const Uint32 flags =
+        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (options.headless ? SDL_WINDOW_HIDDEN : 0);
     w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                   options.width, options.height, flags);
     if (w->window_ == nullptr) {
@@ -54,7 +55,8 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options, std::st
         Uint32 hw = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
         if (options.vsync) hw |= SDL_RENDERER_PRESENTVSYNC;
         w->sdl_ = SDL_CreateRenderer(w->window_, -1, hw);
-        if (w->sdl_ == nullptr) log::warn(std::string("sdl: no hardware renderer, drawing in software: ") + SDL_GetError());
+        if (w->sdl_ == nullptr)
+            log::warn(std::string("sdl: no hardware renderer, drawing in software: ") + SDL_GetError());
     }
     if (w->sdl_ == nullptr) w->sdl_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
     if (w->sdl_ == nullptr) {
@@ -67,15 +69,17 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options, std::st
     w->vsync_ = !options.headless && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
 
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    w->canvas_ = SDL_CreateTexture(w->sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                   static_cast<int>(Stage::kDesignSize.x), static_cast<int>(Stage::kDesignSize.y));
+    w->canvas_ =
+        SDL_CreateTexture(w->sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                          static_cast<int>(Stage::kDesignSize.x), static_cast<int>(Stage::kDesignSize.y));
     if (w->canvas_ == nullptr) {
         error = std::string("no canvas texture: ") + SDL_GetError();
         return nullptr;
     }
     w->drawer_ = std::make_unique<SdlRenderer>(w->sdl_, options.fontDir, options.assetsDir);
     SDL_StartTextInput();
-    log::info("sdl: " + std::string(SDL_GetCurrentVideoDriver()) + " video, " + w->rendererName_ + " renderer");
+    log::info("sdl: " + std::string(SDL_GetCurrentVideoDriver()) + " video, " + w->rendererName_ +
+              " renderer");
     return w;
 }
 
@@ -116,7 +120,9 @@ Rect SdlWindow::letterbox() const {
     return letterboxIn({static_cast<float>(w), static_cast<float>(h)}, Stage::kDesignSize);
 }
 
-Vec2 SdlWindow::toDesign(Vec2 window) const { return windowToDesign(window, letterbox(), Stage::kDesignSize); }
+Vec2 SdlWindow::toDesign(Vec2 window) const {
+    return windowToDesign(window, letterbox(), Stage::kDesignSize);
+}
 
 Vec2 windowToDesign(Vec2 window, const Rect& box, Vec2 design) {
     if (box.w <= 0 || box.h <= 0) return {-1, -1};

@@ -30,7 +30,7 @@ struct WindowOptions {
 // letter-boxed (scaled to fit, centred, black bars) into whatever size the window has. A hardware
 // renderer is preferred; the software one is used when there is none, and always when headless.
 class SdlWindow {
-public:
+  public:
     // Null, with the reason in `error`, when SDL or the renderer cannot start.
     [[nodiscard]] static std::unique_ptr<SdlWindow> open(const WindowOptions& options, std::string& error);
     ~SdlWindow();
@@ -56,7 +56,7 @@ public:
     [[nodiscard]] Rect letterbox() const;
     [[nodiscard]] Vec2 toDesign(Vec2 window) const;
 
-private:
+  private:
     SdlWindow() = default;
 
     SDL_Window* window_ = nullptr;

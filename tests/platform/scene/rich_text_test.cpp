@@ -19,8 +19,7 @@ TEST(RichText, SplitsMarkupIntoStyledRuns) {
     const Case cases[] = {
         {"plain", {{"plain", kBase}}},
         {"", {}},
-        {"Win <size=38>500</size> coins",
-         {{"Win ", kBase}, {"500", with(38, 0xFFFFFF)}, {" coins", kBase}}},
+        {"Win <size=38>500</size> coins", {{"Win ", kBase}, {"500", with(38, 0xFFFFFF)}, {" coins", kBase}}},
         {"<color=#FF5858>$1.50</color>", {{"$1.50", with(36, 0xFF5858)}}},
         {"<b>big <i>win</i></b>!",
          {{"big ", with(36, 0xFFFFFF, true)}, {"win", with(36, 0xFFFFFF, true, true)}, {"!", kBase}}},
@@ -37,7 +36,8 @@ TEST(RichText, SplitsMarkupIntoStyledRuns) {
 }
 
 TEST(RichText, UnknownOrBrokenTagsStayAsText) {
-    const char* kept[] = {"1 < 2", "<u>x</u>", "<size=big>x", "<size=-3>x", "<color=red>x", "x</b>", "a <b", "<>"};
+    const char* kept[] = {"1 < 2",        "<u>x</u>", "<size=big>x", "<size=-3>x",
+                          "<color=red>x", "x</b>",    "a <b",        "<>"};
     for (const char* markup : kept) {
         SCOPED_TRACE(markup);
         std::string shown;

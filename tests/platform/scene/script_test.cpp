@@ -80,7 +80,7 @@ TEST(ScriptParse, ErrorsNameTheLine) {
 
 // The runner against a small screen: a button that opens a "popup" with a title after a delay.
 class ScriptRunnerTest : public ::testing::Test {
-protected:
+  protected:
     ScriptRunnerTest() {
         Node& lobby = stage.setScene(std::make_unique<Node>("lobby"));
         auto& open = lobby.emplaceChild<Button>("open");
@@ -133,7 +133,8 @@ TEST_F(ScriptRunnerTest, AFailedStepStopsWithItsLineAndReason) {
     const Case cases[] = {
         {"waitfor popup/title 1", "line 1: waitfor popup/title: not visible after 1 s"},
         {"tap popup/title", "line 1: tap popup/title: no such visible node"},
-        {"tap lobby/open\nwait 1\nexpect popup/title Bye", "line 3: expect popup/title: text is \"<b>Hello</b>\", not \"Bye\""},
+        {"tap lobby/open\nwait 1\nexpect popup/title Bye",
+         "line 3: expect popup/title: text is \"<b>Hello</b>\", not \"Bye\""},
         {"expect lobby/open x", "line 1: expect lobby/open: the node shows no text"},
         {"# comment\nscreenshot fail.png", "line 2: screenshot fail.png: disk full"},
     };

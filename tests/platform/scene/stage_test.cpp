@@ -14,7 +14,7 @@ namespace {
 
 // A stage with a scene of named tappable squares; every tap and long press is written to `log`.
 class StageTest : public ::testing::Test {
-protected:
+  protected:
     Node& square(Node& parent, const std::string& name, Vec2 at, float side = 100) {
         Node& n = parent.emplaceChild<Node>(name);
         n.setPosition(at);

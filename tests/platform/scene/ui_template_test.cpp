@@ -13,7 +13,7 @@ namespace slots {
 namespace {
 
 class TemplateTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         previous_ = paths::assetsDir();
         dir_ = std::filesystem::temp_directory_path() /
@@ -29,7 +29,9 @@ protected:
         std::filesystem::remove_all(dir_);
         log::setQuiet(false);
     }
-    void write(const std::string& id, const std::string& json) { std::ofstream(dir_ / "ui" / (id + ".json")) << json; }
+    void write(const std::string& id, const std::string& json) {
+        std::ofstream(dir_ / "ui" / (id + ".json")) << json;
+    }
 
     std::filesystem::path dir_;
     std::filesystem::path previous_;
@@ -75,7 +77,8 @@ TEST_F(TemplateTest, BrokenTemplatesBuildNothingAndNameTheTemplate) {
         {"garbled", "{\"type\": ", "template \"garbled\" is not valid JSON"},
         {"odd_type", R"({"name": "root", "children": [{"name": "knob", "type": "dial"}]})",
          "template \"odd_type\": node \"root/knob\" has unknown type \"dial\""},
-        {"bad_children", R"({"name": "root", "children": 3})", "node \"root\" has \"children\" that is not a list"},
+        {"bad_children", R"({"name": "root", "children": 3})",
+         "node \"root\" has \"children\" that is not a list"},
         {"../escape", nullptr, "\"../escape\" is not a template identifier"},
     };
     for (const Case& c : cases) {
@@ -88,18 +91,19 @@ TEST_F(TemplateTest, BrokenTemplatesBuildNothingAndNameTheTemplate) {
 }
 
 TEST_F(TemplateTest, AFieldOfTheWrongKindIsLoggedAndDefaulted) {
-    auto root = buildTemplate(Json::parse(R"({"type": "text", "name": "t", "font_size": "huge", "color": "red"})"),
-                              "fields");
+    auto root = buildTemplate(
+        Json::parse(R"({"type": "text", "name": "t", "font_size": "huge", "color": "red"})"), "fields");
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(dynamic_cast<Text&>(*root).style().size, 36);
     const std::string logged = log::lastMessages();
-    EXPECT_NE(logged.find("template \"fields\": node \"t\" field \"font_size\""), std::string::npos) << logged;
+    EXPECT_NE(logged.find("template \"fields\": node \"t\" field \"font_size\""), std::string::npos)
+        << logged;
     EXPECT_NE(logged.find("field \"color\""), std::string::npos) << logged;
 }
 
 TEST_F(TemplateTest, BinderReportsEachMissingOrMistypedNode) {
-    auto root = buildTemplate(Json::parse(R"({"name": "p", "children": [{"type": "text", "name": "title"}]})"),
-                              "popup_bind");
+    auto root = buildTemplate(
+        Json::parse(R"({"name": "p", "children": [{"type": "text", "name": "title"}]})"), "popup_bind");
     ASSERT_NE(root, nullptr);
     TemplateBinder bind(*root, "popup_bind");
     EXPECT_NE(bind.bind<Text>("title"), nullptr);
@@ -109,12 +113,14 @@ TEST_F(TemplateTest, BinderReportsEachMissingOrMistypedNode) {
     EXPECT_FALSE(bind.ok());
     const std::string logged = log::lastMessages();
     EXPECT_NE(logged.find("template \"popup_bind\" has no node \"close\""), std::string::npos) << logged;
-    EXPECT_NE(logged.find("template \"popup_bind\": node \"title\" is not the widget"), std::string::npos) << logged;
+    EXPECT_NE(logged.find("template \"popup_bind\": node \"title\" is not the widget"), std::string::npos)
+        << logged;
 }
 
 TEST_F(TemplateTest, GameCodeCanAddWidgetTypes) {
     registerWidgetType("reel_window", [](const Json&) { return std::make_unique<Panel>(); });
-    auto root = buildTemplate(Json::parse(R"({"type": "reel_window", "name": "reels", "size": [10, 20]})"), "custom");
+    auto root =
+        buildTemplate(Json::parse(R"({"type": "reel_window", "name": "reels", "size": [10, 20]})"), "custom");
     ASSERT_NE(dynamic_cast<Panel*>(root.get()), nullptr);
     EXPECT_EQ(root->name(), "reels");
     EXPECT_EQ(root->size(), (Vec2{10, 20}));

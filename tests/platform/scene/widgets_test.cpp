@@ -97,7 +97,7 @@ TEST(SliderInput, TapJumpsDragFollowsAndBothStopAtTheEnds) {
 }
 
 class ClipPlayerTest : public ::testing::Test {
-protected:
+  protected:
     void TearDown() override { tweens().killAll(); }
     Node popup{"popup"};
     ClipPlayer& clips = popup.emplaceChild<ClipPlayer>();
