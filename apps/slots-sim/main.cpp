@@ -67,6 +67,7 @@ int main(int argc, char** argv) {
     int threads = 0;
     bool bruteForce = false;
     bool asJson = false;
+    bool reference = false;
     std::uint64_t spins = 10'000'000;
     std::uint64_t seed = 1;
     std::string plot;
@@ -82,6 +83,7 @@ int main(int argc, char** argv) {
     sim->add_option("--seed", seed, "random seed");
     sim->add_flag("--json", asJson, "print the result as JSON");
     sim->add_option("--plot", plot, "write the histogram of win multipliers to this SVG file");
+    sim->add_flag("--reference", reference, "play through the game's plain win search (same results, slower)");
     CLI11_PARSE(app, argc, argv);
 
     slots::log::setQuiet(true);
@@ -151,7 +153,7 @@ int main(int argc, char** argv) {
                          std::string(static_cast<std::size_t>(width - filled), '.').c_str(), share * 100.0);
             std::fflush(stderr);
         };
-        const auto s = slots::simulate(m, spins, workers, seed, progress);
+        const auto s = slots::simulate(m, spins, workers, seed, progress, reference);
         if (bar) std::fprintf(stderr, "\n");
         const double perSecond = s.seconds > 0 ? static_cast<double>(s.totalSpins) / s.seconds : 0.0;
         const double low = s.rtp - 1.96 * s.stdError;
@@ -163,6 +165,7 @@ int main(int argc, char** argv) {
             j["totalSpins"] = s.totalSpins;
             j["threads"] = workers;
             j["seed"] = seed;
+            j["reference"] = reference;
             j["rtp"] = s.rtp;
             j["stdError"] = s.stdError;
             j["ci95"] = {low, high};

@@ -6,11 +6,15 @@
 #include <cmath>
 #include <limits>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "platform/core/random.hpp"
 #include "slot/fast_evaluator.hpp"
 #include "slot/stop_draws.hpp"
+#include "slot/wild_features.hpp"
+#include "slot/win_evaluator.hpp"
+#include "slot/window.hpp"
 
 namespace slots {
 
@@ -215,8 +219,49 @@ CycleStats fullCycle(const Machine& m, int threads) {
     return out;
 }
 
+namespace {
+
+// One paid spin and its free spins the way the game scores them: the window read from the stops,
+// the wild feature, then the win search.
+class ReferencePlayer {
+public:
+    explicit ReferencePlayer(const Machine& m) : machine_(m), wins_(m), expanding_(m) {}
+
+    ChainResult playChain(StopDraws& draws, std::uint64_t maxSpins) {
+        ChainResult out;
+        std::uint64_t pending = 0;
+        std::array<int, kMaxReels> stops{};
+        const std::span<const int> stopSpan(stops.data(), machine_.reels.size());
+        do {
+            if (out.spins > 0) --pending;
+            for (std::size_t r = 0; r < machine_.reels.size(); ++r) {
+                stops[r] = static_cast<int>(draws.below(static_cast<std::uint32_t>(machine_.reels[r].symbOrder.size())));
+            }
+            Window window = windowAt(machine_, stopSpan);
+            const bool expand = machine_.useWild && machine_.wildFeature == WildFeatureKind::Expanding;
+            if (expand) expanding_.EndSpinEventHandler(window);
+            wins_.SearchWinSymbols(window);
+            if (expand) expanding_.StartSpinEventHandler(window);
+            bool line = false;
+            bool scatter = false;
+            out.hits += wins_.HasAnyWinn(line, scatter) ? 1 : 0;
+            out.coins += static_cast<std::int64_t>(wins_.GetWinCoins()) * wins_.GetPayMultiplier();
+            pending += static_cast<std::uint64_t>(static_cast<std::int64_t>(wins_.GetWinSpins()) * wins_.GetFreeSpinsMultiplier());
+            ++out.spins;
+        } while (pending > 0 && out.spins < maxSpins);
+        return out;
+    }
+
+private:
+    const Machine& machine_;
+    WinController wins_;
+    ExpandingWildFeature expanding_;
+};
+
+}  // namespace
+
 SimulationStats simulate(const Machine& m, std::uint64_t paidSpins, int threads, std::uint64_t seed,
-                         const std::function<void(std::uint64_t)>& progress) {
+                         const std::function<void(std::uint64_t)>& progress, bool reference) {
     const auto started = std::chrono::steady_clock::now();
     const FastEvaluator fast(m);
     const double lines = static_cast<double>(m.lines.size());
@@ -245,6 +290,8 @@ SimulationStats simulate(const Machine& m, std::uint64_t paidSpins, int threads,
         Random random(seed);
         for (int j = 0; j < t; ++j) random.jump();
         StopDraws draws(random);
+        std::optional<ReferencePlayer> plain;
+        if (reference) plain.emplace(m);
         // Accumulate in locals: threads writing neighbouring slots of one array would share cache lines.
         Sums s;
         s.histogram.assign(edges.size() + 1, 0);
@@ -254,7 +301,7 @@ SimulationStats simulate(const Machine& m, std::uint64_t paidSpins, int threads,
         std::uint64_t hits = 0;
         std::uint64_t sinceReport = 0;
         for (std::uint64_t i = begin; i < end; ++i) {
-            const ChainResult chain = fast.playChain(draws, kMaxChain);
+            const ChainResult chain = plain ? plain->playChain(draws, kMaxChain) : fast.playChain(draws, kMaxChain);
             const std::int64_t unit = chain.coins;
             hits += chain.hits;
             spins += chain.spins;

@@ -59,9 +59,11 @@ struct SimulationStats {
 };
 
 // Monte Carlo of the live rules: thread t plays the stream of `seed` jumped t times, so a run is
-// repeatable for a given seed and thread count.
+// repeatable for a given seed and thread count. `reference` plays every spin through the game's own
+// win search and wild feature instead of the compiled search; the results are the same, only slower.
 [[nodiscard]] SimulationStats simulate(const Machine& machine, std::uint64_t paidSpins, int threads,
                                        std::uint64_t seed,
-                                       const std::function<void(std::uint64_t done)>& progress = {});
+                                       const std::function<void(std::uint64_t done)>& progress = {},
+                                       bool reference = false);
 
 }  // namespace slots

@@ -10,13 +10,6 @@
 
 namespace slots {
 
-// A drawn tile's place in the window.
-struct Cell {
-    int reel = 0;
-    int cell = 0;
-    bool operator==(const Cell&) const = default;
-};
-
 struct WinData {
     std::vector<Cell> symbols;
     std::vector<int> symbIDs;

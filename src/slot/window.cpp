@@ -13,6 +13,26 @@ Window windowAt(const Machine& machine, std::span<const int> stops) {
     return w;
 }
 
+bool HasSymbolInAnyRayCaster(const Window& window, int reel, int symbolId, std::vector<Cell>& found) {
+    bool any = false;
+    for (int cell = 0; cell < window.rows[reel]; ++cell) {
+        if (window.at(reel, cell) != symbolId) continue;
+        found.push_back(Cell{reel, cell});
+        any = true;
+    }
+    return any;
+}
+
+std::vector<float> SymbProbabilities(const Machine& machine, int reel) {
+    std::vector<float> p(machine.slotIcons.size(), 0.0f);
+    const auto& strip = machine.reels[static_cast<std::size_t>(reel)].symbOrder;
+    for (int id : strip) {
+        if (id >= 0 && static_cast<std::size_t>(id) < p.size()) p[static_cast<std::size_t>(id)] += 1.0f;
+    }
+    for (float& f : p) f /= static_cast<float>(strip.empty() ? 1 : strip.size());
+    return p;
+}
+
 void RNG::draw(Random& random) {
     randSymb.resize(machine_->reels.size());
     for (std::size_t i = 0; i < randSymb.size(); ++i) {

@@ -16,6 +16,13 @@ namespace slots {
     return reel.symbOrder[static_cast<std::size_t>((stop + reel.windowSize - 1 - cell) % n)];
 }
 
+// A drawn tile's place in the window.
+struct Cell {
+    int reel = 0;
+    int cell = 0;
+    bool operator==(const Cell&) const = default;
+};
+
 // The symbol ids the window shows, per reel and cell (top first). Values, so a window can be kept,
 // edited by the wild features and compared without touching the reels.
 struct Window {
@@ -28,6 +35,12 @@ struct Window {
 };
 
 [[nodiscard]] Window windowAt(const Machine& machine, std::span<const int> stops);
+
+// The cells of one reel (top first) that show `symbolId`, appended to `found`; true when any does.
+bool HasSymbolInAnyRayCaster(const Window& window, int reel, int symbolId, std::vector<Cell>& found);
+
+// Per symbol id: its occurrences on the reel's strip divided by the strip's length.
+[[nodiscard]] std::vector<float> SymbProbabilities(const Machine& machine, int reel);
 
 // The outcome generator: one uniform stop per reel. It reads the machine's strips at every draw, so a
 // strip that lost its cash symbols is drawn at its new length.

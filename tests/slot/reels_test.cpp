@@ -211,3 +211,21 @@ TEST(ReelMotion, WindUpTurnsBackwardsBeforeTheMainRotation) {
 
 }  // namespace
 }  // namespace slots
+
+namespace slots {
+namespace {
+
+TEST(WindowQueries, SymbolCellsOfOneReelAndStripFrequencies) {
+    const Machine m = testing::machineFrom(testing::smallMachineJson());
+    const Window w = windowAt(m, std::vector<int>{0, 4, 1});  // reel 2 shows 3, 2, 1 top to bottom
+    std::vector<Cell> found;
+    EXPECT_TRUE(HasSymbolInAnyRayCaster(w, 1, 2, found));
+    EXPECT_FALSE(HasSymbolInAnyRayCaster(w, 1, 4, found));
+    EXPECT_EQ(found, (std::vector<Cell>{{1, 1}}));
+    const auto p = SymbProbabilities(m, 2);
+    EXPECT_FLOAT_EQ(p[3], 2.0f / 8.0f);
+    EXPECT_FLOAT_EQ(p[1], 1.0f / 8.0f);
+}
+
+}  // namespace
+}  // namespace slots

@@ -67,6 +67,19 @@ TEST(SlotMath, SimulationAgreesWithTheExactReturnWithinThreeStandardErrors) {
     }
 }
 
+// The compiled search and the game's own search play the very same spins for the same seed.
+TEST(SlotMath, ReferenceSimulationGivesTheSameResults) {
+    for (const char* name : {"olympic", "chinese_fes"}) {
+        const Machine m = testing::shippedMachine(name);
+        const SimulationStats fast = simulate(m, 3000, 2, 31);
+        const SimulationStats plain = simulate(m, 3000, 2, 31, {}, true);
+        EXPECT_EQ(fast.rtp, plain.rtp) << name;
+        EXPECT_EQ(fast.totalSpins, plain.totalSpins) << name;
+        EXPECT_EQ(fast.histogram, plain.histogram) << name;
+        EXPECT_EQ(fast.hitFrequency, plain.hitFrequency) << name;
+    }
+}
+
 TEST(SlotMath, SameSeedAndThreadsRepeatTheRun) {
     const Machine m = testing::shippedMachine("lucky_spin");
     const SimulationStats a = simulate(m, 100'000, 3, 77);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "slot/fast_evaluator.hpp"
+#include "slot/wild_features.hpp"
 #include "slot/win_evaluator.hpp"
 #include "slot_fixtures.hpp"
 
@@ -185,7 +186,8 @@ TEST_P(FastPaths, AgreeWithTheReferenceSearch) {
                 stops[r] = static_cast<int>(random.below(static_cast<std::uint32_t>(m.reels[r].symbOrder.size())));
             }
             Window w = windowAt(m, stops);
-            expandWilds(m, w);
+            ExpandingWildFeature expanding(m);
+            if (m.wildFeature == WildFeatureKind::Expanding) expanding.EndSpinEventHandler(w);
             wins.SearchWinSymbols(w);
             const SpinResult res = fast.evaluate(stops);
             bool line = false;
