@@ -5,6 +5,7 @@
 
 #include "platform/core/log.hpp"
 #include "platform/scene/panel.hpp"
+#include "shell/canvas_local.hpp"
 #include "shell/dialog.hpp"
 #include "shell/popup.hpp"
 #include "shell/popup_fixture.hpp"
@@ -264,6 +265,30 @@ TEST_F(PopupManager, AToastFadesInStaysAndFadesOut) {
     run(0.3);
     EXPECT_FALSE(toast.visible());
     EXPECT_FLOAT_EQ(toast.canvasGroup(), 0.0f);
+}
+
+TEST_F(PopupManager, ASceneChangeTakesTheScenesPopupsAndLeavesTheGlobalOnes) {
+    auto scene = std::make_unique<Node>("lobby");
+    auto& local = scene->emplaceChild<CanvasLocal>();
+    stage_.setScene(std::move(scene));
+    EXPECT_EQ(CanvasLocal::instance(), &local);
+
+    auto* inScene = canvas().openPopupInternal<PopupTest>({}, &CanvasLocal::instance()->canvas());
+    auto* global = canvas().openPopupInternal<PopupOther>();
+    ASSERT_NE(inScene, nullptr);
+    run(0.1);
+
+    stage_.setScene(std::make_unique<Node>("machine"));
+    run(0.1);
+    EXPECT_EQ(CanvasLocal::instance(), nullptr);
+    EXPECT_EQ(canvas().cached("PopupTest"), nullptr);
+    EXPECT_EQ(canvas().cached("PopupOther"), global);
+    EXPECT_EQ(BackPressHandler::listeners(), (std::vector<BackPressListener*>{global}));
+
+    BackPressHandler::onBackKey();  // reaches the global popup, never the one that went with its scene
+    run(0.6);
+    EXPECT_FALSE(global->visibleInTree());
+    EXPECT_NE(canvas().openPopupInternal<PopupTest>(), nullptr);
 }
 
 TEST_F(PopupManager, ASecondOverlayBuildsNothing) {
