@@ -34,6 +34,7 @@
 #include "spin/celebrations.hpp"
 #include "spin/reel_view.hpp"
 #include "spin/slot_controls.hpp"
+#include "spin/playable_machine.hpp"
 #include "spin/spin_button.hpp"
 
 namespace slots {
@@ -112,183 +113,6 @@ class MachineScreen::Tiles : public WinShowTarget {
     MachineScreen* screen_;
 };
 
-// Which spin runs when the player presses what, until the game's spin states take this over: a
-// tap spins (or stops an endless spin), a long press starts auto spins, and the next spin follows by
-// itself while auto spins or free spins go on.
-class MachineScreen::Flow {
-  public:
-    enum class State { Idle, Spin, Win, FreeInput, Loose };
-
-    Flow(MachineScreen& screen, SlotController& controller, SlotControls& controls)
-        : screen_(&screen), controller_(&controller), controls_(&controls) {
-        controller.EndWinCalcEvent.connect([this](bool win) { win ? enterWin() : enterLoose(); });
-    }
-
-    void click() {
-        switch (state_) {
-            case State::Idle:
-                preSpin();
-                return;
-            case State::Spin:
-                if (controls_->Auto()) {
-                    controls_->ResetAutoSpinsMode();
-                } else if (endless_) {
-                    controller_->StopSlot();
-                    endless_ = false;
-                    controls_->SetControlActivity(false, false, false);
-                    controls_->SetSpinButtonText("SPIN");
-                }
-                return;
-            case State::Win:
-                if (controls_->Auto()) controls_->ResetAutoSpinsMode();
-                return;
-            case State::FreeInput:
-            case State::Loose:
-                if (controls_->Auto()) {
-                    controls_->ResetAutoSpinsMode();
-                    inputActivity();
-                } else {
-                    preSpin();
-                }
-                return;
-        }
-    }
-
-    void longPress() {
-        if (state_ == State::Spin || state_ == State::Win) {
-            click();
-            return;
-        }
-        if (controls_->Auto()) {
-            controls_->ResetAutoSpinsMode();
-            inputActivity();
-            return;
-        }
-        if (controls_->HoldToAutoSpin()) controls_->SetAutoSpinsMode();
-        preSpin();
-    }
-
-    void autoClick() {
-        if (state_ == State::Idle ||
-            ((state_ == State::FreeInput || state_ == State::Loose) && !controls_->Auto())) {
-            controls_->SetAutoSpinsMode();
-            preSpin();
-            return;
-        }
-        if (controls_->Auto()) {
-            controls_->ResetAutoSpinsMode();
-            if (state_ == State::FreeInput || state_ == State::Loose) inputActivity();
-        }
-    }
-
-    [[nodiscard]] State state() const { return state_; }
-
-  private:
-    void idle() {
-        state_ = State::Idle;
-        controls_->SetControlActivity(true, true, true);
-        controls_->SetSpinButtonText("SPIN");
-    }
-
-    void preSpin() {
-        ++generation_;
-        controls_->SetControlActivity(false, false, false);
-        controller_->WinEffectsShow(false, false);
-        controller_->WinShowCancel();
-        controller_->ResetWin();
-        controller_->IsFreeSpin = false;
-        controls_->JPWinCancel();
-        if (!controls_->AnyLineSelected()) {
-            screen_->showMessage("Please select a any line.", 1.5);
-            idle();
-            return;
-        }
-        if (CoinHelper::coins() < controls_->TotalBet()) {
-            screen_->showMessage("You have no money.", 1.5);
-            if (controls_->Auto()) controls_->ResetAutoSpinsMode();
-            idle();
-            return;
-        }
-        state_ = State::Spin;
-        endless_ = false;
-        if (controls_->FreeSpins() > 0) {
-            controls_->SetControlActivity(false, controls_->Auto(), false);
-            controller_->IsFreeSpin = true;
-            (void)controls_->ApplyFreeSpin();
-            controller_->RunSlot();
-            controls_->SetSpinButtonText(std::to_string(controls_->FreeSpins()));
-        } else if (controls_->Auto()) {
-            controls_->SetSpinButtonText("SPIN");
-            controls_->SetControlActivity(false, true, false);
-            (void)controls_->ApplyBet();
-            controller_->RunSlot();
-        } else if (controls_->UseManualStop()) {
-            controls_->SetSpinButtonText("STOP");
-            controls_->SetControlActivity(false, true, false);
-            endless_ = true;
-            (void)controls_->ApplyBet();
-            controller_->RunSlotEndLess();
-        } else {
-            controls_->SetSpinButtonText("SPIN");
-            (void)controls_->ApplyBet();
-            controller_->RunSlot();
-        }
-    }
-
-    void spinText() {
-        controls_->SetSpinButtonText(controls_->FreeSpins() > 0 ? std::to_string(controls_->FreeSpins())
-                                                                : "SPIN");
-    }
-
-    void inputActivity() {
-        const bool free = controls_->FreeSpins() > 0;
-        const bool loose = state_ == State::Loose;
-        if (free && controls_->autoPlayFreeSpins()) {
-            controls_->SetControlActivity(false, false, false);
-        } else if (free) {
-            controls_->SetControlActivity(false, true, false);
-        } else if (controls_->Auto()) {
-            controls_->SetControlActivity(false, true, loose);
-        } else {
-            controls_->SetControlActivity(true, true, true);
-        }
-    }
-
-    void enterWin() {
-        state_ = State::Win;
-        spinText();
-        controls_->SetControlActivity(false, controls_->Auto(), false);
-        const int generation = generation_;
-        controller_->WinShow([this, generation] {
-            if (generation != generation_) return;
-            state_ = State::FreeInput;
-            spinText();
-            inputActivity();
-            controller_->FreeInputWinShow([this, generation](bool needSpin) { done(generation, needSpin); });
-        });
-    }
-
-    void enterLoose() {
-        state_ = State::Loose;
-        spinText();
-        inputActivity();
-        const int generation = generation_;
-        controller_->LooseShow([this, generation](bool needSpin) { done(generation, needSpin); });
-    }
-
-    void done(int generation, bool needSpin) {
-        if (generation != generation_ || !needSpin) return;
-        preSpin();
-    }
-
-    MachineScreen* screen_;
-    SlotController* controller_;
-    SlotControls* controls_;
-    State state_ = State::Idle;
-    bool endless_ = false;
-    int generation_ = 0;
-};
-
 const std::vector<std::string>& MachineScreen::machineFiles() {
     static const std::vector<std::string> files{"mysterious", "chinese_fes", "olympic"};
     return files;
@@ -308,37 +132,25 @@ MachineScreen::MachineScreen(std::string file, std::function<void()> onLeave, Sp
             if (CanvasGlobal* canvas = CanvasGlobal::instance()) canvas->showToast(text, seconds);
         };
     }
-    panelMachine_ = std::make_unique<Machine>(*load.machine);
-    const Machine& machine = *panelMachine_;
-    for (const JackPotData& data : machine.jackPots) {
-        jackpots_.push_back(std::make_unique<JackPot>(data, machine.machineID, &prefs()));
-        jackpots_.back()->Load();
-    }
-    std::vector<JackPot*> jackpots;
-    for (auto& jp : jackpots_) jackpots.push_back(jp.get());
-    if (machine.hold.present) hold_ = std::make_unique<HoldFeature>(machine.hold, machine.reelsCount());
     SlotControlsSettings settings;
     settings.sceneName = file_;
-    settings.manualStop = machine.machineID == MACHINE_ID_OLYMPIC;
+    // The Olympic machine plays with the manual stop: a spin turns until the player stops it.
+    settings.manualStop = load.machine->machineID == MACHINE_ID_OLYMPIC;
     settings.maxAutoSpins = 500;
     settings.defAutoSpins = 500;
-    controls_ = std::make_unique<SlotControls>(machine, settings, hold_.get(), jackpots);
+    settings.saveData = true;
+    machine_ = std::make_unique<PlayableMachine>(std::move(*load.machine), *this, settings, std::move(services));
+    controller_ = &machine_->controller();
+    controls_ = &machine_->controls();
     controls_->setHasProgressBar(false);
     winShow_ = std::make_unique<WinShowSequence>(*(tiles_ = std::make_unique<Tiles>(*this)));
-    controller_ = std::make_unique<SlotController>(*load.machine, *controls_, *this, std::move(services));
     reels_ = std::make_unique<SlotReels>(controller_->machine(), gameRandom());
     if (!build(controller_->machine())) {
         log::error("machine: the screen of \"" + file_ + "\" could not be built");
         return;
     }
-    spinButton_ = std::make_unique<SpinButtonBehavior>(*controls_);
-    autoButton_ = std::make_unique<AutoSpinButtonBehavior>(*controls_);
-    flow_ = std::make_unique<Flow>(*this, *controller_, *controls_);
-    spinButton_->ClickEvent.connect([this] { flow_->click(); });
-    spinButton_->LongPointerDownEvent.connect([this] { flow_->longPress(); });
-    autoButton_->ClickEvent.connect([this] { flow_->autoClick(); });
-    controls_->open();
-    controller_->start();
+    built_ = true;
+    machine_->open();
     BackPressHandler::addListener(this);
     refreshPanel();
 }
@@ -346,12 +158,9 @@ MachineScreen::MachineScreen(std::string file, std::function<void()> onLeave, Sp
 MachineScreen::~MachineScreen() {
     BackPressHandler::removeListener(this);
     owner_.endAll();
-    if (controller_ && !left_) controller_->leave();
+    if (machine_ && !left_) machine_->leave();
     // The conductor may still talk to the screen while it goes: it leaves before the reels do.
-    flow_.reset();
-    spinButton_.reset();
-    autoButton_.reset();
-    controller_.reset();
+    machine_.reset();
 }
 
 std::function<void()> MachineScreen::guarded(std::function<void()> fn) {
@@ -418,14 +227,14 @@ bool MachineScreen::build(const Machine& machine) {
     frame->setFill(frameFill);
     if (panel_.autoButton != nullptr) {
         panel_.autoButton->setOnClick([this] {
-            autoButton_->pointerDown();
-            autoButton_->pointerUp();
+            machine_->autoSpinButton().pointerDown();
+            machine_->autoSpinButton().pointerUp();
         });
     }
 
     auto& spin = spinSlot->addChild(std::make_unique<PressButton>(
-        "spin", [this] { spinButton_->pointerDown(); },
-        [this](bool inside) { inside ? spinButton_->pointerUp() : spinButton_->pointerExit(); }));
+        "spin", [this] { machine_->spinButton().pointerDown(); },
+        [this](bool inside) { inside ? machine_->spinButton().pointerUp() : machine_->spinButton().pointerExit(); }));
     spin.setSize(spinSlot->size());
     spin.setBackground(
         Fill{Color::rgb(0x43A047), Color::rgb(0x1B5E20), spinSlot->size().y / 2, 5, Color::rgb(0xC8E6C9)});
@@ -504,9 +313,10 @@ void MachineScreen::buildLines(Node& layer) {
 }
 
 void MachineScreen::buildJackpots(Node& row) {
-    const auto count = static_cast<float>(jackpots_.size());
-    for (std::size_t i = 0; i < jackpots_.size(); ++i) {
-        JackPot& jp = *jackpots_[i];
+    const auto& jackpots = machine_->jackpots();
+    const auto count = static_cast<float>(jackpots.size());
+    for (std::size_t i = 0; i < jackpots.size(); ++i) {
+        JackPot& jp = *jackpots[i];
         auto& panel = row.emplaceChild<Panel>(
             "jackpot" + std::to_string(i),
             Fill{Color::rgb(0x3E2723), Color::rgb(0x120806), 30, 4, Color::rgb(0xFFD54F)});
@@ -532,19 +342,18 @@ void MachineScreen::buildJackpots(Node& row) {
 }
 
 void MachineScreen::buildHold(Node& layer) {
-    if (!hold_) return;
+    HoldFeature* hold = machine_->hold();
+    if (hold == nullptr) return;
     const float y = grid_.center.y + grid_.size().y / 2 + 32;
-    for (int i = 0; i < grid_.reels && i < hold_->Length(); ++i) {
+    for (int i = 0; i < grid_.reels && i < hold->Length(); ++i) {
         auto& button = layer.emplaceChild<Button>("hold" + std::to_string(i));
         button.setPosition({grid_.reelX(i), y});
         button.setSize({160, 46});
         button.setZOrder(4);
         auto& label = button.emplaceChild<Text>("label", "HOLD", TextStyle{28, Color::rgb(0xFFFFFF), true});
         label.setSize({160, 46});
-        button.setOnClick([this, i] {
-            if (!controls_->activity().others) return;
-            hold_->click(i, !hold_->isPressed(i));
-            controls_->holdMultiplierChanged();
+        button.setOnClick([this, hold, i] {
+            if (controls_->activity().others) hold->click(i, !hold->isPressed(i));
         });
         holdButtons_.push_back(&button);
     }
@@ -568,7 +377,7 @@ bool MachineScreen::reelsTurning() const {
 void MachineScreen::leave() {
     if (left_) return;
     left_ = true;
-    if (controller_) controller_->leave();
+    if (machine_) machine_->leave();
     owner_.endAll();
     stopSound("reel_spin");
     if (auto fn = onLeave_) fn();
@@ -590,7 +399,7 @@ void MachineScreen::refreshPanel() {
     set(panel_.win, controls_->winText());
     set(panel_.spin, controls_->spinButtonText());
     if (auto* caption = dynamic_cast<Text*>(panel_.spinButton->child("caption")))
-        set(caption, spinButton_->label());
+        set(caption, machine_->spinButton().label());
     set(panel_.freeSpins,
         controls_->freeSpinGroupShown() ? "FREE SPINS " + controls_->freeSpinCountText() : std::string());
     panel_.freeGroup->setVisible(controls_->freeSpinGroupShown());
@@ -608,7 +417,7 @@ void MachineScreen::refreshPanel() {
                                           controls_->Auto() ? Color::rgb(0xBF360C) : Color::rgb(0x283593), 45,
                                           4, Color::rgb(0xFFFFFF)});
     for (std::size_t i = 0; i < holdButtons_.size(); ++i) {
-        const bool held = hold_->isPressed(static_cast<int>(i));
+        const bool held = machine_->hold()->isPressed(static_cast<int>(i));
         holdButtons_[i]->setBackground(Fill{held ? Color::rgb(0xFFB300) : Color::rgb(0x37474F),
                                             held ? Color::rgb(0xE65100) : Color::rgb(0x102027), 23, 3,
                                             Color::rgb(0xFFFFFF)});
@@ -752,14 +561,14 @@ void MachineScreen::stopWinEffects() {
 }
 
 void MachineScreen::showJackpotWin(int index, std::int64_t amount) {
-    if (index < 0 || index >= static_cast<int>(jackpots_.size())) return;
+    if (index < 0 || index >= static_cast<int>(machine_->jackpots().size())) return;
     Node* panel = jackpotPanels_[static_cast<std::size_t>(index)];
     tweens().kill(panel->owner());
     tweens()
         .to(panel->owner(), 1.0f, 1.12f, 0.25, Ease::InOutSine, [panel](float s) { panel->setScale(s); })
         .loops(-1, LoopType::Yoyo);
     showMessage(text::format("<b>JACKPOT {0}!</b>\n<size=80>{1}</size>",
-                             jackpots_[static_cast<std::size_t>(index)]->data().jpName,
+                             machine_->jackpots()[static_cast<std::size_t>(index)]->data().jpName,
                              text::formatNumber(amount, "#,##0")),
                 kMessageSeconds);
 }

@@ -16,16 +16,13 @@
 namespace slots {
 
 class AudioChannel;
-class AutoSpinButtonBehavior;
 class Button;
-class HoldFeature;
-class JackPot;
 class PayLineView;
+class PlayableMachine;
 class ReelView;
 class SlotController;
 class SlotControls;
 class SlotReels;
-class SpinButtonBehavior;
 class Text;
 class UICoinDirector;
 class UILevelDirector;
@@ -59,10 +56,11 @@ class MachineScreen : public Node, public MachineView, public BackPressListener 
     MachineScreen(const MachineScreen&) = delete;
     MachineScreen& operator=(const MachineScreen&) = delete;
 
-    [[nodiscard]] bool ready() const { return controller_ != nullptr; }
+    [[nodiscard]] bool ready() const { return built_; }
     [[nodiscard]] const std::string& machineFile() const { return file_; }
-    [[nodiscard]] SlotController* controller() const { return controller_.get(); }
-    [[nodiscard]] SlotControls* controls() const { return controls_.get(); }
+    [[nodiscard]] PlayableMachine* machine() const { return machine_.get(); }
+    [[nodiscard]] SlotController* controller() const { return controller_; }
+    [[nodiscard]] SlotControls* controls() const { return controls_; }
     [[nodiscard]] const ReelGrid& grid() const { return grid_; }
     [[nodiscard]] ReelView* reelView(int reel) const;
     [[nodiscard]] PayLineView* payLine(int line) const;
@@ -104,7 +102,6 @@ class MachineScreen : public Node, public MachineView, public BackPressListener 
 
   private:
     class Tiles;
-    class Flow;
 
     bool build(const Machine& machine);
     void bindPanel();
@@ -123,15 +120,10 @@ class MachineScreen : public Node, public MachineView, public BackPressListener 
     std::string file_;
     std::function<void()> onLeave_;
     ReelGrid grid_;
-    std::unique_ptr<Machine> panelMachine_;
-    std::vector<std::unique_ptr<JackPot>> jackpots_;
-    std::unique_ptr<HoldFeature> hold_;
-    std::unique_ptr<SlotControls> controls_;
-    std::unique_ptr<SlotController> controller_;
+    std::unique_ptr<PlayableMachine> machine_;
+    SlotController* controller_ = nullptr;
+    SlotControls* controls_ = nullptr;
     std::unique_ptr<SlotReels> reels_;
-    std::unique_ptr<SpinButtonBehavior> spinButton_;
-    std::unique_ptr<AutoSpinButtonBehavior> autoButton_;
-    std::unique_ptr<Flow> flow_;
     std::unique_ptr<Tiles> tiles_;
     std::unique_ptr<WinShowSequence> winShow_;
     std::vector<ReelView*> reelViews_;
@@ -166,6 +158,7 @@ class MachineScreen : public Node, public MachineView, public BackPressListener 
     std::function<void()> landed_;
     std::string message_;
     bool left_ = false;
+    bool built_ = false;
     AudioChannel* reelScroll_ = nullptr;
     Owner messageOwner_;
     Owner owner_;
