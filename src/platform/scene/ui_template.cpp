@@ -112,6 +112,7 @@ std::unique_ptr<Node> makeWidget(const std::string& type, const Fields& f) {
     if (type == "text") {
         auto text = std::make_unique<Text>("", f.text("text"), f.style(36));
         text->setAlign(alignOf(f.text("align", "center")));
+        text->setWrap(f.boolean("wrap", false));
         return text;
     }
     if (type == "button") {

@@ -15,7 +15,7 @@ namespace slots {
 // input_field, scroll_list, particle_burst, clip_player), "name", and optional "position" [x, y],
 // "size" [w, h], "anchor" [x, y], "scale" (number or [x, y]), "rotation", "opacity", "visible",
 // "z", "interactive", "modal", "clip", "children" [...], plus the fields of its type ("color",
-// "gradient", "radius", "text", "font_size", "bold", "italic", "align", "texture", "tint", "label",
+// "gradient", "radius", "text", "font_size", "bold", "italic", "align", "wrap", "texture", "tint", "label",
 // "on", "value", "placeholder", "max_length", ...). A template is loaded by identifier; whatever is
 // wrong (no file, bad JSON, an unknown type) is logged with the template's identifier and nothing is
 // built.

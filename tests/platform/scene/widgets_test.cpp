@@ -75,6 +75,27 @@ TEST(TextLayout, RunsSitSideBySideAndLinesStack) {
     EXPECT_FLOAT_EQ(runs[2].bounds.x, -500);
 }
 
+TEST(TextLayout, WrapBreaksBetweenWordsAndKeepsStyles) {
+    // The recording renderer makes every character 10 units wide at size 20.
+    Text text("t", "aaa <b>bbb</b> ccc dddddddddd", TextStyle{20});
+    text.setSize({75, 200});
+    text.setAlign(TextAlign::Left);
+    text.setWrap(true);
+    RecordingRenderer r;
+    text.drawTree(r, DrawState{});
+    std::vector<std::pair<std::string, float>> drawn;  // text and top edge
+    for (const auto& call : r.callsOf(RecordingRenderer::Kind::Text))
+        drawn.emplace_back(call.text, call.bounds.y);
+    ASSERT_EQ(drawn.size(), 4u);
+    EXPECT_EQ(drawn[0].first, "aaa ");
+    EXPECT_EQ(drawn[1].first, "bbb");  // bold, still on the first line
+    EXPECT_EQ(drawn[0].second, drawn[1].second);
+    EXPECT_EQ(drawn[2].first, "ccc");
+    EXPECT_EQ(drawn[3].first, "dddddddddd");  // longer than the line: alone on its own line
+    EXPECT_GT(drawn[2].second, drawn[1].second);
+    EXPECT_GT(drawn[3].second, drawn[2].second);
+}
+
 TEST(SliderInput, TapJumpsDragFollowsAndBothStopAtTheEnds) {
     Stage stage;
     Node& scene = stage.setScene(std::make_unique<Node>("s"));
