@@ -1,0 +1,128 @@
+#include "redeem/cash_out_order.hpp"
+
+#include <algorithm>
+
+#include "platform/core/log.hpp"
+#include "redeem/rdm_api.hpp"
+#include "redeem/rdm_currency_helper.hpp"
+#include "shell/bus_events.hpp"
+#include "shell/canvas_global.hpp"
+
+namespace slots {
+
+namespace {
+
+// A clock set back must not stretch a phase beyond its own length.
+std::int64_t secondsLeft(text::DateTime start, std::int64_t length) {
+    const std::int64_t left = (start - CashOutHelper::now()).count() + length;
+    return std::clamp<std::int64_t>(left, 0, length);
+}
+
+bool expired(text::DateTime start, std::int64_t length) {
+    return start + std::chrono::seconds(length) < CashOutHelper::now();
+}
+
+}  // namespace
+
+int CashOutOrder::requiredAds(const RdmItem& item) {
+    for (const auto& condition : item.conditions) {
+        if (condition.name == "show_ad_number") return condition.value;
+    }
+    return kDefaultDeliveryAds;
+}
+
+CashOutRowState CashOutOrder::evaluate(const RdmItem& item, Currency currency, int index) {
+    CashOutRowState state;
+    const RdmItemStatus status = CashOutHelper::getRdmItemStatus(currency, index);
+    state.panel = status;
+    switch (status) {
+        case RdmItemStatus::Redeem: break;
+        case RdmItemStatus::Delivery: {
+            const text::DateTime start = CashOutHelper::getDateStartDelivery(currency, index);
+            if (expired(start, kDeliverySeconds)) {
+                CashOutHelper::setRdmItemStatus(currency, index, RdmItemStatus::Redeem);
+                state.panel = RdmItemStatus::Redeem;
+                break;
+            }
+            state.required = requiredAds(item);
+            state.watched = RdmApi::GetShowAdNumber() - CashOutHelper::getNumAdsOnDelivery(currency, index);
+            if (state.watched < state.required) {
+                state.secondsLeft = secondsLeft(start, kDeliverySeconds);
+                break;
+            }
+            CashOutHelper::setNumAdsOnOrder(currency, index, RdmApi::GetShowAdNumber());
+            CashOutHelper::setRdmItemStatus(currency, index, RdmItemStatus::PreOrder);
+            CashOutHelper::setDateStartOrder(currency, index, CashOutHelper::now());
+            state.panel = RdmItemStatus::PreOrder;
+            state.watched = 0;
+            state.required = kOrderAds;
+            state.secondsLeft = kPreOrderSeconds;
+            break;
+        }
+        case RdmItemStatus::PreOrder: {
+            const text::DateTime start = CashOutHelper::getDateStartOrder(currency, index);
+            if (expired(start, kPreOrderSeconds)) {
+                CashOutHelper::setRdmItemStatus(currency, index, RdmItemStatus::Redeem);
+                state.panel = RdmItemStatus::Redeem;
+                break;
+            }
+            state.required = kOrderAds;
+            state.watched = watchedSinceOrder(currency, index);
+            state.secondsLeft = secondsLeft(start, kPreOrderSeconds);
+            break;
+        }
+        case RdmItemStatus::Congrats:
+            if (expired(CashOutHelper::getDateRedeemed(currency, index), kCongratsSeconds)) {
+                CashOutHelper::setRdmItemStatus(currency, index, RdmItemStatus::Disappeared);
+                state.panel = RdmItemStatus::Disappeared;
+            }
+            break;
+        default: break;
+    }
+    return state;
+}
+
+int CashOutOrder::watchedSinceOrder(Currency currency, int index) {
+    return RdmApi::GetShowAdNumber() - CashOutHelper::getNumAdsOnOrder(currency, index);
+}
+
+std::int64_t CashOutOrder::preOrderSecondsLeft(Currency currency, int index) {
+    return secondsLeft(CashOutHelper::getDateStartOrder(currency, index), kPreOrderSeconds);
+}
+
+bool CashOutOrder::requestOrder(Currency currency, int index) {
+    if (CashOutHelper::getRdmItemStatus(currency, index) != RdmItemStatus::PreOrder) return false;
+    if (watchedSinceOrder(currency, index) < kOrderAds) return false;
+    CashOutHelper::setDateRedeemed(currency, index, CashOutHelper::now());
+    CashOutHelper::setRdmItemStatus(currency, index, RdmItemStatus::Congrats);
+    return true;
+}
+
+std::optional<std::string> CashOutOrder::checkAccount(const std::string& account, const std::string& confirmation) {
+    if (account.size() < 3) return std::string("Please input a valid account");
+    if (account != confirmation) return std::string("The confirmation account is not correct");
+    return std::nullopt;
+}
+
+void CashOutOrder::submit(const RdmItem& item, Currency currency, int index, const std::string& account,
+                          std::function<void(bool)> done) {
+    CashOutHelper::setDataOnRedeemAnItem(currency, index);
+    RedeemedItem redeemed{item.currency, item.name, item.value, index};
+    RdmApi::SendReviewByItem(
+        account, account, item,
+        [redeemed, done](const std::string& reviewId, int timestamp) {
+            log::info("send review success: " + reviewId + ", time = " + std::to_string(timestamp));
+            EventManager::TriggerEvent(RedeemEmailSuccessEvent{redeemed});
+            RdmCurrencyHelper::refreshCashWidgets();
+            if (done) done(true);
+        },
+        [currency, index, done](long code, const std::string& message) {
+            log::info("send review fail: " + std::to_string(code) + ", error = " + message);
+            if (auto* canvas = CanvasGlobal::instance()) canvas->showToast("Redeem failed: " + message, 1.5);
+            // Nothing was submitted or debited, so there is no order to watch ads for.
+            CashOutHelper::clearDataOnRedeemAnItem(currency, index);
+            if (done) done(false);
+        });
+}
+
+}  // namespace slots

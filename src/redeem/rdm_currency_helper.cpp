@@ -1,0 +1,200 @@
+#include "redeem/rdm_currency_helper.hpp"
+
+#include <memory>
+#include <utility>
+
+#include "platform/core/log.hpp"
+#include "redeem/currency_ui_director.hpp"
+#include "redeem/rdm_api.hpp"
+#include "redeem/rdm_helper.hpp"
+#include "redeem/ui_director_iphone_piece.hpp"
+#include "shell/instance_stack.hpp"
+#include "shell/text_format.hpp"
+
+namespace slots {
+
+namespace {
+
+constexpr int kFlyingIcons = 15;
+
+// The completion of one offer, run once however many ways the flow ends.
+std::function<void()> once(std::function<void()> fn) {
+    auto slot = std::make_shared<std::function<void()>>(std::move(fn));
+    return [slot] {
+        auto call = std::exchange(*slot, nullptr);
+        if (call) call();
+    };
+}
+
+// What an open card keeps of its offer until it has closed.
+struct OpenOffer {
+    CanShowResult re;
+    Currency currency;
+    std::function<void()> onComplete;
+    bool isWatchedAd = false;
+    bool collected = false;
+};
+
+bool cardIsShown() {
+    const CashCard& card = RdmCurrencyHelper::cashCard();
+    return card.isShown && card.isShown();
+}
+
+bool openCard(const std::shared_ptr<OpenOffer>& offer, std::function<void(Vec2)> onCollect,
+              std::function<void()> onClosed) {
+    const CashCard& card = RdmCurrencyHelper::cashCard();
+    if (!card.show) return false;
+    return card.show(CashCardOffer{offer->re.value, offer->currency, offer->re.pickCondition, std::move(onCollect),
+                                   std::move(onClosed)});
+}
+
+void refreshOtherWidgets(Currency currency) {
+    switch (currency) {
+        case Currency::PayPal: InstanceStack<CurrencyUIDirectorAM>::refreshAll(); break;
+        case Currency::Amazon: InstanceStack<CurrencyUIDirectorPP>::refreshAll(); break;
+        case Currency::iPhone13: InstanceStack<UIDirectorIphonePiece>::refreshAll(); break;
+        default: break;
+    }
+}
+
+template <class Widget>
+void flyInto(float value) {
+    if (Widget* widget = InstanceStack<Widget>::instance()) {
+        widget->showCollectingFx(widget->canvasTransform().worldCenter(), value, Widget::kFlyingIcons, nullptr);
+    }
+}
+
+}  // namespace
+
+float RdmCurrencyHelper::cashPP() { return RdmApi::GetCash("PayPal"); }
+float RdmCurrencyHelper::cashAM() { return RdmApi::GetCash("Amazon"); }
+float RdmCurrencyHelper::ipp() { return RdmApi::GetCash("iPhone13"); }
+
+float RdmCurrencyHelper::balance(Currency currency) {
+    switch (currency) {
+        case Currency::PayPal: return cashPP();
+        case Currency::Amazon: return cashAM();
+        case Currency::iPhone13: return ipp();
+        default: return 0;
+    }
+}
+
+void RdmCurrencyHelper::showCollectWithEvent(Currency currency, const std::string& eventName,
+                                             std::function<void()> onComplete) {
+    auto done = once(std::move(onComplete));
+    if (!RdmHelper::isRdmEnabled()) {
+        done();
+        return;
+    }
+    const CanShowResult re = RdmApi::ShowCollectWithEvent(std::string(redeemName(currency)), eventName);
+    log::info(text::format("showCollectWithEvent: eventName = {0}, currency = {1}, condition = {2}, canShow = {3}",
+                           eventName, re.currency.value_or(""), pickConditionName(re.pickCondition), re.canShow));
+    if (!re.canShow) {
+        log::info("fail to pop.reason is:" + re.reason);
+        done();
+        return;
+    }
+
+    auto offer = std::make_shared<OpenOffer>(OpenOffer{re, currency, done});
+    switch (re.pickCondition) {
+        case PickCondition::ad: {
+            // Nothing is credited until the player has watched the ad and collects.
+            if (cardIsShown()) break;
+            const bool shown = openCard(
+                offer,
+                [offer](Vec2 at) {
+                    if (std::exchange(offer->collected, true)) return;
+                    RdmApi::CollectCash(offer->re);
+                    showCollectFx(offer->currency, at, offer->re.value);
+                },
+                [offer] { offer->onComplete(); });
+            if (shown) return;
+            break;
+        }
+        case PickCondition::direct: {
+            RdmApi::CollectCash(re);
+            if (cardIsShown()) {
+                refreshCashWidgets();
+                break;
+            }
+            const bool shown = openCard(
+                offer,
+                [offer](Vec2 at) {
+                    if (std::exchange(offer->collected, true)) return;
+                    showCollectFx(offer->currency, at, offer->re.value);
+                },
+                [offer] { offer->onComplete(); });
+            if (shown) return;
+            showCollectNonFx(currency, re.value);
+            break;
+        }
+        case PickCondition::doubleRule: {
+            // The first half is the player's whatever happens; the ad doubles it.
+            RdmApi::CollectCash(re);
+            if (cardIsShown()) {
+                refreshCashWidgets();
+                break;
+            }
+            const bool shown = openCard(
+                offer,
+                [offer](Vec2 at) {
+                    if (std::exchange(offer->collected, true)) return;
+                    RdmApi::CollectCash(offer->re);
+                    showCollectFx(offer->currency, at, offer->re.value * 2);
+                    offer->isWatchedAd = true;
+                },
+                [offer] {
+                    offer->onComplete();
+                    if (!offer->isWatchedAd) showCollectNonFx(offer->currency, offer->re.value);
+                });
+            if (shown) return;
+            showCollectNonFx(currency, re.value);
+            break;
+        }
+        case PickCondition::nopop:
+            RdmApi::CollectCash(re);
+            showCollectNonFx(currency, re.value);
+            break;
+        default:
+            log::info("unknow pick condition " + std::string(pickConditionName(re.pickCondition)));
+            break;
+    }
+    done();
+}
+
+void RdmCurrencyHelper::showCollectFx(Currency currency, Vec2 /*position*/, float value) {
+    switch (currency) {
+        case Currency::PayPal: flyInto<CurrencyUIDirectorPP>(value); break;
+        case Currency::Amazon: flyInto<CurrencyUIDirectorAM>(value); break;
+        case Currency::iPhone13:
+            if (auto* widget = InstanceStack<UIDirectorIphonePiece>::instance()) {
+                widget->showCollectingFx(widget->canvasTransform().worldCenter(), value, nullptr);
+            }
+            break;
+        default: return;
+    }
+    refreshOtherWidgets(currency);
+}
+
+void RdmCurrencyHelper::showCollectNonFx(Currency currency, float value) {
+    switch (currency) {
+        case Currency::PayPal:
+            if (auto* widget = InstanceStack<CurrencyUIDirectorPP>::instance()) widget->showCollectNonFx(value, nullptr);
+            break;
+        case Currency::Amazon:
+            if (auto* widget = InstanceStack<CurrencyUIDirectorAM>::instance()) widget->showCollectNonFx(value, nullptr);
+            break;
+        case Currency::iPhone13:
+            if (auto* widget = InstanceStack<UIDirectorIphonePiece>::instance()) widget->showCollectNonFx(value, nullptr);
+            break;
+        default: return;
+    }
+    refreshOtherWidgets(currency);
+}
+
+void RdmCurrencyHelper::refreshCashWidgets() {
+    InstanceStack<CurrencyUIDirectorPP>::refreshAll();
+    InstanceStack<CurrencyUIDirectorAM>::refreshAll();
+}
+
+}  // namespace slots

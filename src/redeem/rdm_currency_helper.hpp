@@ -1,0 +1,61 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/core/vec2.hpp"
+#include "progress/currency.hpp"
+#include "redeem/rdm_config.hpp"
+
+namespace slots {
+
+// What the cash card needs to present one offer. The card calls onCollect (with the screen point of
+// its currency icon) at most once, when the player collects, and onClosed once after it has closed.
+struct CashCardOffer {
+    float amount = 0;
+    Currency currency = Currency::PayPal;
+    PickCondition condition = PickCondition::direct;
+    std::function<void(Vec2 iconPosition)> onCollect;
+    std::function<void()> onClosed;
+};
+
+// The card sits in the mini-game layer above this one, which installs it at start-up.
+struct CashCard {
+    // A card is open and visible.
+    std::function<bool()> isShown;
+    // Opens a card with the offer; false when it could not be opened (then neither callback runs).
+    std::function<bool(CashCardOffer offer)> show;
+};
+
+// The cash balances and the one way every feature grants cash.
+class RdmCurrencyHelper {
+public:
+    [[nodiscard]] static float cashPP();
+    [[nodiscard]] static float cashAM();
+    [[nodiscard]] static float ipp();
+    // The balance of PayPal, Amazon or phone pieces; 0 for anything else.
+    [[nodiscard]] static float balance(Currency currency);
+    // The reward service's name of a currency: its enumeration name.
+    [[nodiscard]] static std::string_view redeemName(Currency currency) { return currencyName(currency); }
+
+    // Offers cash for a game event as the reward configuration decides. onComplete runs exactly once,
+    // when the offer is over (at once when nothing is offered).
+    static void showCollectWithEvent(Currency currency, const std::string& eventName, std::function<void()> onComplete);
+
+    // Icons fly into the balance widget of `currency` while it counts up by `value`. `position` is
+    // where the caller's icon sits; the icons start at the widget's own point.
+    static void showCollectFx(Currency currency, Vec2 position, float value);
+    // The balance widget only counts up by `value`.
+    static void showCollectNonFx(Currency currency, float value);
+    // Every visible PayPal and Amazon widget shows its balance again.
+    static void refreshCashWidgets();
+
+    static void setCashCard(CashCard card) { card_ = std::move(card); }
+    [[nodiscard]] static const CashCard& cashCard() { return card_; }
+
+private:
+    static inline CashCard card_;
+};
+
+}  // namespace slots

@@ -1,0 +1,41 @@
+#include "redeem/rdm_helper.hpp"
+
+#include <string>
+
+#include "ads/analytic_helper.hpp"
+#include "platform/core/log.hpp"
+#include "progress/cash_features.hpp"
+#include "redeem/iphone_piece_helper.hpp"
+#include "redeem/rdm_api.hpp"
+#include "redeem/rdm_currency_helper.hpp"
+#include "shell/bus_events.hpp"
+
+namespace slots {
+
+void RdmHelper::reInit() {
+    const RdmStatus status = RdmApi::GetRdmStatus();
+    log::info("RdmStatus = " + std::string(rdmStatusName(status)));
+    const bool enabled = status == RdmStatus::RDM_OPEN;
+    if (enabled != isRdmEnabled_) {
+        isRdmEnabled_ = enabled;
+        EventManager::TriggerEvent(RdmStatusChangedEvent{});
+    }
+    if (missionInit_) missionInit_();
+    IphonePieceHelper::initMaxValue();
+}
+
+void RdmHelper::installHooks() {
+    CashFeatures::isRdmEnabled = [] { return isRdmEnabled(); };
+    CashFeatures::showCollectWithEvent = [](Currency currency, const std::string& eventName,
+                                            std::function<void()> done) {
+        RdmCurrencyHelper::showCollectWithEvent(currency, eventName, std::move(done));
+    };
+    AnalyticHelper::setRdmEnabledSource([] { return isRdmEnabled(); });
+}
+
+void RdmHelper::resetForTests() {
+    isRdmEnabled_ = false;
+    missionInit_ = nullptr;
+}
+
+}  // namespace slots

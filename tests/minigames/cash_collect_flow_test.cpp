@@ -1,0 +1,248 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cash_test_env.hpp"
+#include "platform/scene/button.hpp"
+#include "platform/scene/text.hpp"
+#include "redeem/cash_out_helper.hpp"
+#include "redeem/currency_ui_director.hpp"
+#include "shell/bus_events.hpp"
+#include "redeem/rdm_currency_helper.hpp"
+
+namespace slots {
+namespace {
+
+enum class Act { None, Collect, CollectAd, Close };
+
+class CashCollectFlow : public testing::CashFixture {
+protected:
+    void offer(const std::string& event, Currency currency = Currency::PayPal) {
+        RdmCurrencyHelper::showCollectWithEvent(currency, event, [this] { ++completed; });
+    }
+
+    void act(Act a) {
+        PopupCardReward* open = card();
+        ASSERT_NE(open, nullptr);
+        switch (a) {
+            case Act::Collect: open->onClickButtonCollect(); break;
+            case Act::CollectAd: open->onClickButtonCollectAd(); break;
+            case Act::Close: open->onClickButtonClose(); break;
+            case Act::None: break;
+        }
+    }
+
+    int completed = 0;
+};
+
+TEST_F(CashCollectFlow, EachChoiceCreditsOnceAndCompletesOnce) {
+    struct Case {
+        const char* name;
+        bool cashOn;
+        const char* event;
+        bool adsAvailable;
+        std::vector<Act> acts;
+        bool cardShown;
+        float creditedWhenShown;
+        float creditedAtEnd;
+    };
+    const std::vector<Case> cases = {
+        {"switch off", false, "EvDirect", true, {}, false, 0, 0},
+        {"event not configured", true, "EvNone", true, {}, false, 0, 0},
+        {"direct, collected", true, "EvDirect", true, {Act::Collect}, true, 1, 1},
+        {"direct, collect tapped twice", true, "EvDirect", true, {Act::Collect, Act::Collect}, true, 1, 1},
+        {"ad, watched", true, "EvAd", true, {Act::CollectAd}, true, 0, 1},
+        {"ad, closed without the ad", true, "EvAd", true, {Act::Close}, true, 0, 0},
+        {"ad, no ad to watch, then closed", true, "EvAd", false, {Act::CollectAd, Act::Close}, true, 0, 0},
+        {"ad, plain collect does nothing", true, "EvAd", true, {Act::Collect, Act::Close}, true, 0, 0},
+        {"double, watched", true, "EvDouble", true, {Act::CollectAd}, true, 0.5f, 1},
+        {"double, watched twice over", true, "EvDouble", true, {Act::CollectAd, Act::CollectAd}, true, 0.5f, 1},
+        {"double, closed without the ad", true, "EvDouble", true, {Act::Close}, true, 0.5f, 0.5f},
+        {"nopop", true, "EvNopop", true, {}, false, 1, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RdmApi::AddCashWithType(CoinRuleType::Fixed, -RdmApi::GetCash("PayPal"), "PayPal");
+        if (!c.cashOn) RdmHelper::resetForTests();
+        setAdsAvailable(c.adsAvailable);
+        completed = 0;
+
+        offer(c.event);
+        EXPECT_EQ(card() != nullptr, c.cardShown);
+        EXPECT_FLOAT_EQ(RdmApi::GetCash("PayPal"), c.creditedWhenShown);
+        EXPECT_EQ(completed, c.cardShown ? 0 : 1) << "completes once the card has closed";
+        for (Act a : c.acts) {
+            if (card() != nullptr) act(a);
+            run(0.1);
+        }
+        run(5);
+        EXPECT_EQ(card(), nullptr);
+        EXPECT_EQ(completed, 1);
+        EXPECT_FLOAT_EQ(RdmApi::GetCash("PayPal"), c.creditedAtEnd);
+        if (!c.cashOn) RdmHelper::reInit();
+    }
+}
+
+TEST_F(CashCollectFlow, SecondOfferWhileACardIsOpenCompletesAtOnce) {
+    struct Case {
+        const char* event;
+        float creditedSilently;
+    };
+    for (const Case c : {Case{"EvAd", 0}, Case{"EvDirect", 1}, Case{"EvDouble", 0.5f}}) {
+        SCOPED_TRACE(c.event);
+        RdmApi::AddCashWithType(CoinRuleType::Fixed, -RdmApi::GetCash("PayPal"), "PayPal");
+        offer("EvAd");
+        PopupCardReward* first = card();
+        ASSERT_NE(first, nullptr);
+        int secondDone = 0;
+        RdmCurrencyHelper::showCollectWithEvent(Currency::PayPal, c.event, [&] { ++secondDone; });
+        EXPECT_EQ(secondDone, 1);
+        EXPECT_FLOAT_EQ(RdmApi::GetCash("PayPal"), c.creditedSilently);
+        EXPECT_EQ(card(), first);
+        EXPECT_EQ(first->condition(), PickCondition::ad) << "the open card keeps its own offer";
+        act(Act::Close);
+        run(5);
+        EXPECT_EQ(completed, 1);
+        completed = 0;
+    }
+}
+
+// An offer that arrives while the last card is still closing (an auto spin's next cash symbol) gets
+// a card of its own, and both offers complete exactly once.
+TEST_F(CashCollectFlow, OfferDuringTheCloseOfTheLastCardGetsItsOwnCard) {
+    offer("EvDirect");
+    act(Act::Collect);
+    run(0.1);
+    int secondDone = 0;
+    RdmCurrencyHelper::showCollectWithEvent(Currency::PayPal, "EvAd", [&] { ++secondDone; });
+    ASSERT_NE(card(), nullptr);
+    EXPECT_EQ(card()->condition(), PickCondition::ad);
+    run(1);
+    EXPECT_EQ(completed, 1);
+    EXPECT_EQ(secondDone, 0);
+    EXPECT_NE(card(), nullptr);
+    act(Act::CollectAd);
+    run(2);
+    EXPECT_EQ(completed, 1);
+    EXPECT_EQ(secondDone, 1);
+    EXPECT_FLOAT_EQ(RdmApi::GetCash("PayPal"), 2);
+}
+
+TEST_F(CashCollectFlow, CardCallsCollectAtMostOnceAndClosedExactlyOnce) {
+    struct Case {
+        const char* name;
+        PickCondition condition;
+        std::vector<Act> acts;
+        int collects;
+    };
+    const std::vector<Case> cases = {
+        {"plain collect, tapped again, then close", PickCondition::direct, {Act::Collect, Act::Collect, Act::Close}, 1},
+        {"ad watched, then close", PickCondition::ad, {Act::CollectAd, Act::Close, Act::CollectAd}, 1},
+        {"close, then collect", PickCondition::doubleRule, {Act::Close, Act::CollectAd, Act::Collect}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int collects = 0;
+        int closed = 0;
+        CashCardOffer cardOffer{0.5f, Currency::Amazon, c.condition, [&](Vec2) { ++collects; }, [&] { ++closed; }};
+        ASSERT_TRUE(RdmCurrencyHelper::cashCard().show(cardOffer));
+        PopupCardReward* open = card();
+        ASSERT_NE(open, nullptr);
+        for (Act a : c.acts) {
+            switch (a) {
+                case Act::Collect: open->onClickButtonCollect(); break;
+                case Act::CollectAd: open->onClickButtonCollectAd(); break;
+                case Act::Close: open->onClickButtonClose(); break;
+                case Act::None: break;
+            }
+        }
+        run(2);
+        EXPECT_EQ(collects, c.collects);
+        EXPECT_EQ(closed, 1);
+        EXPECT_FALSE(RdmCurrencyHelper::cashCard().isShown());
+    }
+}
+
+TEST_F(CashCollectFlow, AdCardOffersItsCloseButtonOnlyAfterThreeSeconds) {
+    offer("EvDouble");
+    PopupCardReward* open = card();
+    ASSERT_NE(open, nullptr);
+    EXPECT_FALSE(open->buttonCollect().visible());
+    EXPECT_TRUE(open->buttonCollectAd().visible());
+    EXPECT_FALSE(open->buttonClose().visible());
+    run(2.9);
+    EXPECT_FALSE(open->buttonClose().visible());
+    run(0.2);
+    EXPECT_TRUE(open->buttonClose().visible());
+    EXPECT_TRUE(open->onBackPress() == false);
+    EXPECT_NE(card(), nullptr) << "the back key does not close the card";
+}
+
+TEST_F(CashCollectFlow, CardTextsAndGiftCardProgress) {
+    RdmApi::AddCashWithType(CoinRuleType::Fixed, 120, "PayPal");
+    offer("EvDirect");
+    PopupCardReward* open = card();
+    ASSERT_NE(open, nullptr);
+    run(2);
+    EXPECT_EQ(open->textAmount().text(), "+1.00<size=26>USD</size>");
+    EXPECT_TRUE(open->progress().visible());
+    EXPECT_EQ(open->textProgress().text(), "$121.00 / $500.00");
+    EXPECT_EQ(open->textCollectMore().text(),
+              "Collect another <color=#FFD026>$379.00</color> to exchange for gift cards!");
+    act(Act::Collect);
+    run(1);
+
+    // A first item that is already on its way hides the progress.
+    CashOutHelper::setRdmItemStatus(Currency::PayPal, 0, RdmItemStatus::Delivery);
+    offer("EvDirect");
+    ASSERT_NE(card(), nullptr);
+    EXPECT_FALSE(card()->progress().visible());
+    act(Act::Collect);
+    run(1);
+}
+
+TEST_F(CashCollectFlow, DoubleClosedWithoutTheAdCountsTheHalfUpAfterTheClose) {
+    CurrencyUIDirectorPP widget;
+    widget.setVisible(true);
+    widget.update(0);
+    ASSERT_EQ(InstanceStack<CurrencyUIDirectorPP>::instance(), &widget);
+    offer("EvDouble");
+    run(3.5);
+    act(Act::Close);
+    run(0.6);
+    EXPECT_EQ(completed, 1);
+    EXPECT_EQ(widget.textValueUI()->text(), "<size=30>$</size>0.00") << "counting starts from the old balance";
+    run(1.2);
+    EXPECT_EQ(widget.textValueUI()->text(), "<size=30>$</size>0.50");
+}
+
+TEST_F(CashCollectFlow, CollectedCashFliesIntoTheBalanceWidget) {
+    CurrencyUIDirectorPP widget;
+    widget.update(0);
+    offer("EvDouble");
+    act(Act::CollectAd);
+    run(0.3);
+    EXPECT_GT(widget.flyingIcons(), 0);
+    run(3);
+    EXPECT_EQ(widget.flyingIcons(), 0);
+    EXPECT_EQ(widget.textValueUI()->text(), "<size=30>$</size>1.00");
+}
+
+TEST_F(CashCollectFlow, SwitchFollowsTheServiceAndAnnouncesChanges) {
+    struct Counter final : Listener<RdmStatusChangedEvent> {
+        Counter() { EventManager::AddListener<RdmStatusChangedEvent>(*this); }
+        void OnEvent(const RdmStatusChangedEvent&) override { ++heard; }
+        int heard = 0;
+    } counter;
+    EXPECT_TRUE(RdmHelper::isRdmEnabled());
+    RdmHelper::reInit();
+    EXPECT_EQ(counter.heard, 0) << "no change, no announcement";
+    RdmSdk::Destroy();
+    RdmHelper::reInit();
+    EXPECT_FALSE(RdmHelper::isRdmEnabled());
+    EXPECT_EQ(counter.heard, 1);
+}
+
+}  // namespace
+}  // namespace slots
