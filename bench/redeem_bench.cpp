@@ -1,14 +1,14 @@
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <sstream>
+
 #include "platform/core/paths.hpp"
 #include "platform/crypto/aes.hpp"
 #include "platform/store/memory_preferences.hpp"
 #include "platform/store/preferences.hpp"
 #include "redeem/rdm_config.hpp"
 #include "redeem/rdm_pop_manager.hpp"
-
-#include <benchmark/benchmark.h>
-
-#include <fstream>
-#include <sstream>
 
 namespace {
 

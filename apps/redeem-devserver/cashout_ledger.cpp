@@ -42,7 +42,9 @@ std::unique_ptr<CashoutLedger> CashoutLedger::open(const std::filesystem::path& 
     return std::unique_ptr<CashoutLedger>(new CashoutLedger(db));
 }
 
-CashoutLedger::~CashoutLedger() { sqlite3_close(db_); }
+CashoutLedger::~CashoutLedger() {
+    sqlite3_close(db_);
+}
 
 bool CashoutLedger::record(const CashoutRecord& r, std::string& error) {
     std::lock_guard lock(mutex_);

@@ -27,8 +27,9 @@ struct CashoutRecord {
 
 // The accepted cash-outs, one row each, in an SQLite file. Safe to use from the server's threads.
 class CashoutLedger {
-public:
-    [[nodiscard]] static std::unique_ptr<CashoutLedger> open(const std::filesystem::path& file, std::string& error);
+  public:
+    [[nodiscard]] static std::unique_ptr<CashoutLedger> open(const std::filesystem::path& file,
+                                                             std::string& error);
     ~CashoutLedger();
     CashoutLedger(const CashoutLedger&) = delete;
     CashoutLedger& operator=(const CashoutLedger&) = delete;
@@ -36,7 +37,7 @@ public:
     [[nodiscard]] bool record(const CashoutRecord& record, std::string& error);
     [[nodiscard]] std::int64_t count();
 
-private:
+  private:
     explicit CashoutLedger(sqlite3* db) : db_(db) {}
     sqlite3* db_;
     std::mutex mutex_;

@@ -1,21 +1,20 @@
 // The local reward server: hands the game its reward configuration, records its cash-out requests
 // and tells it the time, over the same encrypted protocol as the live service.
-#include "cashout_ledger.hpp"
-#include "reward_catalog.hpp"
-#include "reward_server.hpp"
-
-#include "platform/core/log.hpp"
-#include "platform/core/paths.hpp"
-#include "platform/core/settings.hpp"
+#include <pthread.h>
 
 #include <CLI/CLI.hpp>
-
 #include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <iostream>
-#include <pthread.h>
 #include <thread>
+
+#include "cashout_ledger.hpp"
+#include "platform/core/log.hpp"
+#include "platform/core/paths.hpp"
+#include "platform/core/settings.hpp"
+#include "reward_catalog.hpp"
+#include "reward_server.hpp"
 
 using namespace slots;
 
@@ -30,8 +29,9 @@ int main(int argc, char** argv) {
     app.add_option("--host", options.host, "address to listen on (default 127.0.0.1)");
     app.add_option("--port", options.port, "port to listen on; 0 picks a free one (default 18787)")
         ->check(CLI::Range(0, 65535));
-    app.add_option("--key", options.key,
-                   "16-character transport key (default: SLOTS_REDEEM_TRANSPORT_KEY, else the settings file)");
+    app.add_option(
+        "--key", options.key,
+        "16-character transport key (default: SLOTS_REDEEM_TRANSPORT_KEY, else the settings file)");
     app.add_option("--settings", settingsFile, "the game's settings file, for the key");
     app.add_option("--config", configFile, "reward configuration (JSON)");
     app.add_option("--db", dbFile, "SQLite file of the cash-out records (default: in the data directory)");
@@ -58,7 +58,8 @@ int main(int argc, char** argv) {
         options.key = loaded.settings->redeemTransportKey;
     }
     if (options.key.size() != 16) {
-        std::cerr << "redeem-devserver: the transport key must be 16 characters, not " << options.key.size() << "\n";
+        std::cerr << "redeem-devserver: the transport key must be 16 characters, not " << options.key.size()
+                  << "\n";
         return 2;
     }
 

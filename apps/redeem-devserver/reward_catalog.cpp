@@ -80,8 +80,9 @@ std::optional<RewardCatalog> RewardCatalog::fromText(const std::string& text, st
                 return std::nullopt;
             }
             const auto itemName = item.find("item_name");
-            list.push_back({itemName != item.end() && itemName->is_string() ? itemName->get<std::string>() : "",
-                            *amount});
+            list.push_back(
+                {itemName != item.end() && itemName->is_string() ? itemName->get<std::string>() : "",
+                 *amount});
         }
         for (const char* key : {"pop_rules", "item_configs"}) {
             if (!member(entry, key, Json::value_t::array, error, where)) return std::nullopt;
@@ -92,7 +93,8 @@ std::optional<RewardCatalog> RewardCatalog::fromText(const std::string& text, st
     return catalog;
 }
 
-const RewardCatalog::Item* RewardCatalog::findItem(const std::string& currency, const std::string& name) const {
+const RewardCatalog::Item* RewardCatalog::findItem(const std::string& currency,
+                                                   const std::string& name) const {
     const auto it = items_.find(currency);
     if (it == items_.end()) return nullptr;
     for (const Item& item : it->second) {

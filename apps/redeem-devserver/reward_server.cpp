@@ -1,13 +1,13 @@
 #include "reward_server.hpp"
 
-#include "platform/core/log.hpp"
-#include "platform/crypto/aes.hpp"
-
 #include <httplib.h>
 
 #include <chrono>
 #include <cmath>
 #include <thread>
+
+#include "platform/core/log.hpp"
+#include "platform/crypto/aes.hpp"
 
 namespace slots::devserver {
 
@@ -17,14 +17,18 @@ constexpr const char* kTextPlain = "text/plain";
 // Accounts are e-mail addresses; anything longer than the longest legal address is not one.
 constexpr std::size_t kMaxAccountLength = 254;
 
-bool sameAmount(double a, double b) { return std::fabs(a - b) < 0.005; }
+bool sameAmount(double a, double b) {
+    return std::fabs(a - b) < 0.005;
+}
 
 std::string stringOr(const Json& object, const char* key) {
     const auto it = object.find(key);
     return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
-std::string refusal(const std::string& msg) { return Json{{"isSuccess", false}, {"msg", msg}}.dump(); }
+std::string refusal(const std::string& msg) {
+    return Json{{"isSuccess", false}, {"msg", msg}}.dump();
+}
 
 // The key of the --wrong-key mode: as long as the real one, never equal to it.
 std::string otherKey(const std::string& key) {
@@ -34,7 +38,8 @@ std::string otherKey(const std::string& key) {
 }
 }  // namespace
 
-RewardServer::RewardServer(ServerOptions options, RewardCatalog catalog, std::unique_ptr<CashoutLedger> ledger)
+RewardServer::RewardServer(ServerOptions options, RewardCatalog catalog,
+                           std::unique_ptr<CashoutLedger> ledger)
     : options_(std::move(options)),
       catalog_(std::move(catalog)),
       ledger_(std::move(ledger)),
@@ -60,14 +65,18 @@ RewardServer::RewardServer(ServerOptions options, RewardCatalog catalog, std::un
     });
 }
 
-RewardServer::~RewardServer() { stop(); }
+RewardServer::~RewardServer() {
+    stop();
+}
 
 int RewardServer::bind() {
     if (options_.port == 0) return http_->bind_to_any_port(options_.host);
     return http_->bind_to_port(options_.host, options_.port) ? options_.port : -1;
 }
 
-bool RewardServer::serve() { return http_->listen_after_bind(); }
+bool RewardServer::serve() {
+    return http_->listen_after_bind();
+}
 
 void RewardServer::stop() {
     {
@@ -132,7 +141,8 @@ void RewardServer::handleConfig(const httplib::Request& req, httplib::Response& 
     if (!opened.ok()) return refuseRequest(res, "the body does not decrypt (" + opened.error + ")");
     const Json request = Json::parse(opened.text, nullptr, false);
     if (!request.is_object()) return refuseRequest(res, "the body is not a JSON object");
-    log::info("configuration for game " + stringOr(request, "gameId") + " device " + stringOr(request, "deviceId"));
+    log::info("configuration for game " + stringOr(request, "gameId") + " device " +
+              stringOr(request, "deviceId"));
     if (!beforeAnswer(res)) return;
     if (options_.faults.closed) return answerSealed(res, Json{{"isSuccess", false}}.dump());
     answerSealed(res, catalog_.documentText());
@@ -152,7 +162,8 @@ void RewardServer::handleSubmit(const httplib::Request& req, httplib::Response& 
     };
     const auto balance = number("amount");
     const auto itemValue = number("itemValue");
-    if (!balance || !itemValue) return refuseRequest(res, "cashInfo.amount and cashInfo.itemValue must be numbers");
+    if (!balance || !itemValue)
+        return refuseRequest(res, "cashInfo.amount and cashInfo.itemValue must be numbers");
     if (!beforeAnswer(res)) return;
 
     CashoutRecord record;
@@ -188,16 +199,17 @@ void RewardServer::handleSubmit(const httplib::Request& req, httplib::Response& 
     if (record.balance + 0.005 < record.itemValue) return refuse("the balance is too low for this item");
 
     record.reviewId = newReviewId();
-    record.createdAt = std::chrono::duration_cast<std::chrono::seconds>(
-                           std::chrono::system_clock::now().time_since_epoch())
-                           .count();
+    record.createdAt =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
     std::string error;
     if (!ledger_->record(record, error)) {
         log::error("cannot record a cash-out: " + error);
         return refuse("the request could not be recorded, please try again later");
     }
     log::info("cash-out accepted: " + record.reviewId + " " + record.currency + " " + record.itemName);
-    answerSealed(res, Json{{"isSuccess", true}, {"data", {{"reviewId", record.reviewId}, {"timestamp", record.createdAt}}}}
+    answerSealed(res, Json{{"isSuccess", true},
+                           {"data", {{"reviewId", record.reviewId}, {"timestamp", record.createdAt}}}}
                           .dump());
 }
 

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "cashout_ledger.hpp"
-#include "reward_catalog.hpp"
-
 #include <atomic>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <random>
 #include <string>
+
+#include "cashout_ledger.hpp"
+#include "reward_catalog.hpp"
 
 namespace httplib {
 class Server;
@@ -38,7 +38,7 @@ struct ServerOptions {
 };
 
 class RewardServer {
-public:
+  public:
     RewardServer(ServerOptions options, RewardCatalog catalog, std::unique_ptr<CashoutLedger> ledger);
     ~RewardServer();
     RewardServer(const RewardServer&) = delete;
@@ -50,7 +50,7 @@ public:
     bool serve();
     void stop();
 
-private:
+  private:
     void handleConfig(const httplib::Request& req, httplib::Response& res);
     void handleSubmit(const httplib::Request& req, httplib::Response& res);
     void handleTimestamp(const httplib::Request& req, httplib::Response& res);

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "redeem/rdm_config.hpp"
-
 #include <optional>
 #include <string>
+
+#include "redeem/rdm_config.hpp"
 
 namespace slots {
 
@@ -20,8 +20,9 @@ struct CanShowResult {
     float value = 0;
 
     // A whole-number currency gets the amount rounded down.
-    [[nodiscard]] static CanShowResult Success(std::string currency, bool isFloat, PickCondition pickCondition,
-                                               CoinRuleType coinRuleType, float value);
+    [[nodiscard]] static CanShowResult Success(std::string currency, bool isFloat,
+                                               PickCondition pickCondition, CoinRuleType coinRuleType,
+                                               float value);
     [[nodiscard]] static CanShowResult Fail(std::string reason);
 };
 

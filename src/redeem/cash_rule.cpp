@@ -1,24 +1,29 @@
 #include "redeem/cash_rule.hpp"
 
+#include <limits>
+
 #include "redeem/rdm_achievement_manager.hpp"
 #include "redeem/rdm_base.hpp"
-
-#include <limits>
 
 namespace slots {
 
 std::string_view cashRuleManagerTypeName(CashRuleManagerType type) {
     switch (type) {
-        case CashRuleManagerType::Unknow: return "Unknow";
-        case CashRuleManagerType::CostTotalCashRule: return "CostTotalCashRule";
-        case CashRuleManagerType::RandCostTotalCashRule: return "RandCostTotalCashRule";
+        case CashRuleManagerType::Unknow:
+            return "Unknow";
+        case CashRuleManagerType::CostTotalCashRule:
+            return "CostTotalCashRule";
+        case CashRuleManagerType::RandCostTotalCashRule:
+            return "RandCostTotalCashRule";
     }
     return "Unknow";
 }
 
-std::optional<CostTotalParam> BaseCostTotalCashRule::pickTier(const std::vector<CostTotalParam>& tiers, float judge) {
+std::optional<CostTotalParam> BaseCostTotalCashRule::pickTier(const std::vector<CostTotalParam>& tiers,
+                                                              float judge) {
     for (std::size_t k = 0; k < tiers.size(); ++k) {
-        const float next = k + 1 < tiers.size() ? tiers[k + 1].minAmount : std::numeric_limits<float>::infinity();
+        const float next =
+            k + 1 < tiers.size() ? tiers[k + 1].minAmount : std::numeric_limits<float>::infinity();
         if (next > judge) return tiers[k];
     }
     // Only reachable when later tiers start lower than earlier ones and the judge value passes them
@@ -36,8 +41,12 @@ std::optional<ValueLimit> BaseCostTotalCashRule::GetNextValueLimit() const {
     return ValueLimit{GetCashRuleManagerType(), tier->randMin, tier->randMax};
 }
 
-float CostTotalCashRule::GetJudgeValue() const { return RdmAchievementManager::GetCash(currency); }
+float CostTotalCashRule::GetJudgeValue() const {
+    return RdmAchievementManager::GetCash(currency);
+}
 
-float RandCostTotalCashRule::GetJudgeValue() const { return RdmAchievementManager::GetRandCash(currency); }
+float RandCostTotalCashRule::GetJudgeValue() const {
+    return RdmAchievementManager::GetRandCash(currency);
+}
 
 }  // namespace slots

@@ -24,7 +24,7 @@ struct CostTotalParam {
 };
 
 class CashRuleManager {
-public:
+  public:
     virtual ~CashRuleManager() = default;
     // nullopt when the rule has no tier to pick from.
     [[nodiscard]] virtual std::optional<ValueLimit> GetNextValueLimit() const = 0;
@@ -32,7 +32,7 @@ public:
 
 // Amounts shrink as a balance grows: the tiers are indexed by a judge value read from the store.
 class BaseCostTotalCashRule : public CashRuleManager {
-public:
+  public:
     BaseCostTotalCashRule(std::string ofCurrency, std::vector<CostTotalParam> tiers)
         : currency(std::move(ofCurrency)), param(std::move(tiers)) {}
 
@@ -42,7 +42,8 @@ public:
 
     // The tier for a judge value: the last one whose successor starts above it. The first tier's own
     // minAmount is never compared, so it also covers values below it.
-    [[nodiscard]] static std::optional<CostTotalParam> pickTier(const std::vector<CostTotalParam>& tiers, float judge);
+    [[nodiscard]] static std::optional<CostTotalParam> pickTier(const std::vector<CostTotalParam>& tiers,
+                                                                float judge);
 
     std::string currency;
     std::vector<CostTotalParam> param;
@@ -50,7 +51,7 @@ public:
 
 // Judged by the whole balance of the currency.
 class CostTotalCashRule final : public BaseCostTotalCashRule {
-public:
+  public:
     using BaseCostTotalCashRule::BaseCostTotalCashRule;
     [[nodiscard]] CashRuleManagerType GetCashRuleManagerType() const override {
         return CashRuleManagerType::CostTotalCashRule;
@@ -60,7 +61,7 @@ public:
 
 // Judged by the part of the balance that random amounts made up.
 class RandCostTotalCashRule final : public BaseCostTotalCashRule {
-public:
+  public:
     using BaseCostTotalCashRule::BaseCostTotalCashRule;
     [[nodiscard]] CashRuleManagerType GetCashRuleManagerType() const override {
         return CashRuleManagerType::RandCostTotalCashRule;

@@ -10,9 +10,12 @@ float RandCoinRule::GetValue(const ValueLimit& limit) const {
 
 float FixedCoinRule::GetValue(const ValueLimit& limit) const {
     switch (limit.cashRuleManagerType) {
-        case CashRuleManagerType::RandCostTotalCashRule: return fixedValue;
-        case CashRuleManagerType::CostTotalCashRule: return fixedValue < limit.maxLimit ? fixedValue : -1.0f;
-        case CashRuleManagerType::Unknow: break;
+        case CashRuleManagerType::RandCostTotalCashRule:
+            return fixedValue;
+        case CashRuleManagerType::CostTotalCashRule:
+            return fixedValue < limit.maxLimit ? fixedValue : -1.0f;
+        case CashRuleManagerType::Unknow:
+            break;
     }
     return -1.0f;
 }

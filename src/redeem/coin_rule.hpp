@@ -7,7 +7,7 @@ namespace slots {
 
 // Draws the amount of one pop within the range the cash rule allows.
 class CoinRule {
-public:
+  public:
     virtual ~CoinRule() = default;
     // A value of 0 or less refuses the pop.
     [[nodiscard]] virtual float GetValue(const ValueLimit& limit) const = 0;
@@ -15,7 +15,7 @@ public:
 };
 
 class RandCoinRule final : public CoinRule {
-public:
+  public:
     [[nodiscard]] float GetValue(const ValueLimit& limit) const override;
     [[nodiscard]] CoinRuleType GetCoinRuleType() const override { return CoinRuleType::Rand; }
 };
@@ -23,7 +23,7 @@ public:
 // A set amount. Under a whole-balance rule it must stay below the tier's ceiling, so a fixed grant
 // can never outgrow what the tier allows.
 class FixedCoinRule final : public CoinRule {
-public:
+  public:
     explicit FixedCoinRule(float value) : fixedValue(value) {}
     [[nodiscard]] float GetValue(const ValueLimit& limit) const override;
     [[nodiscard]] CoinRuleType GetCoinRuleType() const override { return CoinRuleType::Fixed; }

@@ -7,7 +7,9 @@
 namespace slots {
 
 namespace {
-std::int64_t nowTs() { return RdmBase::ToTimestamp(wallClock().now()); }
+std::int64_t nowTs() {
+    return RdmBase::ToTimestamp(wallClock().now());
+}
 }  // namespace
 
 CanShowResult BaseEventPopManager::CanShowAndCount(const std::string& currency, bool isFloat,
@@ -21,7 +23,8 @@ CanShowResult BaseEventPopManager::CanShowAndCount(const std::string& currency, 
         if (v > 0) {
             // Half now, and the other half for watching an ad; rounding comes after the halving.
             const bool halve = popRule.pickCondition == PickCondition::doubleRule;
-            result = CanShowResult::Success(currency, isFloat, popRule.pickCondition, type, halve ? v * 0.5f : v);
+            result =
+                CanShowResult::Success(currency, isFloat, popRule.pickCondition, type, halve ? v * 0.5f : v);
         } else {
             result = CanShowResult::Fail("block by value " + RdmBase::FloatToStirng(v));
         }
@@ -54,7 +57,8 @@ void EventWithInterval::Count(const CanShowResult& result) {
 std::optional<std::string> EventWithCoolDown::Judge() {
     const std::int64_t now = nowTs();
     if (lastTs + interval < now) return std::nullopt;
-    return "block by time " + std::to_string(lastTs) + " " + std::to_string(interval) + " " + std::to_string(now);
+    return "block by time " + std::to_string(lastTs) + " " + std::to_string(interval) + " " +
+           std::to_string(now);
 }
 
 void EventWithCoolDown::Count(const CanShowResult& result) {

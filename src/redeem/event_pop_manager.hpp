@@ -1,30 +1,32 @@
 #pragma once
 
-#include "redeem/can_show_result.hpp"
-#include "redeem/coin_rule.hpp"
-#include "redeem/rdm_config.hpp"
-
 #include <memory>
 #include <optional>
 #include <string>
+
+#include "redeem/can_show_result.hpp"
+#include "redeem/coin_rule.hpp"
+#include "redeem/rdm_config.hpp"
 
 namespace slots {
 
 // Decides, per game event, whether cash may pop now; every decision is counted.
 class EventPopManager {
-public:
+  public:
     virtual ~EventPopManager() = default;
     [[nodiscard]] virtual const std::string& GetEventName() const = 0;
-    virtual CanShowResult CanShowAndCount(const std::string& currency, bool isFloat, const ValueLimit& limit) = 0;
+    virtual CanShowResult CanShowAndCount(const std::string& currency, bool isFloat,
+                                          const ValueLimit& limit) = 0;
 };
 
 class BaseEventPopManager : public EventPopManager {
-public:
+  public:
     BaseEventPopManager(PopRule rule, std::unique_ptr<CoinRule> coin)
         : popRule(std::move(rule)), coinRule(std::move(coin)) {}
 
     [[nodiscard]] const std::string& GetEventName() const override { return popRule.eventName; }
-    CanShowResult CanShowAndCount(const std::string& currency, bool isFloat, const ValueLimit& limit) override;
+    CanShowResult CanShowAndCount(const std::string& currency, bool isFloat,
+                                  const ValueLimit& limit) override;
     // nullopt allows; a text refuses, with that reason.
     [[nodiscard]] virtual std::optional<std::string> Judge() = 0;
     virtual void Count(const CanShowResult& result) = 0;
@@ -35,7 +37,7 @@ public:
 
 // Pops with a chance of `rate` percent.
 class EventWithRate final : public BaseEventPopManager {
-public:
+  public:
     EventWithRate(PopRule rule, std::unique_ptr<CoinRule> coin, int value)
         : BaseEventPopManager(std::move(rule), std::move(coin)), rate(value) {}
     [[nodiscard]] std::optional<std::string> Judge() override;
@@ -46,7 +48,7 @@ public:
 
 // After a shown pop, skips the next `interval` requests.
 class EventWithInterval final : public BaseEventPopManager {
-public:
+  public:
     EventWithInterval(PopRule rule, std::unique_ptr<CoinRule> coin, int value)
         : BaseEventPopManager(std::move(rule), std::move(coin)), interval(value) {}
     [[nodiscard]] std::optional<std::string> Judge() override;
@@ -58,7 +60,7 @@ public:
 
 // After a shown pop, refuses until more than `interval` seconds have passed.
 class EventWithCoolDown final : public BaseEventPopManager {
-public:
+  public:
     EventWithCoolDown(PopRule rule, std::unique_ptr<CoinRule> coin, int value)
         : BaseEventPopManager(std::move(rule), std::move(coin)), interval(value) {}
     [[nodiscard]] std::optional<std::string> Judge() override;

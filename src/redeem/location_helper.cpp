@@ -1,10 +1,10 @@
 #include "redeem/location_helper.hpp"
 
+#include <exception>
+
 #include "ads/analytic_helper.hpp"
 #include "platform/core/log.hpp"
 #include "platform/device/device.hpp"
-
-#include <exception>
 
 namespace slots {
 

@@ -4,7 +4,7 @@ namespace slots {
 
 // Reports the player's country and language to analytics, once the analytics services are ready.
 class LocationHelper {
-public:
+  public:
     static void detectCountry();
 };
 

@@ -1,11 +1,11 @@
 #include "redeem/rdm_achievement_manager.hpp"
 
+#include <algorithm>
+
 #include "redeem/rdm_api.hpp"
 #include "redeem/rdm_base.hpp"
 #include "redeem/rdm_store.hpp"
 #include "shell/text_format.hpp"
-
-#include <algorithm>
 
 namespace slots {
 
@@ -15,7 +15,8 @@ RdmAchievementManager::RdmAchievementManager(const Owner& host) {
     RdmApi::GetTimestampFromNetwork(
         host,
         [](int seconds) {
-            const auto time = std::chrono::time_point_cast<std::chrono::seconds>(RdmBase::FromTimestamp(seconds));
+            const auto time =
+                std::chrono::time_point_cast<std::chrono::seconds>(RdmBase::FromTimestamp(seconds));
             const std::string date = text::formatDateTime(time, "yyyy-MM-dd");
             RdmBase::Log("call timestamp succes and get " + date);
             CountActiveDay(date);
@@ -33,13 +34,16 @@ std::string RdmAchievementManager::randCashKey(std::string_view currency) {
     return std::string(RAND_CASH_AMOUNT) + "_" + std::string(currency);
 }
 
-float RdmAchievementManager::GetCash(std::string_view currency) { return RdmStore::GetFloat(cashKey(currency), 0); }
+float RdmAchievementManager::GetCash(std::string_view currency) {
+    return RdmStore::GetFloat(cashKey(currency), 0);
+}
 
 float RdmAchievementManager::GetRandCash(std::string_view currency) {
     return RdmStore::GetFloat(randCashKey(currency), 0);
 }
 
-void RdmAchievementManager::AddCashWithType(CoinRuleType coinRuleType, float value, std::string_view currency) {
+void RdmAchievementManager::AddCashWithType(CoinRuleType coinRuleType, float value,
+                                            std::string_view currency) {
     RdmStore::AddFloat(cashKey(currency), value);
     if (coinRuleType == CoinRuleType::Rand) RdmStore::AddFloat(randCashKey(currency), value);
 }

@@ -1,16 +1,16 @@
 #pragma once
 
-#include "platform/core/owner.hpp"
-#include "redeem/can_show_result.hpp"
-
 #include <string>
 #include <string_view>
+
+#include "platform/core/owner.hpp"
+#include "redeem/can_show_result.hpp"
 
 namespace slots {
 
 // The balances and counters of the reward service, kept in its store.
 class RdmAchievementManager {
-public:
+  public:
     static constexpr std::string_view CASH_AMOUNT = "cash_amount";
     static constexpr std::string_view RAND_CASH_AMOUNT = "rand_cash_amount";
     static constexpr std::string_view SHOW_AD_NUMBER = "show_ad_number";

@@ -1,11 +1,11 @@
 #include "redeem/rdm_api.hpp"
 
+#include <limits>
+
 #include "platform/core/json.hpp"
 #include "redeem/rdm_achievement_manager.hpp"
 #include "redeem/rdm_base.hpp"
 #include "redeem/rdm_store.hpp"
-
-#include <limits>
 
 namespace slots {
 
@@ -18,11 +18,14 @@ RdmSdk* openSdk() {
 constexpr long kUnreadableAnswer = -2;
 }  // namespace
 
-void RdmApi::Init(const InitInfo& initInfo, RdmSdk::OpenRdmSuccess openRdmSuccess, RdmSdk::OpenRdmFail openRdmFail) {
+void RdmApi::Init(const InitInfo& initInfo, RdmSdk::OpenRdmSuccess openRdmSuccess,
+                  RdmSdk::OpenRdmFail openRdmFail) {
     RdmSdk::Create().Init(initInfo, std::move(openRdmSuccess), std::move(openRdmFail));
 }
 
-RdmStatus RdmApi::GetRdmStatus() { return RdmSdk::rdmStatus(); }
+RdmStatus RdmApi::GetRdmStatus() {
+    return RdmSdk::rdmStatus();
+}
 
 CanShowResult RdmApi::ShowCollectWithEvent(const std::string& currency, const std::string& eventName) {
     RdmSdk* sdk = openSdk();
@@ -57,7 +60,9 @@ void RdmApi::SetLevel(int level) {
     if (RdmSdk::GetInstance()) RdmStore::SetInt(RdmAchievementManager::CP_LEVEL, level);
 }
 
-int RdmApi::GetLevel() { return RdmSdk::GetInstance() ? RdmStore::GetInt(RdmAchievementManager::CP_LEVEL, 0) : 0; }
+int RdmApi::GetLevel() {
+    return RdmSdk::GetInstance() ? RdmStore::GetInt(RdmAchievementManager::CP_LEVEL, 0) : 0;
+}
 
 void RdmApi::SetTollgate(int value) {
     if (RdmSdk::GetInstance()) RdmStore::SetInt(RdmAchievementManager::CP_TOLLGATE, value);
@@ -98,11 +103,13 @@ void RdmApi::SendReviewByItem(const std::string& email, const std::string& paypa
                               RdmCallbackManager::ReviewFailDelegate onFail) {
     RdmSdk* sdk = openSdk();
     if (sdk == nullptr) return;
-    sdk->rdmCallbackManager->SendReviewByItem(email, paypalAccount, item, std::move(onSuccess), std::move(onFail));
+    sdk->rdmCallbackManager->SendReviewByItem(email, paypalAccount, item, std::move(onSuccess),
+                                              std::move(onFail));
 }
 
 void RdmApi::SendReviewWithAllAmount(const std::string& email, const std::string& paypalAccount,
-                                     const std::string& currency, RdmCallbackManager::ReviewSuccessDelegate onSuccess,
+                                     const std::string& currency,
+                                     RdmCallbackManager::ReviewSuccessDelegate onSuccess,
                                      RdmCallbackManager::ReviewFailDelegate onFail) {
     RdmItem item;
     item.currency = currency;
@@ -111,7 +118,8 @@ void RdmApi::SendReviewWithAllAmount(const std::string& email, const std::string
     SendReviewByItem(email, paypalAccount, item, std::move(onSuccess), std::move(onFail));
 }
 
-void RdmApi::GetTimestampFromNetwork(const Owner& host, GetTimestampSuccess onSuccess, GetTimestampFail onFail) {
+void RdmApi::GetTimestampFromNetwork(const Owner& host, GetTimestampSuccess onSuccess,
+                                     GetTimestampFail onFail) {
     RdmBase::HttpGET(
         host, RdmSdk::TIME_UTL(),
         [onSuccess, onFail](const std::string& text) {
@@ -124,8 +132,10 @@ void RdmApi::GetTimestampFromNetwork(const Owner& host, GetTimestampSuccess onSu
             const auto ts = doc.find("timestamp");
             if (ts == doc.end() || !ts->is_number_integer()) return bad("timestamp is not an integer");
             // Milliseconds; the seconds must be a positive 32-bit number.
-            constexpr std::int64_t kMaxMillis = static_cast<std::int64_t>(std::numeric_limits<int>::max()) * 1000 + 999;
-            const bool tooLarge = ts->is_number_unsigned() && ts->get<std::uint64_t>() > static_cast<std::uint64_t>(kMaxMillis);
+            constexpr std::int64_t kMaxMillis =
+                static_cast<std::int64_t>(std::numeric_limits<int>::max()) * 1000 + 999;
+            const bool tooLarge =
+                ts->is_number_unsigned() && ts->get<std::uint64_t>() > static_cast<std::uint64_t>(kMaxMillis);
             if (tooLarge || ts->get<std::int64_t>() < 1000 || ts->get<std::int64_t>() > kMaxMillis) {
                 return bad("timestamp " + ts->dump() + " is out of range");
             }

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "platform/core/owner.hpp"
 #include "redeem/can_show_result.hpp"
 #include "redeem/init_info.hpp"
@@ -8,16 +12,12 @@
 #include "redeem/rdm_sdk.hpp"
 #include "redeem/rdm_status.hpp"
 
-#include <functional>
-#include <string>
-#include <vector>
-
 namespace slots {
 
 // The reward service as the rest of the game sees it. Balances are read with GetCash, credited with
 // CollectCash and debited only by an accepted cash-out.
 class RdmApi {
-public:
+  public:
     using GetTimestampSuccess = std::function<void(int seconds)>;
     using GetTimestampFail = std::function<void(long code, const std::string& error)>;
 
@@ -25,7 +25,8 @@ public:
                      RdmSdk::OpenRdmFail openRdmFail);
     [[nodiscard]] static RdmStatus GetRdmStatus();
 
-    [[nodiscard]] static CanShowResult ShowCollectWithEvent(const std::string& currency, const std::string& eventName);
+    [[nodiscard]] static CanShowResult ShowCollectWithEvent(const std::string& currency,
+                                                            const std::string& eventName);
     static void CollectCash(const CanShowResult& result);
     static void AddCashWithType(CoinRuleType coinRuleType, float value, const std::string& currency);
     [[nodiscard]] static float GetCash(const std::string& currency);
@@ -42,16 +43,18 @@ public:
     [[nodiscard]] static std::optional<std::vector<std::string>> GetAllCurrency();
     [[nodiscard]] static const std::vector<RdmItem>* GetAllItems(const std::string& currency);
     [[nodiscard]] static const RdmItem* GetRdmItemByIndex(const std::string& currency, std::size_t index);
-    static void SendReviewByItem(const std::string& email, const std::string& paypalAccount, const RdmItem& item,
-                                 RdmCallbackManager::ReviewSuccessDelegate onSuccess,
+    static void SendReviewByItem(const std::string& email, const std::string& paypalAccount,
+                                 const RdmItem& item, RdmCallbackManager::ReviewSuccessDelegate onSuccess,
                                  RdmCallbackManager::ReviewFailDelegate onFail);
     static void SendReviewWithAllAmount(const std::string& email, const std::string& paypalAccount,
-                                        const std::string& currency, RdmCallbackManager::ReviewSuccessDelegate onSuccess,
+                                        const std::string& currency,
+                                        RdmCallbackManager::ReviewSuccessDelegate onSuccess,
                                         RdmCallbackManager::ReviewFailDelegate onFail);
 
     // Asks the server's clock; the answer goes to this request's own callbacks (a later request does
     // not take them over). Callbacks run only while `host` lives.
-    static void GetTimestampFromNetwork(const Owner& host, GetTimestampSuccess onSuccess, GetTimestampFail onFail);
+    static void GetTimestampFromNetwork(const Owner& host, GetTimestampSuccess onSuccess,
+                                        GetTimestampFail onFail);
 };
 
 }  // namespace slots

@@ -1,5 +1,13 @@
 #include "redeem/rdm_base.hpp"
 
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
 #include "platform/core/clock.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/owner.hpp"
@@ -8,14 +16,6 @@
 #include "platform/core/settings.hpp"
 #include "platform/crypto/aes.hpp"
 #include "platform/net/http_client.hpp"
-
-#include <charconv>
-#include <cmath>
-#include <cstdio>
-#include <ctime>
-#include <fstream>
-#include <sstream>
-#include <system_error>
 
 namespace slots {
 
@@ -75,7 +75,9 @@ std::string RdmBase::BaseUrl() {
     return base;
 }
 
-std::string RdmBase::TransportKey() { return settings().redeemTransportKey; }
+std::string RdmBase::TransportKey() {
+    return settings().redeemTransportKey;
+}
 
 void RdmBase::SetTimeouts(std::chrono::milliseconds post, std::chrono::milliseconds get) {
     postTimeout() = post;
@@ -95,39 +97,41 @@ void RdmBase::HttpPostJson(const Owner& host, const std::string& url, const std:
     }
     ensurePolled();
     const OwnerRef alive = host.ref();
-    httpClient().post(url, sealed.text, {{"Content-Type", "text/plain"}}, postTimeout(),
-                      [alive, key, onSuccess = std::move(onSuccess), onFail = std::move(onFail)](const HttpResponse& r) {
-                          if (!alive.alive()) return;
-                          if (!r.ok()) {
-                              logHttpFailure(failureText(r));
-                              if (onFail) onFail(r.status, failureText(r));
-                              return;
-                          }
-                          const auto opened = aes::decryptFromBase64(key, r.body);
-                          if (!opened.ok()) {
-                              Log("aes decryptor error");
-                              Log(opened.error);
-                              if (onSuccess) onSuccess(std::nullopt);
-                              return;
-                          }
-                          if (onSuccess) onSuccess(opened.text);
-                      });
+    httpClient().post(
+        url, sealed.text, {{"Content-Type", "text/plain"}}, postTimeout(),
+        [alive, key, onSuccess = std::move(onSuccess), onFail = std::move(onFail)](const HttpResponse& r) {
+            if (!alive.alive()) return;
+            if (!r.ok()) {
+                logHttpFailure(failureText(r));
+                if (onFail) onFail(r.status, failureText(r));
+                return;
+            }
+            const auto opened = aes::decryptFromBase64(key, r.body);
+            if (!opened.ok()) {
+                Log("aes decryptor error");
+                Log(opened.error);
+                if (onSuccess) onSuccess(std::nullopt);
+                return;
+            }
+            if (onSuccess) onSuccess(opened.text);
+        });
 }
 
-void RdmBase::HttpGET(const Owner& host, const std::string& url, std::function<void(const std::string&)> onSuccess,
-                      FailDelegate onFail) {
+void RdmBase::HttpGET(const Owner& host, const std::string& url,
+                      std::function<void(const std::string&)> onSuccess, FailDelegate onFail) {
     ensurePolled();
     const OwnerRef alive = host.ref();
-    httpClient().get(url, getTimeout(),
-                     [alive, onSuccess = std::move(onSuccess), onFail = std::move(onFail)](const HttpResponse& r) {
-                         if (!alive.alive()) return;
-                         if (!r.ok()) {
-                             logHttpFailure(failureText(r));
-                             if (onFail) onFail(r.status, failureText(r));
-                             return;
-                         }
-                         if (onSuccess) onSuccess(r.body);
-                     });
+    httpClient().get(
+        url, getTimeout(),
+        [alive, onSuccess = std::move(onSuccess), onFail = std::move(onFail)](const HttpResponse& r) {
+            if (!alive.alive()) return;
+            if (!r.ok()) {
+                logHttpFailure(failureText(r));
+                if (onFail) onFail(r.status, failureText(r));
+                return;
+            }
+            if (onSuccess) onSuccess(r.body);
+        });
 }
 
 bool RdmBase::SaveFile(const std::string& name, std::string_view text) {
@@ -198,9 +202,15 @@ std::chrono::system_clock::time_point RdmBase::FromTimestamp(std::int64_t second
     return std::chrono::system_clock::time_point{std::chrono::seconds{seconds}};
 }
 
-std::optional<float> RdmBase::ParseFloat(std::string_view text) { return parseWhole<float>(text); }
-std::optional<double> RdmBase::ParseDouble(std::string_view text) { return parseWhole<double>(text); }
-std::optional<int> RdmBase::ParseInt(std::string_view text) { return parseWhole<int>(text); }
+std::optional<float> RdmBase::ParseFloat(std::string_view text) {
+    return parseWhole<float>(text);
+}
+std::optional<double> RdmBase::ParseDouble(std::string_view text) {
+    return parseWhole<double>(text);
+}
+std::optional<int> RdmBase::ParseInt(std::string_view text) {
+    return parseWhole<int>(text);
+}
 
 std::string RdmBase::FloatToStirng(float value) {
     char buffer[32];

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "platform/core/owner.hpp"
-
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -9,11 +7,13 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/owner.hpp"
+
 namespace slots {
 
 // The transport, file, time and number helpers the reward service shares.
 class RdmBase {
-public:
+  public:
     // The plain text of an answer; nullopt when the answer did not decrypt.
     using SuccessDelegate = std::function<void(const std::optional<std::string>& text)>;
     using FailDelegate = std::function<void(long responseCode, const std::string& error)>;
@@ -26,8 +26,8 @@ public:
     // HTTP poll, and only while `host` lives.
     static void HttpPostJson(const Owner& host, const std::string& url, const std::string& jsonBody,
                              const std::string& key, SuccessDelegate onSuccess, FailDelegate onFail);
-    static void HttpGET(const Owner& host, const std::string& url, std::function<void(const std::string&)> onSuccess,
-                        FailDelegate onFail);
+    static void HttpGET(const Owner& host, const std::string& url,
+                        std::function<void(const std::string&)> onSuccess, FailDelegate onFail);
     // The waits of the two kinds of request; tests shorten them.
     static void SetTimeouts(std::chrono::milliseconds post, std::chrono::milliseconds get);
 

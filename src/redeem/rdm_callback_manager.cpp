@@ -1,13 +1,13 @@
 #include "redeem/rdm_callback_manager.hpp"
 
+#include <limits>
+
 #include "platform/core/json.hpp"
 #include "platform/device/device.hpp"
 #include "redeem/rdm_achievement_manager.hpp"
 #include "redeem/rdm_base.hpp"
 #include "redeem/rdm_sdk.hpp"
 #include "redeem/rdm_store.hpp"
-
-#include <limits>
 
 namespace slots {
 
@@ -17,7 +17,9 @@ constexpr long kUnreadableAnswer = -2;
 constexpr const char* kUnreadableMessage = "review answer could not be read";
 
 // The amount as the shortest decimal that reads back as the same float ("0.3", not 0.30000001...).
-Json amountNumber(float value) { return RdmBase::ParseDouble(RdmBase::FloatToStirng(value)).value_or(0.0); }
+Json amountNumber(float value) {
+    return RdmBase::ParseDouble(RdmBase::FloatToStirng(value)).value_or(0.0);
+}
 }  // namespace
 
 void RdmCallbackManager::SendReviewByItem(const std::string& email, const std::string& paypalAccount,
@@ -89,10 +91,11 @@ void RdmCallbackManager::onAnswer(const std::optional<std::string>& text, const 
         return unreadable("data.timestamp is not an integer");
     }
     // Unsigned values above the signed range arrive as number_unsigned; read both through int64.
-    const bool fits = timestamp->is_number_unsigned()
-                          ? timestamp->get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())
-                          : timestamp->get<std::int64_t>() >= std::numeric_limits<int>::min() &&
-                                timestamp->get<std::int64_t>() <= std::numeric_limits<int>::max();
+    const bool fits =
+        timestamp->is_number_unsigned()
+            ? timestamp->get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())
+            : timestamp->get<std::int64_t>() >= std::numeric_limits<int>::min() &&
+                  timestamp->get<std::int64_t>() <= std::numeric_limits<int>::max();
     if (!fits) return unreadable("data.timestamp does not fit in 32 bits");
 
     const std::string id = reviewId->get<std::string>();

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "redeem/rdm_config.hpp"
-
 #include <cstddef>
 #include <functional>
 #include <string>
+
+#include "redeem/rdm_config.hpp"
 
 namespace slots {
 
@@ -13,7 +13,7 @@ class RdmSdk;
 // Cash-out requests ("reviews"). Each request keeps its own callbacks and item until its answer or
 // failure arrives, so two requests in flight can never debit or report for each other.
 class RdmCallbackManager {
-public:
+  public:
     using ReviewSuccessDelegate = std::function<void(const std::string& reviewId, int timestamp)>;
     using ReviewFailDelegate = std::function<void(long code, const std::string& message)>;
 
@@ -26,9 +26,9 @@ public:
 
     RdmSdk& rdmSdk;
 
-private:
-    void onAnswer(const std::optional<std::string>& text, const RdmItem& item, const ReviewSuccessDelegate& onSuccess,
-                  const ReviewFailDelegate& onFail);
+  private:
+    void onAnswer(const std::optional<std::string>& text, const RdmItem& item,
+                  const ReviewSuccessDelegate& onSuccess, const ReviewFailDelegate& onFail);
 
     std::size_t inFlight_ = 0;
 };

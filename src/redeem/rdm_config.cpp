@@ -1,10 +1,10 @@
 #include "redeem/rdm_config.hpp"
 
-#include "platform/core/json.hpp"
-#include "redeem/rdm_base.hpp"
-
 #include <algorithm>
 #include <stdexcept>
+
+#include "platform/core/json.hpp"
+#include "redeem/rdm_base.hpp"
 
 namespace slots {
 
@@ -84,7 +84,8 @@ PopRule readPopRule(const Json& raw, const std::string& where) {
     if (isKnownRuleKind(rule.name) && !RdmBase::ParseInt(rule.param)) {
         throw SchemaError(where + ".param \"" + rule.param + "\" is not an integer");
     }
-    if (isKnownRuleKind(rule.name) && rule.coinRuleName == "fixed_coin" && !RdmBase::ParseFloat(rule.coinNum)) {
+    if (isKnownRuleKind(rule.name) && rule.coinRuleName == "fixed_coin" &&
+        !RdmBase::ParseFloat(rule.coinNum)) {
         throw SchemaError(where + ".coin_num \"" + rule.coinNum + "\" is not a decimal number");
     }
     return rule;
@@ -144,10 +145,14 @@ CurrencyConfig readCurrency(const Json& raw, std::size_t index) {
 
 std::string_view pickConditionName(PickCondition condition) {
     switch (condition) {
-        case PickCondition::ad: return "ad";
-        case PickCondition::direct: return "direct";
-        case PickCondition::doubleRule: return "doubleRule";
-        case PickCondition::nopop: return "nopop";
+        case PickCondition::ad:
+            return "ad";
+        case PickCondition::direct:
+            return "direct";
+        case PickCondition::doubleRule:
+            return "doubleRule";
+        case PickCondition::nopop:
+            return "nopop";
     }
     return "unknown";
 }
@@ -172,8 +177,9 @@ std::shared_ptr<RdmConfig> RdmConfig::Parse(std::string_view text) {
         for (std::size_t i = 0; i < currencies.size(); ++i) {
             CurrencyConfig entry = readCurrency(currencies[i], i);
             auto& map = config->currencyMap;
-            const auto earlier = std::find_if(map.begin(), map.end(),
-                                              [&](const CurrencyConfig& c) { return c.currency == entry.currency; });
+            const auto earlier = std::find_if(map.begin(), map.end(), [&](const CurrencyConfig& c) {
+                return c.currency == entry.currency;
+            });
             if (earlier != map.end()) {
                 *earlier = std::move(entry);
             } else {
@@ -209,8 +215,9 @@ const CurrencyConfig* RdmConfig::findCurrency(std::string_view currency) const {
 std::string RdmConfig::describe() const {
     std::string text = isSuccess ? "open:" : "closed";
     for (const auto& c : currencyMap) {
-        text += " " + c.currency + "(" + (c.isFloat ? "decimal" : "whole") + ", " + std::to_string(c.items.size()) +
-                " items, " + std::to_string(c.popRules.size()) + " pop rules, cash rule " + c.cashRule.name + " with " +
+        text += " " + c.currency + "(" + (c.isFloat ? "decimal" : "whole") + ", " +
+                std::to_string(c.items.size()) + " items, " + std::to_string(c.popRules.size()) +
+                " pop rules, cash rule " + c.cashRule.name + " with " +
                 std::to_string(c.cashRule.rules.size()) + " tiers)";
     }
     return text;

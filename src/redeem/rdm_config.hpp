@@ -50,7 +50,7 @@ struct CurrencyConfig {
 // The reward configuration as the server sent it. Currencies keep the order of the document; a
 // currency named twice keeps its first place and its last contents.
 class RdmConfig {
-public:
+  public:
     // nullptr when the text is not a valid document (logged with the reason).
     [[nodiscard]] static std::shared_ptr<RdmConfig> Parse(std::string_view text);
 

@@ -1,19 +1,19 @@
 #pragma once
 
-#include "platform/core/owner.hpp"
-#include "redeem/init_info.hpp"
-#include "redeem/rdm_config.hpp"
-
 #include <functional>
 #include <memory>
 #include <string_view>
+
+#include "platform/core/owner.hpp"
+#include "redeem/init_info.hpp"
+#include "redeem/rdm_config.hpp"
 
 namespace slots {
 
 // Fetches the reward configuration: from the server, else from the copy saved after the last good
 // answer, retrying the server a few times before giving up. Reports exactly once.
 class RdmConfigManager {
-public:
+  public:
     using LoadConfigFinish = std::function<void(std::shared_ptr<const RdmConfig> config)>;
 
     static constexpr std::string_view fileName = "rdm_config.dat";
@@ -27,7 +27,7 @@ public:
     int tryTimes = 3;
     int waitSeconds = 10;
 
-private:
+  private:
     void loadFromFile();
     void retry();
     void finish(std::shared_ptr<const RdmConfig> config);

@@ -63,7 +63,8 @@ std::unique_ptr<BaseEventPopManager> ConfigParser::ParsePopRule(const PopRule& p
 CurrencyPopManager::CurrencyPopManager(CurrencyConfig config) : currencyConfig(std::move(config)) {
     cashRuleManager = ConfigParser::ParseCashRule(currencyConfig.currency, currencyConfig.cashRule);
     for (const PopRule& rule : currencyConfig.popRules) {
-        if (auto manager = ConfigParser::ParsePopRule(rule)) eventPopManagers[rule.eventName] = std::move(manager);
+        if (auto manager = ConfigParser::ParsePopRule(rule))
+            eventPopManagers[rule.eventName] = std::move(manager);
     }
 }
 

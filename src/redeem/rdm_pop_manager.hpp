@@ -1,20 +1,20 @@
 #pragma once
 
-#include "redeem/can_show_result.hpp"
-#include "redeem/cash_rule.hpp"
-#include "redeem/event_pop_manager.hpp"
-#include "redeem/rdm_config.hpp"
-
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "redeem/can_show_result.hpp"
+#include "redeem/cash_rule.hpp"
+#include "redeem/event_pop_manager.hpp"
+#include "redeem/rdm_config.hpp"
+
 namespace slots {
 
 // Builds the rule objects from the configuration's texts.
 class ConfigParser {
-public:
+  public:
     // nullptr for an unknown rule name; unreadable tiers are skipped with a log line.
     [[nodiscard]] static std::unique_ptr<BaseCostTotalCashRule> ParseCashRule(const std::string& currency,
                                                                               const CashRule& cashRule);
@@ -25,7 +25,7 @@ public:
 
 // The rules of one currency.
 class CurrencyPopManager {
-public:
+  public:
     explicit CurrencyPopManager(CurrencyConfig currencyConfig);
 
     [[nodiscard]] CanShowResult CanShow(const std::string& eventName);
@@ -38,7 +38,7 @@ public:
 
 // The rules of every configured currency, built once when the service opens.
 class RdmPopManager {
-public:
+  public:
     explicit RdmPopManager(const RdmConfig& config);
 
     [[nodiscard]] CanShowResult CanShow(const std::string& currency, const std::string& eventName);

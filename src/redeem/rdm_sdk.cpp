@@ -13,9 +13,15 @@ std::unique_ptr<RdmSdk>& instance() {
 }
 }  // namespace
 
-std::string RdmSdk::RULE_URL() { return RdmBase::BaseUrl() + "/mulitConfigV2_1"; }
-std::string RdmSdk::CASH_URL() { return RdmBase::BaseUrl() + "/submitV2_1"; }
-std::string RdmSdk::TIME_UTL() { return RdmBase::BaseUrl() + "/timestamp"; }
+std::string RdmSdk::RULE_URL() {
+    return RdmBase::BaseUrl() + "/mulitConfigV2_1";
+}
+std::string RdmSdk::CASH_URL() {
+    return RdmBase::BaseUrl() + "/submitV2_1";
+}
+std::string RdmSdk::TIME_UTL() {
+    return RdmBase::BaseUrl() + "/timestamp";
+}
 
 RdmSdk::RdmSdk() = default;
 RdmSdk::~RdmSdk() = default;
@@ -32,7 +38,9 @@ RdmSdk& RdmSdk::Create() {
     return *sdk;
 }
 
-RdmSdk* RdmSdk::GetInstance() { return instance().get(); }
+RdmSdk* RdmSdk::GetInstance() {
+    return instance().get();
+}
 
 void RdmSdk::Destroy() {
     instance().reset();
@@ -48,7 +56,8 @@ void RdmSdk::Init(const InitInfo& info, OpenRdmSuccess onSuccess, OpenRdmFail on
     hasInit = true;
     status_ = RdmStatus::INITING;
     configManager_ = std::make_unique<RdmConfigManager>(
-        owner_, [this](std::shared_ptr<const RdmConfig> config) { onConfigLoaded(std::move(config)); }, initInfo);
+        owner_, [this](std::shared_ptr<const RdmConfig> config) { onConfigLoaded(std::move(config)); },
+        initInfo);
     configManager_->LoadConfig();
 }
 
@@ -59,9 +68,10 @@ void RdmSdk::onConfigLoaded(std::shared_ptr<const RdmConfig> config) {
         return;
     }
     rdmConfig = config;
-    UploadLog("rdm_open", Json{{"rdm_sdk_version", std::string(RDM_SDK_VERSION)},
-                               {"is_open", config->isSuccess ? "True" : "False"},
-                               {"open_times", std::to_string(RdmStore::GetInt(RdmAchievementManager::OPEN_TIMES, 0))}});
+    UploadLog("rdm_open",
+              Json{{"rdm_sdk_version", std::string(RDM_SDK_VERSION)},
+                   {"is_open", config->isSuccess ? "True" : "False"},
+                   {"open_times", std::to_string(RdmStore::GetInt(RdmAchievementManager::OPEN_TIMES, 0))}});
     if (!config->isSuccess) {
         status_ = RdmStatus::RDM_CLOSE;
         if (openRdmFail) openRdmFail("did not pass the rule");
@@ -75,6 +85,8 @@ void RdmSdk::onConfigLoaded(std::shared_ptr<const RdmConfig> config) {
     UploadLog("rdm_status", Json{{"archieves", archieves.dump()}});
 }
 
-void RdmSdk::UploadLog(std::string_view eventName, const Json& parameters) { QuilloSDK::Log(eventName, parameters); }
+void RdmSdk::UploadLog(std::string_view eventName, const Json& parameters) {
+    QuilloSDK::Log(eventName, parameters);
+}
 
 }  // namespace slots

@@ -1,5 +1,10 @@
 #pragma once
 
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
 #include "platform/core/json.hpp"
 #include "platform/core/owner.hpp"
 #include "redeem/init_info.hpp"
@@ -10,17 +15,12 @@
 #include "redeem/rdm_pop_manager.hpp"
 #include "redeem/rdm_status.hpp"
 
-#include <functional>
-#include <memory>
-#include <string>
-#include <string_view>
-
 namespace slots {
 
 // The reward service: one per run, created at start-up and kept across scenes. The rest of the game
 // reaches it through RdmApi.
 class RdmSdk {
-public:
+  public:
     using OpenRdmSuccess = std::function<void(std::shared_ptr<const RdmConfig> config)>;
     using OpenRdmFail = std::function<void(const std::string& reason)>;
 
@@ -55,7 +55,7 @@ public:
     RdmSdk& operator=(const RdmSdk&) = delete;
     ~RdmSdk();
 
-private:
+  private:
     RdmSdk();
     void onConfigLoaded(std::shared_ptr<const RdmConfig> config);
 

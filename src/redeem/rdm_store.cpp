@@ -6,10 +6,14 @@
 namespace slots {
 
 namespace {
-std::string fullKey(std::string_view name) { return std::string(RdmStore::keyPrefix) + std::string(name); }
+std::string fullKey(std::string_view name) {
+    return std::string(RdmStore::keyPrefix) + std::string(name);
+}
 }  // namespace
 
-int RdmStore::GetInt(std::string_view name, int fallback) { return protectedPrefs().getInt(fullKey(name), fallback); }
+int RdmStore::GetInt(std::string_view name, int fallback) {
+    return protectedPrefs().getInt(fullKey(name), fallback);
+}
 
 void RdmStore::SetInt(std::string_view name, int value) {
     const std::string key = fullKey(name);
@@ -17,7 +21,9 @@ void RdmStore::SetInt(std::string_view name, int value) {
     registerKey(key, kTypeInt);
 }
 
-void RdmStore::AddInt(std::string_view name, int delta) { SetInt(name, GetInt(name, 0) + delta); }
+void RdmStore::AddInt(std::string_view name, int delta) {
+    SetInt(name, GetInt(name, 0) + delta);
+}
 
 float RdmStore::GetFloat(std::string_view name, float fallback) {
     return protectedPrefs().getFloat(fullKey(name), fallback);
@@ -29,7 +35,9 @@ void RdmStore::SetFloat(std::string_view name, float value) {
     registerKey(key, kTypeFloat);
 }
 
-void RdmStore::AddFloat(std::string_view name, float delta) { SetFloat(name, GetFloat(name, 0.0f) + delta); }
+void RdmStore::AddFloat(std::string_view name, float delta) {
+    SetFloat(name, GetFloat(name, 0.0f) + delta);
+}
 
 std::string RdmStore::GetString(std::string_view name, std::string_view fallback) {
     return protectedPrefs().getString(fullKey(name), fallback);

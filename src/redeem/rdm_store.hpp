@@ -11,7 +11,7 @@ namespace slots {
 // and every key ever written is listed, with its type, in the registry "RDM_all_keys" (sent to the
 // server with each cash-out, so it sees the counters behind a request).
 class RdmStore {
-public:
+  public:
     static constexpr std::string_view keyPrefix = "RDM_";
     static constexpr std::string_view ALL_KEYS = "RDM_all_keys";
     static constexpr int kTypeInt = 1;
@@ -31,7 +31,7 @@ public:
     // Every registered key with its value as text, in registry order.
     [[nodiscard]] static std::vector<std::pair<std::string, std::string>> GetAll();
 
-private:
+  private:
     static void registerKey(const std::string& fullKey, int type);
 };
 

@@ -9,12 +9,15 @@
 namespace slots {
 
 namespace {
-int secondsPlayed() { return static_cast<int>(gameClock().now()); }
+int secondsPlayed() {
+    return static_cast<int>(gameClock().now());
+}
 }  // namespace
 
 void ServerTimeHelper::getServerTime() {
     if (hasServerTime()) return;
-    RdmApi::GetTimestampFromNetwork(processOwner(), [](int seconds) { onServerTime(seconds); }, nullptr);
+    RdmApi::GetTimestampFromNetwork(
+        processOwner(), [](int seconds) { onServerTime(seconds); }, nullptr);
 }
 
 void ServerTimeHelper::onServerTime(int seconds) {
@@ -26,7 +29,9 @@ void ServerTimeHelper::onServerTime(int seconds) {
     serverTimeAtAppOpen_ = seconds - secondsPlayed();
 }
 
-int ServerTimeHelper::nowTimestamp() { return serverTimeAtAppOpen_ + secondsPlayed(); }
+int ServerTimeHelper::nowTimestamp() {
+    return serverTimeAtAppOpen_ + secondsPlayed();
+}
 
 void ServerTimeHelper::markTimestamp(std::string_view key) {
     if (!hasServerTime()) return;
@@ -35,8 +40,12 @@ void ServerTimeHelper::markTimestamp(std::string_view key) {
     (void)store.save();
 }
 
-int ServerTimeHelper::getMarkedTimestamp(std::string_view key) { return protectedPrefs().getInt(key, 0); }
+int ServerTimeHelper::getMarkedTimestamp(std::string_view key) {
+    return protectedPrefs().getInt(key, 0);
+}
 
-bool ServerTimeHelper::hasMarkedTimestamp(std::string_view key) { return protectedPrefs().hasKey(key); }
+bool ServerTimeHelper::hasMarkedTimestamp(std::string_view key) {
+    return protectedPrefs().hasKey(key);
+}
 
 }  // namespace slots

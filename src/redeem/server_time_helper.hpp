@@ -8,7 +8,7 @@ namespace slots {
 // played since, so moving the device clock changes nothing, and time in the background (when the
 // game clock stands still) is not counted.
 class ServerTimeHelper {
-public:
+  public:
     // Asks the server unless its time is known already; a failed request leaves it unknown.
     static void getServerTime();
 
@@ -29,7 +29,7 @@ public:
     static constexpr std::string_view kLastServerTimestamp = "last_server_timestamp";
     static constexpr std::string_view kLastRequestedLocalTime = "last_requested_stime_local_time";
 
-private:
+  private:
     static inline int serverTimeAtAppOpen_ = 0;
 };
 

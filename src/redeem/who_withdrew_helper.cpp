@@ -1,24 +1,24 @@
 #include "redeem/who_withdrew_helper.hpp"
 
-#include "platform/core/random.hpp"
-#include "redeem/server_time_helper.hpp"
-#include "shell/text_format.hpp"
-
 #include <array>
 #include <chrono>
 #include <cmath>
+
+#include "platform/core/random.hpp"
+#include "redeem/server_time_helper.hpp"
+#include "shell/text_format.hpp"
 
 namespace slots {
 
 const std::vector<std::string>& WhoWithdrewHelper::listEmail() {
     // 30 names on 5 mail services: 150 fixed, plausible accounts, partly hidden as real tickers do.
     static const std::vector<std::string> list = [] {
-        constexpr std::array names = {"jennifer.m", "mike_ross",  "sarahlee",   "dwilliams", "kbrown88",
-                                      "lisa.g",     "tonyparker", "amanda_k",   "chris.h",   "emilyj",
-                                      "markus77",   "nina.w",     "robert.t",   "jessie_c",  "daniel.p",
-                                      "olivia.r",   "jakeb",      "monica.s",   "kevin_d",   "laura.f",
-                                      "brandon.c",  "sophie_a",   "ryan.m",     "megan.b",   "tyler.j",
-                                      "rachel.n",   "justin.v",   "hannah.o",   "eric.l",    "grace.y"};
+        constexpr std::array names = {"jennifer.m", "mike_ross",  "sarahlee", "dwilliams", "kbrown88",
+                                      "lisa.g",     "tonyparker", "amanda_k", "chris.h",   "emilyj",
+                                      "markus77",   "nina.w",     "robert.t", "jessie_c",  "daniel.p",
+                                      "olivia.r",   "jakeb",      "monica.s", "kevin_d",   "laura.f",
+                                      "brandon.c",  "sophie_a",   "ryan.m",   "megan.b",   "tyler.j",
+                                      "rachel.n",   "justin.v",   "hannah.o", "eric.l",    "grace.y"};
         constexpr std::array domains = {"gmail.com", "yahoo.com", "outlook.com", "hotmail.com", "icloud.com"};
         std::vector<std::string> out;
         for (const char* domain : domains) {
@@ -44,7 +44,8 @@ std::string WhoWithdrewHelper::lineText(bool isRdmEnabled) {
     const auto& emails = listEmail();
     const std::string& account = emails[gameRandom().below(static_cast<std::uint32_t>(emails.size()))];
     const std::string amount = text::formatNumber(amountFor(isRdmEnabled), "#,##0");
-    return text::format(isRdmEnabled ? RAW_CONTENT_RDM : RAW_CONTENT_COIN, account, amount, getRandomWithdrawTime());
+    return text::format(isRdmEnabled ? RAW_CONTENT_RDM : RAW_CONTENT_COIN, account, amount,
+                        getRandomWithdrawTime());
 }
 
 float WithdrawMarquee::place(float width) {

@@ -10,19 +10,20 @@ namespace slots {
 // The ticker of other players' withdrawals in the mission popup: invented accounts, amounts and times
 // drawn within the last ten days. This is its logic; the line widgets only place and move the texts.
 class WhoWithdrewHelper {
-public:
+  public:
     static constexpr const char* RAW_CONTENT_RDM =
         "<size=38><color=#FF5858>{0}</color></size> withdrew <size=38><color=#93FF42>${1}</color></size> at "
         "<size=38><color=#FFEA72>{2}</color></size>";
     static constexpr const char* RAW_CONTENT_COIN =
-        "<size=38><color=#FF5858>{0}</color></size> redeemed <size=38><color=#93FF42>{1} coins</color></size> at "
+        "<size=38><color=#FF5858>{0}</color></size> redeemed <size=38><color=#93FF42>{1} "
+        "coins</color></size> at "
         "<size=38><color=#FFEA72>{2}</color></size>";
     // When the server time is unknown the times are drawn before this moment (20 Nov 2021).
     static constexpr std::int64_t kFallbackNow = 1637436457;
-    static constexpr float kSpeed = 200;      // units per second
-    static constexpr float kStartX = 576;     // where the first line enters
-    static constexpr float kGap = 200;        // between a line and the one before it
-    static constexpr float kExitX = -576;     // a line is gone when its right end passes here
+    static constexpr float kSpeed = 200;   // units per second
+    static constexpr float kStartX = 576;  // where the first line enters
+    static constexpr float kGap = 200;     // between a line and the one before it
+    static constexpr float kExitX = -576;  // a line is gone when its right end passes here
 
     [[nodiscard]] static const std::vector<std::string>& listEmail();
     [[nodiscard]] static std::string getRandomWithdrawTime();
@@ -33,7 +34,7 @@ public:
 
 // Where the ticker's lines go: each enters behind the line placed last, a fixed gap after its end.
 class WithdrawMarquee {
-public:
+  public:
     // A new showing starts the first line at the entry point again.
     void restart() { last_.reset(); }
     // The x at which `width` wide line enters, which then becomes the line placed last.
@@ -48,7 +49,7 @@ public:
         if (last_) last_->x = x;
     }
 
-private:
+  private:
     struct Placed {
         float x = 0;
         float width = 0;

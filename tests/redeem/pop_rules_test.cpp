@@ -1,16 +1,15 @@
-#include "redeem/rdm_pop_manager.hpp"
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
 
 #include "platform/core/clock.hpp"
 #include "platform/core/paths.hpp"
 #include "redeem/rdm_achievement_manager.hpp"
 #include "redeem/rdm_base.hpp"
 #include "redeem/rdm_config.hpp"
+#include "redeem/rdm_pop_manager.hpp"
 #include "redeem_test_env.hpp"
-
-#include <gtest/gtest.h>
-
-#include <fstream>
-#include <sstream>
 
 namespace slots {
 namespace {
@@ -40,7 +39,7 @@ CurrencyConfig currency(std::vector<PopRule> rules, std::vector<std::string> tie
 }
 
 class PopRulesTest : public ::testing::Test {
-protected:
+  protected:
     RedeemTestEnv env;
 };
 
@@ -51,8 +50,8 @@ TEST_F(PopRulesTest, TierIsChosenByTheNextTiersStart) {
         float expectedMin;
     };
     // The first tier's own start (10) is never compared: it covers everything below 50.
-    for (const Case c : {Case{0, 0.5f}, Case{9.99f, 0.5f}, Case{49.99f, 0.5f}, Case{50, 0.01f}, Case{79.9f, 0.01f},
-                         Case{80, 0.001f}, Case{1e9f, 0.001f}}) {
+    for (const Case c : {Case{0, 0.5f}, Case{9.99f, 0.5f}, Case{49.99f, 0.5f}, Case{50, 0.01f},
+                         Case{79.9f, 0.01f}, Case{80, 0.001f}, Case{1e9f, 0.001f}}) {
         const auto tier = BaseCostTotalCashRule::pickTier(tiers, c.judge);
         ASSERT_TRUE(tier.has_value()) << c.judge;
         EXPECT_FLOAT_EQ(tier->randMin, c.expectedMin) << c.judge;
@@ -79,7 +78,8 @@ TEST_F(PopRulesTest, CashRuleJudgesByTheBalanceOrItsRandomPart) {
 }
 
 TEST_F(PopRulesTest, UnreadableTiersAreSkippedAndTheRestApply) {
-    const auto rule = ConfigParser::ParseCashRule("PayPal", {"cost_total", {"0,1,2", "x,3,4", "5,6", "", "50, 7 ,8"}});
+    const auto rule =
+        ConfigParser::ParseCashRule("PayPal", {"cost_total", {"0,1,2", "x,3,4", "5,6", "", "50, 7 ,8"}});
     ASSERT_NE(rule, nullptr);
     ASSERT_EQ(rule->param.size(), 2u);
     EXPECT_FLOAT_EQ(rule->param[1].minAmount, 50);
@@ -103,8 +103,8 @@ TEST_F(PopRulesTest, FixedAmountAgainstTheLimit) {
 }
 
 TEST_F(PopRulesTest, RefusedFixedAmountGivesItsValueAsReason) {
-    CurrencyPopManager manager(
-        currency({rule("event_with_rate", "100", PickCondition::direct, "fixed_coin", "0.5")}, {"0,0.1,0.5"}));
+    CurrencyPopManager manager(currency(
+        {rule("event_with_rate", "100", PickCondition::direct, "fixed_coin", "0.5")}, {"0,0.1,0.5"}));
     const auto result = manager.CanShow("Ev");
     EXPECT_FALSE(result.canShow);
     EXPECT_EQ(result.reason, "block by value -1");
@@ -119,24 +119,27 @@ TEST_F(PopRulesTest, PickConditionAndRounding) {
         float fixed;
         float expected;
     };
-    for (const Case c : {Case{PickCondition::doubleRule, false, 0.3f, 0}, Case{PickCondition::doubleRule, true, 0.3f, 0.15f},
-                         Case{PickCondition::doubleRule, false, 5, 2}, Case{PickCondition::direct, false, 2.9f, 2},
-                         Case{PickCondition::direct, true, 2.9f, 2.9f}, Case{PickCondition::ad, true, 1, 1},
-                         Case{PickCondition::nopop, false, 3, 3}}) {
-        CurrencyPopManager manager(currency(
-            {rule("event_with_rate", "100", c.pick, "fixed_coin", RdmBase::FloatToStirng(c.fixed))}, {"0,0,1"},
-            c.isFloat, "rand_cost_total"));
+    for (const Case c :
+         {Case{PickCondition::doubleRule, false, 0.3f, 0}, Case{PickCondition::doubleRule, true, 0.3f, 0.15f},
+          Case{PickCondition::doubleRule, false, 5, 2}, Case{PickCondition::direct, false, 2.9f, 2},
+          Case{PickCondition::direct, true, 2.9f, 2.9f}, Case{PickCondition::ad, true, 1, 1},
+          Case{PickCondition::nopop, false, 3, 3}}) {
+        CurrencyPopManager manager(
+            currency({rule("event_with_rate", "100", c.pick, "fixed_coin", RdmBase::FloatToStirng(c.fixed))},
+                     {"0,0,1"}, c.isFloat, "rand_cost_total"));
         const auto result = manager.CanShow("Ev");
         ASSERT_TRUE(result.canShow) << result.reason;
         EXPECT_EQ(result.pickCondition, c.pick);
         EXPECT_EQ(result.coinRuleType, CoinRuleType::Fixed);
-        EXPECT_FLOAT_EQ(result.value, c.expected) << pickConditionName(c.pick) << " " << c.isFloat << " " << c.fixed;
+        EXPECT_FLOAT_EQ(result.value, c.expected)
+            << pickConditionName(c.pick) << " " << c.isFloat << " " << c.fixed;
         EXPECT_EQ(result.currency, "PayPal");
     }
 }
 
 TEST_F(PopRulesTest, RandomAmountStaysInTheTierRange) {
-    CurrencyPopManager manager(currency({rule("event_with_rate", "100", PickCondition::ad, "rand_coin")}, {"0,0.5,1.5"}));
+    CurrencyPopManager manager(
+        currency({rule("event_with_rate", "100", PickCondition::ad, "rand_coin")}, {"0,0.5,1.5"}));
     for (int i = 0; i < 200; ++i) {
         const auto result = manager.CanShow("Ev");
         ASSERT_TRUE(result.canShow);
@@ -160,12 +163,8 @@ TEST_F(PopRulesTest, RateZeroNeverAndHundredAlways) {
 
 TEST_F(PopRulesTest, IntervalLetsOneThroughThenSkipsN) {
     CurrencyPopManager manager(currency({rule("event_with_interval", "2")}, {"0,1,2"}));
-    const std::vector<std::string> expected = {"",
-                                               "block by interval 2",
-                                               "block by interval 1",
-                                               "",
-                                               "block by interval 2",
-                                               "block by interval 1",
+    const std::vector<std::string> expected = {"", "block by interval 2", "block by interval 1",
+                                               "", "block by interval 2", "block by interval 1",
                                                ""};
     for (std::size_t i = 0; i < expected.size(); ++i) {
         const auto result = manager.CanShow("Ev");
@@ -249,7 +248,8 @@ TEST_F(PopRulesTest, ShippedConfigurationBuildsEveryRuleKind) {
     bool cashKinds[3] = {};
     for (const auto& [name, manager] : pop.popManagers) {
         ASSERT_NE(manager->cashRuleManager, nullptr) << name;
-        EXPECT_EQ(manager->cashRuleManager->param.size(), manager->currencyConfig.cashRule.rules.size()) << name;
+        EXPECT_EQ(manager->cashRuleManager->param.size(), manager->currencyConfig.cashRule.rules.size())
+            << name;
         cashKinds[static_cast<int>(manager->cashRuleManager->GetCashRuleManagerType())] = true;
         EXPECT_EQ(manager->eventPopManagers.size(), manager->currencyConfig.popRules.size()) << name;
         for (const auto& [event, rule] : manager->eventPopManagers) {

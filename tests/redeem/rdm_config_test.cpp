@@ -1,8 +1,8 @@
 #include "redeem/rdm_config.hpp"
 
-#include "platform/core/json.hpp"
-
 #include <gtest/gtest.h>
+
+#include "platform/core/json.hpp"
 
 namespace slots {
 namespace {
@@ -67,8 +67,12 @@ TEST(RdmConfigParse, ClosedAnswerIsValidAndCarriesNoCurrencies) {
 
 TEST(RdmConfigParse, PickConditionWords) {
     const std::vector<std::pair<const char*, PickCondition>> cases = {
-        {"ad", PickCondition::ad},         {"direct", PickCondition::direct}, {"double", PickCondition::doubleRule},
-        {"nopop", PickCondition::nopop},   {"doubleRule", PickCondition::ad}, {"DIRECT", PickCondition::ad},
+        {"ad", PickCondition::ad},
+        {"direct", PickCondition::direct},
+        {"double", PickCondition::doubleRule},
+        {"nopop", PickCondition::nopop},
+        {"doubleRule", PickCondition::ad},
+        {"DIRECT", PickCondition::ad},
         {"", PickCondition::ad},
     };
     for (const auto& [word, expected] : cases) {
@@ -81,7 +85,8 @@ TEST(RdmConfigParse, PickConditionWords) {
 }
 
 TEST(RdmConfigParse, IsFloatOnlyForTheTextOne) {
-    const std::vector<std::pair<Json, bool>> cases = {{"1", true}, {"0", false}, {nullptr, false}, {"true", false}};
+    const std::vector<std::pair<Json, bool>> cases = {
+        {"1", true}, {"0", false}, {nullptr, false}, {"true", false}};
     for (const auto& [value, expected] : cases) {
         Json doc = sampleDocument();
         doc["data"]["mulit_currency"][0]["is_float"] = value;
@@ -122,17 +127,22 @@ TEST(RdmConfigParse, RejectsDocumentsThatBreakTheSchema) {
         {"data missing", [](Json& d) { d.erase("data"); }},
         {"mulit_currency not an array", [](Json& d) { d["data"]["mulit_currency"] = Json::object(); }},
         {"currency null", [](Json& d) { d["data"]["mulit_currency"][0]["currency"] = nullptr; }},
-        {"item value as a number", [](Json& d) { d["data"]["mulit_currency"][0]["item_configs"][0]["value"] = 500; }},
+        {"item value as a number",
+         [](Json& d) { d["data"]["mulit_currency"][0]["item_configs"][0]["value"] = 500; }},
         {"item value not a number",
          [](Json& d) { d["data"]["mulit_currency"][0]["item_configs"][0]["value"] = "five hundred"; }},
         {"item value with a comma",
          [](Json& d) { d["data"]["mulit_currency"][0]["item_configs"][0]["value"] = "500,5"; }},
         {"condition param not an integer",
-         [](Json& d) { d["data"]["mulit_currency"][0]["item_configs"][0]["item_conditions"][0]["param"] = "1.5"; }},
+         [](Json& d) {
+             d["data"]["mulit_currency"][0]["item_configs"][0]["item_conditions"][0]["param"] = "1.5";
+         }},
         {"item conditions missing",
          [](Json& d) { d["data"]["mulit_currency"][0]["item_configs"][0].erase("item_conditions"); }},
-        {"pick_condition missing", [](Json& d) { d["data"]["mulit_currency"][0]["pop_rules"][0].erase("pick_condition"); }},
-        {"rule param not an integer", [](Json& d) { d["data"]["mulit_currency"][0]["pop_rules"][0]["param"] = "lots"; }},
+        {"pick_condition missing",
+         [](Json& d) { d["data"]["mulit_currency"][0]["pop_rules"][0].erase("pick_condition"); }},
+        {"rule param not an integer",
+         [](Json& d) { d["data"]["mulit_currency"][0]["pop_rules"][0]["param"] = "lots"; }},
         {"fixed amount not a number",
          [](Json& d) { d["data"]["mulit_currency"][0]["pop_rules"][1]["coin_num"] = "half"; }},
         {"event as a number", [](Json& d) { d["data"]["mulit_currency"][0]["pop_rules"][0]["event"] = 7; }},

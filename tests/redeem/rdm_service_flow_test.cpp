@@ -1,16 +1,18 @@
-#include "redeem/rdm_api.hpp"
-
-#include "platform/core/log.hpp"
-#include "platform/crypto/aes.hpp"
-#include "redeem/rdm_achievement_manager.hpp"
-#include "redeem/rdm_store.hpp"
-#include "redeem/server_time_helper.hpp"
-#include "redeem_test_env.hpp"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
+
+#include "platform/core/log.hpp"
+#include "platform/crypto/aes.hpp"
+#include "platform/sdk/native_bridge_class.hpp"
+#include "platform/sdk/quillo_sdk.hpp"
+#include "platform/sdk/quillo_sdk_bridge.hpp"
+#include "redeem/rdm_achievement_manager.hpp"
+#include "redeem/rdm_api.hpp"
+#include "redeem/rdm_store.hpp"
+#include "redeem/server_time_helper.hpp"
+#include "redeem_test_env.hpp"
 
 namespace slots {
 namespace {
@@ -24,23 +26,28 @@ const char* kConfig = R"({"isSuccess":true,"data":{"mulit_currency":[
    "pop_rules":[{"name":"event_with_rate","pick_condition":"direct","param":"100","event":"Slot1PP"}],
    "cash_rule":{"name":"cost_total","params":[{"param":"0,1,2"}]}}]}})";
 
-std::string sealed(const std::string& plain) { return aes::encryptToBase64(kTestKey, plain).text; }
+std::string sealed(const std::string& plain) {
+    return aes::encryptToBase64(kTestKey, plain).text;
+}
 
-std::string opened(const std::string& body) { return aes::decryptFromBase64(kTestKey, body).text; }
+std::string opened(const std::string& body) {
+    return aes::decryptFromBase64(kTestKey, body).text;
+}
 
 class RdmServiceFlow : public ::testing::Test {
-protected:
+  protected:
     RdmServiceFlow() : http(testing::installScriptedHttp()) {}
 
     // Starts the service as start-up does: the object first (it asks the server time), then Init.
     void start() {
         RdmSdk::Create();
-        RdmApi::Init({"slots", "android", "idfa-1", "0.1.0", "device-1", "organic", "com.luckyreels.slots"},
-                     [this](std::shared_ptr<const RdmConfig> config) {
-                         ++opens;
-                         openedConfig = std::move(config);
-                     },
-                     [this](const std::string& reason) { failures.push_back(reason); });
+        RdmApi::Init(
+            {"slots", "android", "idfa-1", "0.1.0", "device-1", "organic", "com.luckyreels.slots"},
+            [this](std::shared_ptr<const RdmConfig> config) {
+                ++opens;
+                openedConfig = std::move(config);
+            },
+            [this](const std::string& reason) { failures.push_back(reason); });
     }
 
     // The one request still waiting whose URL ends with `path`.
@@ -94,9 +101,10 @@ TEST_F(RdmServiceFlow, GoodAnswerOpensTheServiceAndIsSavedAsSent) {
     const auto request = http.outstanding().back().request;
     EXPECT_EQ(request.method, "POST");
     EXPECT_EQ(request.url, "http://rdm.test/mulitConfigV2_1");
-    EXPECT_EQ(opened(request.body),
-              R"({"gameId":"slots","system":"android","packageName":"com.luckyreels.slots","deviceId":"device-1",)"
-              R"("idfa":"idfa-1","channel":"organic","appVersion":"0.1.0"})");
+    EXPECT_EQ(
+        opened(request.body),
+        R"({"gameId":"slots","system":"android","packageName":"com.luckyreels.slots","deviceId":"device-1",)"
+        R"("idfa":"idfa-1","channel":"organic","appVersion":"0.1.0"})");
 
     answerConfig(kConfig);
     EXPECT_EQ(RdmApi::GetRdmStatus(), RdmStatus::RDM_OPEN);
@@ -190,7 +198,8 @@ TEST_F(RdmServiceFlow, ShorterAnswerReplacesTheWholeSavedText) {
 TEST_F(RdmServiceFlow, SecondInitOnlyReplacesTheCallbacks) {
     openService();
     int later = 0;
-    RdmApi::Init({}, [&](auto) { ++later; }, [&](const std::string&) { ++later; });
+    RdmApi::Init(
+        {}, [&](auto) { ++later; }, [&](const std::string&) { ++later; });
     EXPECT_EQ(sentTo("/mulitConfigV2_1"), 1u);
     EXPECT_EQ(later, 0);
     EXPECT_EQ(RdmApi::GetRdmStatus(), RdmStatus::RDM_OPEN);
@@ -224,8 +233,8 @@ TEST_F(RdmServiceFlow, CollectingCreditsAndCountsOpenTimes) {
 TEST_F(RdmServiceFlow, CashOutRequestCarriesTheBalanceAndCounters) {
     openService();
     RdmApi::AddCashWithType(CoinRuleType::Fixed, 600.3f, "PayPal");
-    RdmApi::SendReviewByItem("me@example.com", "me@example.com", *RdmApi::GetRdmItemByIndex("PayPal", 0), nullptr,
-                             nullptr);
+    RdmApi::SendReviewByItem("me@example.com", "me@example.com", *RdmApi::GetRdmItemByIndex("PayPal", 0),
+                             nullptr, nullptr);
     const auto request = http.outstanding().back().request;
     EXPECT_EQ(request.url, "http://rdm.test/submitV2_1");
     const Json body = Json::parse(opened(request.body));
@@ -245,7 +254,9 @@ TEST_F(RdmServiceFlow, OverlappingCashOutsEachKeepTheirOwnItemAndCallbacks) {
     RdmApi::SendReviewByItem(
         "a@x.com", "a@x.com", *RdmApi::GetRdmItemByIndex("PayPal", 0),
         [&](const std::string& id, int) { events.push_back("first ok " + id); },
-        [&](long code, const std::string& msg) { events.push_back("first fail " + std::to_string(code) + " " + msg); });
+        [&](long code, const std::string& msg) {
+            events.push_back("first fail " + std::to_string(code) + " " + msg);
+        });
     const auto first = http.outstanding().back().id;
     RdmApi::SendReviewByItem(
         "a@x.com", "a@x.com", *RdmApi::GetRdmItemByIndex("PayPal", 1),
@@ -278,21 +289,23 @@ TEST_F(RdmServiceFlow, RefusedOrUnreadableCashOutDebitsNothing) {
         {"server error", 500, "oops", 500},
         {"not encrypted", 200, R"({"isSuccess":true})", -2},
         {"another key", 200, aes::encryptToBase64("fedcba9876543210", R"({"isSuccess":true})").text, -2},
-        {"cut short", 200, sealed(R"({"isSuccess":true,"data":{"reviewId":"r","timestamp":1}})").substr(0, 30), -2},
+        {"cut short", 200,
+         sealed(R"({"isSuccess":true,"data":{"reviewId":"r","timestamp":1}})").substr(0, 30), -2},
         {"not an object", 200, sealed("[1,2]"), -2},
         {"verdict as text", 200, sealed(R"({"isSuccess":"true"})"), -2},
         {"no data", 200, sealed(R"({"isSuccess":true})"), -2},
         {"id as a number", 200, sealed(R"({"isSuccess":true,"data":{"reviewId":7,"timestamp":1}})"), -2},
         {"time as text", 200, sealed(R"({"isSuccess":true,"data":{"reviewId":"r","timestamp":"1"}})"), -2},
-        {"time past 32 bits", 200, sealed(R"({"isSuccess":true,"data":{"reviewId":"r","timestamp":4294967296}})"),
-         -2},
+        {"time past 32 bits", 200,
+         sealed(R"({"isSuccess":true,"data":{"reviewId":"r","timestamp":4294967296}})"), -2},
     };
     for (const auto& c : cases) {
         std::vector<std::pair<long, std::string>> failed;
         bool succeeded = false;
-        RdmApi::SendReviewByItem("a@x.com", "a@x.com", *RdmApi::GetRdmItemByIndex("PayPal", 0),
-                                 [&](const std::string&, int) { succeeded = true; },
-                                 [&](long code, const std::string& msg) { failed.emplace_back(code, msg); });
+        RdmApi::SendReviewByItem(
+            "a@x.com", "a@x.com", *RdmApi::GetRdmItemByIndex("PayPal", 0),
+            [&](const std::string&, int) { succeeded = true; },
+            [&](long code, const std::string& msg) { failed.emplace_back(code, msg); });
         http.answer(http.outstanding().back().id, c.status, c.body);
         http.poll();
         EXPECT_FALSE(succeeded) << c.name;
@@ -314,8 +327,8 @@ TEST_F(RdmServiceFlow, WholeBalanceCashOutNamesItselfAllAmount) {
     openService();
     RdmApi::AddCashWithType(CoinRuleType::Rand, 300.25f, "PayPal");
     int timestamp = 0;
-    RdmApi::SendReviewWithAllAmount("a@x.com", "a@x.com", "PayPal", [&](const std::string&, int t) { timestamp = t; },
-                                    nullptr);
+    RdmApi::SendReviewWithAllAmount(
+        "a@x.com", "a@x.com", "PayPal", [&](const std::string&, int t) { timestamp = t; }, nullptr);
     const Json body = Json::parse(opened(http.outstanding().back().request.body));
     EXPECT_EQ(body["cashInfo"]["itemName"], "AllAmount");
     EXPECT_EQ(body["cashInfo"]["itemValue"].dump(), "300.25");
@@ -337,11 +350,13 @@ TEST_F(RdmServiceFlow, ServerDateCountsAnActiveDay) {
 
 TEST_F(RdmServiceFlow, EachServerTimeRequestKeepsItsOwnCallbacks) {
     std::vector<std::string> heard;
-    RdmApi::GetTimestampFromNetwork(processOwner(), [&](int s) { heard.push_back("a " + std::to_string(s)); },
-                                    [&](long, const std::string&) { heard.push_back("a failed"); });
+    RdmApi::GetTimestampFromNetwork(
+        processOwner(), [&](int s) { heard.push_back("a " + std::to_string(s)); },
+        [&](long, const std::string&) { heard.push_back("a failed"); });
     const auto a = http.outstanding().back().id;
-    RdmApi::GetTimestampFromNetwork(processOwner(), [&](int s) { heard.push_back("b " + std::to_string(s)); },
-                                    [&](long, const std::string&) { heard.push_back("b failed"); });
+    RdmApi::GetTimestampFromNetwork(
+        processOwner(), [&](int s) { heard.push_back("b " + std::to_string(s)); },
+        [&](long, const std::string&) { heard.push_back("b failed"); });
     const auto b = http.outstanding().back().id;
     http.answer(b, 200, R"({"timestamp":1000999})");
     http.answer(a, 200, R"({"timestamp":2000000})");
@@ -355,8 +370,8 @@ TEST_F(RdmServiceFlow, ServerTimeAnswersThatCannotBeRightAreFailures) {
                              R"({"timestamp":9999999999999})", R"({"timestamp":18446744073709551615})"}) {
         bool ok = false;
         bool failed = false;
-        RdmApi::GetTimestampFromNetwork(processOwner(), [&](int) { ok = true; },
-                                        [&](long, const std::string&) { failed = true; });
+        RdmApi::GetTimestampFromNetwork(
+            processOwner(), [&](int) { ok = true; }, [&](long, const std::string&) { failed = true; });
         http.answer(http.outstanding().back().id, 200, body);
         http.poll();
         EXPECT_FALSE(ok) << body;
@@ -399,6 +414,46 @@ TEST_F(RdmServiceFlow, AnswersForAServiceThatIsGoneAreDropped) {
     http.poll();
     EXPECT_EQ(opens, 0);
     EXPECT_EQ(RdmApi::GetRdmStatus(), RdmStatus::NOT_INIT);
+}
+
+// The SDK's event log as the service sends it.
+class RecordingBridge final : public NativeBridgeClass {
+  public:
+    Json callStatic(std::string_view method, const Json& args) override {
+        if (method == "log" && args.size() == 1 && args[0].is_string())
+            events.push_back(Json::parse(args[0].get<std::string>()));
+        return nullptr;
+    }
+    std::vector<Json> events;
+};
+
+class RdmServiceEvents : public RdmServiceFlow {
+  protected:
+    RdmServiceEvents() {
+        resetQuilloSdk();
+        QuilloSDKBridgeFactory::setPlatform(bridge);
+    }
+    ~RdmServiceEvents() override { resetQuilloSdk(); }
+
+    std::shared_ptr<RecordingBridge> bridge = std::make_shared<RecordingBridge>();
+};
+
+TEST_F(RdmServiceEvents, OpeningReportsTheVerdictAndTheCounters) {
+    openService();
+    ASSERT_EQ(bridge->events.size(), 2u);
+    EXPECT_EQ(bridge->events[0]["eventName"], "rdm_open");
+    EXPECT_EQ(bridge->events[0]["params"],
+              Json({{"rdm_sdk_version", "rdmv2-v0.2.1"}, {"is_open", "True"}, {"open_times", "1"}}));
+    EXPECT_EQ(bridge->events[1]["eventName"], "rdm_status");
+    EXPECT_EQ(Json::parse(bridge->events[1]["params"]["archieves"].get<std::string>()),
+              Json({{"RDM_open_times", "1"}}));
+}
+
+TEST_F(RdmServiceEvents, ClosedAnswerIsStillReported) {
+    start();
+    answerConfig(R"({"isSuccess":false})");
+    ASSERT_EQ(bridge->events.size(), 1u);
+    EXPECT_EQ(bridge->events[0]["params"]["is_open"], "False");
 }
 
 }  // namespace

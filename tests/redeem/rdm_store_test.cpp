@@ -1,23 +1,24 @@
 #include "redeem/rdm_store.hpp"
 
+#include <gtest/gtest.h>
+
 #include "platform/store/preferences.hpp"
 #include "redeem/rdm_achievement_manager.hpp"
 #include "redeem_test_env.hpp"
-
-#include <gtest/gtest.h>
 
 namespace slots {
 namespace {
 
 class RdmStoreTest : public ::testing::Test {
-protected:
+  protected:
     testing::RedeemTestEnv env;
 };
 
 TEST_F(RdmStoreTest, FreshInstallReadsDefaults) {
     EXPECT_EQ(RdmAchievementManager::GetCash("PayPal"), 0);
     EXPECT_EQ(RdmAchievementManager::GetRandCash("Amazon"), 0);
-    EXPECT_EQ(RdmStore::GetString(RdmAchievementManager::LAST_DATE, RdmAchievementManager::kNoDate), "0000-00-00");
+    EXPECT_EQ(RdmStore::GetString(RdmAchievementManager::LAST_DATE, RdmAchievementManager::kNoDate),
+              "0000-00-00");
     EXPECT_EQ(protectedPrefs().getString(RdmStore::ALL_KEYS, ""), "");
     EXPECT_TRUE(RdmStore::GetAll().empty());
 }
@@ -25,7 +26,8 @@ TEST_F(RdmStoreTest, FreshInstallReadsDefaults) {
 TEST_F(RdmStoreTest, RegistryListsKeysOnceInFirstWriteOrderWithTheirType) {
     RdmStore::AddInt(RdmAchievementManager::OPEN_TIMES, 1);
     RdmAchievementManager::AddCashWithType(CoinRuleType::Fixed, 1.5f, "PayPal");
-    EXPECT_EQ(protectedPrefs().getString(RdmStore::ALL_KEYS, ""), "RDM_open_times#1,RDM_cash_amount_PayPal#3,");
+    EXPECT_EQ(protectedPrefs().getString(RdmStore::ALL_KEYS, ""),
+              "RDM_open_times#1,RDM_cash_amount_PayPal#3,");
 
     RdmStore::AddInt(RdmAchievementManager::OPEN_TIMES, 1);
     RdmStore::SetString("open_times", "as text");
@@ -76,8 +78,8 @@ TEST_F(RdmStoreTest, ActiveDaysCountDistinctDates) {
         const char* date;
         int activeDays;
     };
-    for (const Step s : {Step{"2026-12-20", 1}, Step{"2026-12-20", 1}, Step{"2026-12-21", 2}, Step{"2026-12-23", 3},
-                         Step{"2026-12-21", 4}}) {
+    for (const Step s : {Step{"2026-12-20", 1}, Step{"2026-12-20", 1}, Step{"2026-12-21", 2},
+                         Step{"2026-12-23", 3}, Step{"2026-12-21", 4}}) {
         RdmAchievementManager::CountActiveDay(s.date);
         EXPECT_EQ(RdmStore::GetInt(RdmAchievementManager::ACTIVE_DAY, 0), s.activeDays) << s.date;
         EXPECT_EQ(RdmStore::GetString(RdmAchievementManager::LAST_DATE, ""), s.date);
@@ -95,9 +97,10 @@ TEST(RdmBaseNumbers, DecimalTextIsReadTheSameInEveryLanguage) {
         const char* text;
         std::optional<float> value;
     };
-    for (const Case c : {Case{"0.5", 0.5f}, Case{"500", 500}, Case{" 2.25 ", 2.25f}, Case{"+1.5", 1.5f},
-                         Case{"-1", -1}, Case{"1,5", std::nullopt}, Case{"", std::nullopt}, Case{"abc", std::nullopt},
-                         Case{"1.5x", std::nullopt}, Case{"nan", std::nullopt}, Case{"inf", std::nullopt}}) {
+    for (const Case c :
+         {Case{"0.5", 0.5f}, Case{"500", 500}, Case{" 2.25 ", 2.25f}, Case{"+1.5", 1.5f}, Case{"-1", -1},
+          Case{"1,5", std::nullopt}, Case{"", std::nullopt}, Case{"abc", std::nullopt},
+          Case{"1.5x", std::nullopt}, Case{"nan", std::nullopt}, Case{"inf", std::nullopt}}) {
         EXPECT_EQ(RdmBase::ParseFloat(c.text), c.value) << c.text;
     }
     for (const float v : {0.1f, 0.3f, 1.5f, 1234.56f, 1e-7f, 3.4e38f}) {

@@ -1,5 +1,10 @@
 #pragma once
 
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+
 #include "platform/core/clock.hpp"
 #include "platform/core/frame_loop.hpp"
 #include "platform/core/paths.hpp"
@@ -13,11 +18,6 @@
 #include "redeem/rdm_sdk.hpp"
 #include "redeem/server_time_helper.hpp"
 
-#include <filesystem>
-#include <memory>
-#include <random>
-#include <string>
-
 namespace slots::testing {
 
 inline constexpr const char* kTestKey = "0123456789abcdef";
@@ -25,7 +25,7 @@ inline constexpr const char* kTestKey = "0123456789abcdef";
 // A fresh world for the reward service: stores in memory, a private data directory, settings that
 // point at `baseUrl`, clocks at zero and no service yet.
 class RedeemTestEnv {
-public:
+  public:
     explicit RedeemTestEnv(std::string baseUrl = "http://rdm.test") {
         installStores(std::make_unique<MemoryPreferences>(), std::make_unique<MemoryProtectedPreferences>());
         dataDir = std::filesystem::temp_directory_path() /

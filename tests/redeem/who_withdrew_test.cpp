@@ -1,19 +1,18 @@
-#include "redeem/who_withdrew_helper.hpp"
-
-#include "redeem/server_time_helper.hpp"
-#include "redeem_test_env.hpp"
-#include "shell/text_format.hpp"
-
 #include <gtest/gtest.h>
 
 #include <regex>
 #include <set>
 
+#include "redeem/server_time_helper.hpp"
+#include "redeem/who_withdrew_helper.hpp"
+#include "redeem_test_env.hpp"
+#include "shell/text_format.hpp"
+
 namespace slots {
 namespace {
 
 class WhoWithdrewTest : public ::testing::Test {
-protected:
+  protected:
     testing::RedeemTestEnv env;
 };
 
@@ -24,7 +23,8 @@ std::int64_t secondsOf(const std::string& text) {
     if (!std::regex_match(text, m, form)) return -1;
     static const std::vector<std::string> months = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                     "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    const int month = static_cast<int>(std::find(months.begin(), months.end(), m[4].str()) - months.begin()) + 1;
+    const int month =
+        static_cast<int>(std::find(months.begin(), months.end(), m[4].str()) - months.begin()) + 1;
     int hour = std::stoi(m[1]) % 12 + (m[3] == "PM" ? 12 : 0);
     const auto day = std::chrono::sys_days{std::chrono::year{std::stoi(m[6])} / month / std::stoi(m[5])};
     return std::chrono::duration_cast<std::chrono::seconds>(day.time_since_epoch()).count() + hour * 3600 +
@@ -53,9 +53,11 @@ TEST_F(WhoWithdrewTest, TimesFollowTheServerClockOnceKnown) {
 
 TEST_F(WhoWithdrewTest, LineTextFollowsTheCashSwitch) {
     const std::string cash = WhoWithdrewHelper::lineText(true);
-    EXPECT_NE(cash.find(" withdrew <size=38><color=#93FF42>$1,000</color></size> at "), std::string::npos) << cash;
+    EXPECT_NE(cash.find(" withdrew <size=38><color=#93FF42>$1,000</color></size> at "), std::string::npos)
+        << cash;
     const std::string coins = WhoWithdrewHelper::lineText(false);
-    EXPECT_NE(coins.find(" redeemed <size=38><color=#93FF42>10,000,000 coins</color></size> at "), std::string::npos)
+    EXPECT_NE(coins.find(" redeemed <size=38><color=#93FF42>10,000,000 coins</color></size> at "),
+              std::string::npos)
         << coins;
     bool knownAccount = false;
     for (const auto& email : WhoWithdrewHelper::listEmail()) {

@@ -1,25 +1,27 @@
 #pragma once
 
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
-#include <poll.h>
 #include <stdexcept>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace slots::testing {
 
 // The real redeem-devserver binary, started on a port it picks and stopped with the test.
 class DevServerProcess {
-public:
+  public:
     DevServerProcess(const std::vector<std::string>& flags, const std::filesystem::path& db,
                      const std::string& key) {
         const std::string binary = SLOTS_BINARY_DIR "/apps/redeem-devserver/redeem-devserver";
-        std::vector<std::string> args = {binary,  "--port", "0", "--quiet", "--key", key, "--db", db.string(),
-                                         "--config", SLOTS_SOURCE_DIR "/assets/redeem/config.json"};
+        std::vector<std::string> args = {
+            binary, "--port", "0",         "--quiet",  "--key",
+            key,    "--db",   db.string(), "--config", SLOTS_SOURCE_DIR "/assets/redeem/config.json"};
         args.insert(args.end(), flags.begin(), flags.end());
 
         int out[2];
@@ -78,7 +80,7 @@ public:
         return clean;
     }
 
-private:
+  private:
     std::string readLine() {
         std::string line;
         pollfd fd{stdout_, POLLIN, 0};

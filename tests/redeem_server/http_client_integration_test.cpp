@@ -1,5 +1,3 @@
-#include "platform/net/http_client.hpp"
-
 #include <gtest/gtest.h>
 #include <httplib.h>
 
@@ -8,6 +6,8 @@
 #include <optional>
 #include <thread>
 
+#include "platform/net/http_client.hpp"
+
 namespace slots {
 namespace {
 
@@ -15,7 +15,7 @@ using namespace std::chrono_literals;
 
 // A loopback peer in the test's own process, on a port the system picks.
 class LoopbackServer {
-public:
+  public:
     LoopbackServer() {
         server_.Get("/hello", [](const httplib::Request&, httplib::Response& res) {
             res.set_content("hello there", "text/plain");
@@ -48,7 +48,7 @@ public:
         return "http://127.0.0.1:" + std::to_string(port_) + path;
     }
 
-private:
+  private:
     httplib::Server server_;
     std::thread thread_;
     int port_ = 0;
@@ -56,7 +56,7 @@ private:
 };
 
 class CurlHttpClientTest : public testing::Test {
-protected:
+  protected:
     // Polls as a frame loop would, until the client has nothing left in flight.
     void drain() {
         for (int i = 0; i < 2000 && client->pending() > 0; ++i) {

@@ -1,12 +1,3 @@
-#include "devserver_process.hpp"
-#include "platform/core/frame_loop.hpp"
-#include "platform/crypto/aes.hpp"
-#include "platform/net/http_client.hpp"
-#include "redeem/rdm_achievement_manager.hpp"
-#include "redeem/rdm_api.hpp"
-#include "redeem/rdm_store.hpp"
-#include "redeem/redeem_test_env.hpp"
-
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sqlite3.h>
@@ -15,6 +6,15 @@
 #include <chrono>
 #include <functional>
 #include <thread>
+
+#include "devserver_process.hpp"
+#include "platform/core/frame_loop.hpp"
+#include "platform/crypto/aes.hpp"
+#include "platform/net/http_client.hpp"
+#include "redeem/rdm_achievement_manager.hpp"
+#include "redeem/rdm_api.hpp"
+#include "redeem/rdm_store.hpp"
+#include "redeem/redeem_test_env.hpp"
 
 namespace slots {
 namespace {
@@ -44,14 +44,14 @@ struct Fault {
 
 const std::vector<Fault>& faults() {
     static const std::vector<Fault> all = {
-        {"server down", {}},          {"timeout", {"--hang"}},         {"HTTP 500", {"--fail-rate", "1"}},
-        {"garbage", {"--garbage"}},   {"wrong key", {"--wrong-key"}},  {"truncated", {"--truncate"}},
+        {"server down", {}},        {"timeout", {"--hang"}},        {"HTTP 500", {"--fail-rate", "1"}},
+        {"garbage", {"--garbage"}}, {"wrong key", {"--wrong-key"}}, {"truncated", {"--truncate"}},
     };
     return all;
 }
 
 class RewardServiceIntegration : public ::testing::Test {
-protected:
+  protected:
     RewardServiceIntegration() {
         installHttpClient(makeCurlHttpClient());
         RdmBase::SetTimeouts(1500ms, 1500ms);
@@ -87,8 +87,9 @@ protected:
 
     void startService() {
         RdmSdk::Create();
-        RdmApi::Init({"slots", "android", "idfa", "0.1.0", "device-9", "organic", "com.luckyreels.slots"},
-                     [this](auto) { ++opened; }, [this](const std::string&) { ++closed; });
+        RdmApi::Init(
+            {"slots", "android", "idfa", "0.1.0", "device-9", "organic", "com.luckyreels.slots"},
+            [this](auto) { ++opened; }, [this](const std::string&) { ++closed; });
         ASSERT_TRUE(pumpUntil([] { return RdmApi::GetRdmStatus() != RdmStatus::INITING; }));
     }
 
@@ -103,7 +104,8 @@ protected:
         std::int64_t n = -1;
         if (sqlite3_open_v2(db.string().c_str(), &handle, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
             sqlite3_stmt* stmt = nullptr;
-            if (sqlite3_prepare_v2(handle, "SELECT COUNT(*) FROM cashouts", -1, &stmt, nullptr) == SQLITE_OK &&
+            if (sqlite3_prepare_v2(handle, "SELECT COUNT(*) FROM cashouts", -1, &stmt, nullptr) ==
+                    SQLITE_OK &&
                 sqlite3_step(stmt) == SQLITE_ROW) {
                 n = sqlite3_column_int64(stmt, 0);
             }
@@ -123,8 +125,12 @@ protected:
         Outcome out;
         RdmApi::SendReviewByItem(
             "player@example.com", "player@example.com", *RdmApi::GetRdmItemByIndex("PayPal", index),
-            [&](const std::string& id, int) { out = {true, true, 0, id}; },
-            [&](long code, const std::string& msg) { out = {true, false, code, msg}; });
+            [&](const std::string& id, int) {
+                out = {true, true, 0, id};
+            },
+            [&](long code, const std::string& msg) {
+                out = {true, false, code, msg};
+            });
         EXPECT_TRUE(pumpUntil([&] { return out.done; })) << "the cash-out never finished";
         return out;
     }
@@ -201,11 +207,12 @@ TEST_F(RewardServiceIntegration, ServerTimeIsTheServersClock) {
     auto server = startServer();
     RedeemTestEnv::pointAt(server->baseUrl());
     int seconds = 0;
-    RdmApi::GetTimestampFromNetwork(processOwner(), [&](int s) { seconds = s; }, nullptr);
+    RdmApi::GetTimestampFromNetwork(
+        processOwner(), [&](int s) { seconds = s; }, nullptr);
     ASSERT_TRUE(pumpUntil([&] { return seconds != 0; }));
-    const auto now = std::chrono::duration_cast<std::chrono::seconds>(
-                         std::chrono::system_clock::now().time_since_epoch())
-                         .count();
+    const auto now =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
     EXPECT_LE(std::abs(now - seconds), 60);
 }
 
@@ -285,8 +292,9 @@ TEST_F(RewardServiceIntegration, ServerTimeFaultsLeaveItUnknown) {
         auto server = startFaulty(fault);
         bool failed = false;
         ServerTimeHelper::reset();
-        RdmApi::GetTimestampFromNetwork(processOwner(), [](int s) { ServerTimeHelper::onServerTime(s); },
-                                        [&](long, const std::string&) { failed = true; });
+        RdmApi::GetTimestampFromNetwork(
+            processOwner(), [](int s) { ServerTimeHelper::onServerTime(s); },
+            [&](long, const std::string&) { failed = true; });
         EXPECT_TRUE(pumpUntil([&] { return failed; })) << fault.name;
         EXPECT_FALSE(ServerTimeHelper::hasServerTime()) << fault.name;
     }

@@ -1,11 +1,11 @@
 #include "platform/crypto/aes.hpp"
 
-#include "platform/crypto/base64.hpp"
-
 #include <openssl/err.h>
 #include <openssl/evp.h>
 
 #include <memory>
+
+#include "platform/crypto/base64.hpp"
 
 namespace slots::aes {
 
@@ -27,7 +27,8 @@ std::string opensslError(std::string_view what) {
 Result run(bool encrypt, std::string_view key, std::span<const std::uint8_t> input) {
     if (key.size() != kKeySize) return {{}, "the key must be 16 bytes, not " + std::to_string(key.size())};
     if (!encrypt && (input.empty() || input.size() % kBlockSize != 0)) {
-        return {{}, "the ciphertext length " + std::to_string(input.size()) + " is not a whole number of blocks"};
+        return {{},
+                "the ciphertext length " + std::to_string(input.size()) + " is not a whole number of blocks"};
     }
     CipherContext ctx(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free);
     if (!ctx) return {{}, opensslError("cannot create a cipher context")};
@@ -41,8 +42,8 @@ Result run(bool encrypt, std::string_view key, std::span<const std::uint8_t> inp
     Result result;
     result.bytes.resize(input.size() + kBlockSize);
     int written = 0;
-    if (EVP_CipherUpdate(ctx.get(), result.bytes.data(), &written, input.data(), static_cast<int>(input.size())) !=
-        1) {
+    if (EVP_CipherUpdate(ctx.get(), result.bytes.data(), &written, input.data(),
+                         static_cast<int>(input.size())) != 1) {
         return {{}, opensslError("cipher update failed")};
     }
     int last = 0;
@@ -54,9 +55,13 @@ Result run(bool encrypt, std::string_view key, std::span<const std::uint8_t> inp
 }
 }  // namespace
 
-Result encryptEcb(std::string_view key, std::span<const std::uint8_t> plain) { return run(true, key, plain); }
+Result encryptEcb(std::string_view key, std::span<const std::uint8_t> plain) {
+    return run(true, key, plain);
+}
 
-Result decryptEcb(std::string_view key, std::span<const std::uint8_t> cipher) { return run(false, key, cipher); }
+Result decryptEcb(std::string_view key, std::span<const std::uint8_t> cipher) {
+    return run(false, key, cipher);
+}
 
 TextResult encryptToBase64(std::string_view key, std::string_view plain) {
     auto sealed = encryptEcb(key, plain);

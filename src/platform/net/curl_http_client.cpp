@@ -1,11 +1,11 @@
-#include "platform/net/http_client.hpp"
-
 #include <curl/curl.h>
 
 #include <algorithm>
 #include <map>
 #include <mutex>
 #include <string>
+
+#include "platform/net/http_client.hpp"
 
 namespace slots {
 
@@ -42,7 +42,7 @@ std::size_t collect(char* data, std::size_t size, std::size_t count, void* user)
 }
 
 class CurlHttpClient final : public HttpClient {
-public:
+  public:
     CurlHttpClient() {
         initCurlOnce();
         multi_ = curl_multi_init();
@@ -139,8 +139,9 @@ public:
         // Handlers run last, so one that sends or cancels sees a consistent client.
         dispatching_ = true;
         for (auto& [transfer, response] : done) {
-            const bool cancelled = std::find(cancelledWhileDispatching_.begin(), cancelledWhileDispatching_.end(),
-                                             transfer->id) != cancelledWhileDispatching_.end();
+            const bool cancelled =
+                std::find(cancelledWhileDispatching_.begin(), cancelledWhileDispatching_.end(),
+                          transfer->id) != cancelledWhileDispatching_.end();
             if (!cancelled && transfer->onDone) transfer->onDone(response);
         }
         dispatching_ = false;
@@ -149,7 +150,7 @@ public:
 
     [[nodiscard]] std::size_t pending() const override { return transfers_.size() + failed_.size(); }
 
-private:
+  private:
     HttpResponse finish(Transfer& transfer, CURLcode result) {
         HttpResponse response;
         if (result == CURLE_OK) {
@@ -194,6 +195,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<HttpClient> makeCurlHttpClient() { return std::make_unique<CurlHttpClient>(); }
+std::unique_ptr<HttpClient> makeCurlHttpClient() {
+    return std::make_unique<CurlHttpClient>();
+}
 
 }  // namespace slots

@@ -13,7 +13,8 @@ std::chrono::milliseconds connectTimeoutFor(std::chrono::milliseconds total) {
 }
 }  // namespace
 
-HttpRequestId HttpClient::get(std::string url, std::chrono::milliseconds timeout, HttpResponseHandler onDone) {
+HttpRequestId HttpClient::get(std::string url, std::chrono::milliseconds timeout,
+                              HttpResponseHandler onDone) {
     HttpRequest request;
     request.method = "GET";
     request.url = std::move(url);
@@ -41,6 +42,8 @@ HttpClient& httpClient() {
     return *client;
 }
 
-void installHttpClient(std::unique_ptr<HttpClient> client) { installed() = std::move(client); }
+void installHttpClient(std::unique_ptr<HttpClient> client) {
+    installed() = std::move(client);
+}
 
 }  // namespace slots

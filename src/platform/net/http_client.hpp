@@ -20,7 +20,7 @@ struct HttpRequest {
 };
 
 struct HttpResponse {
-    long status = 0;    // the HTTP status; 0 when no answer arrived
+    long status = 0;  // the HTTP status; 0 when no answer arrived
     std::string body;
     std::string error;  // why no answer arrived; empty when one did (whatever its status)
     bool timedOut = false;
@@ -36,7 +36,7 @@ using HttpResponseHandler = std::function<void(const HttpResponse&)>;
 // from inside poll() on the main thread, exactly once per request unless the request was cancelled.
 // A handler may send or cancel requests.
 class HttpClient {
-public:
+  public:
     virtual ~HttpClient() = default;
 
     virtual HttpRequestId send(HttpRequest request, HttpResponseHandler onDone) = 0;
@@ -46,7 +46,8 @@ public:
     [[nodiscard]] virtual std::size_t pending() const = 0;
 
     HttpRequestId get(std::string url, std::chrono::milliseconds timeout, HttpResponseHandler onDone);
-    HttpRequestId post(std::string url, std::string body, std::vector<std::pair<std::string, std::string>> headers,
+    HttpRequestId post(std::string url, std::string body,
+                       std::vector<std::pair<std::string, std::string>> headers,
                        std::chrono::milliseconds timeout, HttpResponseHandler onDone);
 };
 

@@ -30,7 +30,8 @@ std::vector<ScriptedHttpClient::Sent> ScriptedHttpClient::outstanding() const {
 }
 
 void ScriptedHttpClient::answer(HttpRequestId id, HttpResponse response) {
-    const auto it = std::find_if(waiting_.begin(), waiting_.end(), [id](const Waiting& w) { return w.sent.id == id; });
+    const auto it =
+        std::find_if(waiting_.begin(), waiting_.end(), [id](const Waiting& w) { return w.sent.id == id; });
     if (it == waiting_.end()) return;
     ready_.emplace_back(std::move(it->onDone), std::move(response));
     waiting_.erase(it);

@@ -1,16 +1,16 @@
 #pragma once
 
-#include "platform/net/http_client.hpp"
-
 #include <deque>
 #include <vector>
+
+#include "platform/net/http_client.hpp"
 
 namespace slots {
 
 // A client whose answers a test writes by hand: every request waits in `outstanding()` until the
 // test answers it; the answer is delivered at the next poll(), as the real client would.
 class ScriptedHttpClient final : public HttpClient {
-public:
+  public:
     struct Sent {
         HttpRequestId id = 0;
         HttpRequest request;
@@ -30,7 +30,7 @@ public:
     void answer(HttpRequestId id, long status, std::string body);
     void fail(HttpRequestId id, std::string error, bool timedOut = false);
 
-private:
+  private:
     struct Waiting {
         Sent sent;
         HttpResponseHandler onDone;

@@ -48,17 +48,16 @@ TEST_P(AesKnownBlock, FirstBlockMatchesTheStandardAndRoundTrips) {
 
 INSTANTIATE_TEST_SUITE_P(
     Vectors, AesKnownBlock,
-    testing::Values(
-        KnownBlock{"000102030405060708090a0b0c0d0e0f", "00112233445566778899aabbccddeeff",
-                   "69c4e0d86a7b0430d8cdb78070b4c55a"},
-        KnownBlock{"2b7e151628aed2a6abf7158809cf4f3c", "6bc1bee22e409f96e93d7e117393172a",
-                   "3ad77bb40d7a3660a89ecaf32466ef97"},
-        KnownBlock{"2b7e151628aed2a6abf7158809cf4f3c", "ae2d8a571e03ac9c9eb76fac45af8e51",
-                   "f5d3d58503b9699de785895a96fdbaaf"},
-        KnownBlock{"2b7e151628aed2a6abf7158809cf4f3c", "30c81c46a35ce411e5fbc1191a0a52ef",
-                   "43b1cd7f598ece23881b00e3ed030688"},
-        KnownBlock{"2b7e151628aed2a6abf7158809cf4f3c", "f69f2445df4f9b17ad2b417be66c3710",
-                   "7b0c785e27e8ad3f8223207104725dd4"}));
+    testing::Values(KnownBlock{"000102030405060708090a0b0c0d0e0f", "00112233445566778899aabbccddeeff",
+                               "69c4e0d86a7b0430d8cdb78070b4c55a"},
+                    KnownBlock{"2b7e151628aed2a6abf7158809cf4f3c", "6bc1bee22e409f96e93d7e117393172a",
+                               "3ad77bb40d7a3660a89ecaf32466ef97"},
+                    KnownBlock{"2b7e151628aed2a6abf7158809cf4f3c", "ae2d8a571e03ac9c9eb76fac45af8e51",
+                               "f5d3d58503b9699de785895a96fdbaaf"},
+                    KnownBlock{"2b7e151628aed2a6abf7158809cf4f3c", "30c81c46a35ce411e5fbc1191a0a52ef",
+                               "43b1cd7f598ece23881b00e3ed030688"},
+                    KnownBlock{"2b7e151628aed2a6abf7158809cf4f3c", "f69f2445df4f9b17ad2b417be66c3710",
+                               "7b0c785e27e8ad3f8223207104725dd4"}));
 
 TEST(Aes, PaddingFillsToTheNextWholeBlock) {
     const std::string key = "sixteen byte key";
@@ -115,6 +114,21 @@ TEST(Aes, MalformedInputIsAnErrorNotAnException) {
         EXPECT_TRUE(result.bytes.empty()) << c.name;
     }
     EXPECT_FALSE(aes::encryptEcb("short", "text").ok());
+}
+
+TEST(AesText, WireFormRoundTripsAndRejectsForeignText) {
+    const std::string key = "sixteen byte key";
+    const auto sealed = aes::encryptToBase64(key, R"({"isSuccess":true,"name":"caf\u00e9 ☕"})");
+    ASSERT_TRUE(sealed.ok());
+    const auto opened = aes::decryptFromBase64(key, sealed.text);
+    ASSERT_TRUE(opened.ok()) << opened.error;
+    EXPECT_EQ(opened.text, R"({"isSuccess":true,"name":"caf\u00e9 ☕"})");
+
+    for (const std::string& foreign :
+         {std::string("<html>502</html>"), std::string("{\"isSuccess\":true}"), sealed.text.substr(0, 20),
+          std::string(""), aes::encryptToBase64("another key 16by", "{}").text}) {
+        EXPECT_FALSE(aes::decryptFromBase64(key, foreign).ok()) << foreign;
+    }
 }
 
 }  // namespace
