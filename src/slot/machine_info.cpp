@@ -25,8 +25,8 @@ std::string featureCountText(int n, const char* one, const char* many) {
     return text::format("{0} {1}", n, n == 1 ? one : many);
 }
 
-std::filesystem::path cacheFile(const Machine& machine) {
-    return paths::dataDir() / ("machine_figures_" + machine.machineID + ".json");
+std::filesystem::path cacheFile(const Machine& machine, const std::filesystem::path& dir) {
+    return (dir.empty() ? paths::dataDir() : dir) / ("machine_figures_" + machine.machineID + ".json");
 }
 
 }  // namespace
@@ -177,8 +177,8 @@ std::string machineFingerprint(const Machine& machine) {
     return out.str();
 }
 
-std::optional<ReturnFigures> cachedReturnFigures(const Machine& machine) {
-    std::ifstream in(cacheFile(machine));
+std::optional<ReturnFigures> cachedReturnFigures(const Machine& machine, const std::filesystem::path& cacheDir) {
+    std::ifstream in(cacheFile(machine, cacheDir));
     if (!in) return std::nullopt;
     const Json doc = Json::parse(in, nullptr, false);
     if (!doc.is_object() || doc.value("fingerprint", "") != machineFingerprint(machine)) return std::nullopt;
@@ -192,7 +192,7 @@ std::optional<ReturnFigures> cachedReturnFigures(const Machine& machine) {
     return ReturnFigures{*rtp, *hit, *sd};
 }
 
-ReturnFigures computeReturnFigures(const Machine& machine, int threads) {
+ReturnFigures computeReturnFigures(const Machine& machine, int threads, const std::filesystem::path& cacheDir) {
     const ExactReturn exact = exactReturn(machine);
     const CycleStats cycle = fullCycle(machine, std::max(threads, 1));
     ReturnFigures figures{exact.exact ? exact.rtp : cycle.rtp, cycle.hitFrequency, cycle.stdDev};
@@ -201,7 +201,7 @@ ReturnFigures computeReturnFigures(const Machine& machine, int threads) {
                       {"rtp", figures.rtp},
                       {"hit_frequency", figures.hitFrequency},
                       {"std_dev", figures.stdDev}};
-    const auto file = cacheFile(machine);
+    const auto file = cacheFile(machine, cacheDir);
     const auto temp = std::filesystem::path(file.string() + ".tmp");
     {
         std::ofstream out(temp, std::ios::trunc);

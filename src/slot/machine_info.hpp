@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -54,9 +55,12 @@ struct ReturnFigures {
 // machine data it was computed from.
 [[nodiscard]] std::string machineFingerprint(const Machine& machine);
 
-// Reads the figures cached in the data directory for this machine, if they match its data.
-[[nodiscard]] std::optional<ReturnFigures> cachedReturnFigures(const Machine& machine);
-// Computes the figures (a walk of every stop combination: seconds on a phone) and caches them.
-ReturnFigures computeReturnFigures(const Machine& machine, int threads);
+// Reads the figures cached in `cacheDir` (the data directory by default) for this machine, if they
+// match its data.
+[[nodiscard]] std::optional<ReturnFigures> cachedReturnFigures(const Machine& machine,
+                                                               const std::filesystem::path& cacheDir = {});
+// Computes the figures (a walk of every stop combination: seconds on a phone) and caches them in
+// `cacheDir` (the data directory by default; a worker thread passes it, never reading the setting).
+ReturnFigures computeReturnFigures(const Machine& machine, int threads, const std::filesystem::path& cacheDir = {});
 
 }  // namespace slots
