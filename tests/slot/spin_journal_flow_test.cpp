@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "../shell/disk_stores.hpp"
+#include "machine_flow_fixture.hpp"
+#include "slot/recording_machine_view.hpp"
+#include "slot/slot_controller.hpp"
+#include "slot/spin_journal.hpp"
+
+namespace slots::testing {
+namespace {
+
+// The game on stores that keep only what was saved: a "crash" drops the conductor without leaving
+// the machine, and a restart builds new stores over the same disks.
+class SpinJournalFlow : public MachineFlowTest {
+protected:
+    void SetUp() override {
+        MachineFlowTest::SetUp();
+        restart();
+        start_ = CoinHelper::coins();
+    }
+
+    void restart() {
+        controller.reset();
+        stores.start();
+        CoinHelper::initCoins();
+    }
+
+    void open(Machine machine) {
+        jackpots_.clear();
+        controls = FakeControls{};
+        for (const JackPotData& d : machine.jackPots) {
+            jackpots_.push_back(std::make_unique<JackPot>(d, machine.machineID, nullptr));
+            controls.jackpots.push_back(jackpots_.back().get());
+        }
+        controller = std::make_unique<SlotController>(std::move(machine), controls, view, SpinServices{},
+                                                      MachineFeatures{}, &random_);
+        controller->start();
+        controller->EndWinCalcEvent.connect([this](bool) { evaluated = true; });
+    }
+
+    void spinToResult() {
+        evaluated = false;
+        controls.acceptBet();
+        controller->RunSlot();
+        for (int i = 0; i < 600 && !evaluated; ++i) scheduler().advance(1.0 / 60.0);
+        ASSERT_TRUE(evaluated);
+    }
+
+    void winShowToEnd() {
+        bool done = false;
+        controller->WinShow([&] { done = true; });
+        for (int i = 0; i < 6000 && !done; ++i) scheduler().advance(1.0 / 60.0);
+        ASSERT_TRUE(done);
+    }
+
+    // The balance the journal accounts for: the start, minus every bet, plus every win paid.
+    [[nodiscard]] std::int64_t accounted() const { return start_ - SpinJournal::totalBets() + SpinJournal::totalWins(); }
+
+    DiskStores stores;
+    FakeControls controls;
+    RecordingMachineView view;
+    Random random_{7};
+    std::vector<std::unique_ptr<JackPot>> jackpots_;
+    std::unique_ptr<SlotController> controller;
+    bool evaluated = false;
+    std::int64_t start_ = 0;
+};
+
+TEST_F(SpinJournalFlow, BetAndJournalReachTheDiskInOneSaveBeforeTheReelsTurn) {
+    open(alwaysWinningMachine(8));
+    const int saves = stores.sealed->saves;
+    controls.acceptBet();
+    controller->RunSlot();
+    EXPECT_TRUE(view.reelsTurning());
+    EXPECT_EQ(stores.sealed->saves, saves + 1);
+    restart();
+    EXPECT_EQ(CoinHelper::coins(), start_ - 100);
+    const auto open = SpinJournal::open();
+    ASSERT_TRUE(open);
+    EXPECT_EQ(open->bet, 100);
+    EXPECT_EQ(open->win(), 800);
+    EXPECT_EQ(open->stops, view.lastStops());
+}
+
+TEST_F(SpinJournalFlow, SpinInterruptedBeforeItsPayoutIsPaidOnceAtTheNextStart) {
+    open(alwaysWinningMachine(8));
+    spinToResult();
+    restart();  // killed while the win sequence had not paid yet
+
+    const auto settled = settleInterruptedSpin();
+    ASSERT_TRUE(settled);
+    EXPECT_EQ(settled->paidNow, 800);
+    EXPECT_EQ(settled->message, "Your last spin was interrupted. Its win of 800 coins was paid.");
+    EXPECT_EQ(CoinHelper::coins(), start_ - 100 + 800);
+
+    for (int i = 0; i < 2; ++i) {
+        restart();
+        EXPECT_FALSE(settleInterruptedSpin());
+        EXPECT_EQ(CoinHelper::coins(), start_ - 100 + 800) << "no spin is paid twice";
+    }
+    EXPECT_EQ(CoinHelper::coins(), accounted());
+}
+
+TEST_F(SpinJournalFlow, SpinKilledBetweenItsJackpotAndItsLinesGetsOnlyTheRest) {
+    open(alwaysWinningMachine(8, 0, 5000));
+    spinToResult();
+    controller->WinShow([] {});
+    play(1.0);  // the jackpot is paid; the lines wait for its display
+    restart();
+    EXPECT_EQ(CoinHelper::coins(), start_ - 100 + 5000);
+    const auto settled = settleInterruptedSpin();
+    ASSERT_TRUE(settled);
+    EXPECT_EQ(settled->paidNow, 800);
+    EXPECT_EQ(CoinHelper::coins(), start_ - 100 + 5800);
+    EXPECT_EQ(CoinHelper::coins(), accounted());
+}
+
+TEST_F(SpinJournalFlow, FinishedAndLosingSpinsLeaveNothingToSettle) {
+    open(alwaysWinningMachine(2));
+    spinToResult();
+    winShowToEnd();
+    open(neverWinningMachine());
+    spinToResult();
+    restart();
+    EXPECT_FALSE(settleInterruptedSpin());
+    EXPECT_EQ(CoinHelper::coins(), start_ - 200 + 200);
+    EXPECT_EQ(CoinHelper::coins(), accounted());
+}
+
+TEST_F(SpinJournalFlow, KeepsTheLastTenSpinsForRecall) {
+    open(alwaysWinningMachine(3));
+    for (int i = 0; i < 12; ++i) {
+        spinToResult();
+        winShowToEnd();
+    }
+    restart();
+    const auto spins = SpinJournal::lastSpins();
+    ASSERT_EQ(spins.size(), SpinJournal::kKeptSpins);
+    EXPECT_EQ(spins.front().seq, 3u);
+    EXPECT_EQ(spins.back().seq, 12u);
+    EXPECT_EQ(spins.back().bet, 100);
+    EXPECT_EQ(spins.back().paid, 300);
+    EXPECT_EQ(CoinHelper::coins(), accounted());
+
+    std::ostringstream text;
+    writeLastSpins(text);
+    EXPECT_NE(text.str().find("#12 test bet 100 stops"), std::string::npos) << text.str();
+    EXPECT_NE(text.str().find("total bets 1200 total wins 3600"), std::string::npos) << text.str();
+}
+
+TEST_F(SpinJournalFlow, ManyCrashesAtEveryMomentOfASpinKeepTheAccountsToTheCoin) {
+    // Every crash point from the debit to the end of the payout, one spin each.
+    for (double crashAt = 0.0; crashAt < 8.0; crashAt += 0.35) {
+        SCOPED_TRACE(crashAt);
+        open(alwaysWinningMachine(6, 0, 700));
+        controls.acceptBet();
+        controller->RunSlot();
+        controller->EndWinCalcEvent.connect([this](bool) { controller->WinShow([] {}); });
+        play(crashAt);
+        restart();
+        static_cast<void>(settleInterruptedSpin());
+        EXPECT_FALSE(SpinJournal::open());
+        EXPECT_EQ(CoinHelper::coins(), accounted());
+    }
+    const auto spins = SpinJournal::lastSpins();
+    for (const auto& s : spins) EXPECT_EQ(s.paid, s.win()) << "spin " << s.seq;
+}
+
+}  // namespace
+}  // namespace slots::testing

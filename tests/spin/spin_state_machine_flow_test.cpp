@@ -1,0 +1,236 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../slot/machine_flow_fixture.hpp"
+#include "slot/recording_machine_view.hpp"
+#include "slot/spin_journal.hpp"
+#include "spin/playable_machine.hpp"
+
+namespace slots::testing {
+namespace {
+
+// A whole machine screen without a screen: the flow, the panel and the conductor over a recording
+// view, driven by taps on the two buttons.
+class SpinStateMachineFlow : public MachineFlowTest {
+protected:
+    void make(Machine machine, SlotControlsSettings settings = {}, bool openPanel = true) {
+        settings.defAutoSpins = autoSpins;
+        pm = std::make_unique<PlayableMachine>(std::move(machine), view, settings, SpinServices{}, MachineFeatures{},
+                                               &random_);
+        if (openPanel) {
+            pm->open();
+        } else {
+            pm->controller().start();
+            pm->states().start();
+        }
+        seen.clear();
+        seen.push_back(state());
+    }
+
+    [[nodiscard]] std::string state() const { return pm->states().currentName(); }
+
+    void tap() {
+        pm->spinButton().pointerDown();
+        pm->spinButton().pointerUp();
+        note();
+    }
+    void longPress() {
+        pm->spinButton().pointerDown();
+        play(2.2);
+        pm->spinButton().pointerUp();
+        note();
+    }
+    void tapAuto() {
+        pm->autoSpinButton().pointerDown();
+        pm->autoSpinButton().pointerUp();
+        note();
+    }
+    void note() {
+        if (seen.back() != state()) seen.push_back(state());
+    }
+    // Runs frames, writing down every state the flow rests in.
+    void run(double seconds) {
+        for (double t = 0.0; t < seconds; t += 1.0 / 60.0) {
+            scheduler().advance(1.0 / 60.0);
+            note();
+        }
+    }
+
+    RecordingMachineView view;
+    Random random_{3};
+    int autoSpins = 1;
+    std::unique_ptr<PlayableMachine> pm;
+    std::vector<std::string> seen;
+};
+
+TEST_F(SpinStateMachineFlow, NormalSpinRunsFromIdleToTheFreeInputPhaseAndWaits) {
+    make(alwaysWinningMachine(2));
+    const std::int64_t start = CoinHelper::coins();
+    EXPECT_EQ(pm->controls().activity(), (ControlActivity{true, true, true}));
+    tap();
+    EXPECT_EQ(state(), "NormalSpinState");
+    EXPECT_EQ(pm->controls().activity(), (ControlActivity{false, false, false}));
+    tap();  // the disabled button raises nothing
+    run(20.0);
+    EXPECT_EQ(seen, (std::vector<std::string>{"IddleState", "NormalSpinState", "WinState", "FreeInputWinState"}));
+    EXPECT_EQ(pm->controls().activity(), (ControlActivity{true, true, true}));
+    EXPECT_EQ(CoinHelper::coins(), start - 100 + 200);
+    tap();
+    EXPECT_EQ(state(), "NormalSpinState") << "the player may spin again while the win is still shown";
+}
+
+TEST_F(SpinStateMachineFlow, RefusalsLeaveTheBalanceAndTheFreeSpinsAlone) {
+    struct Case {
+        bool openPanel;
+        std::int64_t coins;
+        std::string message;
+    };
+    const Case cases[] = {{false, 1'000'000, "Please select a any line."}, {true, 50, "You have no money."}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        SetUp();
+        make(neverWinningMachine(), {}, c.openPanel);
+        CoinHelper::setCoins(c.coins);
+        pm->controls().AddFreeSpins(3);
+        tap();
+        EXPECT_EQ(state(), "IddleState");
+        ASSERT_FALSE(view.messages().empty());
+        EXPECT_EQ(view.messages().back(), c.message);
+        EXPECT_EQ(CoinHelper::coins(), c.coins);
+        EXPECT_EQ(pm->controls().FreeSpins(), 3);
+        EXPECT_FALSE(view.reelsTurning());
+    }
+}
+
+TEST_F(SpinStateMachineFlow, AutoRunPlaysItsCountAndThenWaits) {
+    autoSpins = 3;
+    make(neverWinningMachine());
+    const std::int64_t start = CoinHelper::coins();
+    tapAuto();
+    EXPECT_EQ(state(), "AutoSpinState");
+    run(60.0);
+    EXPECT_EQ(state(), "LooseState");
+    EXPECT_FALSE(pm->controls().Auto());
+    EXPECT_EQ(CoinHelper::coins(), start - 300);
+    EXPECT_EQ(SpinJournal::totalBets(), 300);
+    // The loose state set its input while the run was still on; the spin button starts the next.
+    EXPECT_EQ(pm->controls().activity(), (ControlActivity{false, true, true}));
+    tap();
+    EXPECT_EQ(state(), "NormalSpinState");
+}
+
+TEST_F(SpinStateMachineFlow, SwitchingAutoOffDuringAnAutoSpinEndsTheRunAfterIt) {
+    autoSpins = 10;
+    make(neverWinningMachine());
+    longPress();
+    EXPECT_EQ(state(), "AutoSpinState");
+    EXPECT_TRUE(pm->controls().Auto());
+    run(1.0);
+    tap();
+    EXPECT_FALSE(pm->controls().Auto());
+    run(30.0);
+    EXPECT_EQ(state(), "LooseState");
+    EXPECT_EQ(SpinJournal::totalBets(), 100) << "only the running spin was played";
+}
+
+TEST_F(SpinStateMachineFlow, EndlessSpinTurnsUntilStopped) {
+    SlotControlsSettings settings;
+    settings.manualStop = true;
+    make(neverWinningMachine(), settings);
+    tap();
+    EXPECT_EQ(state(), "EndlessSpinState");
+    EXPECT_EQ(pm->controls().spinButtonText(), "STOP");
+    run(20.0);
+    EXPECT_EQ(state(), "EndlessSpinState");
+    tap();
+    EXPECT_EQ(pm->controls().spinButtonText(), "SPIN");
+    EXPECT_FALSE(pm->spinButton().interactable());
+    tap();  // a second tap before the reels settle does nothing
+    EXPECT_EQ(view.callsStartingWith("stopReels").size(), 1u);
+    run(5.0);
+    EXPECT_EQ(state(), "LooseState");
+}
+
+TEST_F(SpinStateMachineFlow, FreeSpinsWonOnANormalSpinPlayThemselves) {
+    // Every spin wins one free spin: the first is paid, the rest are the free spins it brought.
+    make(alwaysWinningMachine(1, 1));
+    const std::int64_t start = CoinHelper::coins();
+    tap();
+    run(30.0);
+    const std::vector<std::string> head(seen.begin(), seen.begin() + std::min<std::size_t>(seen.size(), 6));
+    EXPECT_EQ(head, (std::vector<std::string>{"IddleState", "NormalSpinState", "WinState", "FreeInputWinState",
+                                              "FreeSpinState", "WinState"}));
+    EXPECT_EQ(SpinJournal::totalBets(), 100) << "free spins cost nothing";
+    EXPECT_GT(SpinJournal::lastSpins().size(), 2u);
+    EXPECT_TRUE(SpinJournal::lastSpins().back().freeSpin);
+    EXPECT_EQ(CoinHelper::coins(), start - 100 + SpinJournal::totalWins());
+    pm->leave();
+}
+
+TEST_F(SpinStateMachineFlow, FreeSpinButtonShowsTheSpinsLeft) {
+    make(neverWinningMachine());
+    pm->controls().AddFreeSpins(3);
+    tap();
+    EXPECT_EQ(state(), "FreeSpinState");
+    EXPECT_EQ(pm->controls().spinButtonText(), "2");
+    run(30.0);
+    EXPECT_EQ(pm->controls().FreeSpins(), 0);
+    EXPECT_EQ(state(), "LooseState");
+    EXPECT_EQ(SpinJournal::totalBets(), 0);
+    EXPECT_EQ(SpinJournal::lastSpins().size(), 3u);
+}
+
+TEST_F(SpinStateMachineFlow, LongPressBetweenSpinsFollowsHoldToAutoSpin) {
+    for (const bool hold : {false, true}) {
+        SCOPED_TRACE(hold);
+        SetUp();
+        SlotControlsSettings settings;
+        settings.holdToAutoSpin = hold;
+        make(neverWinningMachine(), settings);
+        tap();
+        run(10.0);
+        ASSERT_EQ(state(), "LooseState");
+        longPress();
+        EXPECT_EQ(state(), hold ? "AutoSpinState" : "LooseState");
+        EXPECT_EQ(pm->controls().Auto(), hold);
+    }
+}
+
+TEST_F(SpinStateMachineFlow, AutoSpinClickBetweenSpinsTogglesTheRun) {
+    autoSpins = 50;
+    make(neverWinningMachine());
+    tap();
+    run(10.0);
+    tapAuto();
+    EXPECT_EQ(state(), "AutoSpinState");
+    run(10.0);
+    ASSERT_EQ(state(), "LooseState");
+    EXPECT_EQ(pm->controls().activity(), (ControlActivity{false, true, true}));
+    tapAuto();
+    EXPECT_FALSE(pm->controls().Auto());
+    EXPECT_EQ(state(), "LooseState");
+    EXPECT_EQ(pm->controls().activity(), (ControlActivity{true, true, true}));
+    const std::int64_t bets = SpinJournal::totalBets();
+    run(20.0);
+    EXPECT_EQ(SpinJournal::totalBets(), bets) << "no spin follows once auto mode is off";
+}
+
+TEST_F(SpinStateMachineFlow, LeavingTheMachineMidWinStopsTheFlow) {
+    make(alwaysWinningMachine(6));
+    view.timing().bigWin = 20.0;
+    tap();
+    run(5.0);
+    ASSERT_EQ(state(), "WinState");
+    pm->leave();
+    const std::size_t calls = view.calls().size();
+    run(60.0);
+    EXPECT_EQ(state(), "WinState");
+    EXPECT_EQ(view.calls().size(), calls);
+    EXPECT_FALSE(SpinJournal::open());
+}
+
+}  // namespace
+}  // namespace slots::testing
