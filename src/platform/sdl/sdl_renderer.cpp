@@ -216,6 +216,11 @@ void SdlRenderer::drawText(const Affine& world, Vec2 origin, std::string_view s,
 }
 
 Vec2 SdlRenderer::measureText(std::string_view s, const TextStyle& style) {
+    // Texts are measured every frame they are laid out; the texture drawn last frame knows its size.
+    const TextKey key{std::string(s), static_cast<int>(std::lround(style.size)), style.bold, style.italic};
+    if (const auto it = texts_.find(key); it != texts_.end()) {
+        return {static_cast<float>(it->second.w), static_cast<float>(it->second.h)};
+    }
     TTF_Font* f = font(style.size, style.bold, style.italic);
     if (f == nullptr || s.empty())
         return {style.size * 0.55f * static_cast<float>(s.size()), style.size * 1.2f};

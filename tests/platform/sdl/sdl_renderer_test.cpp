@@ -1,0 +1,126 @@
+#include "platform/sdl/sdl_renderer.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "platform/scene/panel.hpp"
+#include "platform/scene/stage.hpp"
+#include "platform/scene/text.hpp"
+#include "platform/sdl/sdl_window.hpp"
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wall"
+#pragma GCC diagnostic ignored "-Wextra"
+#pragma GCC diagnostic ignored "-Wshadow"
+#pragma GCC diagnostic ignored "-Wpedantic"
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#include <stb/stb_image.h>
+#pragma GCC diagnostic pop
+
+namespace slots {
+namespace {
+
+struct Pixel {
+    int r, g, b;
+};
+
+// Draws a stage through the real backend, headless, and reads the screenshot back.
+class SdlRendererTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        WindowOptions options;
+        options.headless = true;
+        std::string error;
+        window = SdlWindow::open(options, error);
+        ASSERT_NE(window, nullptr) << error;
+        scene = &stage.setScene(std::make_unique<Node>("scene"));
+    }
+
+    Pixel at(int x, int y) const {
+        const auto* p = &pixels_[(static_cast<std::size_t>(y) * 1920 + static_cast<std::size_t>(x)) * 3];
+        return {p[0], p[1], p[2]};
+    }
+    void frame() {
+        window->beginFrame();
+        stage.draw(window->renderer());
+        window->endFrame();
+        const auto file =
+            std::filesystem::temp_directory_path() /
+            ("slots_sdl_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+             ".png");
+        ASSERT_EQ(window->screenshot(file), "");
+        int w = 0, h = 0, n = 0;
+        unsigned char* data = stbi_load(file.string().c_str(), &w, &h, &n, 3);
+        ASSERT_NE(data, nullptr);
+        ASSERT_EQ(w, 1920);
+        ASSERT_EQ(h, 1080);
+        pixels_.assign(data, data + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 3);
+        stbi_image_free(data);
+        std::filesystem::remove(file);
+    }
+    Panel& panel(Vec2 at, Vec2 size, Fill fill) {
+        auto& p = scene->emplaceChild<Panel>("", fill);
+        p.setPosition(at);
+        p.setSize(size);
+        return p;
+    }
+
+    std::unique_ptr<SdlWindow> window;
+    Stage stage;
+    Node* scene = nullptr;
+    std::vector<unsigned char> pixels_;
+};
+
+void expectColor(const char* what, Pixel p, int r, int g, int b) {
+    SCOPED_TRACE(what);
+    EXPECT_NEAR(p.r, r, 3);
+    EXPECT_NEAR(p.g, g, 3);
+    EXPECT_NEAR(p.b, b, 3);
+}
+
+TEST_F(SdlRendererTest, PanelsKeepTheirColoursCornersAndGradients) {
+    panel({960, 540}, {1920, 1080}, Fill{Color::rgb(0x102030)});
+    panel({400, 400}, {400, 200}, Fill{Color::rgb(0xFF0000), Color::rgb(0x0000FF), 60});
+    panel({1400, 400}, {200, 200}, Fill{Color{0, 255, 0, 128}});
+    auto& faded = panel({1400, 800}, {200, 200}, Fill{Color::rgb(0xFFFFFF)});
+    faded.setOpacity(0.5f);
+    frame();
+
+    expectColor("background", at(50, 50), 0x10, 0x20, 0x30);
+    expectColor("gradient top", at(400, 302), 0xFF, 0, 0);
+    expectColor("gradient bottom", at(400, 497), 0, 0, 0xFF);
+    expectColor("rounded corner shows the background", at(202, 302), 0x10, 0x20, 0x30);
+    expectColor("translucent green over the background", at(1400, 400), 0x08, 0x8F, 0x18);
+    expectColor("half-faded white", at(1400, 800), 0x88, 0x90, 0x98);
+}
+
+TEST_F(SdlRendererTest, ClippingAndTextDrawWhereTheyShould) {
+    panel({960, 540}, {1920, 1080}, Fill{Color::rgb(0x000000)});
+    Node& view = scene->emplaceChild<Node>("view");
+    view.setPosition({500, 500});
+    view.setSize({200, 200});
+    view.setClipsChildren(true);
+    auto& wide = view.emplaceChild<Panel>("", Fill{Color::rgb(0xFFFFFF)});
+    wide.setSize({1000, 50});
+    auto& label = scene->emplaceChild<Text>("label", "WWWW", TextStyle{80, Color::rgb(0xFFFF00), true});
+    label.setPosition({1400, 200});
+    label.setSize({600, 120});
+    frame();
+
+    expectColor("inside the clip", at(500, 500), 0xFF, 0xFF, 0xFF);
+    expectColor("outside the clip", at(700, 500), 0, 0, 0);
+    int yellow = 0;
+    for (int x = 1100; x < 1700; ++x) {
+        for (int y = 140; y < 260; ++y) {
+            const Pixel p = at(x, y);
+            if (p.r > 200 && p.g > 200 && p.b < 60) ++yellow;
+        }
+    }
+    EXPECT_GT(yellow, 2000);  // the glyphs are there, in their colour
+}
+
+}  // namespace
+}  // namespace slots
