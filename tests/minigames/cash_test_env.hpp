@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "../redeem/redeem_test_env.hpp"
+#include "../redeem/cash_service.hpp"
 #include "ads/ad_manager.hpp"
 #include "minigames/popup_card_reward.hpp"
 #include "platform/core/frame_loop.hpp"
@@ -19,23 +19,6 @@
 #include "shell/canvas_global.hpp"
 
 namespace slots::testing {
-
-// Every PayPal event draws exactly 1.00 (a doubled offer credits half of it per step); the first
-// PayPal item is worth 500 and asks for 3 ads in delivery, the second has no ad condition.
-inline const char* kCashConfig = R"({"isSuccess":true,"data":{"mulit_currency":[
-  {"currency":"PayPal","is_float":"1",
-   "item_configs":[{"item_name":"PP 500","value":"500",
-                    "item_conditions":[{"name":"show_ad_number","param":"3","op":">="}]},
-                   {"item_name":"PP 800","value":"800","item_conditions":[]}],
-   "pop_rules":[{"name":"event_with_rate","pick_condition":"direct","param":"100","event":"EvDirect"},
-                {"name":"event_with_rate","pick_condition":"ad","param":"100","event":"EvAd"},
-                {"name":"event_with_rate","pick_condition":"double","param":"100","event":"EvDouble"},
-                {"name":"event_with_rate","pick_condition":"nopop","param":"100","event":"EvNopop"}],
-   "cash_rule":{"name":"cost_total","params":[{"param":"0,1,1"}]}},
-  {"currency":"Amazon","is_float":"1",
-   "item_configs":[{"item_name":"AM 10","value":"10","item_conditions":[]}],
-   "pop_rules":[{"name":"event_with_rate","pick_condition":"direct","param":"100","event":"EvDirect"}],
-   "cash_rule":{"name":"cost_total","params":[{"param":"0,1,1"}]}}]}})";
 
 // The reward service opened on a scripted network, the cash switch on, the global overlay on a stage
 // with the game's own popup templates, and rewarded ads that succeed at once unless switched off.
@@ -69,17 +52,8 @@ protected:
     }
 
     void openService(const char* config = kCashConfig) {
-        RdmSdk::Create();
-        RdmApi::Init({"slots", "android", "idfa-1", "0.1.0", "device-1", "organic", "com.luckyreels.slots"}, nullptr,
-                     nullptr);
-        for (const auto& sent : http.outstanding()) {
-            if (sent.request.url.ends_with("/mulitConfigV2_1")) {
-                http.answer(sent.id, 200, aes::encryptToBase64(kTestKey, config).text);
-            }
-        }
-        http.poll();
+        openCashService(http, config);
         ASSERT_EQ(RdmApi::GetRdmStatus(), RdmStatus::RDM_OPEN);
-        RdmHelper::reInit();
     }
 
     static void setAdsAvailable(bool on) { AdManager::setEditorMode(on); }
@@ -99,13 +73,8 @@ protected:
         return popup != nullptr && popup->state() == Popup::State::Open ? popup : nullptr;
     }
 
-    // A cash-out answer of the server.
     void answerSubmit(bool accepted, const std::string& message = "Account under review") {
-        ASSERT_FALSE(http.outstanding().empty());
-        const std::string body = accepted ? R"({"isSuccess":true,"data":{"reviewId":"r1","timestamp":1798050000}})"
-                                          : R"({"isSuccess":false,"msg":")" + message + R"("})";
-        http.answer(http.outstanding().back().id, 200, aes::encryptToBase64(kTestKey, body).text);
-        http.poll();
+        answerCashOut(http, accepted, message);
     }
 
     RedeemTestEnv env;

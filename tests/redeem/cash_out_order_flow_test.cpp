@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "cash_service.hpp"
+#include "platform/core/clock.hpp"
+#include "platform/store/preferences.hpp"
+#include "redeem/cash_out_order.hpp"
+#include "shell/bus_events.hpp"
+
+namespace slots {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::CashOutAnswer;
+
+struct RedeemedEvents final : Listener<RedeemEmailSuccessEvent> {
+    RedeemedEvents() { EventManager::AddListener<RedeemEmailSuccessEvent>(*this); }
+    void OnEvent(const RedeemEmailSuccessEvent& e) override { items.push_back(e.rdmItem); }
+    std::vector<RedeemedItem> items;
+};
+
+class CashOutOrderFlow : public ::testing::Test {
+protected:
+    CashOutOrderFlow() : http(testing::installScriptedHttp()) {}
+
+    void SetUp() override {
+        clock->setLocal(2026, 12, 23, 10, 0, 0);
+        RdmHelper::resetForTests();
+        testing::openCashService(http);
+        RdmApi::AddCashWithType(CoinRuleType::Fixed, 600, "PayPal");
+    }
+    void TearDown() override { RdmHelper::resetForTests(); }
+
+    const RdmItem& item(int index = 0) const { return *RdmApi::GetRdmItemByIndex("PayPal", index); }
+
+    // Submits item `index` and answers the request as told; returns what `done` reported.
+    std::optional<bool> submit(int index, CashOutAnswer answer) {
+        std::optional<bool> accepted;
+        CashOutOrder::submit(item(index), Currency::PayPal, index, "me@example.com",
+                             [&](bool ok) { accepted = ok; });
+        EXPECT_EQ(CashOutHelper::getRdmItemStatus(Currency::PayPal, index), RdmItemStatus::Delivery)
+            << "the row shows delivery while the request is out";
+        testing::answerCashOut(http, answer);
+        return accepted;
+    }
+
+    static void watchAds(int n) {
+        for (int i = 0; i < n; ++i) RdmApi::IncShowAdNumber();
+    }
+    [[nodiscard]] static CashOutRowState row(int index = 0) {
+        return CashOutOrder::evaluate(*RdmApi::GetRdmItemByIndex("PayPal", index), Currency::PayPal, index);
+    }
+    // The game starts again: the service comes up from the store and the configuration.
+    void restart() {
+        RdmSdk::Destroy();
+        RdmHelper::resetForTests();
+        testing::openCashService(http);
+    }
+
+    testing::RedeemTestEnv env;
+    ScriptedHttpClient& http;
+    ScopedManualWallClock clock;
+};
+
+TEST_F(CashOutOrderFlow, AcceptedOrderWalksEveryPhaseAndSurvivesRestarts) {
+    RedeemedEvents redeemed;
+    EXPECT_EQ(submit(0, CashOutAnswer::Accepted), true);
+    EXPECT_FLOAT_EQ(RdmApi::GetCash("PayPal"), 100) << "the server's success debits the item";
+    ASSERT_EQ(redeemed.items.size(), 1u);
+    EXPECT_EQ(redeemed.items[0], (RedeemedItem{"PayPal", "PP 500", 500, 0}));
+
+    const std::string stored =
+        protectedPrefs().getString(CashOutHelper::itemKey(CashOutHelper::kDateStartDelivery, Currency::PayPal, 0));
+    EXPECT_TRUE(std::regex_match(stored, std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d)"))) << stored;
+
+    CashOutRowState r = row();
+    EXPECT_EQ(r.panel, RdmItemStatus::Delivery);
+    EXPECT_EQ(r.required, 3);
+    EXPECT_EQ(r.watched, 0);
+    EXPECT_EQ(r.secondsLeft, 86400);
+    watchAds(2);
+    clock->advance(5h);
+    restart();
+    r = row();
+    EXPECT_EQ(r.panel, RdmItemStatus::Delivery);
+    EXPECT_EQ(r.watched, 2);
+    EXPECT_EQ(r.secondsLeft, 19 * 3600);
+
+    watchAds(1);
+    r = row();
+    EXPECT_EQ(r.panel, RdmItemStatus::PreOrder) << "the third ad moves it on at the next look";
+    EXPECT_EQ(r.secondsLeft, 3 * 86400) << "three days from that moment";
+    restart();
+    EXPECT_EQ(row().panel, RdmItemStatus::PreOrder);
+    watchAds(49);
+    EXPECT_FALSE(CashOutOrder::requestOrder(Currency::PayPal, 0));
+    EXPECT_EQ(row().watched, 49);
+    watchAds(1);
+    clock->advance(2 * 24h);
+    EXPECT_TRUE(CashOutOrder::requestOrder(Currency::PayPal, 0));
+    EXPECT_EQ(row().panel, RdmItemStatus::Congrats);
+
+    clock->advance(15 * 24h);
+    restart();
+    EXPECT_EQ(row().panel, RdmItemStatus::Congrats) << "15 days old is still shown";
+    clock->advance(1s);
+    EXPECT_EQ(row().panel, RdmItemStatus::Disappeared);
+    clock->advance(-30 * 24h);
+    EXPECT_EQ(row().panel, RdmItemStatus::Disappeared) << "gone for good";
+    EXPECT_FLOAT_EQ(RdmApi::GetCash("PayPal"), 100);
+}
+
+TEST_F(CashOutOrderFlow, RequestThatDidNotGoThroughLeavesNoOrderAndDebitsNothing) {
+    for (CashOutAnswer answer : {CashOutAnswer::Refused, CashOutAnswer::NoNetwork}) {
+        SCOPED_TRACE(answer == CashOutAnswer::Refused ? "refused" : "no network");
+        RedeemedEvents redeemed;
+        EXPECT_EQ(submit(0, answer), false);
+        EXPECT_EQ(CashOutHelper::getRdmItemStatus(Currency::PayPal, 0), RdmItemStatus::Redeem);
+        for (auto key : {CashOutHelper::kDateStartDelivery, CashOutHelper::kNumAdsOnDelivery,
+                         CashOutHelper::kNumBreakPbOnDelivery}) {
+            EXPECT_FALSE(protectedPrefs().hasKey(CashOutHelper::itemKey(key, Currency::PayPal, 0))) << key;
+        }
+        EXPECT_EQ(row().panel, RdmItemStatus::Redeem);
+        EXPECT_FLOAT_EQ(RdmApi::GetCash("PayPal"), 600);
+        EXPECT_TRUE(redeemed.items.empty());
+    }
+    EXPECT_EQ(submit(0, CashOutAnswer::Accepted), true) << "the player can try again";
+    EXPECT_FLOAT_EQ(RdmApi::GetCash("PayPal"), 100);
+}
+
+TEST_F(CashOutOrderFlow, PhasesFallBackWhenTheirTimeRunsOut) {
+    struct Case {
+        const char* name;
+        int adsInDelivery;  // watched before the first look; 3 or more moves to pre-order
+        std::chrono::seconds waited;
+        RdmItemStatus expected;
+    };
+    const std::vector<Case> cases = {
+        {"delivery, one day exactly", 0, 24h, RdmItemStatus::Delivery},
+        {"delivery, a second past the day", 0, 24h + 1s, RdmItemStatus::Redeem},
+        {"delivery ads watched, but too late", 3, 24h + 1s, RdmItemStatus::Redeem},
+        {"pre-order, three days exactly", -1, 72h, RdmItemStatus::PreOrder},
+        {"pre-order, a second past three days", -1, 72h + 1s, RdmItemStatus::Redeem},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CashOutHelper::setRdmItemStatus(Currency::PayPal, 0, RdmItemStatus::Redeem);
+        CashOutHelper::setDataOnRedeemAnItem(Currency::PayPal, 0);
+        if (c.adsInDelivery < 0) {
+            watchAds(3);
+            ASSERT_EQ(row().panel, RdmItemStatus::PreOrder);
+        } else {
+            watchAds(c.adsInDelivery);
+        }
+        clock->advance(c.waited);
+        EXPECT_EQ(row().panel, c.expected);
+        EXPECT_EQ(CashOutHelper::getRdmItemStatus(Currency::PayPal, 0), c.expected);
+    }
+}
+
+TEST_F(CashOutOrderFlow, ItemWithoutAnAdConditionAsksForAHundred) {
+    CashOutHelper::setDataOnRedeemAnItem(Currency::PayPal, 1);
+    EXPECT_EQ(row(1).required, 100);
+    watchAds(99);
+    EXPECT_EQ(row(1).panel, RdmItemStatus::Delivery);
+    watchAds(1);
+    EXPECT_EQ(row(1).panel, RdmItemStatus::PreOrder);
+}
+
+TEST_F(CashOutOrderFlow, ClockSetBackNeitherResetsNorStretchesAPhase) {
+    CashOutHelper::setDataOnRedeemAnItem(Currency::PayPal, 0);
+    clock->advance(-5h);
+    CashOutRowState r = row();
+    EXPECT_EQ(r.panel, RdmItemStatus::Delivery);
+    EXPECT_EQ(r.secondsLeft, 86400) << "never more than the phase itself";
+    clock->advance(5h + 24h + 1s);
+    EXPECT_EQ(row().panel, RdmItemStatus::Redeem);
+}
+
+TEST_F(CashOutOrderFlow, MissingOrUnreadableDatesCountAsLongAgo) {
+    for (const char* stored : {"", "not a date", "23/12/2026 10:00"}) {
+        SCOPED_TRACE(stored);
+        CashOutHelper::setRdmItemStatus(Currency::PayPal, 0, RdmItemStatus::Delivery);
+        const std::string key = CashOutHelper::itemKey(CashOutHelper::kDateStartDelivery, Currency::PayPal, 0);
+        if (*stored == '\0') {
+            protectedPrefs().deleteKey(key);
+        } else {
+            protectedPrefs().setString(key, stored);
+        }
+        EXPECT_EQ(row().panel, RdmItemStatus::Redeem);
+    }
+}
+
+TEST_F(CashOutOrderFlow, AccountChecks) {
+    EXPECT_EQ(CashOutOrder::checkAccount("ab", "ab"), "Please input a valid account");
+    EXPECT_EQ(CashOutOrder::checkAccount("abc@x.com", "abd@x.com"), "The confirmation account is not correct");
+    EXPECT_EQ(CashOutOrder::checkAccount("abc", "abc"), std::nullopt);
+}
+
+}  // namespace
+}  // namespace slots
