@@ -86,6 +86,7 @@ SlotController* SlotController::CurrentSlot() { return currentSlot(); }
 bool SlotController::rdmOn() const { return services_.isRdmEnabled && services_.isRdmEnabled(); }
 
 void SlotController::start() {
+    if (started_) return;
     needToShowTutorialWinLine = prefsFlag("tutorial_win_line") == 0;
     if (!rdmOn() || (prefsFlag("free_pp") > 0 && prefsFlag("free_am") > 0 && isMachine(MACHINE_ID_MYSTERIOUS))) {
         removeSymbolFromInAllReel(machine_, SYMBOL_NAME_AMAZON);
@@ -181,6 +182,11 @@ void SlotController::runSpin(bool endless) {
     view_->hidePayLines();
     view_->playSound("reel_spin");
     applyArrangingRules();
+    if (wild_) {
+        // The expanded reels of the last spin get their own symbols back before this one is read.
+        Window previous = outcome_ ? outcome_->window : Window{};
+        wild_->StartSpinEventHandler(previous);
+    }
 
     outcome_ = decide(drawn);
     reels_->clearArrangedWin();
@@ -202,11 +208,10 @@ void SlotController::runSpin(bool endless) {
     landed_ = false;
     endless_ = endless;
     const std::vector<bool> held = controls_->heldReels();
+    const auto flags = std::make_unique<bool[]>(held.size());
+    std::copy(held.begin(), held.end(), flags.get());
     const OwnerRef alive = sequence_.ref();
-    std::vector<bool> heldFlags = held;
-    std::unique_ptr<bool[]> flags(new bool[heldFlags.size() + 1]);
-    for (std::size_t i = 0; i < heldFlags.size(); ++i) flags[i] = heldFlags[i];
-    view_->spinReels(outcome_->stops, std::span<const bool>(flags.get(), heldFlags.size()), endless, [this, alive] {
+    view_->spinReels(outcome_->stops, std::span<const bool>(flags.get(), held.size()), endless, [this, alive] {
         if (!alive.alive()) return;
         view_->stopSound("reel_spin");
         landed_ = true;
@@ -264,10 +269,7 @@ SpinOutcome SlotController::decide(const std::vector<int>& drawn) {
         }
     }
     o.window = windowAt(machine_, o.stops);
-    if (wild_) {
-        wild_->StartSpinEventHandler(o.window);
-        wild_->EndSpinEventHandler(o.window);
-    }
+    if (wild_) wild_->EndSpinEventHandler(o.window);
     win_.setSelectedLinesCount(controls_->SelectedLinesCount());
     win_.SearchWinSymbols(o.window);
     bool lineWin = false;
@@ -613,7 +615,8 @@ void SlotController::FreeInputWinShow(std::function<void(bool needSpin)> onDone)
         if (onDone) onDone(needSpin());
         return;
     }
-    const double maxSeconds = needSpin() ? std::max(3.0, static_cast<double>(lineWinShowTime)) : 0.0;
+    const bool autoPlay = controls_->Auto() || controls_->HasFreeSpin();
+    const double maxSeconds = autoPlay ? std::max(3.0, static_cast<double>(lineWinShowTime)) : 0.0;
     const OwnerRef alive = sequence_.ref();
     auto reported = std::make_shared<bool>(false);
     view_->showWinLinesInTurn(outcome_->presentation, winLineFlashing == WinLineFlashing::Sequenced, maxSeconds,
