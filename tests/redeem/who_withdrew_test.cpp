@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <algorithm>
+#include <cstdio>
 #include <set>
 
 #include "redeem/server_time_helper.hpp"
@@ -18,17 +19,28 @@ class WhoWithdrewTest : public ::testing::Test {
 
 std::int64_t secondsOf(const std::string& text) {
     // "h:mm tt MMM dd, yyyy" in UTC, e.g. "7:27 PM Nov 18, 2021".
-    static const std::regex form(R"((\d{1,2}):(\d{2}) (AM|PM) ([A-Z][a-z]{2}) (\d{2}), (\d{4}))");
-    std::smatch m;
-    if (!std::regex_match(text, m, form)) return -1;
+    int hour = 0;
+    int minute = 0;
+    int day = 0;
+    int year = 0;
+    char half[3] = {};
+    char month[4] = {};
+    int used = 0;
+    if (std::sscanf(text.c_str(), "%d:%2d %2s %3s %2d, %4d%n", &hour, &minute, half, month, &day, &year,
+                    &used) != 6 ||
+        used != static_cast<int>(text.size()) || text.find(':') > 2 || text[text.find(':') + 3] != ' ') {
+        return -1;
+    }
     static const std::vector<std::string> months = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                     "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    const int month =
-        static_cast<int>(std::find(months.begin(), months.end(), m[4].str()) - months.begin()) + 1;
-    int hour = std::stoi(m[1]) % 12 + (m[3] == "PM" ? 12 : 0);
-    const auto day = std::chrono::sys_days{std::chrono::year{std::stoi(m[6])} / month / std::stoi(m[5])};
-    return std::chrono::duration_cast<std::chrono::seconds>(day.time_since_epoch()).count() + hour * 3600 +
-           std::stoi(m[2]) * 60;
+    const auto m = std::find(months.begin(), months.end(), std::string(month));
+    const std::string tt(half);
+    if (m == months.end() || (tt != "AM" && tt != "PM") || hour < 1 || hour > 12) return -1;
+    const int h24 = hour % 12 + (tt == "PM" ? 12 : 0);
+    const auto date =
+        std::chrono::sys_days{std::chrono::year{year} / static_cast<int>(m - months.begin() + 1) / day};
+    return std::chrono::duration_cast<std::chrono::seconds>(date.time_since_epoch()).count() + h24 * 3600 +
+           minute * 60;
 }
 
 TEST_F(WhoWithdrewTest, TimesFallOneToTenDaysBeforeTheFallbackMoment) {
