@@ -11,7 +11,7 @@ class JackPot;
 // the free spins, the win counters and the mini-game progress bar. The panel itself lives with the
 // spin flow, above this layer, and implements this.
 class MachineControls {
-public:
+  public:
     virtual ~MachineControls() = default;
 
     [[nodiscard]] virtual int LineBet() const = 0;

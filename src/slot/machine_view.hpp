@@ -31,7 +31,7 @@ struct WinPresentation {
 // Celebrations only present: the coins of a win are credited by the conductor before any popup
 // opens, so a big-win popup counts up what was already paid and credits nothing.
 class MachineView {
-public:
+  public:
     virtual ~MachineView() = default;
 
     // Turns the reels to the final `stops` (held reels, flagged in `held`, stay put). Endless: the

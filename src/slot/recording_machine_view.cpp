@@ -9,10 +9,14 @@ namespace slots {
 namespace {
 std::string gradeName(WinGrade grade) {
     switch (grade) {
-        case WinGrade::Big: return "Big";
-        case WinGrade::Mega: return "Mega";
-        case WinGrade::Super: return "Super";
-        case WinGrade::None: break;
+        case WinGrade::Big:
+            return "Big";
+        case WinGrade::Mega:
+            return "Mega";
+        case WinGrade::Super:
+            return "Super";
+        case WinGrade::None:
+            break;
     }
     return "None";
 }
@@ -66,7 +70,8 @@ void RecordingMachineView::showWinLinesInTurn(const WinPresentation& win, bool s
     note("showWinLinesInTurn lines=" + std::to_string(win.lines.size()) + (sequenced ? " sequenced" : ""));
     linesShowing_ = true;
     linesOwner_.endAll();
-    const double wait = maxSeconds > 0.0 && maxSeconds < timing_.linesFirstPass ? maxSeconds : timing_.linesFirstPass;
+    const double wait =
+        maxSeconds > 0.0 && maxSeconds < timing_.linesFirstPass ? maxSeconds : timing_.linesFirstPass;
     scheduler().after(linesOwner_, wait, std::move(firstPass));
 }
 
@@ -80,7 +85,9 @@ void RecordingMachineView::showJackpotWin(int index, std::int64_t amount) {
     note("showJackpotWin " + std::to_string(index) + " " + std::to_string(amount));
 }
 
-void RecordingMachineView::closeJackpotWin(int index) { note("closeJackpotWin " + std::to_string(index)); }
+void RecordingMachineView::closeJackpotWin(int index) {
+    note("closeJackpotWin " + std::to_string(index));
+}
 
 void RecordingMachineView::raiseCoinText(std::int64_t amount, double seconds, std::function<void()> done) {
     note("raiseCoinText " + std::to_string(amount));
@@ -117,9 +124,13 @@ void RecordingMachineView::showMessage(const std::string& text, double seconds) 
     messages_.push_back(text);
 }
 
-void RecordingMachineView::playSound(std::string_view name) { note("playSound " + std::string(name)); }
+void RecordingMachineView::playSound(std::string_view name) {
+    note("playSound " + std::string(name));
+}
 
-void RecordingMachineView::stopSound(std::string_view name) { note("stopSound " + std::string(name)); }
+void RecordingMachineView::stopSound(std::string_view name) {
+    note("stopSound " + std::string(name));
+}
 
 std::vector<std::string> RecordingMachineView::callsStartingWith(std::string_view prefix) const {
     std::vector<std::string> out;

@@ -13,7 +13,7 @@ namespace slots {
 // A machine screen with nothing on it, for headless runs and tests: it writes down what it was asked
 // to do, and every wait ends after its own time on the game clock (0 by default: at the next frame).
 class RecordingMachineView final : public MachineView {
-public:
+  public:
     struct Timing {
         double reelsLand = 2.0;
         double linesFirstPass = 1.0;
@@ -64,7 +64,7 @@ public:
     // The reels of an endless spin land this long after stopReels.
     double endlessStopDelay = 0.5;
 
-private:
+  private:
     void note(std::string line) { calls_.push_back(std::move(line)); }
     void later(double seconds, std::function<void()> fn);
 

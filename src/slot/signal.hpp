@@ -12,7 +12,7 @@ namespace slots {
 // raised: the raise works on the listeners connected when it began, and skips one disconnected since.
 template <class... Args>
 class Signal {
-public:
+  public:
     using Id = std::size_t;
 
     Id connect(std::function<void(Args...)> fn) {
@@ -36,7 +36,7 @@ public:
     }
     [[nodiscard]] std::size_t size() const { return slots_.size(); }
 
-private:
+  private:
     struct Slot {
         Id id;
         std::function<void(Args...)> fn;

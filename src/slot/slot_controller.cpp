@@ -24,7 +24,9 @@ SlotController*& currentSlot() {
     return current;
 }
 
-int prefsFlag(const char* key) { return prefs().getInt(key, 0); }
+int prefsFlag(const char* key) {
+    return prefs().getInt(key, 0);
+}
 
 void setPrefsFlag(const char* key) {
     prefs().setInt(key, 1);
@@ -34,7 +36,8 @@ void setPrefsFlag(const char* key) {
 std::int64_t jackpotIncrement(const JackPot& jp) {
     const JackPotData& d = jp.data();
     if (d.incType == JackPotIncType::Percent) {
-        return static_cast<std::int64_t>(static_cast<double>(d.startAmount) * static_cast<double>(d.incValue) / 100.0);
+        return static_cast<std::int64_t>(static_cast<double>(d.startAmount) *
+                                         static_cast<double>(d.incValue) / 100.0);
     }
     return d.incValue;
 }
@@ -67,8 +70,8 @@ std::int64_t SpinOutcome::total() const {
     return w;
 }
 
-SlotController::SlotController(Machine machine, MachineControls& controls, MachineView& view, SpinServices services,
-                               MachineFeatures features, Random* random)
+SlotController::SlotController(Machine machine, MachineControls& controls, MachineView& view,
+                               SpinServices services, MachineFeatures features, Random* random)
     : machine_(std::move(machine)),
       controls_(&controls),
       view_(&view),
@@ -81,14 +84,19 @@ SlotController::~SlotController() {
     if (currentSlot() == this) currentSlot() = nullptr;
 }
 
-SlotController* SlotController::CurrentSlot() { return currentSlot(); }
+SlotController* SlotController::CurrentSlot() {
+    return currentSlot();
+}
 
-bool SlotController::rdmOn() const { return services_.isRdmEnabled && services_.isRdmEnabled(); }
+bool SlotController::rdmOn() const {
+    return services_.isRdmEnabled && services_.isRdmEnabled();
+}
 
 void SlotController::start() {
     if (started_) return;
     needToShowTutorialWinLine = prefsFlag("tutorial_win_line") == 0;
-    if (!rdmOn() || (prefsFlag("free_pp") > 0 && prefsFlag("free_am") > 0 && isMachine(MACHINE_ID_MYSTERIOUS))) {
+    if (!rdmOn() ||
+        (prefsFlag("free_pp") > 0 && prefsFlag("free_am") > 0 && isMachine(MACHINE_ID_MYSTERIOUS))) {
         removeSymbolFromInAllReel(machine_, SYMBOL_NAME_AMAZON);
         removeSymbolFromInAllReel(machine_, SYMBOL_NAME_PAYPAL);
     }
@@ -103,7 +111,8 @@ void SlotController::start() {
     }
     StartSpinEvent.connect([this] { GameEvents::SpinEvent()(machine_.machineID); });
     AnyWinEvent.connect([this] { GameEvents::WinEvent()(machine_.machineID); });
-    WinCoinsEvent.connect([this](double c) { GameEvents::WinCoinsEvent()(machine_.machineID, static_cast<int>(c)); });
+    WinCoinsEvent.connect(
+        [this](double c) { GameEvents::WinCoinsEvent()(machine_.machineID, static_cast<int>(c)); });
 
     if (!machine_.isMiniGame && prefsFlag("ingame_tutorial") == 0) {
         setPrefsFlag("ingame_tutorial");
@@ -126,21 +135,28 @@ void SlotController::leave() {
     owner_.endAll();
     if (SpinJournal::open()) {
         const std::int64_t paid = SpinJournal::complete();
-        if (paid > 0) log::info("machine: left mid-spin; the rest of its win was paid: " + std::to_string(paid));
+        if (paid > 0)
+            log::info("machine: left mid-spin; the rest of its win was paid: " + std::to_string(paid));
     }
     if (currentSlot() == this) currentSlot() = nullptr;
 }
 
-bool SlotController::needSpin() const { return controls_->Auto() || playFreeSpins; }
+bool SlotController::needSpin() const {
+    return controls_->Auto() || playFreeSpins;
+}
 
-void SlotController::after(double seconds, const Next& next) { scheduler().after(sequence_, seconds, next); }
+void SlotController::after(double seconds, const Next& next) {
+    scheduler().after(sequence_, seconds, next);
+}
 
 void SlotController::waitForPopups(const Next& next) {
-    scheduler().waitUntil(sequence_, [this] { return !isShowingPopup; }, next);
+    scheduler().waitUntil(
+        sequence_, [this] { return !isShowingPopup; }, next);
 }
 
 void SlotController::waitForMessageLayer(const Next& next) {
-    scheduler().waitUntil(sequence_, [this] { return !view_->messagePopupOpen(); }, next);
+    scheduler().waitUntil(
+        sequence_, [this] { return !view_->messagePopupOpen(); }, next);
 }
 
 std::function<void()> SlotController::popupShown(const Next& next) {
@@ -190,7 +206,8 @@ void SlotController::runSpin(bool endless) {
 
     outcome_ = decide(drawn);
     reels_->clearArrangedWin();
-    for (int i = 0; i < reels_->count(); ++i) reels_->reel(i).restOn(outcome_->stops[static_cast<std::size_t>(i)]);
+    for (int i = 0; i < reels_->count(); ++i)
+        reels_->reel(i).restOn(outcome_->stops[static_cast<std::size_t>(i)]);
     restingStops_ = outcome_->stops;
 
     // The bet leaves the balance in the same save that records what this spin will pay, before the
@@ -211,11 +228,12 @@ void SlotController::runSpin(bool endless) {
     const auto flags = std::make_unique<bool[]>(held.size());
     std::copy(held.begin(), held.end(), flags.get());
     const OwnerRef alive = sequence_.ref();
-    view_->spinReels(outcome_->stops, std::span<const bool>(flags.get(), held.size()), endless, [this, alive] {
-        if (!alive.alive()) return;
-        view_->stopSound("reel_spin");
-        landed_ = true;
-    });
+    view_->spinReels(outcome_->stops, std::span<const bool>(flags.get(), held.size()), endless,
+                     [this, alive] {
+                         if (!alive.alive()) return;
+                         view_->stopSound("reel_spin");
+                         landed_ = true;
+                     });
     scheduler().every(sequence_, 0.2, [this] {
         if (!landed_) return true;
         after(0.2, [this] { this->landed(); });
@@ -290,11 +308,13 @@ SpinOutcome SlotController::decide(const std::vector<int>& drawn) {
                          win_.GetPayMultiplier();
     if (machine_.useLineBetMultiplier) coins *= controls_->LineBet();
     o.coins = coins;
-    o.freeSpins = static_cast<int>(static_cast<std::int64_t>(win_.GetWinSpins()) * win_.GetFreeSpinsMultiplier());
+    o.freeSpins =
+        static_cast<int>(static_cast<std::int64_t>(win_.GetWinSpins()) * win_.GetFreeSpinsMultiplier());
     o.presentation.lines = win_.GetWinLines();
     for (const int l : o.presentation.lines) o.presentation.lineWins.push_back(*win_.lineWin(l));
     if (win_.scatterWin) o.presentation.scatterCells = win_.scatterWin->symbols;
-    for (const auto& j : o.jackpots) o.presentation.jackpotCells.push_back(j.jackpot->WinSymbols.value_or(std::vector<Cell>{}));
+    for (const auto& j : o.jackpots)
+        o.presentation.jackpotCells.push_back(j.jackpot->WinSymbols.value_or(std::vector<Cell>{}));
     return o;
 }
 
@@ -342,8 +362,9 @@ void SlotController::WinShow(std::function<void()> onDone) {
             waitForPopups(next);
         })
         .doing([this] {
-            if (outcome_) view_->showWinEffects(outcome_->presentation, winLineFlashing == WinLineFlashing::All,
-                                                winSymbolParticles);
+            if (outcome_)
+                view_->showWinEffects(outcome_->presentation, winLineFlashing == WinLineFlashing::All,
+                                      winSymbolParticles);
         })
         .then([this](const Next& next) { payJackpots(0, next); })
         .then([this](const Next& next) { payLines(next); })
@@ -438,9 +459,15 @@ void SlotController::bigWin(const Next& next) {
         // The coins were paid with the lines; the celebration only counts them up.
         const auto closed = popupShown([] {});
         switch (grade) {
-            case WinGrade::Super: view_->playSound("win_super"); break;
-            case WinGrade::Mega: view_->playSound("win_mega"); break;
-            default: view_->playSound("win_big"); break;
+            case WinGrade::Super:
+                view_->playSound("win_super");
+                break;
+            case WinGrade::Mega:
+                view_->playSound("win_mega");
+                break;
+            default:
+                view_->playSound("win_big");
+                break;
         }
         Vibration::strong();
         view_->showBigWin(grade, c, closed);
@@ -494,10 +521,12 @@ void SlotController::collect(Currency currency, const std::string& eventName, st
 
 void SlotController::cashSymbolChecks() {
     if (!rdmOn()) return;
-    if (spinCount == 1 && isMachine(MACHINE_ID_MYSTERIOUS) && win_.hasWinLineWithSymbolCount(paypalSymbolId, 5)) {
+    if (spinCount == 1 && isMachine(MACHINE_ID_MYSTERIOUS) &&
+        win_.hasWinLineWithSymbolCount(paypalSymbolId, 5)) {
         collect(Currency::PayPal, "FreePP", [this] { freePayPalTutorial(); });
     }
-    if (spinCount == 5 && isMachine(MACHINE_ID_MYSTERIOUS) && win_.hasWinLineWithSymbolCount(amazonSymbolId, 5)) {
+    if (spinCount == 5 && isMachine(MACHINE_ID_MYSTERIOUS) &&
+        win_.hasWinLineWithSymbolCount(amazonSymbolId, 5)) {
         collect(Currency::Amazon, "FreeAM", [this] { isShowingPopup = false; });
         removeSymbolFromInAllReel(machine_, SYMBOL_NAME_PAYPAL);
         removeSymbolFromInAllReel(machine_, SYMBOL_NAME_AMAZON);
@@ -555,8 +584,8 @@ void SlotController::experience(bool won, const Next& next) {
     after(0.2, [this, won, next] {
         if (won) isShownUpRdmEvent = true;
         levelUp([this, next] {
-            const bool rating = LevelHelper::levelInt() == 2 && services_.ratingAllowed && services_.ratingAllowed() &&
-                                services_.showRating;
+            const bool rating = LevelHelper::levelInt() == 2 && services_.ratingAllowed &&
+                                services_.ratingAllowed() && services_.showRating;
             if (!rating) return next();
             after(0.2, [this, next] {
                 services_.showRating(popupShown([] {}));
@@ -607,7 +636,8 @@ void SlotController::superBox(const Next& next) {
 }
 
 void SlotController::finishAutoRun() {
-    if (controls_->Auto() && controls_->AutoSpinsCounter() >= controls_->AutoSpinCount()) controls_->ResetAutoSpinsMode();
+    if (controls_->Auto() && controls_->AutoSpinsCounter() >= controls_->AutoSpinCount())
+        controls_->ResetAutoSpinsMode();
 }
 
 void SlotController::FreeInputWinShow(std::function<void(bool needSpin)> onDone) {
@@ -619,8 +649,8 @@ void SlotController::FreeInputWinShow(std::function<void(bool needSpin)> onDone)
     const double maxSeconds = autoPlay ? std::max(3.0, static_cast<double>(lineWinShowTime)) : 0.0;
     const OwnerRef alive = sequence_.ref();
     auto reported = std::make_shared<bool>(false);
-    view_->showWinLinesInTurn(outcome_->presentation, winLineFlashing == WinLineFlashing::Sequenced, maxSeconds,
-                              [this, alive, reported, onDone = std::move(onDone)] {
+    view_->showWinLinesInTurn(outcome_->presentation, winLineFlashing == WinLineFlashing::Sequenced,
+                              maxSeconds, [this, alive, reported, onDone = std::move(onDone)] {
                                   if (!alive.alive() || *reported) return;
                                   *reported = true;
                                   if (onDone) onDone(needSpin());
@@ -658,7 +688,9 @@ void SlotController::WinEffectsShow(bool flashingLines, bool showSymbolParticles
     if (outcome_) view_->showWinEffects(outcome_->presentation, flashingLines, showSymbolParticles);
 }
 
-void SlotController::WinShowCancel() { view_->stopWinEffects(); }
+void SlotController::WinShowCancel() {
+    view_->stopWinEffects();
+}
 
 void SlotController::ResetWin() {
     win_.ResetWin();
@@ -671,7 +703,8 @@ void SlotController::onClickPiggyBank() {
         return;
     }
     if (services_.toast) {
-        services_.toast(text::format("Spin more {0} times to activate piggy bank", 5 - piggyBankStockedTimes), 1.5);
+        services_.toast(text::format("Spin more {0} times to activate piggy bank", 5 - piggyBankStockedTimes),
+                        1.5);
     }
 }
 

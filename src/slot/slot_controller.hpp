@@ -62,7 +62,7 @@ struct SpinOutcome {
 // loss. The spin states decide when; the control panel owns bet, lines and counters; the screen
 // draws. Every wait of a sequence is bound to this machine: leave() ends them all.
 class SlotController {
-public:
+  public:
     static constexpr int BIGWIN_RATIO = slots::BIGWIN_RATIO;
     static constexpr int MEGAWIN_RATIO = slots::MEGAWIN_RATIO;
     static constexpr int SUPERWIN_RATIO = slots::SUPERWIN_RATIO;
@@ -141,7 +141,7 @@ public:
     bool winSymbolParticles = true;
     float lineWinShowTime = 5.0f;
 
-private:
+  private:
     using Next = StepSequence::Next;
 
     void runSpin(bool endless);

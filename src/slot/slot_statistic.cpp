@@ -24,10 +24,16 @@ void SlotStatistic::add(StatisticData record) {
     while (r.list.size() > kMaxRecords) r.list.pop_front();
 }
 
-const std::deque<StatisticData>& SlotStatistic::list() { return records().list; }
+const std::deque<StatisticData>& SlotStatistic::list() {
+    return records().list;
+}
 
-std::int64_t SlotStatistic::startCoins() { return records().startCoins.value_or(0); }
+std::int64_t SlotStatistic::startCoins() {
+    return records().startCoins.value_or(0);
+}
 
-void SlotStatistic::clear() { records() = Records{}; }
+void SlotStatistic::clear() {
+    records() = Records{};
+}
 
 }  // namespace slots

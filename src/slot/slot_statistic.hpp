@@ -22,7 +22,7 @@ struct StatisticData {
 
 // The spins of the run, the oldest dropped past kMaxRecords. Kept in memory only.
 class SlotStatistic {
-public:
+  public:
     static constexpr std::size_t kMaxRecords = 10000;
     static void add(StatisticData record);
     [[nodiscard]] static const std::deque<StatisticData>& list();

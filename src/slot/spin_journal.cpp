@@ -15,9 +15,15 @@ namespace slots {
 namespace {
 
 Json toJson(const JournaledSpin& s) {
-    return Json{{"seq", s.seq},           {"machine", s.machine},         {"bet", s.bet},
-                {"free", s.freeSpin},     {"stops", s.stops},             {"lineWin", s.lineWin},
-                {"jackpots", s.jackpotWins}, {"freeSpins", s.freeSpinsWon}, {"paid", s.paid}};
+    return Json{{"seq", s.seq},
+                {"machine", s.machine},
+                {"bet", s.bet},
+                {"free", s.freeSpin},
+                {"stops", s.stops},
+                {"lineWin", s.lineWin},
+                {"jackpots", s.jackpotWins},
+                {"freeSpins", s.freeSpinsWon},
+                {"paid", s.paid}};
 }
 
 std::optional<JournaledSpin> fromJson(const Json& j) {
@@ -102,7 +108,8 @@ std::int64_t JournaledSpin::win() const {
 
 JournaledSpin SpinJournal::begin(JournaledSpin spin) {
     if (auto previous = open()) {
-        log::warn("spin journal: spin " + std::to_string(previous->seq) + " was still open; paying what it owes");
+        log::warn("spin journal: spin " + std::to_string(previous->seq) +
+                  " was still open; paying what it owes");
         commit(notePayment(*previous, previous->win()));
     }
     spin.seq = static_cast<std::uint64_t>(protectedPrefs().getLong(kSeqKey, 0)) + 1;
@@ -143,9 +150,13 @@ std::vector<JournaledSpin> SpinJournal::lastSpins() {
     return out;
 }
 
-std::int64_t SpinJournal::totalBets() { return protectedPrefs().getLong(kTotalBetsKey, 0); }
+std::int64_t SpinJournal::totalBets() {
+    return protectedPrefs().getLong(kTotalBetsKey, 0);
+}
 
-std::int64_t SpinJournal::totalWins() { return protectedPrefs().getLong(kTotalWinsKey, 0); }
+std::int64_t SpinJournal::totalWins() {
+    return protectedPrefs().getLong(kTotalWinsKey, 0);
+}
 
 std::optional<SettledSpin> settleInterruptedSpin() {
     CoinHelper::initCoins();
@@ -166,7 +177,8 @@ void writeLastSpins(std::ostream& out) {
     const auto spins = SpinJournal::lastSpins();
     if (spins.empty()) out << "No spins yet.\n";
     for (const JournaledSpin& s : spins) {
-        out << "#" << s.seq << " " << s.machine << (s.freeSpin ? " free" : "") << " bet " << s.bet << " stops";
+        out << "#" << s.seq << " " << s.machine << (s.freeSpin ? " free" : "") << " bet " << s.bet
+            << " stops";
         for (const int stop : s.stops) out << ' ' << stop;
         out << " win " << s.win();
         if (!s.jackpotWins.empty()) {

@@ -30,7 +30,7 @@ struct JournaledSpin {
 //   the save that pays the last coin also closes the spin.
 // A spin that is still open at the next start is settled once by settleInterruptedSpin().
 class SpinJournal {
-public:
+  public:
     static constexpr const char* kOpenKey = "spin_journal_open";
     static constexpr const char* kLastKey = "spin_journal_last";
     static constexpr const char* kSeqKey = "spin_journal_seq";

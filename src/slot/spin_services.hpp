@@ -14,7 +14,8 @@ struct SpinServices {
     // The redeem economy is on (cash symbols, cash events).
     std::function<bool()> isRdmEnabled;
     // Shows a cash collect for `currency` under `eventName`; `done` runs exactly once.
-    std::function<void(Currency currency, const std::string& eventName, std::function<void()> done)> showCollect;
+    std::function<void(Currency currency, const std::string& eventName, std::function<void()> done)>
+        showCollect;
     // A rating request may be shown now.
     std::function<bool()> ratingAllowed;
     std::function<void(std::function<void()> closed)> showRating;

@@ -14,11 +14,13 @@ namespace slots {
 // when it is done, at once or from a timer or a popup's callback. The flow is bound to an owner:
 // once the owner's work ends, `next` does nothing, so a late callback cannot move a dead flow on.
 class StepSequence {
-public:
+  public:
     using Next = std::function<void()>;
     using Step = std::function<void(const Next& next)>;
 
-    explicit StepSequence(const Owner& owner) : state_(std::make_shared<State>()) { state_->owner = owner.ref(); }
+    explicit StepSequence(const Owner& owner) : state_(std::make_shared<State>()) {
+        state_->owner = owner.ref();
+    }
 
     StepSequence& then(Step step) {
         state_->steps.push_back(std::move(step));
@@ -33,7 +35,7 @@ public:
     }
     void start() const { run(state_); }
 
-private:
+  private:
     struct State {
         std::vector<Step> steps;
         std::size_t index = 0;

@@ -47,7 +47,9 @@ PlayableMachine::PlayableMachine(Machine machine, MachineView& view, SlotControl
     if (hold_) hold_->ChangeBetMultiplierEvent = [this](int) { controls_.holdMultiplierChanged(); };
 }
 
-PlayableMachine::~PlayableMachine() { controls_.ChangeActivityEvent.disconnect(activityLink_); }
+PlayableMachine::~PlayableMachine() {
+    controls_.ChangeActivityEvent.disconnect(activityLink_);
+}
 
 void PlayableMachine::open() {
     controller_.start();
@@ -55,6 +57,8 @@ void PlayableMachine::open() {
     states_.start();
 }
 
-void PlayableMachine::leave() { controller_.leave(); }
+void PlayableMachine::leave() {
+    controller_.leave();
+}
 
 }  // namespace slots

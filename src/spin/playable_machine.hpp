@@ -19,9 +19,9 @@ class MachineView;
 // conductor, the two spin buttons and the spin flow, wired together. The screen creates one when it
 // opens, feeds it the pointer input and draws what it reads from it.
 class PlayableMachine {
-public:
-    PlayableMachine(Machine machine, MachineView& view, SlotControlsSettings settings = {}, SpinServices services = {},
-                    MachineFeatures features = {}, Random* random = nullptr);
+  public:
+    PlayableMachine(Machine machine, MachineView& view, SlotControlsSettings settings = {},
+                    SpinServices services = {}, MachineFeatures features = {}, Random* random = nullptr);
     ~PlayableMachine();
     PlayableMachine(const PlayableMachine&) = delete;
     PlayableMachine& operator=(const PlayableMachine&) = delete;
@@ -39,7 +39,7 @@ public:
     [[nodiscard]] const std::vector<std::unique_ptr<JackPot>>& jackpots() const { return jackpots_; }
     [[nodiscard]] HoldFeature* hold() { return hold_.get(); }
 
-private:
+  private:
     std::vector<std::unique_ptr<JackPot>> jackpots_;
     std::unique_ptr<HoldFeature> hold_;
     SlotController controller_;

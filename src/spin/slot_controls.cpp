@@ -54,8 +54,9 @@ SlotControls::SlotControls(const Machine& machine, SlotControlsSettings settings
     // A jackpot is listed once, by its first appearance, and only when it can be told apart by name.
     for (JackPot* jp : jackpots) {
         if (jp == nullptr || !jp->active || jp->data().jpName.empty()) continue;
-        const bool seen = std::any_of(jackpots_.begin(), jackpots_.end(),
-                                      [&](const JackPot* other) { return other->data().jpName == jp->data().jpName; });
+        const bool seen = std::any_of(jackpots_.begin(), jackpots_.end(), [&](const JackPot* other) {
+            return other->data().jpName == jp->data().jpName;
+        });
         if (!seen) jackpots_.push_back(jp);
     }
 }
@@ -71,7 +72,9 @@ void SlotControls::open() {
     Refresh();
 }
 
-int SlotControls::payLinesCount() const { return static_cast<int>(machine_->lines.size()); }
+int SlotControls::payLinesCount() const {
+    return static_cast<int>(machine_->lines.size());
+}
 
 void SlotControls::SetLineBet(int step) {
     const int bet = std::clamp(step, 1, settings_.maxLineBet) * LINE_BET_PER_STEP;
@@ -96,9 +99,13 @@ void SlotControls::SetSelectedLinesCount(int count, bool burn) {
     ChangeTotalBetEvent(TotalBet());
 }
 
-int SlotControls::HoldMultipler() const { return hold_ != nullptr ? std::max(1, hold_->GetMultiplier()) : 1; }
+int SlotControls::HoldMultipler() const {
+    return hold_ != nullptr ? std::max(1, hold_->GetMultiplier()) : 1;
+}
 
-void SlotControls::holdMultiplierChanged() { ChangeTotalBetEvent(TotalBet()); }
+void SlotControls::holdMultiplierChanged() {
+    ChangeTotalBetEvent(TotalBet());
+}
 
 std::int64_t SlotControls::TotalBet() const {
     return static_cast<std::int64_t>(lineBet_) * selectedLines_ * HoldMultipler();
@@ -112,7 +119,9 @@ bool SlotControls::ApplyBet() {
     return true;
 }
 
-std::int64_t SlotControls::takeAcceptedBet() { return std::exchange(acceptedBet_, 0); }
+std::int64_t SlotControls::takeAcceptedBet() {
+    return std::exchange(acceptedBet_, 0);
+}
 
 void SlotControls::SetFreeSpinsCount(int count) {
     const int n = std::max(0, count);
@@ -167,7 +176,9 @@ void SlotControls::refreshAutoGroup() {
     if (auto_) autoGroupText_ = text::format("AUTO SPIN {0}", autoSpinCount_ - autoSpinsCounter_ + 1);
 }
 
-void SlotControls::SetControlActivity(bool activity) { SetControlActivity(activity, activity, activity); }
+void SlotControls::SetControlActivity(bool activity) {
+    SetControlActivity(activity, activity, activity);
+}
 
 void SlotControls::SetControlActivity(bool activity, bool spinButtonActivity) {
     SetControlActivity(activity, spinButtonActivity, activity);
@@ -179,9 +190,13 @@ void SlotControls::SetControlActivity(bool activity, bool spinButtonActivity, bo
     ChangeActivityEvent(activity_);
 }
 
-void SlotControls::SetSpinButtonText(const std::string& text) { spinText_ = text; }
+void SlotControls::SetSpinButtonText(const std::string& text) {
+    spinText_ = text;
+}
 
-void SlotControls::JPWinCancel() { JPWinCancelEvent(); }
+void SlotControls::JPWinCancel() {
+    JPWinCancelEvent();
+}
 
 void SlotControls::Refresh() {
     winCounter_.countTo(0);
@@ -216,22 +231,34 @@ float SlotControls::storedMiniGameProgress(const std::string& machineID) {
     return it != holder.end() ? it->second : 0.0f;
 }
 
-std::vector<bool> SlotControls::heldReels() const { return hold_ != nullptr ? hold_->GetHoldReels() : std::vector<bool>{}; }
+std::vector<bool> SlotControls::heldReels() const {
+    return hold_ != nullptr ? hold_->GetHoldReels() : std::vector<bool>{};
+}
 
-std::string SlotControls::lineBetText() const { return text::toText(lineBet_); }
+std::string SlotControls::lineBetText() const {
+    return text::toText(lineBet_);
+}
 
-std::string SlotControls::linesText() const { return text::toText(selectedLines_); }
+std::string SlotControls::linesText() const {
+    return text::toText(selectedLines_);
+}
 
 std::string SlotControls::totalBetText() const {
     const std::int64_t bet = TotalBet();
     return bet < 10 ? text::toText(bet) : text::formatNumber(bet, settings_.coinsFormat);
 }
 
-std::string SlotControls::autoSpinCountText() const { return text::toText(autoSpinCount_); }
+std::string SlotControls::autoSpinCountText() const {
+    return text::toText(autoSpinCount_);
+}
 
-std::string SlotControls::freeSpinLabel() const { return freeSpins_ > 0 ? "Free" : ""; }
+std::string SlotControls::freeSpinLabel() const {
+    return freeSpins_ > 0 ? "Free" : "";
+}
 
-std::string SlotControls::freeSpinCountText() const { return freeSpins_ > 0 ? text::toText(freeSpins_) : ""; }
+std::string SlotControls::freeSpinCountText() const {
+    return freeSpins_ > 0 ? text::toText(freeSpins_) : "";
+}
 
 std::string SlotControls::infoText() const {
     if (infoFromCounter_) {

@@ -44,13 +44,13 @@ struct ControlActivity {
 // A counting win text: it jumps down at once and counts up at 100 coins a second, taking between
 // 0.5 and 2 seconds.
 class WinCounter {
-public:
+  public:
     WinCounter() = default;
     void countTo(std::int64_t amount);
     [[nodiscard]] double value() const { return value_; }
     [[nodiscard]] double target() const { return to_; }
 
-private:
+  private:
     double value_ = 0.0;
     double from_ = 0.0;
     double to_ = 0.0;
@@ -63,7 +63,7 @@ private:
 // pressed, the win counters and the mini-game progress. The screen draws what it reads here and
 // listens to the change notifications.
 class SlotControls final : public MachineControls {
-public:
+  public:
     static constexpr int LINE_BET_PER_STEP = 100;
 
     SlotControls(const Machine& machine, SlotControlsSettings settings, HoldFeature* hold = nullptr,
@@ -182,7 +182,7 @@ public:
     Signal<const ControlActivity&> ChangeActivityEvent;
     Signal<> JPWinCancelEvent;
 
-private:
+  private:
     void refreshAutoGroup();
     [[nodiscard]] int payLinesCount() const;
 

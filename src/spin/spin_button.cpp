@@ -6,11 +6,14 @@
 namespace slots {
 
 SpinButtonBehavior::SpinButtonBehavior(SlotControls& controls) : controls_(&controls) {
-    modeListener_ = controls.ChangeAutoSpinModeEvent.connect([this](bool) { SetSpinModeText(controls_->Auto()); });
+    modeListener_ =
+        controls.ChangeAutoSpinModeEvent.connect([this](bool) { SetSpinModeText(controls_->Auto()); });
     SetSpinModeText(controls.Auto());
 }
 
-SpinButtonBehavior::~SpinButtonBehavior() { controls_->ChangeAutoSpinModeEvent.disconnect(modeListener_); }
+SpinButtonBehavior::~SpinButtonBehavior() {
+    controls_->ChangeAutoSpinModeEvent.disconnect(modeListener_);
+}
 
 void SpinButtonBehavior::SetSpinModeText(bool autoMode) {
     label_ = autoMode ? autoSpinModeText : singleSpinModeText;
@@ -49,14 +52,18 @@ void SpinButtonBehavior::pointerUp() {
     SetSpinModeText(controls_->Auto());
 }
 
-void SpinButtonBehavior::pointerExit() { up_ = true; }
+void SpinButtonBehavior::pointerExit() {
+    up_ = true;
+}
 
 AutoSpinButtonBehavior::AutoSpinButtonBehavior(SlotControls& controls) : controls_(&controls) {
     modeListener_ = controls.ChangeAutoSpinModeEvent.connect([this](bool on) { SetPressed(on); });
     SetPressed(controls.Auto());
 }
 
-AutoSpinButtonBehavior::~AutoSpinButtonBehavior() { controls_->ChangeAutoSpinModeEvent.disconnect(modeListener_); }
+AutoSpinButtonBehavior::~AutoSpinButtonBehavior() {
+    controls_->ChangeAutoSpinModeEvent.disconnect(modeListener_);
+}
 
 void AutoSpinButtonBehavior::pointerUp() {
     up_ = true;

@@ -12,7 +12,7 @@ class SlotControls;
 // The spin button: turns pointer input into a press, a long press reached while still held, a click,
 // and the click that ends a long press. Its label tells whether auto mode is on.
 class SpinButtonBehavior {
-public:
+  public:
     static constexpr double longPressTime = 2.0;
     inline static const std::string autoSpinModeText = "AUTO";
     inline static const std::string singleSpinModeText = "Hold for AutoSpin";
@@ -40,7 +40,7 @@ public:
     Signal<> LongPressClickEvent;
     Signal<> onClick;
 
-private:
+  private:
     SlotControls* controls_;
     Signal<bool>::Id modeListener_ = 0;
     bool interactable_ = true;
@@ -55,7 +55,7 @@ private:
 // The auto-spin button: every press and release on it is a click; it looks pressed while auto mode
 // is on.
 class AutoSpinButtonBehavior {
-public:
+  public:
     explicit AutoSpinButtonBehavior(SlotControls& controls);
     ~AutoSpinButtonBehavior();
     AutoSpinButtonBehavior(const AutoSpinButtonBehavior&) = delete;
@@ -72,7 +72,7 @@ public:
 
     Signal<> ClickEvent;
 
-private:
+  private:
     SlotControls* controls_;
     Signal<bool>::Id modeListener_ = 0;
     bool interactable_ = true;

@@ -26,10 +26,12 @@ void SpinFlowState::ExitTo(State* nextState) {
 void SpinFlowState::attach() {
     detach();
     SpinButtonBehavior& spin = states_->spinButton;
-    links_.emplace_back(&spin.PointerDownEvent, spin.PointerDownEvent.connect([this] { Spin_PointerDown(); }));
+    links_.emplace_back(&spin.PointerDownEvent,
+                        spin.PointerDownEvent.connect([this] { Spin_PointerDown(); }));
     links_.emplace_back(&spin.LongPointerDownEvent,
                         spin.LongPointerDownEvent.connect([this] { Spin_LongPointerDown(); }));
-    links_.emplace_back(&spin.LongPressClickEvent, spin.LongPressClickEvent.connect([this] { LongPressSpin_Click(); }));
+    links_.emplace_back(&spin.LongPressClickEvent,
+                        spin.LongPressClickEvent.connect([this] { LongPressSpin_Click(); }));
     links_.emplace_back(&spin.ClickEvent, spin.ClickEvent.connect([this] { Spin_Click(); }));
     AutoSpinButtonBehavior& autoSpin = states_->autoSpinButton;
     links_.emplace_back(&autoSpin.ClickEvent, autoSpin.ClickEvent.connect([this] { AutoSpin_Click(); }));
@@ -52,7 +54,7 @@ void SpinFlowState::freeSpinsOrSpinText() {
 namespace {
 
 class IddleState final : public SpinFlowState {
-public:
+  public:
     using SpinFlowState::SpinFlowState;
     [[nodiscard]] std::string name() const override { return "IddleState"; }
     void entered() override {
@@ -71,7 +73,7 @@ public:
 };
 
 class PreSpinState final : public SpinFlowState {
-public:
+  public:
     using SpinFlowState::SpinFlowState;
     [[nodiscard]] std::string name() const override { return "PreSpinState"; }
     void entered() override {
@@ -98,7 +100,7 @@ public:
 };
 
 class NormalSpinState final : public SpinFlowState {
-public:
+  public:
     using SpinFlowState::SpinFlowState;
     [[nodiscard]] std::string name() const override { return "NormalSpinState"; }
     void entered() override {
@@ -110,7 +112,7 @@ public:
 };
 
 class AutoSpinState final : public SpinFlowState {
-public:
+  public:
     using SpinFlowState::SpinFlowState;
     [[nodiscard]] std::string name() const override { return "AutoSpinState"; }
     void entered() override {
@@ -125,7 +127,7 @@ public:
 };
 
 class EndLessSpinState final : public SpinFlowState {
-public:
+  public:
     using SpinFlowState::SpinFlowState;
     [[nodiscard]] std::string name() const override { return "EndlessSpinState"; }
     void entered() override {
@@ -137,7 +139,7 @@ public:
     void Spin_Click() override { stop(); }
     void LongPressSpin_Click() override { stop(); }
 
-private:
+  private:
     void stop() {
         stateObject->StopSlot();
         controls->SetControlActivity(false, false, false);
@@ -146,7 +148,7 @@ private:
 };
 
 class FreeSpinState final : public SpinFlowState {
-public:
+  public:
     using SpinFlowState::SpinFlowState;
     [[nodiscard]] std::string name() const override { return "FreeSpinState"; }
     void entered() override {
@@ -160,7 +162,7 @@ public:
     void LongPressSpin_Click() override { autoOff(); }
     void AutoSpin_Click() override { autoOff(); }
 
-private:
+  private:
     void autoOff() {
         controls->ResetAutoSpinsMode();
         controls->SetControlActivity(false, false, false);
@@ -168,14 +170,16 @@ private:
 };
 
 class SpinState final : public SpinFlowState {
-public:
+  public:
     SpinState(SpinStateMachine& states, SlotController& controller)
         : SpinFlowState(states, controller),
           normal_(states, controller),
           free_(states, controller),
           auto_(states, controller),
           endless_(states, controller) {}
-    [[nodiscard]] std::string name() const override { return subState != nullptr ? subState->name() : "SpinState"; }
+    [[nodiscard]] std::string name() const override {
+        return subState != nullptr ? subState->name() : "SpinState";
+    }
     void EnterFrom(State* previousState) override {
         State* chosen = nullptr;
         if (controls->FreeSpins() > 0) {
@@ -195,7 +199,7 @@ public:
         subState = nullptr;
     }
 
-private:
+  private:
     NormalSpinState normal_;
     FreeSpinState free_;
     AutoSpinState auto_;
@@ -203,7 +207,7 @@ private:
 };
 
 class WinState final : public SpinFlowState {
-public:
+  public:
     using SpinFlowState::SpinFlowState;
     [[nodiscard]] std::string name() const override { return "WinState"; }
     void entered() override {
@@ -217,7 +221,7 @@ public:
     void LongPressSpin_Click() override { autoOff(); }
     void AutoSpin_Click() override { autoOff(); }
 
-private:
+  private:
     void autoOff() {
         if (!controls->Auto()) return;
         controls->ResetAutoSpinsMode();
@@ -227,7 +231,7 @@ private:
 
 // The two states that rest between spins while their presentation still runs.
 class OpenInputState : public SpinFlowState {
-public:
+  public:
     OpenInputState(SpinStateMachine& states, SlotController& controller, bool loose)
         : SpinFlowState(states, controller), loose_(loose) {}
 
@@ -267,7 +271,7 @@ public:
         stateMachine->ChangeState(states_->preSpin.get());
     }
 
-private:
+  private:
     void autoOff() {
         controls->ResetAutoSpinsMode();
         setInputActivity();
@@ -287,22 +291,29 @@ private:
 };
 
 class FreeInputWinState final : public OpenInputState {
-public:
-    FreeInputWinState(SpinStateMachine& states, SlotController& controller) : OpenInputState(states, controller, false) {}
+  public:
+    FreeInputWinState(SpinStateMachine& states, SlotController& controller)
+        : OpenInputState(states, controller, false) {}
     [[nodiscard]] std::string name() const override { return "FreeInputWinState"; }
 };
 
 class LooseState final : public OpenInputState {
-public:
-    LooseState(SpinStateMachine& states, SlotController& controller) : OpenInputState(states, controller, true) {}
+  public:
+    LooseState(SpinStateMachine& states, SlotController& controller)
+        : OpenInputState(states, controller, true) {}
     [[nodiscard]] std::string name() const override { return "LooseState"; }
 };
 
 }  // namespace
 
-SpinStateMachine::SpinStateMachine(SlotController& controller_, SlotControls& controls_, SpinButtonBehavior& spinButton_,
-                                   AutoSpinButtonBehavior& autoSpinButton_, MachineView& view_)
-    : controller(controller_), controls(controls_), spinButton(spinButton_), autoSpinButton(autoSpinButton_), view(view_) {
+SpinStateMachine::SpinStateMachine(SlotController& controller_, SlotControls& controls_,
+                                   SpinButtonBehavior& spinButton_, AutoSpinButtonBehavior& autoSpinButton_,
+                                   MachineView& view_)
+    : controller(controller_),
+      controls(controls_),
+      spinButton(spinButton_),
+      autoSpinButton(autoSpinButton_),
+      view(view_) {
     idle = std::make_unique<IddleState>(*this, controller);
     win = std::make_unique<WinState>(*this, controller);
     freeInputWin = std::make_unique<FreeInputWinState>(*this, controller);
@@ -319,7 +330,9 @@ SpinStateMachine::~SpinStateMachine() {
     if (machine.CurrentState != nullptr) machine.CurrentState->ExitTo(nullptr);
 }
 
-void SpinStateMachine::start() { machine.Initialize(idle.get()); }
+void SpinStateMachine::start() {
+    machine.Initialize(idle.get());
+}
 
 std::string SpinStateMachine::currentName() const {
     return machine.CurrentState != nullptr ? machine.CurrentState->name() : std::string();

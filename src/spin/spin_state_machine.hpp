@@ -18,7 +18,7 @@ class SpinStateMachine;
 
 // A state of the spin flow: it listens to the two spin buttons only while it is current.
 class SpinFlowState : public State<SlotController> {
-public:
+  public:
     SpinFlowState(SpinStateMachine& states, SlotController& controller);
 
     void EnterFrom(State* previousState) override;
@@ -30,7 +30,7 @@ public:
     virtual void Spin_Click() {}
     virtual void AutoSpin_Click() {}
 
-protected:
+  protected:
     virtual void entered() {}
     void attach();
     void detach();
@@ -41,16 +41,16 @@ protected:
     SpinStateMachine* states_;
     SlotControls* controls;
 
-private:
+  private:
     std::vector<std::pair<Signal<>*, Signal<>::Id>> links_;
 };
 
 // The spin flow of one machine screen: its states, created in the order the flow needs them, and the
 // one handler that ends every kind of spin.
 class SpinStateMachine {
-public:
+  public:
     SpinStateMachine(SlotController& controller, SlotControls& controls, SpinButtonBehavior& spinButton,
-               AutoSpinButtonBehavior& autoSpinButton, MachineView& view);
+                     AutoSpinButtonBehavior& autoSpinButton, MachineView& view);
     ~SpinStateMachine();
     SpinStateMachine(const SpinStateMachine&) = delete;
     SpinStateMachine& operator=(const SpinStateMachine&) = delete;
@@ -73,7 +73,7 @@ public:
     std::unique_ptr<SpinFlowState> spin;
     std::unique_ptr<SpinFlowState> preSpin;
 
-private:
+  private:
     std::size_t endWinCalc_ = 0;
 };
 

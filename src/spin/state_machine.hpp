@@ -10,7 +10,7 @@ class StateMachine;
 // One state of a machine of states run for an owning object of type T. Every operation is empty here.
 template <class T>
 class State {
-public:
+  public:
     State(T& owner, StateMachine<T>& machine) : stateObject(&owner), stateMachine(&machine) {}
     virtual ~State() = default;
     State(const State&) = delete;
@@ -32,7 +32,7 @@ public:
 // before the outer EnterFrom returns, and that EnterFrom must do nothing after it.
 template <class T>
 class StateMachine {
-public:
+  public:
     void Initialize(State<T>* state) {
         CurrentState = state;
         state->EnterFrom(nullptr);

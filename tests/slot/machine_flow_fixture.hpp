@@ -21,7 +21,8 @@ namespace slots::testing {
 
 // A 3 × 3 machine whose every cell shows "K", so each spin is known in advance: the one line pays
 // `pay`, and the row may also win free spins and a jackpot over all nine cells.
-inline Machine alwaysWinningMachine(int pay, int freeSpins = 0, long jackpotStart = -1, bool lineBetMultiplier = true) {
+inline Machine alwaysWinningMachine(int pay, int freeSpins = 0, long jackpotStart = -1,
+                                    bool lineBetMultiplier = true) {
     Json doc = Json::parse(R"({
         "machineID": "test",
         "symbols": [{"name": "Wild"}, {"name": "P"}, {"name": "K"}],
@@ -33,8 +34,11 @@ inline Machine alwaysWinningMachine(int pay, int freeSpins = 0, long jackpotStar
     doc["payTable"][0]["freeSpins"] = freeSpins;
     doc["useLineBetMultiplier"] = lineBetMultiplier;
     if (jackpotStart >= 0) {
-        doc["jackPots"] = Json::array({{{"jpName", "Grand"}, {"jp_symbol_id", 2}, {"symbolsCount", 9},
-                                        {"startAmount", jackpotStart}, {"incValue", 0}}});
+        doc["jackPots"] = Json::array({{{"jpName", "Grand"},
+                                        {"jp_symbol_id", 2},
+                                        {"symbolsCount", 9},
+                                        {"startAmount", jackpotStart},
+                                        {"incValue", 0}}});
     }
     MachineLoad load = parseMachine(doc.dump(), "always_winning.json");
     if (!load) ADD_FAILURE() << load.error;
@@ -57,7 +61,7 @@ inline Machine neverWinningMachine() {
 
 // The control panel reduced to its numbers.
 class FakeControls final : public MachineControls {
-public:
+  public:
     int lineBet = 100;
     int lines = 1;
     bool autoMode = false;
@@ -75,7 +79,9 @@ public:
 
     [[nodiscard]] int LineBet() const override { return lineBet; }
     [[nodiscard]] int SelectedLinesCount() const override { return lines; }
-    [[nodiscard]] std::int64_t TotalBet() const override { return static_cast<std::int64_t>(lineBet) * lines; }
+    [[nodiscard]] std::int64_t TotalBet() const override {
+        return static_cast<std::int64_t>(lineBet) * lines;
+    }
     [[nodiscard]] bool Auto() const override { return autoMode; }
     [[nodiscard]] int AutoSpinsCounter() const override { return autoCounter; }
     [[nodiscard]] int AutoSpinCount() const override { return autoCount; }
@@ -98,7 +104,7 @@ public:
 
 // Fresh stores, clock, balance and experience for every test.
 class MachineFlowTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         scheduler().clear();
         tweens().killAll();

@@ -15,7 +15,7 @@ namespace slots::testing {
 namespace {
 
 class SlotControllerFlow : public MachineFlowTest {
-protected:
+  protected:
     // Builds the conductor over `machine`; the jackpots of the machine are handed to the panel.
     SlotController& make(Machine machine, SpinServices services = {}) {
         for (const JackPotData& d : machine.jackPots) {
@@ -55,7 +55,8 @@ protected:
 
     [[nodiscard]] std::size_t indexOf(const std::string& prefix) const {
         const auto& calls = view.calls();
-        const auto it = std::find_if(calls.begin(), calls.end(), [&](const std::string& c) { return c.starts_with(prefix); });
+        const auto it = std::find_if(calls.begin(), calls.end(),
+                                     [&](const std::string& c) { return c.starts_with(prefix); });
         return static_cast<std::size_t>(it - calls.begin());
     }
 
@@ -114,8 +115,12 @@ TEST_F(SlotControllerFlow, CelebrationGradeFollowsTheWinOverTheTotalBet) {
         std::string popup;
     };
     // Total bet 100; without line-bet multiplication the row pays its coins as written.
-    const Case cases[] = {{300, ""}, {301, "showBigWin Big 301"}, {500, "showBigWin Big 500"},
-                          {501, "showBigWin Mega 501"}, {700, "showBigWin Mega 700"}, {701, "showBigWin Super 701"}};
+    const Case cases[] = {{300, ""},
+                          {301, "showBigWin Big 301"},
+                          {500, "showBigWin Big 500"},
+                          {501, "showBigWin Mega 501"},
+                          {700, "showBigWin Mega 700"},
+                          {701, "showBigWin Super 701"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.coins);
         SetUp();
@@ -263,7 +268,8 @@ TEST_F(SlotControllerFlow, MysteriousFirstSpinArrangesAPayPalRowAndCollectsIt) {
         collects.push_back(name);
         done();
     };
-    Machine machine = loadMachine(std::string(SLOTS_ASSETS_DIR) + "/machines/mysterious.json").machine.value();
+    Machine machine =
+        loadMachine(std::string(SLOTS_ASSETS_DIR) + "/machines/mysterious.json").machine.value();
     controls.lines = static_cast<int>(machine.lines.size());
     make(std::move(machine), services);
     spinToResult();

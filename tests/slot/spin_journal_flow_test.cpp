@@ -18,7 +18,7 @@ namespace {
 // The game on stores that keep only what was saved: a "crash" drops the conductor without leaving
 // the machine, and a restart builds new stores over the same disks.
 class SpinJournalFlow : public MachineFlowTest {
-protected:
+  protected:
     void SetUp() override {
         MachineFlowTest::SetUp();
         restart();
@@ -60,7 +60,9 @@ protected:
     }
 
     // The balance the journal accounts for: the start, minus every bet, plus every win paid.
-    [[nodiscard]] std::int64_t accounted() const { return start_ - SpinJournal::totalBets() + SpinJournal::totalWins(); }
+    [[nodiscard]] std::int64_t accounted() const {
+        return start_ - SpinJournal::totalBets() + SpinJournal::totalWins();
+    }
 
     DiskStores stores;
     FakeControls controls;

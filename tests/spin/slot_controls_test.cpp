@@ -1,3 +1,5 @@
+#include "spin/slot_controls.hpp"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -5,7 +7,6 @@
 #include <vector>
 
 #include "../slot/machine_flow_fixture.hpp"
-#include "spin/slot_controls.hpp"
 
 namespace slots::testing {
 namespace {
@@ -19,14 +20,15 @@ Machine machineWithLines(int lines) {
         "lines": [],
         "payTable": [{"line": [1, 1, 1], "pay": 1}]
     })");
-    for (int i = 0; i < lines; ++i) doc["lines"].push_back({{"number", i + 1}, {"cells", {i % 3 + 1, i % 3 + 1, i % 3 + 1}}});
+    for (int i = 0; i < lines; ++i)
+        doc["lines"].push_back({{"number", i + 1}, {"cells", {i % 3 + 1, i % 3 + 1, i % 3 + 1}}});
     MachineLoad load = parseMachine(doc.dump(), "panel.json");
     if (!load) ADD_FAILURE() << load.error;
     return load ? std::move(*load.machine) : Machine{};
 }
 
 class SlotControlsTest : public MachineFlowTest {
-protected:
+  protected:
     void SetUp() override {
         MachineFlowTest::SetUp();
         machine = machineWithLines(9);
@@ -57,7 +59,8 @@ TEST_F(SlotControlsTest, LineBetLadderClampsAtBothEndsWithoutNotifying) {
     panel->AddLineBet(-10);
     panel->SetMaxLineBet();
     EXPECT_EQ(lineBets, (std::vector<int>{200, 300, 100, 300}));
-    EXPECT_EQ(totals, (std::vector<std::int64_t>{1800, 2700, 900, 2700})) << "nine lines are played from the start";
+    EXPECT_EQ(totals, (std::vector<std::int64_t>{1800, 2700, 900, 2700}))
+        << "nine lines are played from the start";
 }
 
 TEST_F(SlotControlsTest, SelectedLinesStayWithinTheMachinesLines) {
@@ -75,7 +78,8 @@ TEST_F(SlotControlsTest, SelectedLinesStayWithinTheMachinesLines) {
     panel->LinesPlus_Click();
     panel->LinesMinus_Click();
     panel->LinesMinus_Click();
-    EXPECT_EQ(changes, (std::vector<std::pair<int, bool>>{{8, false}, {7, false}})) << "no change past the last line";
+    EXPECT_EQ(changes, (std::vector<std::pair<int, bool>>{{8, false}, {7, false}}))
+        << "no change past the last line";
 }
 
 TEST_F(SlotControlsTest, BetIsAcceptedOnlyWhenTheBalanceCoversIt) {

@@ -12,7 +12,7 @@ namespace slots::testing {
 namespace {
 
 class SpinButtonFlow : public MachineFlowTest {
-protected:
+  protected:
     void SetUp() override {
         MachineFlowTest::SetUp();
         machine = neverWinningMachine();
@@ -98,7 +98,8 @@ TEST_F(SpinButtonFlow, LabelShowsAutoAsSoonAsALongPressWillStartIt) {
         play(2.1);
         EXPECT_EQ(button->label(), c.duringLongPress);
         button->pointerUp();
-        EXPECT_EQ(button->label(), c.autoOn ? "AUTO" : "Hold for AutoSpin") << "after the release the label follows the mode";
+        EXPECT_EQ(button->label(), c.autoOn ? "AUTO" : "Hold for AutoSpin")
+            << "after the release the label follows the mode";
     }
 }
 

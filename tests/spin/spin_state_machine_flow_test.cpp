@@ -15,11 +15,11 @@ namespace {
 // A whole machine screen without a screen: the flow, the panel and the conductor over a recording
 // view, driven by taps on the two buttons.
 class SpinStateMachineFlow : public MachineFlowTest {
-protected:
+  protected:
     void make(Machine machine, SlotControlsSettings settings = {}, bool openPanel = true) {
         settings.defAutoSpins = autoSpins;
-        pm = std::make_unique<PlayableMachine>(std::move(machine), view, settings, SpinServices{}, MachineFeatures{},
-                                               &random_);
+        pm = std::make_unique<PlayableMachine>(std::move(machine), view, settings, SpinServices{},
+                                               MachineFeatures{}, &random_);
         if (openPanel) {
             pm->open();
         } else {
@@ -75,7 +75,8 @@ TEST_F(SpinStateMachineFlow, NormalSpinRunsFromIdleToTheFreeInputPhaseAndWaits) 
     EXPECT_EQ(pm->controls().activity(), (ControlActivity{false, false, false}));
     tap();  // the disabled button raises nothing
     run(20.0);
-    EXPECT_EQ(seen, (std::vector<std::string>{"IddleState", "NormalSpinState", "WinState", "FreeInputWinState"}));
+    EXPECT_EQ(seen,
+              (std::vector<std::string>{"IddleState", "NormalSpinState", "WinState", "FreeInputWinState"}));
     EXPECT_EQ(pm->controls().activity(), (ControlActivity{true, true, true}));
     EXPECT_EQ(CoinHelper::coins(), start - 100 + 200);
     tap();
@@ -161,8 +162,8 @@ TEST_F(SpinStateMachineFlow, FreeSpinsWonOnANormalSpinPlayThemselves) {
     tap();
     run(30.0);
     const std::vector<std::string> head(seen.begin(), seen.begin() + std::min<std::size_t>(seen.size(), 6));
-    EXPECT_EQ(head, (std::vector<std::string>{"IddleState", "NormalSpinState", "WinState", "FreeInputWinState",
-                                              "FreeSpinState", "WinState"}));
+    EXPECT_EQ(head, (std::vector<std::string>{"IddleState", "NormalSpinState", "WinState",
+                                              "FreeInputWinState", "FreeSpinState", "WinState"}));
     EXPECT_EQ(SpinJournal::totalBets(), 100) << "free spins cost nothing";
     EXPECT_GT(SpinJournal::lastSpins().size(), 2u);
     EXPECT_TRUE(SpinJournal::lastSpins().back().freeSpin);
