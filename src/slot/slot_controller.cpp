@@ -133,6 +133,8 @@ void SlotController::redeemSetUp() {
 void SlotController::leave() {
     sequence_.endAll();
     owner_.endAll();
+    // A jackpot left mid-display was paid (now, if not before): it starts again like any paid one.
+    for (JackPot* jp : std::exchange(jackpotsToReset_, {})) jp->ResetAmount();
     if (SpinJournal::open()) {
         const std::int64_t paid = SpinJournal::complete();
         if (paid > 0)
@@ -185,6 +187,7 @@ void SlotController::StopSlot() {
 
 void SlotController::runSpin(bool endless) {
     sequence_.endAll();
+    for (JackPot* jp : std::exchange(jackpotsToReset_, {})) jp->ResetAmount();
     if (!reels_) start();
     rng_->draw(*random_);
     const std::vector<int> drawn = rng_->GetRandSymbols();
@@ -218,7 +221,11 @@ void SlotController::runSpin(bool endless) {
     record.freeSpin = IsFreeSpin;
     record.stops = outcome_->stops;
     record.lineWin = outcome_->coins;
-    for (const auto& j : outcome_->jackpots) record.jackpotWins.push_back(j.amount);
+    for (const auto& j : outcome_->jackpots) {
+        record.jackpotWins.push_back(j.amount);
+        record.jackpotNames.push_back(j.jackpot->data().jpName);
+    }
+    for (const auto& j : outcome_->jackpots) jackpotsToReset_.push_back(j.jackpot);
     record.freeSpinsWon = outcome_->freeSpins;
     journaled_ = SpinJournal::begin(std::move(record));
 
@@ -423,6 +430,7 @@ void SlotController::payJackpots(std::size_t index, const Next& next) {
         after(closeEarly ? 5.0 : 3.0, [this, j, index, next, closeEarly] {
             if (closeEarly) view_->closeJackpotWin(j.index);
             j.jackpot->ResetAmount();
+            std::erase(jackpotsToReset_, j.jackpot);
             payJackpots(index + 1, next);
         });
     });

@@ -185,6 +185,7 @@ class SlotController {
     std::unique_ptr<WildFeature> wild_;
     std::vector<int> restingStops_;
     std::optional<SpinOutcome> outcome_;
+    std::vector<JackPot*> jackpotsToReset_;
     JournaledSpin journaled_;
     bool landed_ = false;
     bool endless_ = false;

@@ -9,6 +9,7 @@
 #include "platform/store/preferences.hpp"
 #include "progress/coin_helper.hpp"
 #include "shell/text_format.hpp"
+#include "slot/jackpot.hpp"
 
 namespace slots {
 
@@ -22,6 +23,7 @@ Json toJson(const JournaledSpin& s) {
                 {"stops", s.stops},
                 {"lineWin", s.lineWin},
                 {"jackpots", s.jackpotWins},
+                {"jackpotNames", s.jackpotNames},
                 {"freeSpins", s.freeSpinsWon},
                 {"paid", s.paid}};
 }
@@ -37,6 +39,7 @@ std::optional<JournaledSpin> fromJson(const Json& j) {
         s.stops = j.at("stops").get<std::vector<int>>();
         s.lineWin = j.at("lineWin").get<std::int64_t>();
         s.jackpotWins = j.value("jackpots", std::vector<std::int64_t>{});
+        s.jackpotNames = j.value("jackpotNames", std::vector<std::string>{});
         s.freeSpinsWon = j.value("freeSpins", 0);
         s.paid = j.value("paid", std::int64_t{0});
         return s;
@@ -164,6 +167,16 @@ std::optional<SettledSpin> settleInterruptedSpin() {
     if (!spin) return std::nullopt;
     SettledSpin settled;
     settled.paidNow = SpinJournal::complete();
+    // A jackpot the spin won was paid now, so it must not stand at its old amount to be won again.
+    // A stored amount below the start amount is raised to it when the machine next opens.
+    bool reset = false;
+    for (const std::string& name : spin->jackpotNames) {
+        const std::string key = JackPot::key(spin->machine, name);
+        if (!prefs().hasKey(key)) continue;
+        prefs().setString(key, "0");
+        reset = true;
+    }
+    if (reset && !prefs().save()) log::error("spin journal: the reset jackpots could not be saved");
     spin->paid += settled.paidNow;
     settled.spin = *spin;
     settled.message = text::format("Your last spin was interrupted. Its win of {0} coins was paid.",

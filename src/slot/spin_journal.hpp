@@ -17,6 +17,7 @@ struct JournaledSpin {
     std::vector<int> stops;
     std::int64_t lineWin = 0;  // lines and scatters
     std::vector<std::int64_t> jackpotWins;
+    std::vector<std::string> jackpotNames;  // one per entry of jackpotWins
     int freeSpinsWon = 0;
     std::int64_t paid = 0;  // coins of the win credited so far
 
@@ -61,7 +62,8 @@ struct SettledSpin {
 };
 
 // Run once at start-up, after the stores are installed: reads the balance, pays the open spin's
-// remaining win, closes it. Nothing when no spin is open.
+// remaining win, closes it, and lets the jackpots it won start again from their start amounts.
+// Nothing when no spin is open.
 [[nodiscard]] std::optional<SettledSpin> settleInterruptedSpin();
 
 // The text of `slots --last-spins`: the last spins kept, one a line, and the totals.

@@ -174,22 +174,26 @@ TEST_F(SlotControllerFlow, LossThatReachesALevelWaitsForTheLevelUpPopup) {
 }
 
 TEST_F(SlotControllerFlow, LeavingMidSequenceEndsItsWorkAndStillPaysTheWin) {
-    make(alwaysWinningMachine(6, 0, 5000));
+    Machine machine = alwaysWinningMachine(6, 0, 5000);
+    machine.jackPots[0].incValue = 1000;
+    make(std::move(machine));
     const std::int64_t start = CoinHelper::coins();
     view.timing().bigWin = 10.0;
     spinToResult();
     bool done = false;
     controller->WinShow([&] { done = true; });
     play(2.0);  // the jackpot is paid and shown; the lines wait for its 3 s
-    EXPECT_EQ(CoinHelper::coins(), start - 100 + 5000);
+    EXPECT_EQ(CoinHelper::coins(), start - 100 + 6000);
+    EXPECT_EQ(jackpots_[0]->Amount(), 6000);
     controller->leave();
-    EXPECT_EQ(CoinHelper::coins(), start - 100 + 5000 + 600) << "leaving pays what the spin still owed";
+    EXPECT_EQ(CoinHelper::coins(), start - 100 + 6000 + 600) << "leaving pays what the spin still owed";
     const std::size_t calls = view.calls().size();
     play(60.0);
     EXPECT_FALSE(done);
     EXPECT_EQ(view.calls().size(), calls) << "nothing of the machine runs after leaving";
-    EXPECT_EQ(CoinHelper::coins(), start - 100 + 5000 + 600);
+    EXPECT_EQ(CoinHelper::coins(), start - 100 + 6000 + 600);
     EXPECT_FALSE(SpinJournal::open());
+    EXPECT_EQ(jackpots_[0]->Amount(), 5000) << "the jackpot was paid, so it starts again";
 }
 
 TEST_F(SlotControllerFlow, LeavingWhileTheReelsTurnNeverRaisesTheResult) {

@@ -31,11 +31,13 @@ class SpinJournalFlow : public MachineFlowTest {
         CoinHelper::initCoins();
     }
 
-    void open(Machine machine) {
+    void open(Machine machine, bool saveJackpots = false) {
         jackpots_.clear();
         controls = FakeControls{};
         for (const JackPotData& d : machine.jackPots) {
-            jackpots_.push_back(std::make_unique<JackPot>(d, machine.machineID, nullptr));
+            jackpots_.push_back(
+                std::make_unique<JackPot>(d, machine.machineID, saveJackpots ? &prefs() : nullptr));
+            jackpots_.back()->Load();
             controls.jackpots.push_back(jackpots_.back().get());
         }
         controller = std::make_unique<SlotController>(std::move(machine), controls, view, SpinServices{},
@@ -121,6 +123,21 @@ TEST_F(SpinJournalFlow, SpinKilledBetweenItsJackpotAndItsLinesGetsOnlyTheRest) {
     EXPECT_EQ(settled->paidNow, 800);
     EXPECT_EQ(CoinHelper::coins(), start_ - 100 + 5800);
     EXPECT_EQ(CoinHelper::coins(), accounted());
+}
+
+TEST_F(SpinJournalFlow, JackpotPaidAtStartUpStartsAgainFromItsStartAmount) {
+    Machine machine = alwaysWinningMachine(1, 0, 5000);
+    machine.jackPots[0].incValue = 250;
+    open(machine, true);
+    jackpots_[0]->SetCount(90'000);
+    static_cast<void>(prefs().save());
+    spinToResult();
+    restart();
+    const auto settled = settleInterruptedSpin();
+    ASSERT_TRUE(settled);
+    EXPECT_EQ(settled->paidNow, 90'250 + 100);
+    open(machine, true);
+    EXPECT_EQ(jackpots_[0]->Amount(), 5000) << "the jackpot is not there to be won a second time";
 }
 
 TEST_F(SpinJournalFlow, FinishedAndLosingSpinsLeaveNothingToSettle) {
