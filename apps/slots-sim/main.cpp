@@ -129,7 +129,8 @@ int main(int argc, char** argv) {
         std::cout << "full cycle:          " << cycle.combinations << " combinations on " << workers << " threads in "
                   << slots::text::formatNumber(walkS, "0.000") << " s\n"
                   << "hit frequency:       " << percent(cycle.hitFrequency) << '\n'
-                  << "std dev per spin:    " << slots::text::formatNumber(cycle.stdDev, "0.0000") << " total bets\n"
+                  << "volatility:          " << slots::text::formatNumber(cycle.stdDev, "0.0000")
+                  << " total bets (standard deviation of one spin's win)\n"
                   << "max single-spin win: " << slots::text::formatNumber(cycle.maxWin, "0.00") << " total bets\n";
         if (bruteForce || !exact.exact) {
             std::cout << "RTP (full cycle):    " << percent(cycle.rtp) << '\n';

@@ -13,6 +13,12 @@ namespace slots {
 
 namespace {
 constexpr std::uint8_t kNoWild = 0xFD;
+// A line's result packed so that summing lines sums each field: pay in bits 0-31, free spins in
+// 32-54, one win in 55-63. The loader's limits (pay 100,000, free spins 1,000, 4,096 lines) keep
+// every sum inside its field.
+constexpr int kSpinsShift = 32;
+constexpr int kWinShift = 55;
+constexpr std::uint64_t kSpinsMask = (std::uint64_t{1} << (kWinShift - kSpinsShift)) - 1;
 constexpr int kLanes = 16;
 // Byte 14 of a window is never a cell; byte 15 holds the window's scatter count.
 constexpr std::uint8_t kMissingCell = 14;
@@ -81,7 +87,7 @@ FastEvaluator::FastEvaluator(const Machine& machine, Path widest) {
             if (!best) continue;
             const auto code = static_cast<std::size_t>(x * 8 + count);
             lineResult_[code] = static_cast<std::uint64_t>(best->pay) |
-                                (static_cast<std::uint64_t>(best->freeSpins) << 32) | (std::uint64_t{1} << 48);
+                                (static_cast<std::uint64_t>(best->freeSpins) << kSpinsShift) | (std::uint64_t{1} << kWinShift);
             linePayMult_[code] = best->payMult >= 2 ? best->payMult : 1;
             lineSpinsMult_[code] = best->freeSpinsMult != 0 ? best->freeSpinsMult : 1;
             multipliers_ = multipliers_ || linePayMult_[code] != 1 || lineSpinsMult_[code] != 1;
@@ -109,7 +115,7 @@ FastEvaluator::FastEvaluator(const Machine& machine, Path widest) {
             if (r == 0) continue;
             minWinCount_ = std::min(minWinCount_, count);
             const auto pay = static_cast<std::uint32_t>(r & 0xFFFFFFFFu);
-            const auto spins = static_cast<std::uint32_t>((r >> 32) & 0xFFFFu);
+            const auto spins = static_cast<std::uint32_t>((r >> kSpinsShift) & kSpinsMask);
             if (pay > 32767 || spins > 255) sumsInVectors_ = false;
             payLow_[count][x] = static_cast<std::uint8_t>(pay & 0xFF);
             payHigh_[count][x] = static_cast<std::uint8_t>(pay >> 8);
@@ -177,8 +183,8 @@ SpinResult FastEvaluator::finish(const std::uint8_t* codes, const std::uint16_t*
         }
     }
     result.linePay = static_cast<std::uint32_t>(sum & 0xFFFFFFFFu);
-    result.freeSpins = static_cast<std::uint32_t>((sum >> 32) & 0xFFFFu);
-    result.winLines = static_cast<std::uint32_t>(sum >> 48);
+    result.freeSpins = static_cast<std::uint32_t>((sum >> kSpinsShift) & kSpinsMask);
+    result.winLines = static_cast<std::uint32_t>(sum >> kWinShift);
     if (multipliers_) {
         for (int b = 0; b < blocks_; ++b) {
             for (unsigned bits = candidates[b]; bits != 0; bits &= bits - 1) {
@@ -463,6 +469,7 @@ SpinResult FastEvaluator::evaluate(std::span<const int> stops) const {
     }
     SpinResult result;
     std::uint64_t sum = 0;
+    std::uint32_t wins = 0;
     for (int l = 0; l < lines_; ++l) {
         const auto& cells = lineCells_[static_cast<std::size_t>(l)];
         const std::uint8_t x = windows[0][cells[0]];
@@ -473,15 +480,18 @@ SpinResult FastEvaluator::evaluate(std::span<const int> stops) const {
             count += c == x || (sub && c == wild_);
         }
         const auto code = static_cast<std::size_t>(x) * 8 + static_cast<std::size_t>(count);
-        sum += lineResult_[code];
+        const std::uint64_t packed = lineResult_[code];
+        // This path serves machines with thousands of lines: wins are counted outside the packing.
+        sum += packed & ((std::uint64_t{1} << kWinShift) - 1);
+        wins += static_cast<std::uint32_t>(packed >> kWinShift);
         if (multipliers_) {
             result.payMult *= linePayMult_[code];
             result.freeSpinsMult *= lineSpinsMult_[code];
         }
     }
     result.linePay = static_cast<std::uint32_t>(sum & 0xFFFFFFFFu);
-    result.freeSpins = static_cast<std::uint32_t>((sum >> 32) & 0xFFFFu);
-    result.winLines = static_cast<std::uint32_t>(sum >> 48);
+    result.freeSpins = static_cast<std::uint32_t>((sum >> kSpinsShift) & kSpinsMask);
+    result.winLines = wins;
     addScatter(result, scatters);
     return result;
 }

@@ -14,7 +14,6 @@ PayLine PayLine::copyRow() const {
     copy.freeSpins = freeSpins;
     copy.LineEvent = LineEvent;
     copy.payMult = payMult;
-    copy.showEvent = showEvent;
     return copy;
 }
 

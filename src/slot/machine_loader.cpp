@@ -93,13 +93,20 @@ int symbolIdAt(const Reader& r, int symbolCount, bool allowAny) {
     return id;
 }
 
-int nonNegative(const Reader& parent, const char* key, int fallback) {
+int nonNegative(const Reader& parent, const char* key, int fallback, int most) {
     if (!parent.has(key)) return fallback;
     const Reader r = parent.at(key);
     const int v = r.int32();
     if (v < 0) r.fail("must not be negative");
+    if (v > most) r.fail("more than " + std::to_string(most));
     return v;
 }
+
+// Limits far beyond any real design that keep a spin's sums of pays and free spins exact.
+constexpr int kMostPay = 100000;
+constexpr int kMostFreeSpins = 1000;
+constexpr int kMostMultiplier = 100;
+constexpr std::size_t kMostLines = 4096;
 
 Ease easeAt(const Reader& parent, const char* key) {
     if (!parent.has(key)) return Ease::Linear;
@@ -191,10 +198,12 @@ void readLines(const Reader& root, Machine& m) {
     m.burnLinesAtStart = root.boolOr("burnLinesAtStart", false);
     if (m.createAllPossibleLines) {
         m.createAllLines();
+        if (m.lines.size() > kMostLines) root.at("createAllPossibleLines").fail("more than 4096 lines");
         return;
     }
     const Reader list = root.at("lines");
     if (list.array().empty()) list.fail("a machine needs at least one pay line");
+    if (list.size() > kMostLines) list.fail("more than 4096 lines");
     for (std::size_t i = 0; i < list.size(); ++i) {
         const Reader l = list.at(i);
         l.object();
@@ -238,10 +247,10 @@ void readPayTable(const Reader& root, Machine& m) {
             hasSymbol = hasSymbol || (row.line[k] >= 0 && static_cast<int>(k) < m.reelsCount());
         }
         if (!hasSymbol) line.fail("a pay row without a symbol on the machine's reels");
-        row.pay = nonNegative(r, "pay", 0);
-        row.freeSpins = nonNegative(r, "freeSpins", 0);
-        row.payMult = nonNegative(r, "payMult", 1);
-        row.freeSpinsMult = nonNegative(r, "freeSpinsMult", 1);
+        row.pay = nonNegative(r, "pay", 0, kMostPay);
+        row.freeSpins = nonNegative(r, "freeSpins", 0, kMostFreeSpins);
+        row.payMult = nonNegative(r, "payMult", 1, kMostMultiplier);
+        row.freeSpinsMult = nonNegative(r, "freeSpinsMult", 1, kMostMultiplier);
         row.showEvent = r.boolOr("showEvent", false);
         row.LineEvent = r.textOr("LineEvent", "");
         m.payTable.push_back(std::move(row));
@@ -257,10 +266,10 @@ void readScatterPays(const Reader& root, Machine& m) {
         r.object();
         ScatterPay row;
         row.scattersCount = r.intOr("scattersCount", 3);
-        row.pay = nonNegative(r, "pay", 0);
-        row.freeSpins = nonNegative(r, "freeSpins", 0);
-        row.payMult = std::max(1, nonNegative(r, "payMult", 1));
-        row.freeSpinsMult = nonNegative(r, "freeSpinsMult", 1);
+        row.pay = nonNegative(r, "pay", 0, kMostPay);
+        row.freeSpins = nonNegative(r, "freeSpins", 0, kMostFreeSpins);
+        row.payMult = std::max(1, nonNegative(r, "payMult", 1, kMostMultiplier));
+        row.freeSpinsMult = nonNegative(r, "freeSpinsMult", 1, kMostMultiplier);
         row.WinEvent = r.textOr("WinEvent", "");
         m.scatterPayTable.push_back(std::move(row));
     }
@@ -311,7 +320,7 @@ void readFeatures(const Reader& root, Machine& m) {
     const Reader h = root.at("hold");
     h.object();
     m.hold.present = true;
-    m.hold.maxHold = nonNegative(h, "maxHold", m.reelsCount());
+    m.hold.maxHold = nonNegative(h, "maxHold", m.reelsCount(), kMaxReels);
     if (h.has("betMultiplier")) {
         const Reader bm = h.at("betMultiplier");
         if (bm.array().size() != 4) bm.fail("four multipliers: for 1, 2, 3 and 4 or more held reels");

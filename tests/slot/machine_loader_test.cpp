@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 
+#include "slot/fast_evaluator.hpp"
 #include "slot/machine.hpp"
+#include "slot/reel_motion.hpp"
+#include "slot/slot_math.hpp"
+#include "slot/win_evaluator.hpp"
 #include "slot_fixtures.hpp"
 
 namespace slots {
@@ -112,6 +117,66 @@ TEST(SymbolRemoval, RemovesEveryOccurrenceButNeverEmptiesAStrip) {
     EXPECT_EQ(m.reels[1].symbOrder, (std::vector<int>{0, 2, 4, 1, 2}));
     removeSymbolFromInAllReel(m, "Nothing");
     EXPECT_EQ(m.reels[1].symbOrder.size(), 5u);
+}
+
+}  // namespace
+}  // namespace slots
+
+namespace slots {
+namespace {
+
+// Whatever a designer's typo turns a value into, loading either refuses the file with a message or
+// yields a machine every part of the engine can run.
+TEST(MachineLoader, MangledFilesNeverBreakTheEngine) {
+    const Json values[] = {Json(-1), Json(0), Json(7), Json(255), Json(100001), Json(2147483647), Json(-7.5),
+                           Json("x"), Json::array(), Json::array({-1, 0}), Json::object(), Json(nullptr), Json(true)};
+    Random random(2024);
+    int loaded = 0;
+    int refused = 0;
+    for (const char* name : testing::kShippedMachines) {
+        Json original = Json::parse(std::ifstream(std::string(SLOTS_ASSETS_DIR) + "/machines/" + name + ".json"));
+        const Json flat = original.flatten();
+        std::vector<std::string> paths;
+        for (const auto& [path, value] : flat.items()) paths.push_back(path);
+        for (int trial = 0; trial < 150; ++trial) {
+            Json doc = flat;
+            for (int edit = 0; edit < 1 + static_cast<int>(random.below(3)); ++edit) {
+                doc[paths[random.below(static_cast<std::uint32_t>(paths.size()))]] =
+                    values[random.below(static_cast<std::uint32_t>(std::size(values)))];
+            }
+            Json mangled;
+            try {
+                mangled = doc.unflatten();
+            } catch (const Json::exception&) {
+                continue;
+            }
+            MachineLoad load = parseMachine(mangled.dump(), "mangled.json");
+            if (!load) {
+                EXPECT_EQ(load.error.rfind("mangled.json: /", 0), 0u) << load.error;
+                ++refused;
+                continue;
+            }
+            ++loaded;
+            const Machine& m = *load.machine;
+            const FastEvaluator fast(m);
+            WinController wins(m);
+            SlotReels reels(m, random);
+            RNG rng(m);
+            rng.draw(random);
+            const SpinResult res = fast.evaluate(rng.GetRandSymbols());
+            wins.SearchWinSymbols(windowAt(m, rng.GetRandSymbols()));
+            if (m.wildFeature == WildFeatureKind::None && m.payTableFull.size() < 5000) {
+                EXPECT_EQ(res.linePay, static_cast<std::uint32_t>(wins.GetLineWinCoins()));
+            }
+            reels.arrangeAWinRow("K", 5);
+            reels.RotateSlots(rng.GetRandSymbols(), {}, [] {});
+            reels.advance(1e12);  // a typo can make a spin last for ages, but it lands
+            EXPECT_FALSE(reels.spinning());
+            static_cast<void>(exactReturn(m));
+        }
+    }
+    EXPECT_GT(loaded, 0);
+    EXPECT_GT(refused, 0);
 }
 
 }  // namespace
