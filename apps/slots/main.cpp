@@ -150,6 +150,11 @@ int run(const Options& options, slots::PerfReport& perf) {
     st.root().findPath("scene")->destroyChildren();
     st.advance(0);
     if (!prefs().save()) log::warn("slots: the settings could not be saved on quit");
+    // The overlay's popups go now, while the services they unregister from still exist; left to
+    // the stage's own end, they would be deleted after those services at program exit.
+    session.reset();
+    st.overlayLayer().destroyChildren();
+    st.advance(0);
     if (runner && runner->failed()) {
         std::fprintf(stderr, "slots: %s: %s\n", options.script.c_str(), runner->failure().c_str());
         return 1;
