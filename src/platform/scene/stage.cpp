@@ -195,8 +195,9 @@ Node* Stage::findPath(std::string_view path) const {
 }
 
 Stage& stage() {
-    static Stage instance;
-    return instance;
+    // Never deleted: nodes left on it at exit may belong to services that are already gone.
+    static auto* instance = new Stage();
+    return *instance;
 }
 
 }  // namespace slots
