@@ -134,6 +134,30 @@ TEST_F(SlotControllerFlow, CelebrationGradeFollowsTheWinOverTheTotalBet) {
     }
 }
 
+TEST_F(SlotControllerFlow, MiniGameMachinePaysButNeverCelebratesOrLevels) {
+    std::vector<std::string> tutorials;
+    SpinServices services;
+    services.showTutorial = [&](const std::string& name, std::function<void()> ended) {
+        tutorials.push_back(name);
+        ended();
+    };
+    Machine machine = alwaysWinningMachine(8);
+    machine.isMiniGame = true;
+    make(std::move(machine), services);
+    LevelHelper::setXpToLocal(145);
+    const std::int64_t start = CoinHelper::coins();
+    controller->RunSlot();  // the panel accepts no bet on the mini slot
+    play(5.0);
+    ASSERT_TRUE(lastWin);
+    ASSERT_TRUE(winShowToEnd());
+    play(1.0);
+    EXPECT_EQ(CoinHelper::coins(), start + 800);
+    EXPECT_TRUE(view.callsStartingWith("showBigWin").empty());
+    EXPECT_TRUE(view.callsStartingWith("showLevelUp").empty());
+    EXPECT_EQ(LevelHelper::getCurrentXp(), 145);
+    EXPECT_TRUE(tutorials.empty());
+}
+
 TEST_F(SlotControllerFlow, ExperienceDependsOnTheBetAndTheResult) {
     struct Case {
         int lineBet;
