@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "ads/ad_manager.hpp"
+#include "minigames/mini_game_helper.hpp"
 #include "platform/core/log.hpp"
 #include "platform/device/device.hpp"
 #include "platform/scene/stage.hpp"
@@ -12,8 +13,10 @@
 #include "progress/level_helper.hpp"
 #include "progress/sound_manager.hpp"
 #include "redeem/init_info.hpp"
+#include "redeem/iphone_piece_helper.hpp"
 #include "redeem/location_helper.hpp"
 #include "redeem/rdm_api.hpp"
+#include "redeem/rdm_helper.hpp"
 #include "redeem/server_time_helper.hpp"
 #include "shell/back_press_handler.hpp"
 #include "shell/canvas_global.hpp"
@@ -43,8 +46,10 @@ InitScript::Services gameServices(const StartupOptions& options) {
     s.initCoins = [] { CoinHelper::initCoins(); };
     s.initLevel = [] { LevelHelper::initLevel(); };
     s.gameSettingInit = [] { GameSetting::init(); };
-    // Not in the game yet, so left empty: GameProgress, RatingHelper, MiniGameHelper,
-    // IphonePieceHelper, and RdmHelper's refresh after the reward service comes up.
+    // Not in the game yet, so left empty: GameProgress and RatingHelper.
+    s.miniGameInit = [] { MiniGameHelper::init(); };
+    s.iphonePieceInit = [] { IphonePieceHelper::init(); };
+    s.reInitRdmHelper = [] { RdmHelper::reInit(); };
     s.setTargetFrameRate = options.setTargetFrameRate;
     s.keepScreenAwake = options.keepScreenAwake;
     s.detectCountry = [] { LocationHelper::detectCountry(); };
@@ -63,6 +68,8 @@ InitScript::Services gameServices(const StartupOptions& options) {
 GameSession::GameSession(Stage& stage, StartupOptions options) {
     if (CanvasGlobal::instance() == nullptr) overlay_ = std::make_unique<CanvasGlobal>(stage.overlayLayer());
     stage.setBackHandler([] { BackPressHandler::onBackKey(); });
+    // The cash switch and the collect flow reach the layers below through hooks.
+    RdmHelper::installHooks();
 
     init_ = std::make_unique<InitScript>(gameServices(options), options.screenSize);
     init_->start();
