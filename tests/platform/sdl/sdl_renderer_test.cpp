@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <memory>
 
+#include "platform/core/log.hpp"
+#include "platform/scene/image.hpp"
 #include "platform/scene/panel.hpp"
 #include "platform/scene/stage.hpp"
 #include "platform/scene/text.hpp"
@@ -19,6 +21,7 @@
 #define STBI_ONLY_PNG
 #include <stb/stb_image.h>
 #pragma GCC diagnostic pop
+#include <stb/stb_image_write.h>
 
 namespace slots {
 namespace {
@@ -33,6 +36,8 @@ class SdlRendererTest : public ::testing::Test {
     void SetUp() override {
         WindowOptions options;
         options.headless = true;
+        options.assetsDir = assets_;
+        std::filesystem::create_directories(assets_ / "ui");
         std::string error;
         window = SdlWindow::open(options, error);
         ASSERT_NE(window, nullptr) << error;
@@ -68,6 +73,11 @@ class SdlRendererTest : public ::testing::Test {
         return p;
     }
 
+    void TearDown() override { std::filesystem::remove_all(assets_); }
+
+    const std::filesystem::path assets_ =
+        std::filesystem::temp_directory_path() /
+        ("slots_sdl_assets_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::unique_ptr<SdlWindow> window;
     Stage stage;
     Node* scene = nullptr;
@@ -120,6 +130,41 @@ TEST_F(SdlRendererTest, ClippingAndTextDrawWhereTheyShould) {
         }
     }
     EXPECT_GT(yellow, 2000);  // the glyphs are there, in their colour
+}
+
+TEST_F(SdlRendererTest, ImagesComeFromAssetsTintedAndAMissingOneIsLoggedOnce) {
+    // A 4x4 picture: white with a one-pixel black frame, so the 9-slice keeps a thin edge.
+    unsigned char png[4 * 4 * 4];
+    for (int i = 0; i < 16; ++i) {
+        const bool edge = i % 4 == 0 || i % 4 == 3 || i / 4 == 0 || i / 4 == 3;
+        png[i * 4 + 0] = png[i * 4 + 1] = png[i * 4 + 2] = edge ? 0 : 255;
+        png[i * 4 + 3] = 255;
+    }
+    ASSERT_NE(stbi_write_png((assets_ / "ui" / "frame.png").string().c_str(), 4, 4, 4, png, 16), 0);
+
+    panel({960, 540}, {1920, 1080}, Fill{Color::rgb(0x404040)});
+    auto& sliced = scene->emplaceChild<Image>("sliced", "ui/frame");
+    sliced.setPosition({400, 400});
+    sliced.setSize({200, 200});
+    sliced.setTint(Color::rgb(0xFF8000));
+    sliced.setNineSlice(NineSlice{1, 1, 1, 1});
+    auto& missing = scene->emplaceChild<Image>("missing", "ui/nothing_here");
+    missing.setPosition({1200, 400});
+    missing.setSize({200, 200});
+    log::setQuiet(true);
+    log::clearMessages();
+    frame();
+    frame();
+    log::setQuiet(false);
+
+    expectColor("tinted middle of the image", at(400, 400), 0xFF, 0x80, 0x00);
+    expectColor("its one-pixel edge", at(300, 400), 0, 0, 0);
+    expectColor("stays one pixel wide", at(305, 400), 0xFF, 0x80, 0x00);
+    expectColor("a missing image draws nothing", at(1200, 400), 0x40, 0x40, 0x40);
+    const std::string logged = log::lastMessages();
+    const auto first = logged.find("no image \"ui/nothing_here\"");
+    ASSERT_NE(first, std::string::npos) << logged;
+    EXPECT_EQ(logged.find("no image \"ui/nothing_here\"", first + 1), std::string::npos) << logged;
 }
 
 }  // namespace
