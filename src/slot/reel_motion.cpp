@@ -169,7 +169,8 @@ void SlotReels::start(std::span<const int> randSymb, std::span<const bool> holdR
     }
     for (std::size_t i = 0; i < reels_.size(); ++i) {
         if (useHold && holdReels[i]) continue;
-        reels_[i].NextRotateCylinderEase(turn, endless ? -1 : targets[i], [this] {
+        reels_[i].NextRotateCylinderEase(turn, endless ? -1 : targets[i], [this, i] {
+            if (onReelLanded) onReelLanded(static_cast<int>(i));
             if (--turningCount_ > 0) return;
             spinning_ = false;
             if (auto done = std::move(onDone_)) done();

@@ -95,6 +95,10 @@ public:
     [[nodiscard]] int count() const { return static_cast<int>(reels_.size()); }
     [[nodiscard]] const std::vector<int>& randsCache() const { return randsCache_; }
 
+    // Called with the reel's index as each started reel lands (the reel-stop sound), before the spin's
+    // own callback.
+    std::function<void(int)> onReelLanded;
+
 private:
     void start(std::span<const int> randSymb, std::span<const bool> holdReels, bool endless,
                std::function<void()> onDone);

@@ -154,6 +154,24 @@ TEST(ReelMotion, NormalSpinLandsEveryReelThenCallsBackOnce) {
     EXPECT_NEAR(reels.reel(0).angle(), step * (5 + 6), 1e-9) << "one extra revolution of 6 stops";
 }
 
+TEST(ReelMotion, ReelsLandInTheOrderOfTheirStartDelays) {
+    Json doc = testing::smallMachineJson();
+    doc["reels"][0]["spinStartDelay"] = 0.5;
+    doc["reels"][2]["spinStartDelay"] = 0.25;
+    const Machine m = testing::machineFrom(doc);
+    Random random(1);
+    SlotReels reels(m, random);
+    std::vector<int> landed;
+    reels.onReelLanded = [&](int reel) { landed.push_back(reel); };
+    bool done = false;
+    reels.RotateSlots(std::vector<int>{1, 1, 1}, {}, [&] {
+        done = true;
+        EXPECT_EQ(landed.size(), 3u) << "every reel has landed before the spin's callback";
+    });
+    for (int frame = 0; frame < 600 && !done; ++frame) reels.advance(1.0 / 60.0);
+    EXPECT_EQ(landed, (std::vector<int>{1, 2, 0}));
+}
+
 TEST(ReelMotion, SameStopCostsAFullRevolution) {
     Json doc = testing::smallMachineJson();
     doc["reels"][0]["symbOrder"] = {2};
