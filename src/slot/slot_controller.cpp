@@ -9,6 +9,7 @@
 #include "platform/core/scheduler.hpp"
 #include "platform/store/preferences.hpp"
 #include "progress/level_helper.hpp"
+#include "progress/sound_manager.hpp"
 #include "progress/vibration.hpp"
 #include "shell/text_format.hpp"
 #include "slot/jackpot.hpp"
@@ -63,6 +64,10 @@ Signal<const std::string&, int>& GameEvents::WinCoinsEvent() {
     static Signal<const std::string&, int> s;
     return s;
 }
+Signal<const std::string&, const std::string&, std::int64_t>& GameEvents::ChangeJackpotEvent() {
+    static Signal<const std::string&, const std::string&, std::int64_t> s;
+    return s;
+}
 
 std::int64_t SpinOutcome::total() const {
     std::int64_t w = coins;
@@ -100,6 +105,7 @@ void SlotController::start() {
         removeSymbolFromInAllReel(machine_, SYMBOL_NAME_AMAZON);
         removeSymbolFromInAllReel(machine_, SYMBOL_NAME_PAYPAL);
     }
+    if (SoundManager* sound = SoundManager::instance()) sound->setMaxScaledMusicVolume(0.5f);
     reels_ = std::make_unique<SlotReels>(machine_, *random_);
     rng_ = std::make_unique<RNG>(machine_);
     restingStops_ = reels_->stops();
@@ -121,7 +127,14 @@ void SlotController::start() {
         });
     }
     redeemSetUp();
+    EventManager::AddListener<RdmStatusChangedEvent>(*this);
+    if (services_.hideBanner) services_.hideBanner();
     started_ = true;
+}
+
+void SlotController::OnEvent(const RdmStatusChangedEvent& e) {
+    static_cast<void>(e);
+    redeemSetUp();
 }
 
 void SlotController::redeemSetUp() {
@@ -133,6 +146,7 @@ void SlotController::redeemSetUp() {
 void SlotController::leave() {
     sequence_.endAll();
     owner_.endAll();
+    EventManager::RemoveListener<RdmStatusChangedEvent>(*this);
     // A jackpot left mid-display was paid (now, if not before): it starts again like any paid one.
     for (JackPot* jp : std::exchange(jackpotsToReset_, {})) jp->ResetAmount();
     if (SpinJournal::open()) {
@@ -359,6 +373,7 @@ void SlotController::landed() {
         controls_->increaseProgressMiniGame(0.04f);
     }
     EndWinCalcEvent(o.hasWin);
+    if (services_.hideBanner) services_.hideBanner();
 }
 
 void SlotController::WinShow(std::function<void()> onDone) {

@@ -9,6 +9,8 @@
 
 #include "platform/core/owner.hpp"
 #include "platform/core/random.hpp"
+#include "shell/bus_events.hpp"
+#include "shell/event_manager.hpp"
 #include "slot/machine.hpp"
 #include "slot/machine_view.hpp"
 #include "slot/reel_motion.hpp"
@@ -32,6 +34,8 @@ struct GameEvents {
     static Signal<const std::string&>& SpinEvent();
     static Signal<const std::string&>& WinEvent();
     static Signal<const std::string&, int>& WinCoinsEvent();
+    // Machine id, jackpot name, amount.
+    static Signal<const std::string&, const std::string&, std::int64_t>& ChangeJackpotEvent();
 };
 
 // Which side features the machine screen carries.
@@ -61,7 +65,7 @@ struct SpinOutcome {
 // draw to the evaluated result, and then the long sequence that pays and celebrates a win or closes a
 // loss. The spin states decide when; the control panel owns bet, lines and counters; the screen
 // draws. Every wait of a sequence is bound to this machine: leave() ends them all.
-class SlotController {
+class SlotController : public Listener<RdmStatusChangedEvent> {
   public:
     static constexpr int BIGWIN_RATIO = slots::BIGWIN_RATIO;
     static constexpr int MEGAWIN_RATIO = slots::MEGAWIN_RATIO;
@@ -69,7 +73,7 @@ class SlotController {
 
     SlotController(Machine machine, MachineControls& controls, MachineView& view, SpinServices services = {},
                    MachineFeatures features = {}, Random* random = nullptr);
-    ~SlotController();
+    ~SlotController() override;
     SlotController(const SlotController&) = delete;
     SlotController& operator=(const SlotController&) = delete;
 
@@ -80,6 +84,7 @@ class SlotController {
     void leave();
     // The redeem economy was switched (on start and on its status change).
     void redeemSetUp();
+    void OnEvent(const RdmStatusChangedEvent& e) override;
 
     [[nodiscard]] static SlotController* CurrentSlot();
 

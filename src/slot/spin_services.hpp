@@ -36,6 +36,8 @@ struct SpinServices {
     std::function<void(const std::string& text, double seconds)> toast;
     // A rewarded ad for the add-wild booster: `onSuccess` or `onFailed` once. Empty: the ad manager.
     std::function<void(std::function<void()> onSuccess, std::function<void()> onFailed)> showRewardedAd;
+    // Hides the banner ad while the machine plays (the ad manager's hideBanner).
+    std::function<void()> hideBanner;
     // Counts a watched ad towards the redeem economy.
     std::function<void()> incShowAdNumber;
     // The break-piggy popup with the stocked coins; `closed` when it closes.

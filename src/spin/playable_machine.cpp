@@ -13,6 +13,9 @@ std::vector<std::unique_ptr<JackPot>> makeJackpots(const Machine& machine, bool 
     std::vector<std::unique_ptr<JackPot>> out;
     for (const JackPotData& d : machine.jackPots) {
         auto jp = std::make_unique<JackPot>(d, machine.machineID, saveData ? &prefs() : nullptr);
+        jp->ChangeJackpotEvent = [](const std::string& id, const std::string& name, std::int64_t amount) {
+            GameEvents::ChangeJackpotEvent()(id, name, amount);
+        };
         jp->Load();
         out.push_back(std::move(jp));
     }
