@@ -553,6 +553,7 @@ void SlotController::cashSymbolChecks() {
         collect(Currency::Amazon, "FreeAM", [this] { isShowingPopup = false; });
         removeSymbolFromInAllReel(machine_, SYMBOL_NAME_PAYPAL);
         removeSymbolFromInAllReel(machine_, SYMBOL_NAME_AMAZON);
+        StripsChangedEvent();
     }
     if (isMachine(MACHINE_ID_CHINA)) {
         if (win_.hasWinLineWithSymbolCount(paypalSymbolId, 3)) {

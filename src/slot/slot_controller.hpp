@@ -124,6 +124,8 @@ class SlotController : public Listener<RdmStatusChangedEvent> {
     Signal<> StartFreeGamesEvent;
     Signal<> EndFreeGamesEvent;
     Signal<> AnyWinShowEvent;
+    // The cash symbols left the strips (after the free Amazon collect): the reels are drawn anew.
+    Signal<> StripsChangedEvent;
 
     bool ReelsSpin = false;
     bool IsFreeSpin = false;
