@@ -11,6 +11,7 @@
 #include "perf_report.hpp"
 #include "placeholder_scenes.hpp"
 #include "spin/machine_screen.hpp"
+#include "ads/desktop_ads.hpp"
 #include "platform/audio/audio.hpp"
 #include "platform/core/frame_loop.hpp"
 #include "platform/core/log.hpp"
@@ -94,6 +95,11 @@ int run(const Options& options, slots::PerfReport& perf) {
         return std::make_unique<PlaceholderLobby>([] { (void)showPopupSetting(); }, [&quit] { quit = true; });
     });
     registerMachineScenes([] { SceneHelper::performSceneTransition(SN_LOBBY, 0.3, 0.1, 0.3); }, {});
+    // The ad SDK stand-in comes first: the start-up object asks it for the install attribution.
+    if (std::string adsError; !startDesktopAds({}, st.overlayLayer(), adsError)) {
+        std::fprintf(stderr, "slots: %s\n", adsError.c_str());
+        return 2;
+    }
     auto session = runStartup(st);
 
     std::unique_ptr<ScriptRunner> runner;
