@@ -305,17 +305,14 @@ SimulationStats simulate(const Machine& m, std::uint64_t paidSpins, int threads,
             const std::int64_t unit = chain.coins;
             hits += chain.hits;
             spins += chain.spins;
-            if (unit == 0) {
-                ++s.histogram[0];
-            } else {
-                const auto w = static_cast<std::uint64_t>(unit);
-                s.win += w;
-                s.win2 += static_cast<Wide>(w) * w;
-                s.max = std::max(s.max, unit);
-                std::size_t bin = 1;
-                for (std::size_t k = 1; k < coinEdges.size(); ++k) bin += unit >= coinEdges[k] ? 1 : 0;
-                ++s.histogram[bin];
-            }
+            // Branch-free: whether a paid spin wins, and how much, is as good as random.
+            const auto w = static_cast<std::uint64_t>(unit);
+            s.win += w;
+            s.win2 += static_cast<Wide>(w) * w;
+            s.max = std::max(s.max, unit);
+            std::size_t bin = unit > 0 ? 1 : 0;
+            for (std::size_t k = 1; k < coinEdges.size(); ++k) bin += unit >= coinEdges[k] ? 1 : 0;
+            ++s.histogram[bin];
             if (++sinceReport == kChunk) {
                 done.fetch_add(sinceReport, std::memory_order_relaxed);
                 sinceReport = 0;
