@@ -2,7 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
 #include "platform/core/json.hpp"
+#include "platform/core/paths.hpp"
+#include "platform/core/random.hpp"
+#include "redeem/rdm_pop_manager.hpp"
+#include "redeem_test_env.hpp"
 
 namespace slots {
 namespace {
@@ -166,6 +173,49 @@ TEST(RdmConfigParse, UnknownRuleKindKeepsItsParamUnchecked) {
     doc["data"]["mulit_currency"][0]["pop_rules"][0]["name"] = "event_with_moon_phase";
     doc["data"]["mulit_currency"][0]["pop_rules"][0]["param"] = "full";
     EXPECT_NE(RdmConfig::Parse(doc.dump()), nullptr);
+}
+
+// Damaged documents (bytes flipped, cut short, values swapped for other types) must be refused or
+// read, never crash the reader or the rules built from what it read.
+TEST(RdmConfigParse, DamagedDocumentsNeverThrow) {
+    testing::RedeemTestEnv env;
+    std::ifstream in(paths::assetsDir() / "redeem" / "config.json");
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    const std::string original = buffer.str();
+    Random random(99);
+    const std::vector<std::string> replacements = {
+        "null", "1", "-1", "\"\"", "[]", "{}", "true", "1e999", "\"-5\"", "\"1e40\"", "18446744073709551615"};
+    for (int i = 0; i < 1500; ++i) {
+        std::string text = original;
+        switch (random.below(3)) {
+            case 0:
+                text[random.below(static_cast<std::uint32_t>(text.size()))] =
+                    static_cast<char>(random.below(128));
+                break;
+            case 1:
+                text.resize(random.below(static_cast<std::uint32_t>(text.size())));
+                break;
+            default: {
+                // Replace one quoted value with a value of another kind.
+                const auto at = text.find(": \"", random.below(static_cast<std::uint32_t>(text.size())));
+                if (at == std::string::npos) break;
+                const auto end = text.find('"', at + 3);
+                text.replace(at + 2, end - at - 1,
+                             replacements[random.below(static_cast<std::uint32_t>(replacements.size()))]);
+            }
+        }
+        std::shared_ptr<RdmConfig> config;
+        ASSERT_NO_THROW(config = RdmConfig::Parse(text)) << text;
+        if (!config) continue;
+        ASSERT_NO_THROW({
+            RdmPopManager pop(*config);
+            for (const char* event : {"Slot1PP", "BigWinPP", "CountAM", "iP1", ""}) {
+                for (const char* currency : {"PayPal", "Amazon", "iPhone13"})
+                    (void)pop.CanShow(currency, event);
+            }
+        }) << text;
+    }
 }
 
 }  // namespace
