@@ -219,6 +219,44 @@ TEST_F(SpinStateMachineFlow, AutoSpinClickBetweenSpinsTogglesTheRun) {
     EXPECT_EQ(SpinJournal::totalBets(), bets) << "no spin follows once auto mode is off";
 }
 
+TEST_F(SpinStateMachineFlow, InputBetweenSpinsFollowsFreeSpinsAndAutoMode) {
+    struct Case {
+        const char* name;
+        bool win;
+        int freeSpins;
+        bool autoPlayFreeSpins;
+        bool autoMode;
+        ControlActivity expected;
+    };
+    const Case cases[] = {
+        {"loose, free spins played by themselves", false, 2, true, false, {false, false, false}},
+        {"loose, free spins on the player's tap", false, 2, false, false, {false, true, false}},
+        {"loose, auto run", false, 0, true, true, {false, true, true}},
+        {"loose, nothing pending", false, 0, true, false, {true, true, true}},
+        {"free-input win, auto run", true, 0, true, true, {false, true, false}},
+        {"free-input win, nothing pending", true, 0, true, false, {true, true, true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        autoSpins = 5;
+        SlotControlsSettings settings;
+        settings.autoPlayFreeSpins = c.autoPlayFreeSpins;
+        make(c.win ? alwaysWinningMachine(1) : neverWinningMachine(), settings);
+        if (c.autoMode) {
+            tapAuto();
+        } else {
+            tap();
+        }
+        // The free spins arrive while the first spin is under way, as a win would bring them.
+        pm->controls().AddFreeSpins(c.freeSpins);
+        const std::string resting = c.win ? "FreeInputWinState" : "LooseState";
+        for (int i = 0; i < 3600 && state() != resting; ++i) scheduler().advance(1.0 / 60.0);
+        ASSERT_EQ(state(), resting);
+        EXPECT_EQ(pm->controls().activity(), c.expected);
+    }
+}
+
 TEST_F(SpinStateMachineFlow, LeavingTheMachineMidWinStopsTheFlow) {
     make(alwaysWinningMachine(6));
     view.timing().bigWin = 20.0;
