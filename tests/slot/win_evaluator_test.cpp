@@ -290,3 +290,31 @@ TEST_P(FastPaths, ChainsPlayWhatEvaluateScores) {
 
 }  // namespace
 }  // namespace slots
+
+namespace slots {
+namespace {
+
+// A line that stops short of the last reel compares only the cells it has.
+TEST_P(FastPaths, AgreeOnLinesShorterThanTheReels) {
+    Json doc = testing::smallMachineJson();
+    doc["lines"] = Json::parse(R"([{"number": 1, "cells": [2, 2]}, {"number": 2, "cells": [1]},
+                                   {"number": 3, "cells": [3, 1, 2]}])");
+    doc["payTable"].push_back(Json{{"line", {3}}, {"pay", 1}});
+    const Machine m = testing::machineFrom(doc);
+    const FastEvaluator fast(m, GetParam());
+    WinController wins(m);
+    std::vector<int> stops(3);
+    for (stops[0] = 0; stops[0] < 6; ++stops[0]) {
+        for (stops[1] = 0; stops[1] < 7; ++stops[1]) {
+            for (stops[2] = 0; stops[2] < 8; ++stops[2]) {
+                wins.SearchWinSymbols(windowAt(m, stops));
+                const SpinResult res = fast.evaluate(stops);
+                ASSERT_EQ(res.coins(), wins.GetWinCoins());
+                ASSERT_EQ(res.winLines, static_cast<std::uint32_t>(wins.GetWinLinesCount()));
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace slots
