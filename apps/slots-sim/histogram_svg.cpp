@@ -21,7 +21,7 @@ std::string histogramSvg(const std::string& title, const SimulationStats& stats)
     const double floorLog = -8.0;  // one in a hundred million
     const int width = 900;
     const int height = 460;
-    const int left = 70;
+    const int left = 100;
     const int bottom = 380;
     const int top = 50;
     const double barWidth = static_cast<double>(width - left - 20) / static_cast<double>(labels.size());
@@ -37,7 +37,8 @@ std::string histogramSvg(const std::string& title, const SimulationStats& stats)
         const double y = top + (bottom - top) * (static_cast<double>(-decade) / -floorLog);
         svg << "<line x1=\"" << left << "\" x2=\"" << width - 20 << "\" y1=\"" << y << "\" y2=\"" << y
             << "\" stroke=\"#ddd\"/>\n";
-        svg << "<text x=\"" << left - 6 << "\" y=\"" << y + 4 << "\" text-anchor=\"end\">1e" << decade << "</text>\n";
+        svg << "<text x=\"" << left - 6 << "\" y=\"" << y + 4 << "\" text-anchor=\"end\">"
+            << text::formatNumber(std::pow(10.0, decade) * 100.0, "0.########") << " %</text>\n";
     }
     for (std::size_t b = 0; b < labels.size(); ++b) {
         const double share = static_cast<double>(b < stats.histogram.size() ? stats.histogram[b] : 0) / total;
