@@ -32,9 +32,9 @@
 #include "slot/spin_services.hpp"
 #include "slot/wild_features.hpp"
 #include "spin/celebrations.hpp"
+#include "spin/playable_machine.hpp"
 #include "spin/reel_view.hpp"
 #include "spin/slot_controls.hpp"
-#include "spin/playable_machine.hpp"
 #include "spin/spin_button.hpp"
 
 namespace slots {
@@ -139,7 +139,10 @@ MachineScreen::MachineScreen(std::string file, std::function<void()> onLeave, Sp
     settings.maxAutoSpins = 500;
     settings.defAutoSpins = 500;
     settings.saveData = true;
-    machine_ = std::make_unique<PlayableMachine>(std::move(*load.machine), *this, settings, std::move(services));
+    outcomeRandom_ = std::make_unique<Random>(gameRandom().next());
+    machine_ =
+        std::make_unique<PlayableMachine>(std::move(*load.machine), *this, settings, std::move(services),
+                                          MachineFeatures{}, outcomeRandom_.get());
     controller_ = &machine_->controller();
     controls_ = &machine_->controls();
     controls_->setHasProgressBar(false);
@@ -234,7 +237,9 @@ bool MachineScreen::build(const Machine& machine) {
 
     auto& spin = spinSlot->addChild(std::make_unique<PressButton>(
         "spin", [this] { machine_->spinButton().pointerDown(); },
-        [this](bool inside) { inside ? machine_->spinButton().pointerUp() : machine_->spinButton().pointerExit(); }));
+        [this](bool inside) {
+            inside ? machine_->spinButton().pointerUp() : machine_->spinButton().pointerExit();
+        }));
     spin.setSize(spinSlot->size());
     spin.setBackground(
         Fill{Color::rgb(0x43A047), Color::rgb(0x1B5E20), spinSlot->size().y / 2, 5, Color::rgb(0xC8E6C9)});
@@ -602,15 +607,17 @@ void MachineScreen::refreshLevel(std::function<void()> done) {
 }
 
 void MachineScreen::showBigWin(WinGrade grade, std::int64_t amount, std::function<void()> closed) {
+    log::debug(std::string("machine: ") + winGradeTemplate(grade) + " " + std::to_string(amount));
     showPopupBigWin(grade, amount, guarded(std::move(closed)));
 }
 
 void MachineScreen::showLevelUp(int level, std::function<void()> closed) {
-    static_cast<void>(level);
+    log::debug("machine: PopupLevelUp " + std::to_string(level));
     showPopupLevelUp(guarded(std::move(closed)));
 }
 
 void MachineScreen::showFreeSpins(int count, std::function<void()> closed) {
+    log::debug("machine: PopupWinFreeSpin " + std::to_string(count));
     showPopupWinFreeSpin(count, guarded(std::move(closed)));
 }
 

@@ -16,6 +16,7 @@
 namespace slots {
 
 class AudioChannel;
+class Random;
 class Button;
 class PayLineView;
 class PlayableMachine;
@@ -120,6 +121,9 @@ class MachineScreen : public Node, public MachineView, public BackPressListener 
     std::string file_;
     std::function<void()> onLeave_;
     ReelGrid grid_;
+    // The machine draws its outcomes from a source of its own, so the screen's effects (particles,
+    // flying coins) never shift which spin wins what.
+    std::unique_ptr<Random> outcomeRandom_;
     std::unique_ptr<PlayableMachine> machine_;
     SlotController* controller_ = nullptr;
     SlotControls* controls_ = nullptr;
