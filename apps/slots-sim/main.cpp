@@ -123,6 +123,12 @@ int main(int argc, char** argv) {
         } else {
             std::cout << "RTP (exact): not by combinatorics: " << exact.reason << '\n';
         }
+        for (const auto& jp : slots::jackpotOdds(m)) {
+            std::cout << "jackpot " << jp.name << ": " << (jp.exact ? "" : "at most ")
+                      << slots::text::formatNumber(jp.probability * 100.0, "0.##########") << " % of spins";
+            if (jp.probability > 0) std::cout << " (1 in " << slots::text::formatNumber(1.0 / jp.probability, "#,##0") << ")";
+            std::cout << '\n';
+        }
         const auto walkStart = Clock::now();
         const auto cycle = slots::fullCycle(m, workers);
         const double walkS = std::chrono::duration<double>(Clock::now() - walkStart).count();

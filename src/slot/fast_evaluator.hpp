@@ -79,7 +79,7 @@ private:
     // 16 bytes per stop: the cells, then filler, and the scatter count in the last byte.
     std::array<std::vector<std::uint8_t>, kMaxReels> windows_;
     std::array<const std::uint8_t*, kMaxReels> base_{};
-    // Per block of 16 lines and reel: the cell each lane reads (15 = none).
+    // Per block of 16 lines and reel: the cell each lane reads (14 = none).
     std::vector<std::array<std::array<std::uint8_t, 16>, kMaxReels>> cellIndex_;
     std::vector<std::array<std::uint8_t, 16>> laneValid_;
     std::vector<std::array<std::array<std::uint8_t, 32>, kMaxReels>> cellIndex32_;

@@ -144,6 +144,46 @@ ExactReturn exactReturn(const Machine& m) {
     return out;
 }
 
+std::vector<JackpotOdds> jackpotOdds(const Machine& m) {
+    const FastEvaluator fast(m);
+    const auto symbols = static_cast<int>(m.slotIcons.size());
+    int cells = 0;
+    for (const Reel& r : m.reels) cells += r.windowSize;
+    // Distribution of how many cells show `symbol`, after the wild feature, over the whole window.
+    auto countDistribution = [&](int symbol) {
+        std::vector<double> counts{1.0};
+        for (int r = 0; r < m.reelsCount(); ++r) {
+            const int n = fast.stripLength(r);
+            const int rows = m.reels[static_cast<std::size_t>(r)].windowSize;
+            std::vector<double> reel(static_cast<std::size_t>(rows) + 1, 0.0);
+            for (int stop = 0; stop < n; ++stop) {
+                const std::uint8_t* w = fast.windowOf(r, stop);
+                reel[static_cast<std::size_t>(std::count(w, w + rows, static_cast<std::uint8_t>(symbol)))] += 1.0 / n;
+            }
+            std::vector<double> next(counts.size() + reel.size() - 1, 0.0);
+            for (std::size_t a = 0; a < counts.size(); ++a) {
+                for (std::size_t b = 0; b < reel.size(); ++b) next[a + b] += counts[a] * reel[b];
+            }
+            counts = std::move(next);
+        }
+        return counts;
+    };
+    std::vector<JackpotOdds> out;
+    for (const JackPotData& jp : m.jackPots) {
+        JackpotOdds odds;
+        odds.name = jp.jpName;
+        const auto n = static_cast<std::size_t>(std::max(1, jp.symbolsCount));
+        for (int x = 0; x < symbols; ++x) {
+            if (jp.jp_symbol_id != -1 && x != jp.jp_symbol_id) continue;
+            const std::vector<double> counts = countDistribution(x);
+            if (n < counts.size()) odds.probability += counts[n];
+        }
+        odds.exact = jp.jp_symbol_id != -1 || 2 * jp.symbolsCount > cells;
+        out.push_back(std::move(odds));
+    }
+    return out;
+}
+
 CycleStats fullCycle(const Machine& m, int threads) {
     const FastEvaluator fast(m);
     const int reels = fast.reelsCount();

@@ -26,6 +26,17 @@ struct ExactReturn {
 // follows from per-reel symbol frequencies, and the scatter count from per-reel count distributions.
 [[nodiscard]] ExactReturn exactReturn(const Machine& machine);
 
+// How often each jackpot of the machine is won, per spin. Counts per symbol add up reel by reel, so a
+// jackpot of one symbol is exact; an any-symbol jackpot is exact when its count is more than half the
+// window (two symbols cannot both fill it) and otherwise an upper bound.
+struct JackpotOdds {
+    std::string name;
+    double probability = 0.0;
+    bool exact = true;
+};
+
+[[nodiscard]] std::vector<JackpotOdds> jackpotOdds(const Machine& machine);
+
 // Figures that need the joint outcome, from a walk over every combination of stops.
 struct CycleStats {
     std::uint64_t combinations = 0;

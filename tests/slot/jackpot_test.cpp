@@ -3,6 +3,9 @@
 #include <map>
 
 #include "slot/jackpot.hpp"
+#include "slot/slot_math.hpp"
+#include "slot/wild_features.hpp"
+#include "slot_fixtures.hpp"
 
 namespace slots {
 namespace {
@@ -134,6 +137,51 @@ TEST(JackPotWin, ExactCountOfTheSymbolOrOfTheFirstSymbolMet) {
     any.active = false;
     any.SearchWin(both);
     EXPECT_FALSE(any.HaveWin());
+}
+
+}  // namespace
+}  // namespace slots
+
+
+namespace slots {
+namespace {
+
+// The odds printed for designers are what the jackpot search finds over every stop combination.
+TEST(JackPotOdds, MatchTheSearchOverEveryCombination) {
+    Json doc = testing::smallMachineJson();
+    doc["jackPots"] = Json::parse(R"([{"jpName": "P4", "jp_symbol_id": 2, "symbolsCount": 2},
+                                      {"jpName": "Any6", "symbolsCount": 6}, {"jpName": "Any3", "symbolsCount": 3}])");
+    for (const char* feature : {"none", "expanding"}) {
+        doc["wildFeature"] = feature;
+        const Machine m = testing::machineFrom(doc);
+        const auto odds = jackpotOdds(m);
+        ASSERT_EQ(odds.size(), 3u);
+        std::vector<double> hits(3, 0.0);
+        std::vector<int> stops(3);
+        double combos = 0;
+        ExpandingWildFeature expanding(m);
+        for (stops[0] = 0; stops[0] < 6; ++stops[0]) {
+            for (stops[1] = 0; stops[1] < 7; ++stops[1]) {
+                for (stops[2] = 0; stops[2] < 8; ++stops[2]) {
+                    Window w = windowAt(m, stops);
+                    if (m.wildFeature == WildFeatureKind::Expanding) expanding.EndSpinEventHandler(w);
+                    for (std::size_t j = 0; j < 3; ++j) {
+                        JackPot jp(m.jackPots[j], "test", nullptr);
+                        jp.SearchWin(w);
+                        hits[j] += jp.HaveWin() ? 1 : 0;
+                    }
+                    if (m.wildFeature == WildFeatureKind::Expanding) expanding.StartSpinEventHandler(w);
+                    ++combos;
+                }
+            }
+        }
+        EXPECT_TRUE(odds[0].exact);
+        EXPECT_NEAR(odds[0].probability, hits[0] / combos, 1e-12) << feature;
+        EXPECT_TRUE(odds[1].exact) << "six of nine cells: only one symbol can fill them";
+        EXPECT_NEAR(odds[1].probability, hits[1] / combos, 1e-12) << feature;
+        EXPECT_FALSE(odds[2].exact);
+        EXPECT_GE(odds[2].probability + 1e-12, hits[2] / combos) << feature;
+    }
 }
 
 }  // namespace
