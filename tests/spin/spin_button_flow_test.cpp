@@ -21,6 +21,7 @@ class SpinButtonFlow : public MachineFlowTest {
     void make(bool holdToAutoSpin = true) {
         SlotControlsSettings settings;
         settings.holdToAutoSpin = holdToAutoSpin;
+        button.reset();  // it listens to the panel it is replacing
         controls = std::make_unique<SlotControls>(machine, settings);
         controls->open();
         button = std::make_unique<SpinButtonBehavior>(*controls);
