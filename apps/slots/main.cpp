@@ -5,6 +5,7 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <random>
 #include <sstream>
 #include <thread>
 
@@ -41,6 +42,7 @@ struct Options {
     std::optional<std::uint64_t> seed;
     std::string dataDir;
     bool perf = false;
+    slots::DesktopAdsSwitches ads;
 };
 
 constexpr double kFrame = 1.0 / 60.0;
@@ -54,7 +56,13 @@ double secondsSince(std::chrono::steady_clock::time_point t) {
 int run(const Options& options, slots::PerfReport& perf) {
     using namespace slots;
     if (!options.dataDir.empty()) paths::setDataDir(options.dataDir);
-    if (options.seed) gameRandom().reseed(*options.seed);
+    // Without --seed every start plays a new game; a seed replays one exactly.
+    if (options.seed) {
+        gameRandom().reseed(*options.seed);
+    } else {
+        std::random_device entropy;
+        gameRandom().reseed((static_cast<std::uint64_t>(entropy()) << 32) ^ entropy());
+    }
     log::openFile(paths::dataDir() / "debug.log");
     installGameStores();
 
@@ -96,7 +104,7 @@ int run(const Options& options, slots::PerfReport& perf) {
     });
     registerMachineScenes([] { SceneHelper::performSceneTransition(SN_LOBBY, 0.3, 0.1, 0.3); }, {});
     // The ad SDK stand-in comes first: the start-up object asks it for the install attribution.
-    if (std::string adsError; !startDesktopAds({}, st.overlayLayer(), adsError)) {
+    if (std::string adsError; !startDesktopAds(options.ads, st.overlayLayer(), adsError)) {
         std::fprintf(stderr, "slots: %s\n", adsError.c_str());
         return 2;
     }
@@ -181,6 +189,12 @@ int main(int argc, char** argv) {
     app.add_option("--seed", options.seed, "Seed of the game's random source");
     app.add_option("--data-dir", options.dataDir, "Directory of the player's data");
     app.add_flag("--perf", options.perf, "Print start-up time, frame times and peak memory on quit");
+    app.add_option("--ads-fill", options.ads.fill, "Stand-in ads: always, never or a fill rate 0..1");
+    app.add_option("--ads-show-fail", options.ads.showFail, "Stand-in ads: never, every-other or always fail to show");
+    app.add_flag("--ads-close-early", options.ads.closeEarly, "Stand-in ads: rewarded ads close before their reward");
+    app.add_flag("--ads-auto-close", options.ads.autoClose, "Stand-in ads: close by themselves when they may");
+    app.add_option("--ads-load-seconds", options.ads.loadSeconds, "Stand-in ads: seconds an ad takes to load");
+    app.add_flag("--analytics-stdout", options.ads.analyticsStdout, "Also print every analytics event on stdout");
     app.set_version_flag("--version", std::string("slots ") + SLOTS_VERSION);
     CLI11_PARSE(app, argc, argv);
 
