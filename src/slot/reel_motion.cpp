@@ -57,8 +57,11 @@ void ReelMotion::nextPhase() {
                 return;
             }
             {
-                const int target = NextOrderPosition;
-                const int tiles = CurrOrderPosition < target ? target - CurrOrderPosition : target - CurrOrderPosition + n;
+                // A strip that lost its cash symbols may now be shorter than the stop the reel rests
+                // on; counting from that stop's place on the shorter strip keeps the turn forwards.
+                const int current = n > 0 ? CurrOrderPosition % n : 0;
+                const int target = n > 0 ? NextOrderPosition % n : 0;
+                const int tiles = current < target ? target - current : target - current + n;
                 const double distance = step * tiles + revolution * std::max(0, reel_->spinSpeedMultiplier);
                 enter(Phase::Main, mainDuration_, distance + turn_.outAngle + turn_.inAngle, turn_.mainEase);
             }

@@ -184,6 +184,23 @@ TEST(ReelMotion, SameStopCostsAFullRevolution) {
     EXPECT_NEAR(reels.reel(0).angle(), reels.reel(0).anglePerTile() * 3, 1e-9);
 }
 
+TEST(ReelMotion, AStripThatShrankUnderTheReelStillTurnsForwards) {
+    Json doc = testing::smallMachineJson();
+    doc["symbols"][4]["name"] = "PayPal";
+    Machine m = testing::machineFrom(doc);
+    Random random(1);
+    SlotReels reels(m, random);
+    reels.RotateSlots(std::vector<int>{0, 0, 7}, {}, [] {});
+    reels.advance(10.0);
+    const double before = reels.reel(2).angle();
+    removeSymbolFromInAllReel(m, "PayPal");  // reel 3 drops from 8 to 6 entries, below its stop 7
+    reels.RotateSlots(std::vector<int>{0, 0, 2}, {}, [] {});
+    reels.advance(10.0);
+    EXPECT_EQ(reels.stops()[2], 2);
+    const double step = reels.reel(2).anglePerTile();
+    EXPECT_NEAR(reels.reel(2).angle() - before, step * (1 + 6), 1e-9) << "from place 1 to 2, plus one turn";
+}
+
 TEST(ReelMotion, EndlessSpinTurnsUntilStoppedThenLandsOnTheDraw) {
     const Machine m = stripMachine();
     Random random(4);
