@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "devserver_process.hpp"
+#include "platform/core/clock.hpp"
+#include "platform/core/frame_loop.hpp"
+#include "platform/net/http_client.hpp"
+#include "redeem/cash_out_24h.hpp"
+#include "redeem/cash_out_order.hpp"
+#include "redeem/rdm_api.hpp"
+#include "redeem/rdm_helper.hpp"
+#include "redeem/redeem_test_env.hpp"
+
+namespace slots {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::DevServerProcess;
+using testing::kTestKey;
+using testing::RedeemTestEnv;
+
+// The cash-out orders against the real local reward server: what the player submits is what the
+// server records, and only the server's acceptance debits the balance.
+class CashOutFlowIntegration : public ::testing::Test {
+protected:
+    CashOutFlowIntegration() {
+        installHttpClient(makeCurlHttpClient());
+        RdmBase::SetTimeouts(1500ms, 1500ms);
+        db = env.dataDir / "cashouts.db";
+        clock->setLocal(2026, 12, 23, 9, 0, 0);
+    }
+    ~CashOutFlowIntegration() override { RdmHelper::resetForTests(); }
+
+    static bool pumpUntil(const std::function<bool()>& done, std::chrono::seconds limit = 30s) {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            httpClient().poll();
+            frameLoop().step(0.25);
+            std::this_thread::sleep_for(5ms);
+        }
+        return true;
+    }
+
+    void openService(const DevServerProcess& server) {
+        RedeemTestEnv::pointAt(server.baseUrl());
+        RdmSdk::Create();
+        RdmApi::Init({"slots", "android", "idfa", "0.1.0", "device-7", "organic", "com.luckyreels.slots"}, nullptr,
+                     nullptr);
+        ASSERT_TRUE(pumpUntil([] { return RdmApi::GetRdmStatus() != RdmStatus::INITING; }));
+        ASSERT_EQ(RdmApi::GetRdmStatus(), RdmStatus::RDM_OPEN);
+        RdmHelper::reInit();
+    }
+
+    // Each recorded cash-out as "currency item value account".
+    std::vector<std::string> records() const {
+        std::vector<std::string> rows;
+        sqlite3* handle = nullptr;
+        if (sqlite3_open_v2(db.string().c_str(), &handle, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+            sqlite3_stmt* stmt = nullptr;
+            if (sqlite3_prepare_v2(handle, "SELECT currency, item_name, item_value, account FROM cashouts", -1, &stmt,
+                                   nullptr) == SQLITE_OK) {
+                while (sqlite3_step(stmt) == SQLITE_ROW) {
+                    std::string row;
+                    for (int c = 0; c < 4; ++c) {
+                        if (c > 0) row += " ";
+                        row += reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
+                    }
+                    rows.push_back(row);
+                }
+            }
+            sqlite3_finalize(stmt);
+        }
+        sqlite3_close(handle);
+        return rows;
+    }
+
+    std::optional<bool> submitItem(int index) {
+        std::optional<bool> accepted;
+        CashOutOrder::submit(*RdmApi::GetRdmItemByIndex("PayPal", static_cast<std::size_t>(index)), Currency::PayPal,
+                             index, "player@example.com", [&](bool ok) { accepted = ok; });
+        EXPECT_TRUE(pumpUntil([&] { return accepted.has_value(); }));
+        return accepted;
+    }
+
+    RedeemTestEnv env;
+    std::filesystem::path db;
+    ScopedManualWallClock clock;
+};
+
+TEST_F(CashOutFlowIntegration, SubmittedOrderIsRecordedAndWalksToItsCongratulation) {
+    DevServerProcess server({}, db, kTestKey);
+    openService(server);
+    RdmApi::AddCashWithType(CoinRuleType::Fixed, 650, "PayPal");
+    ASSERT_EQ(submitItem(1), true);
+    EXPECT_FLOAT_EQ(RdmApi::GetCash("PayPal"), 150);
+    ASSERT_EQ(records().size(), 1u);
+    EXPECT_TRUE(records()[0].starts_with("PayPal PayPal 500 500")) << records()[0];
+    EXPECT_TRUE(records()[0].ends_with("player@example.com")) << records()[0];
+
+    const RdmItem& item = *RdmApi::GetRdmItemByIndex("PayPal", 1);
+    EXPECT_EQ(CashOutOrder::evaluate(item, Currency::PayPal, 1).required, 120);
+    for (int i = 0; i < 120; ++i) RdmApi::IncShowAdNumber();
+    clock->advance(20h);
+    EXPECT_EQ(CashOutOrder::evaluate(item, Currency::PayPal, 1).panel, RdmItemStatus::PreOrder);
+    for (int i = 0; i < 50; ++i) RdmApi::IncShowAdNumber();
+    EXPECT_TRUE(CashOutOrder::requestOrder(Currency::PayPal, 1));
+    EXPECT_EQ(CashOutOrder::evaluate(item, Currency::PayPal, 1).panel, RdmItemStatus::Congrats);
+    EXPECT_EQ(records().size(), 1u) << "the phases after the request never send again";
+}
+
+TEST_F(CashOutFlowIntegration, OrderTheServerRefusesLeavesTheItemRedeemable) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> flags;
+        float balance;
+    };
+    for (const Case& c : {Case{"paused", {"--refuse-cashout"}, 650}, Case{"balance too low", {}, 120},
+                          Case{"garbled answer", {"--garbage"}, 650}}) {
+        SCOPED_TRACE(c.name);
+        RdmSdk::Destroy();
+        protectedPrefs().deleteAll();
+        DevServerProcess server(c.flags, db, kTestKey);
+        openService(server);
+        RdmApi::AddCashWithType(CoinRuleType::Fixed, c.balance, "PayPal");
+        EXPECT_EQ(submitItem(1), false);
+        EXPECT_EQ(CashOutHelper::getRdmItemStatus(Currency::PayPal, 1), RdmItemStatus::Redeem);
+        EXPECT_FLOAT_EQ(RdmApi::GetCash("PayPal"), c.balance);
+    }
+    EXPECT_TRUE(records().empty());
+}
+
+TEST_F(CashOutFlowIntegration, WholeBalanceCashOutIsRecordedAsAllAmount) {
+    DevServerProcess server({}, db, kTestKey);
+    openService(server);
+    RdmApi::AddCashWithType(CoinRuleType::Fixed, 312.5f, "PayPal");
+    CashOutHelper::set24hRedeemEmail("pp@example.com");
+    std::optional<bool> accepted;
+    CashOut24h::submit([&](bool ok) { accepted = ok; });
+    ASSERT_TRUE(pumpUntil([&] { return accepted.has_value(); }));
+    ASSERT_EQ(accepted, true);
+    EXPECT_EQ(CashOutHelper::get24hStatus(), Rdm24hStatus::Pending);
+    EXPECT_FLOAT_EQ(RdmApi::GetCash("PayPal"), 0);
+    ASSERT_EQ(records().size(), 1u);
+    EXPECT_TRUE(records()[0].starts_with("PayPal AllAmount 312.5")) << records()[0];
+}
+
+}  // namespace
+}  // namespace slots
