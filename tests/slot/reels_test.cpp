@@ -194,11 +194,11 @@ TEST(ReelMotion, AStripThatShrankUnderTheReelStillTurnsForwards) {
     reels.advance(10.0);
     const double before = reels.reel(2).angle();
     removeSymbolFromInAllReel(m, "PayPal");  // reel 3 drops from 8 to 6 entries, below its stop 7
-    reels.RotateSlots(std::vector<int>{0, 0, 2}, {}, [] {});
+    reels.RotateSlots(std::vector<int>{0, 0, 0}, {}, [] {});
     reels.advance(10.0);
-    EXPECT_EQ(reels.stops()[2], 2);
+    EXPECT_EQ(reels.stops()[2], 0);
     const double step = reels.reel(2).anglePerTile();
-    EXPECT_NEAR(reels.reel(2).angle() - before, step * (1 + 6), 1e-9) << "from place 1 to 2, plus one turn";
+    EXPECT_NEAR(reels.reel(2).angle() - before, step * (5 + 6), 1e-9) << "from place 1 round to 0, plus one turn";
 }
 
 TEST(ReelMotion, EndlessSpinTurnsUntilStoppedThenLandsOnTheDraw) {
