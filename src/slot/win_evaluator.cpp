@@ -63,10 +63,11 @@ WinController::WinController(const Machine& machine)
     const std::size_t symbols = machine.slotIcons.size();
     liveRows_.resize(symbols);
     calcRows_.resize(symbols);
-    for (const PayLine& row : machine.payTableFull) {
-        if (row.symbolId >= 0 && static_cast<std::size_t>(row.symbolId) < symbols) liveRows_[row.symbolId].push_back(&row);
+    for (std::size_t i = 0; i < machine.payTableFull.size(); ++i) {
+        const PayLine& row = machine.payTableFull[i];
+        if (row.symbolId >= 0 && static_cast<std::size_t>(row.symbolId) < symbols) liveRows_[row.symbolId].push_back(i);
         for (std::size_t x = 0; x < symbols; ++x) {
-            if (row.line[0] == -1 || row.line[0] == static_cast<int>(x)) calcRows_[x].push_back(&row);
+            if (row.line[0] == -1 || row.line[0] == static_cast<int>(x)) calcRows_[x].push_back(i);
         }
     }
 }
@@ -83,9 +84,10 @@ void WinController::SearchWinSymbols(const Window& window) {
         const LineDef& line = machine_->lines[static_cast<std::size_t>(l)];
         const int first = window.at(0, line.cells[0]);
         if (first < 0 || static_cast<std::size_t>(first) >= liveRows_.size()) continue;
-        for (const PayLine* row : liveRows_[static_cast<std::size_t>(first)]) {
-            if (best && row->pay <= best->pay && row->freeSpins <= best->freeSpins) continue;
-            auto win = GetPayLineWin(*machine_, line, window, *row);
+        for (std::size_t index : liveRows_[static_cast<std::size_t>(first)]) {
+            const PayLine& row = machine_->payTableFull[index];
+            if (best && row.pay <= best->pay && row.freeSpins <= best->freeSpins) continue;
+            auto win = GetPayLineWin(*machine_, line, window, row);
             if (win && replaces(best, *win)) best = std::move(win);
         }
         if (best) maxWinSymbolCount = std::max(maxWinSymbolCount, static_cast<int>(best->symbols.size()));
@@ -202,8 +204,8 @@ void WinController::SearchWinCalc(const Window& window) {
         best.reset();
         const int first = window.at(0, machine_->lines[l].cells[0]);
         if (first < 0 || static_cast<std::size_t>(first) >= calcRows_.size()) continue;
-        for (const PayLine* row : calcRows_[static_cast<std::size_t>(first)]) {
-            auto win = GetPayLineWinCalc(machine_->lines[l], window, *row);
+        for (std::size_t index : calcRows_[static_cast<std::size_t>(first)]) {
+            auto win = GetPayLineWinCalc(machine_->lines[l], window, machine_->payTableFull[index]);
             if (win && replaces(best, *win)) best = win;
         }
     }

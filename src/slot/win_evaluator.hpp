@@ -85,8 +85,9 @@ private:
     int selectedCount_ = 0;
     // Rows that can match a line whose first cell shows a given symbol, in table order: the live rule
     // needs the row's symbol there, the positional rule that symbol or "any".
-    std::vector<std::vector<const PayLine*>> liveRows_;
-    std::vector<std::vector<const PayLine*>> calcRows_;
+    // Indices into the full table, which the machine builds once before any search.
+    std::vector<std::vector<std::size_t>> liveRows_;
+    std::vector<std::vector<std::size_t>> calcRows_;
     std::vector<std::optional<WinData>> wins_;
     std::vector<std::optional<WinDataCalc>> winCalcs_;
 };
