@@ -78,6 +78,8 @@ class MachineView {
     virtual void stopSound(std::string_view name) = 0;
     // The added-wild count and the piggy bank's pulse, when the machine has them.
     virtual void pulsePiggyBank() = 0;
+    // The piggy bank's coin animation runs once it is full enough to break.
+    virtual void setPiggyBankCoinsPlaying(bool playing) { static_cast<void>(playing); }
 };
 
 }  // namespace slots

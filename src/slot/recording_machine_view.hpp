@@ -49,6 +49,9 @@ class RecordingMachineView final : public MachineView {
     void playSound(std::string_view name) override;
     void stopSound(std::string_view name) override;
     void pulsePiggyBank() override { note("pulsePiggyBank"); }
+    void setPiggyBankCoinsPlaying(bool playing) override {
+        note(playing ? "piggyBankCoins on" : "piggyBankCoins off");
+    }
 
     Timing& timing() { return timing_; }
     // Everything asked so far, one line each ("showBigWin Mega 6000").

@@ -126,6 +126,14 @@ void SlotController::start() {
             if (services_.showTutorial) services_.showTutorial("TutorialIngame", [] {});
         });
     }
+    if (features_.flyingGift) {
+        scheduler().every(owner_, kFlyingGiftSeconds, [this] {
+            if (services_.rewardedAdReady && services_.rewardedAdReady() && services_.createFlyingGift) {
+                services_.createFlyingGift();
+            }
+        });
+    }
+    startGiftBoxes();
     redeemSetUp();
     EventManager::AddListener<RdmStatusChangedEvent>(*this);
     if (services_.hideBanner) services_.hideBanner();
@@ -145,6 +153,7 @@ void SlotController::redeemSetUp() {
 
 void SlotController::leave() {
     sequence_.endAll();
+    giftBox_.endAll();
     owner_.endAll();
     EventManager::RemoveListener<RdmStatusChangedEvent>(*this);
     // A jackpot left mid-display was paid (now, if not before): it starts again like any paid one.
@@ -470,6 +479,7 @@ void SlotController::stockPiggyBank(std::int64_t coins) {
     view_->pulsePiggyBank();
     ++piggyBankStockedTimes;
     piggyBankStockedCoins += coins / 10;
+    if (piggyBankStockedTimes == 5) view_->setPiggyBankCoinsPlaying(true);
 }
 
 void SlotController::bigWin(const Next& next) {
@@ -732,9 +742,63 @@ void SlotController::onClickPiggyBank() {
     }
 }
 
+void SlotController::startGiftBoxes() {
+    if (!features_.paypalGiftBox) return;
+    if (services_.giftBoxPhase) services_.giftBoxPhase(Currency::PayPal, SpinServices::GiftBoxPhase::Hidden);
+    giftBox_.endAll();
+    currentGiftbox = Currency::PayPal;
+    giftBoxAppear();
+}
+
+void SlotController::giftBoxAppear() {
+    using Phase = SpinServices::GiftBoxPhase;
+    const auto show = [this](Phase phase) {
+        if (services_.giftBoxPhase) services_.giftBoxPhase(currentGiftbox, phase);
+    };
+    show(Phase::Appear);
+    scheduler().after(giftBox_, kGiftBoxClosedSeconds, [this, show] {
+        show(Phase::Open);
+        scheduler().after(giftBox_, kGiftBoxOpenSeconds, [this, show] {
+            show(Phase::Disappear);
+            scheduler().after(giftBox_, kGiftBoxSwitchSeconds, [this] { switchGiftBox(); });
+        });
+    });
+}
+
+void SlotController::switchGiftBox() {
+    giftBox_.endAll();
+    currentGiftbox = currentGiftbox == Currency::PayPal ? Currency::Amazon : Currency::PayPal;
+    giftBoxAppear();
+}
+
+void SlotController::onClickIngameGiftbox(Currency currency) {
+    giftBox_.endAll();
+    const OwnerRef alive = owner_.ref();
+    auto next = [this, alive] {
+        if (alive.alive()) switchGiftBox();
+    };
+    if (rdmOn()) {
+        const std::string event = currency == Currency::Amazon ? "CountAM" : "CountPP";
+        if (services_.showCollect) {
+            services_.showCollect(currency, event, next);
+        } else {
+            next();
+        }
+        return;
+    }
+    const std::int64_t coins = random_->range(30'000, 200'000);
+    view_->playSound("cheer");
+    if (services_.showBoxReward) {
+        services_.showBoxReward(coins, next);
+    } else {
+        next();
+    }
+}
+
 void SlotController::clearPiggyBank() {
     piggyBankStockedTimes = 0;
     piggyBankStockedCoins = 0;
+    if (started_) view_->setPiggyBankCoinsPlaying(false);
 }
 
 void SlotController::onClickButtonAddWild() {

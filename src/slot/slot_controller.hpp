@@ -41,6 +41,8 @@ struct GameEvents {
 // Which side features the machine screen carries.
 struct MachineFeatures {
     bool piggyBank = false;
+    bool paypalGiftBox = false;
+    bool flyingGift = false;
 };
 
 // Everything one spin was decided to be before its reels turned.
@@ -101,6 +103,7 @@ class SlotController : public Listener<RdmStatusChangedEvent> {
     void ResetWin();
 
     void onClickPiggyBank();
+    void onClickIngameGiftbox(Currency currency);
     void clearPiggyBank();
     void onClickButtonAddWild();
     void performAddWild(int amount);
@@ -147,6 +150,12 @@ class SlotController : public Listener<RdmStatusChangedEvent> {
     WinLineFlashing winLineFlashing = WinLineFlashing::Sequenced;
     bool winSymbolParticles = true;
     float lineWinShowTime = 5.0f;
+    Currency currentGiftbox = Currency::PayPal;
+
+    static constexpr double kGiftBoxClosedSeconds = 31.0;
+    static constexpr double kGiftBoxOpenSeconds = 21.0;
+    static constexpr double kGiftBoxSwitchSeconds = 0.5;
+    static constexpr double kFlyingGiftSeconds = 30.0;
 
   private:
     using Next = StepSequence::Next;
@@ -179,6 +188,9 @@ class SlotController : public Listener<RdmStatusChangedEvent> {
     void collect(Currency currency, const std::string& eventName, std::function<void()> done);
     void freePayPalTutorial();
     void stockPiggyBank(std::int64_t coins);
+    void startGiftBoxes();
+    void giftBoxAppear();
+    void switchGiftBox();
 
     Machine machine_;
     MachineControls* controls_;
@@ -200,6 +212,8 @@ class SlotController : public Listener<RdmStatusChangedEvent> {
     std::vector<std::size_t> broadcastIds_;
     // Sequences of the current spin; a new spin ends the previous one's.
     Owner sequence_;
+    // The countdown of the gift box on screen.
+    Owner giftBox_;
     // Everything else the machine runs while its screen is open.
     Owner owner_;
 };

@@ -40,6 +40,14 @@ struct SpinServices {
     std::function<void()> hideBanner;
     // Counts a watched ad towards the redeem economy.
     std::function<void()> incShowAdNumber;
+    // The machine's cash gift box of `box` changes its look.
+    enum class GiftBoxPhase { Hidden, Appear, Open, Disappear };
+    std::function<void(Currency box, GiftBoxPhase phase)> giftBoxPhase;
+    // The coin reward of a gift box while the redeem economy is off; the popup credits it.
+    std::function<void(std::int64_t coins, std::function<void()> closed)> showBoxReward;
+    // A rewarded ad is ready, and the flying gift that offers one crosses the screen.
+    std::function<bool()> rewardedAdReady;
+    std::function<void()> createFlyingGift;
     // The break-piggy popup with the stocked coins; `closed` when it closes.
     std::function<void(std::int64_t coins, bool redeem, std::function<void()> closed)> showBreakPiggy;
 };

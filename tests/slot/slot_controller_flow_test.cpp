@@ -317,5 +317,80 @@ TEST_F(SlotControllerFlow, MysteriousFirstSpinArrangesAPayPalRowAndCollectsIt) {
     EXPECT_EQ(prefs().getInt("free_pp"), 1);
 }
 
+TEST_F(SlotControllerFlow, PiggyBankFillsWithPaidWinsAndOpensAfterFive) {
+    std::vector<std::string> toasts;
+    std::optional<std::int64_t> broken;
+    SpinServices services;
+    services.toast = [&](const std::string& text, double) { toasts.push_back(text); };
+    services.showBreakPiggy = [&](std::int64_t coins, bool, std::function<void()> closed) {
+        broken = coins;
+        closed();
+    };
+    controller = std::make_unique<SlotController>(alwaysWinningMachine(2), controls, view, services,
+                                                  MachineFeatures{.piggyBank = true}, &random_);
+    controller->start();
+    controller->EndWinCalcEvent.connect([this](bool won) { lastWin = won; });
+    for (int i = 0; i < 4; ++i) {
+        spinToResult();
+        ASSERT_TRUE(winShowToEnd());
+    }
+    controller->onClickPiggyBank();
+    EXPECT_EQ(toasts, std::vector<std::string>{"Spin more 1 times to activate piggy bank"});
+    EXPECT_TRUE(view.callsStartingWith("piggyBankCoins").empty());
+    spinToResult();
+    ASSERT_TRUE(winShowToEnd());
+    EXPECT_EQ(view.callsStartingWith("piggyBankCoins"), std::vector<std::string>{"piggyBankCoins on"});
+    controller->onClickPiggyBank();
+    EXPECT_EQ(broken, std::optional<std::int64_t>(5 * 200 / 10));
+}
+
+TEST_F(SlotControllerFlow, GiftBoxesTakeTurnsAndAPressSwitchesThemEarly) {
+    using Phase = SpinServices::GiftBoxPhase;
+    std::vector<std::pair<Currency, Phase>> phases;
+    std::optional<std::int64_t> reward;
+    SpinServices services;
+    services.giftBoxPhase = [&](Currency box, Phase phase) { phases.emplace_back(box, phase); };
+    services.showBoxReward = [&](std::int64_t coins, std::function<void()> closed) {
+        reward = coins;
+        closed();
+    };
+    controller = std::make_unique<SlotController>(neverWinningMachine(), controls, view, services,
+                                                  MachineFeatures{.paypalGiftBox = true}, &random_);
+    controller->start();
+    play(31.0 + 21.0 + 0.5 + 0.1);
+    EXPECT_EQ(phases, (std::vector<std::pair<Currency, Phase>>{{Currency::PayPal, Phase::Hidden},
+                                                               {Currency::PayPal, Phase::Appear},
+                                                               {Currency::PayPal, Phase::Open},
+                                                               {Currency::PayPal, Phase::Disappear},
+                                                               {Currency::Amazon, Phase::Appear}}));
+    phases.clear();
+    controller->onClickIngameGiftbox(Currency::Amazon);
+    ASSERT_TRUE(reward);
+    EXPECT_GE(*reward, 30'000);
+    EXPECT_LT(*reward, 200'000);
+    EXPECT_EQ(phases, (std::vector<std::pair<Currency, Phase>>{{Currency::PayPal, Phase::Appear}}));
+    play(30.0);
+    EXPECT_EQ(phases.size(), 1u) << "the pressed box's countdown is gone";
+    controller->leave();
+    play(120.0);
+    EXPECT_EQ(phases.size(), 1u);
+}
+
+TEST_F(SlotControllerFlow, FlyingGiftComesEveryThirtySecondsWhileAnAdIsReady) {
+    bool ready = false;
+    int gifts = 0;
+    SpinServices services;
+    services.rewardedAdReady = [&] { return ready; };
+    services.createFlyingGift = [&] { ++gifts; };
+    controller = std::make_unique<SlotController>(neverWinningMachine(), controls, view, services,
+                                                  MachineFeatures{.flyingGift = true}, &random_);
+    controller->start();
+    play(61.0);
+    EXPECT_EQ(gifts, 0);
+    ready = true;
+    play(60.0);
+    EXPECT_EQ(gifts, 2);
+}
+
 }  // namespace
 }  // namespace slots::testing
