@@ -306,14 +306,10 @@ class LooseState final : public OpenInputState {
 
 }  // namespace
 
-SpinStateMachine::SpinStateMachine(SlotController& controller_, SlotControls& controls_,
-                                   SpinButtonBehavior& spinButton_, AutoSpinButtonBehavior& autoSpinButton_,
-                                   MachineView& view_)
-    : controller(controller_),
-      controls(controls_),
-      spinButton(spinButton_),
-      autoSpinButton(autoSpinButton_),
-      view(view_) {
+SpinStateMachine::SpinStateMachine(SlotController& conductor, SlotControls& panel,
+                                   SpinButtonBehavior& spinKey, AutoSpinButtonBehavior& autoSpinKey,
+                                   MachineView& screen)
+    : controller(conductor), controls(panel), spinButton(spinKey), autoSpinButton(autoSpinKey), view(screen) {
     idle = std::make_unique<IddleState>(*this, controller);
     win = std::make_unique<WinState>(*this, controller);
     freeInputWin = std::make_unique<FreeInputWinState>(*this, controller);
