@@ -127,10 +127,11 @@ void Popup24hCashOut::onClickButtonCashOut() {
     scheduler().after(owner(), 0.5, [this] { close(); });
 }
 
-void showPopupRedeem24h() {
+PopupRedeem24h* showPopupRedeem24h() {
     CanvasGlobal* canvas = CanvasGlobal::instance();
-    if (canvas == nullptr) return;
-    if (auto* popup = canvas->openPopupInternal<PopupRedeem24h>()) popup->setup();
+    auto* popup = canvas == nullptr ? nullptr : canvas->openPopupInternal<PopupRedeem24h>();
+    if (popup != nullptr) popup->setup();
+    return popup;
 }
 
 void showPopupCashOut24h() {

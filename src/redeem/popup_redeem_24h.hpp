@@ -72,7 +72,8 @@ private:
     bool isRedeemed_ = false;
 };
 
-void showPopupRedeem24h();
+// Null when the popup cannot be shown.
+PopupRedeem24h* showPopupRedeem24h();
 void showPopupCashOut24h();
 // Installs the 24-hour popups as cash-out screens.
 void install24hCashOutScreens();

@@ -1,0 +1,54 @@
+#include "minigames/cash_features_install.hpp"
+
+#include <memory>
+#include <utility>
+
+#include "minigames/box_reward.hpp"
+#include "minigames/popup_card_reward.hpp"
+#include "minigames/popup_open_super_box.hpp"
+#include "redeem/ingame_gift_box_director.hpp"
+#include "redeem/popup_cash_out.hpp"
+#include "redeem/popup_redeem_24h.hpp"
+#include "redeem/rdm_currency_helper.hpp"
+#include "redeem/rdm_helper.hpp"
+#include "slot/spin_services.hpp"
+
+namespace slots {
+
+void installCashFeatures() {
+    RdmHelper::installHooks();
+    PopupCardReward::install();
+    PopupCashOut::install();
+    install24hCashOutScreens();
+    IngameGiftBoxDirector::showCoinReward = [](int coins, std::function<void()> closed) {
+        PopupBoxReward* popup = showPopupBoxReward(PopupRewardCoin::kTypeName, coins);
+        if (popup == nullptr) {
+            if (closed) closed();
+            return;
+        }
+        popup->setOnClosedCallback(std::move(closed));
+    };
+}
+
+void fillCashServices(SpinServices& services) {
+    services.isRdmEnabled = [] { return RdmHelper::isRdmEnabled(); };
+    services.showCollect = [](Currency currency, const std::string& eventName, std::function<void()> done) {
+        RdmCurrencyHelper::showCollectWithEvent(currency, eventName, std::move(done));
+    };
+    services.showSuperBox = [](std::function<void()> closed) { showPopupOpenSuperBox(std::move(closed)); };
+    services.show24HourRedeem = [](std::function<void()> closed) {
+        PopupRedeem24h* popup = showPopupRedeem24h();
+        if (popup == nullptr) {
+            if (closed) closed();
+            return;
+        }
+        // The popup is reused later: the spin waits for this close only.
+        auto once = std::make_shared<std::function<void()>>(std::move(closed));
+        popup->setOnClosedListener([once, shown = popup->handle()] {
+            if (auto* self = dynamic_cast<Popup*>(shown.get())) self->setOnClosedListener(nullptr);
+            if (auto callback = std::exchange(*once, nullptr)) callback();
+        });
+    };
+}
+
+}  // namespace slots

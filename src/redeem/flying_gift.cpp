@@ -1,0 +1,45 @@
+#include "redeem/flying_gift.hpp"
+
+#include "ads/ad_placements.hpp"
+#include "ads/rewarded_ad_request.hpp"
+#include "platform/core/scheduler.hpp"
+#include "platform/core/tween.hpp"
+#include "platform/scene/panel.hpp"
+#include "redeem/rdm_api.hpp"
+#include "redeem/rdm_helper.hpp"
+
+namespace slots {
+
+FlyingGift::FlyingGift() : Node("flying_gift") {
+    setSize({120, 120});
+    emplaceChild<Panel>("gift", Fill{Color::rgb(0xE53935), Color::rgb(0x8E0000), 18, 4, Color::rgb(0xFFD54F)})
+        .setSize({110, 100});
+    setInteractive(true);
+    setOnTap([this] { onClick(); });
+    setVisible(false);
+}
+
+void FlyingGift::show() {
+    life_.endAll();
+    setPosition({START_POS_X, position().y});
+    setVisible(true);
+    // It drifts across the screen and bobs on its way.
+    const float y = position().y;
+    tweens().to(life_, START_POS_X, -START_POS_X, kLifeSeconds, Ease::Linear,
+                [this, y](float x) { setPosition({x, y}); });
+    tweens().to(life_, 0.0f, 1.0f, 0.8, Ease::InOutSine, [this](float p) { setRotation(-8.0f + 16.0f * p); })
+        .loops(-1, LoopType::Yoyo);
+    scheduler().after(life_, kLifeSeconds, [this] { destroy(); });
+}
+
+void FlyingGift::onClick() {
+    life_.endAll();
+    destroy();
+    requestRewardedAd(AdPlacement::FlyingGift, [] {
+        if (RdmHelper::isRdmEnabled()) RdmApi::IncShowAdNumber();
+        if (hooks.addFreeSpins) hooks.addFreeSpins(kFreeSpins);
+        if (hooks.showFreeSpinsPopup) hooks.showFreeSpinsPopup(kFreeSpins);
+    });
+}
+
+}  // namespace slots
