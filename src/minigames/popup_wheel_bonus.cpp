@@ -1,0 +1,246 @@
+#include "minigames/popup_wheel_bonus.hpp"
+
+#include <cmath>
+#include <numbers>
+
+#include "ads/ad_placements.hpp"
+#include "ads/rewarded_ad_request.hpp"
+#include "minigames/bonus_wheel.hpp"
+#include "minigames/mini_game_helper.hpp"
+#include "minigames/timed_reward_helper.hpp"
+#include "platform/core/scheduler.hpp"
+#include "platform/scene/button.hpp"
+#include "platform/scene/item_node.hpp"
+#include "platform/scene/panel.hpp"
+#include "platform/scene/text.hpp"
+#include "progress/coin_helper.hpp"
+#include "progress/vibration.hpp"
+#include "redeem/rdm_api.hpp"
+#include "redeem/rdm_currency_helper.hpp"
+#include "redeem/rdm_helper.hpp"
+#include "shell/bus_events.hpp"
+#include "shell/canvas_global.hpp"
+#include "shell/event_manager.hpp"
+#include "shell/text_format.hpp"
+
+namespace slots {
+
+void LuckyWheelItem::setReward(int code) {
+    coinsReward = code;
+    text->setVisible(code >= 0);
+    if (code >= 0) text->setText(text::format("{0:#,##0}", code));
+    iconPP->setVisible(code == BonusWheel::ID_REWARD_PP);
+    iconAM->setVisible(code == BonusWheel::ID_REWARD_AM);
+}
+
+PopupWheelBonus::PopupWheelBonus(std::string name) : Popup(std::move(name)) {}
+
+bool PopupWheelBonus::bind(TemplateBinder& binder) {
+    board_ = binder.bind("window/board");
+    wheel_ = binder.bind("window/board/wheel");
+    textSpinLeft_ = binder.bind<Text>("window/spin_left");
+    textTotal_ = binder.bind<Text>("window/total");
+    spinNode_ = binder.bind<ItemNode>("window/spin");
+    auto* free = binder.bind<Button>("window/spin/positive");
+    auto* ad = binder.bind<Button>("window/spin/negative");
+    auto* buttonClose = binder.bind<Button>("window/button_close");
+    fxOpen_ = binder.bind("window/board/fx_open");
+    fxIdle_ = binder.bind("window/board/fx_idle");
+    fxSpin_ = binder.bind("window/board/fx_spin");
+    fxPrize_ = binder.bind("window/board/fx_prize");
+    if (!binder.ok()) return false;
+    free->setOnClick([this] { onClickButtonSpinFree(); });
+    ad->setOnClick([this] { onClickButtonSpinAd(); });
+    buttonClose->setOnClick([this] {
+        if (!spinInFlight()) close();
+    });
+
+    // Sector i sits i sectors anticlockwise of the pointer, so turning the wheel by 30 * i degrees
+    // brings it under the pointer.
+    constexpr float radius = 250;
+    for (int i = 0; i < BonusWheel::NUM_ITEMS; ++i) {
+        const float degrees = -BonusWheel::anglePerItem * static_cast<float>(i);
+        const float rad = degrees * std::numbers::pi_v<float> / 180.0f;
+        LuckyWheelItem item;
+        auto& sector = wheel_->emplaceChild<Node>("item" + std::to_string(i));
+        sector.setPosition({radius * std::sin(rad), -radius * std::cos(rad)});
+        sector.setRotation(degrees);
+        sector.setSize({120, 60});
+        item.root = &sector;
+        item.text = &sector.emplaceChild<Text>("text", "", TextStyle{28, Color::rgb(0xFFFFFF), true});
+        item.text->setSize({150, 40});
+        item.iconPP = &sector.emplaceChild<Panel>("icon_pp", Fill{Color::rgb(0x4FC3F7), Color::rgb(0x0277BD), 25, 3,
+                                                                  Color::rgb(0xFFFFFF)});
+        item.iconPP->setSize({50, 50});
+        item.iconAM = &sector.emplaceChild<Panel>("icon_am", Fill{Color::rgb(0xFFB74D), Color::rgb(0xE65100), 25, 3,
+                                                                  Color::rgb(0xFFFFFF)});
+        item.iconAM->setSize({50, 50});
+        listItem_.push_back(item);
+    }
+    return true;
+}
+
+int PopupWheelBonus::freeSpinsLeft() {
+    return TimedRewardHelper::getRewardSnapshot(TimedRewardId::DailyWheel).rewardCount + MiniGameHelper::wheelKeys();
+}
+
+void PopupWheelBonus::onShown() {
+    wheelOwner_.endAll();
+    spinTween_ = {};
+    totalWonCoins_ = 0;
+    textTotal_->setText("0");
+    fxPrize_->setVisible(false);
+    fxSpin_->setVisible(false);
+    updateSpinLeft();
+    restart();
+}
+
+void PopupWheelBonus::restart() {
+    fillWheel();
+    updateStatus();
+}
+
+void PopupWheelBonus::updateSpinLeft() {
+    spinLeft_ = freeSpinsLeft();
+    textSpinLeft_->setText(text::format("Free spins left: {0}", spinLeft_));
+    spinNode_->show(spinLeft_ > 0);
+}
+
+void PopupWheelBonus::fillWheel() {
+    const std::vector<int> codes = BonusWheel::fillCodes(RdmHelper::isRdmEnabled());
+    for (std::size_t i = 0; i < listItem_.size(); ++i) {
+        LuckyWheelItem& item = listItem_[i];
+        item.setReward(codes[i]);
+        item.root->setOpacity(0);
+        tweens()
+            .to(wheelOwner_, 0.0f, 1.0f, 0.5, Ease::Linear, [node = item.root](float o) { node->setOpacity(o); })
+            .delay(static_cast<double>(i) * 0.08);
+    }
+}
+
+void PopupWheelBonus::setAngle(float angle) {
+    wheelAngle_ = angle;
+    wheel_->setRotation(angle);
+}
+
+void PopupWheelBonus::setIdleEffects(bool on) { fxIdle_->setVisible(on); }
+
+void PopupWheelBonus::updateStatus() {
+    status_ = RouletteStatus::AnimIn;
+    setAngle(0);
+    board_->setScale(1.0f);
+    fxOpen_->setVisible(false);
+    setIdleEffects(false);
+    tweens()
+        .sequence(wheelOwner_)
+        .appendInterval(1.0)
+        .append(Tween::to(1.0f, 1.6f, 0.3, Ease::Linear, [this](float s) { board_->setScale(s); }))
+        .append(Tween::to(1.6f, 1.4f, 0.1, Ease::Linear, [this](float s) { board_->setScale(s); }).delay(0.05))
+        .appendCallback([this] { fxOpen_->setVisible(true); })
+        .appendInterval(1.0)
+        .appendCallback([this] {
+            setIdleEffects(true);
+            status_ = RouletteStatus::Ready;
+        });
+}
+
+void PopupWheelBonus::onClickButtonSpinFree() {
+    if (status_ != RouletteStatus::Ready) return;
+    // The free button only shows while a spin is left; a stray press without one spins nothing.
+    if (freeSpinsLeft() <= 0) {
+        updateSpinLeft();
+        return;
+    }
+    if (MiniGameHelper::wheelKeys() <= 0) {
+        (void)TimedRewardHelper::countToNextReward(TimedRewardId::DailyWheel);
+    } else {
+        MiniGameHelper::updateWheelKeys(-1);
+    }
+    EventManager::TriggerEvent(NotificationCountChangedEvent{});
+    updateSpinLeft();
+    setIdleEffects(false);
+    fxSpin_->setVisible(true);
+    spin();
+}
+
+void PopupWheelBonus::onClickButtonSpinAd() {
+    if (status_ != RouletteStatus::Ready) return;
+    requestRewardedAd(AdPlacement::XtraWheelSpin, [popup = handle()] {
+        auto* self = dynamic_cast<PopupWheelBonus*>(popup.get());
+        RdmApi::IncShowAdNumber();
+        MiniGameHelper::updateWheelKeys(1);
+        if (self != nullptr && self->state() == Popup::State::Open) self->onClickButtonSpinFree();
+    });
+}
+
+void PopupWheelBonus::spin() {
+    status_ = RouletteStatus::Spinning;
+    const float from = wheelAngle_;
+    const float to = BonusWheel::spinTarget(from);
+    const double duration = BonusWheel::spinDuration(from, to);
+    spinTween_ = tweens().to(wheelOwner_, from, to, duration, Ease::InOutSine, [this](float a) { setAngle(a); });
+    scheduler().after(wheelOwner_, duration - BonusWheel::kSnapLead, [this] { settle(); });
+}
+
+void PopupWheelBonus::settle() {
+    spinTween_.kill();
+    const float a = wheelAngle_;
+    const BonusWheel::Snap snap = BonusWheel::snap(a);
+    landedSector_ = snap.sector;
+    const double duration = std::fabs(snap.target - a) / BonusWheel::kSnapSpeed;
+    Vibration::impact(ImpactStyle::Heavy);
+    spinTween_ = tweens()
+                     .to(wheelOwner_, a, snap.target, duration, Ease::OutElastic, [this](float v) { setAngle(v); })
+                     .onComplete([this, sector = snap.sector] { presentPrize(sector); });
+}
+
+void PopupWheelBonus::presentPrize(int sector) {
+    status_ = RouletteStatus::EndSpin;
+    fxSpin_->setVisible(false);
+    fxPrize_->setVisible(true);
+    const int code = listItem_[static_cast<std::size_t>(sector)].coinsReward;
+    scheduler().after(wheelOwner_, 1.5, [this, code] {
+        fxPrize_->setVisible(false);
+        if (code >= 0) {
+            CoinHelper::update(code);
+            const int from = totalWonCoins_;
+            totalWonCoins_ += code;
+            tweens().to(wheelOwner_, static_cast<float>(from), static_cast<float>(totalWonCoins_), 1.0, Ease::Linear,
+                        [this](float v) { textTotal_->setText(text::format("{0:#,##0}", static_cast<int>(v))); });
+            scheduler().after(wheelOwner_, 0.5, [this] { restart(); });
+            return;
+        }
+        scheduler().after(wheelOwner_, 0.5, [this, code] {
+            const bool amazon = code == BonusWheel::ID_REWARD_AM;
+            RdmCurrencyHelper::showCollectWithEvent(amazon ? Currency::Amazon : Currency::PayPal,
+                                                    amazon ? "WheelAM" : "WheelPP", [popup = handle()] {
+                                                        if (auto* self = dynamic_cast<PopupWheelBonus*>(popup.get())) {
+                                                            self->restart();
+                                                        }
+                                                    });
+        });
+    });
+}
+
+bool PopupWheelBonus::spinInFlight() const {
+    return status_ == RouletteStatus::Spinning || status_ == RouletteStatus::EndSpin;
+}
+
+bool PopupWheelBonus::onBackPress() {
+    // A spin that has used a free spin ends with its prize; leaving now would lose it.
+    if (spinInFlight()) return true;
+    return Popup::onBackPress();
+}
+
+void PopupWheelBonus::onPopupAction(PopupAction action) {
+    if (action == PopupAction::PreClose) setIdleEffects(false);
+}
+
+PopupWheelBonus* showPopupWheelBonus() {
+    CanvasGlobal* canvas = CanvasGlobal::instance();
+    auto* popup = canvas == nullptr ? nullptr : canvas->openPopupInternal<PopupWheelBonus>();
+    if (popup != nullptr) popup->onShown();
+    return popup;
+}
+
+}  // namespace slots
