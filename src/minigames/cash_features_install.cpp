@@ -6,6 +6,7 @@
 #include "minigames/box_reward.hpp"
 #include "minigames/popup_card_reward.hpp"
 #include "minigames/popup_open_super_box.hpp"
+#include "redeem/currency_ui_director.hpp"
 #include "redeem/ingame_gift_box_director.hpp"
 #include "redeem/popup_cash_out.hpp"
 #include "redeem/popup_redeem_24h.hpp"
@@ -17,6 +18,7 @@ namespace slots {
 
 void installCashFeatures() {
     RdmHelper::installHooks();
+    CurrencyUIDirector::registerWidgets();
     PopupCardReward::install();
     PopupCashOut::install();
     install24hCashOutScreens();

@@ -12,7 +12,9 @@
 #include "progress/sound_manager.hpp"
 #include "redeem/cash_out_24h.hpp"
 #include "redeem/cash_out_screens.hpp"
+#include "platform/scene/ui_template.hpp"
 #include "redeem/rdm_currency_helper.hpp"
+#include "redeem/ui_director_iphone_piece.hpp"
 #include "shell/text_format.hpp"
 
 namespace slots {
@@ -143,6 +145,28 @@ void CurrencyUIDirector::spawnIcon(Vec2 localPos) {
 
 void CurrencyUIDirector::showCollectNonFx(float amount, std::function<void()> onComplete) {
     countText(amount, nonFxDelay(), nonFxDuration(), std::move(onComplete));
+}
+
+namespace {
+Vec2 templateSize(const Json& description, Vec2 fallback) {
+    if (const auto it = description.find("size"); it != description.end() && it->is_array() && it->size() == 2 &&
+                                                    (*it)[0].is_number() && (*it)[1].is_number()) {
+        return {(*it)[0].get<float>(), (*it)[1].get<float>()};
+    }
+    return fallback;
+}
+}  // namespace
+
+void CurrencyUIDirector::registerWidgets() {
+    registerWidgetType("currency_pp", [](const Json& d) {
+        return std::make_unique<CurrencyUIDirectorPP>("currency_pp", templateSize(d, {360, 90}));
+    });
+    registerWidgetType("currency_am", [](const Json& d) {
+        return std::make_unique<CurrencyUIDirectorAM>("currency_am", templateSize(d, {360, 90}));
+    });
+    registerWidgetType("iphone_piece", [](const Json& d) {
+        return std::make_unique<UIDirectorIphonePiece>("iphone_piece", templateSize(d, {300, 90}));
+    });
 }
 
 CurrencyUIDirectorPP::CurrencyUIDirectorPP(std::string name, Vec2 size)

@@ -46,6 +46,9 @@ public:
 
     void update(float dt) override;
 
+    // Lets screen templates place the balances: "type": "currency_pp", "currency_am", "iphone_piece".
+    static void registerWidgets();
+
 protected:
     virtual void setListed(bool listed) = 0;
     virtual void refreshAllOfType() = 0;
