@@ -1,6 +1,7 @@
 #include "slot/slot_controller.hpp"
 
 #include <algorithm>
+#include <array>
 #include <utility>
 
 #include "ads/ad_manager.hpp"
@@ -255,15 +256,15 @@ void SlotController::runSpin(bool endless) {
     landed_ = false;
     endless_ = endless;
     const std::vector<bool> held = controls_->heldReels();
-    const auto flags = std::make_unique<bool[]>(held.size());
-    std::copy(held.begin(), held.end(), flags.get());
+    std::array<bool, kMaxReels> flags{};
+    const std::size_t heldCount = std::min(held.size(), flags.size());
+    std::copy_n(held.begin(), heldCount, flags.begin());
     const OwnerRef alive = sequence_.ref();
-    view_->spinReels(outcome_->stops, std::span<const bool>(flags.get(), held.size()), endless,
-                     [this, alive] {
-                         if (!alive.alive()) return;
-                         view_->stopSound("reel_spin");
-                         landed_ = true;
-                     });
+    view_->spinReels(outcome_->stops, std::span<const bool>(flags.data(), heldCount), endless, [this, alive] {
+        if (!alive.alive()) return;
+        view_->stopSound("reel_spin");
+        landed_ = true;
+    });
     scheduler().every(sequence_, 0.2, [this] {
         if (!landed_) return true;
         after(0.2, [this] { this->landed(); });

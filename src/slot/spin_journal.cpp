@@ -50,11 +50,11 @@ std::optional<JournaledSpin> fromJson(const Json& j) {
 }
 
 Json parsed(const std::string& text) {
-    if (text.empty()) return Json();
+    if (text.empty()) return {};
     Json j = Json::parse(text, nullptr, false);
     if (j.is_discarded()) {
         log::error("spin journal: an unreadable record was ignored");
-        return Json();
+        return {};
     }
     return j;
 }

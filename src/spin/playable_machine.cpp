@@ -24,6 +24,7 @@ std::vector<std::unique_ptr<JackPot>> makeJackpots(const Machine& machine, bool 
 
 std::vector<JackPot*> pointers(const std::vector<std::unique_ptr<JackPot>>& jackpots) {
     std::vector<JackPot*> out;
+    out.reserve(jackpots.size());
     for (const auto& jp : jackpots) out.push_back(jp.get());
     return out;
 }

@@ -45,7 +45,7 @@ void WinCounter::countTo(std::int64_t amount) {
 }
 
 SlotControls::SlotControls(const Machine& machine, SlotControlsSettings settings, HoldFeature* hold,
-                           std::vector<JackPot*> jackpots)
+                           const std::vector<JackPot*>& jackpots)
     : machine_(&machine), settings_(std::move(settings)), hold_(hold) {
     settings_.maxLineBet = std::max(1, settings_.maxLineBet);
     settings_.defLineBet = std::clamp(settings_.defLineBet, 1, settings_.maxLineBet);

@@ -67,7 +67,7 @@ class SlotControls final : public MachineControls {
     static constexpr int LINE_BET_PER_STEP = 100;
 
     SlotControls(const Machine& machine, SlotControlsSettings settings, HoldFeature* hold = nullptr,
-                 std::vector<JackPot*> jackpots = {});
+                 const std::vector<JackPot*>& jackpots = {});
     SlotControls(const SlotControls&) = delete;
     SlotControls& operator=(const SlotControls&) = delete;
     ~SlotControls() override = default;
