@@ -366,78 +366,91 @@ struct FastKernel {
     }
 
     template <int R>
-    __attribute__((target("avx2"))) static ChainResult chain256(const FastEvaluator& e, StopDraws& draws,
-                                                               std::uint64_t maxSpins) {
-        ChainResult out;
-        std::uint64_t pending = 0;
+    __attribute__((target("avx2"))) static void chain256(const FastEvaluator& e, StopDraws& shared,
+                                                            std::uint64_t maxSpins, std::span<ChainResult> results) {
+        StopDraws draws = shared;  // a local copy stays in registers
         int stops[R];
-        do {
-            if (out.spins > 0) --pending;
-            for (int r = 0; r < R; ++r) stops[r] = static_cast<int>(draws.below(static_cast<std::uint32_t>(e.lengths_[r])));
-            const SpinResult res = run256<R>(e, stops);
-            out.coins += res.coins();
-            pending += static_cast<std::uint64_t>(res.spins());
-            out.hits += res.anyWin() ? 1 : 0;
-            ++out.spins;
-        } while (pending > 0 && out.spins < maxSpins);
-        return out;
+        for (ChainResult& out : results) {
+            out = ChainResult{};
+            std::uint64_t pending = 0;
+            do {
+                if (out.spins > 0) --pending;
+                for (int r = 0; r < R; ++r) stops[r] = static_cast<int>(draws.below(static_cast<std::uint32_t>(e.lengths_[r])));
+                const SpinResult res = run256<R>(e, stops);
+                out.coins += res.coins();
+                pending += static_cast<std::uint64_t>(res.spins());
+                out.hits += res.anyWin() ? 1 : 0;
+                ++out.spins;
+            } while (pending > 0 && out.spins < maxSpins);
+        }
+        shared = draws;
     }
 
     template <int R>
-    __attribute__((target("ssse3"))) static ChainResult chain(const FastEvaluator& e, StopDraws& draws,
-                                                             std::uint64_t maxSpins) {
-        ChainResult out;
-        std::uint64_t pending = 0;
+    __attribute__((target("ssse3"))) static void chain(const FastEvaluator& e, StopDraws& shared,
+                                                            std::uint64_t maxSpins, std::span<ChainResult> results) {
+        StopDraws draws = shared;  // a local copy stays in registers
         int stops[R];
-        do {
-            if (out.spins > 0) --pending;
-            for (int r = 0; r < R; ++r) stops[r] = static_cast<int>(draws.below(static_cast<std::uint32_t>(e.lengths_[r])));
-            const SpinResult res = run<R>(e, stops);
-            out.coins += res.coins();
-            pending += static_cast<std::uint64_t>(res.spins());
-            out.hits += res.anyWin() ? 1 : 0;
-            ++out.spins;
-        } while (pending > 0 && out.spins < maxSpins);
-        return out;
+        for (ChainResult& out : results) {
+            out = ChainResult{};
+            std::uint64_t pending = 0;
+            do {
+                if (out.spins > 0) --pending;
+                for (int r = 0; r < R; ++r) stops[r] = static_cast<int>(draws.below(static_cast<std::uint32_t>(e.lengths_[r])));
+                const SpinResult res = run<R>(e, stops);
+                out.coins += res.coins();
+                pending += static_cast<std::uint64_t>(res.spins());
+                out.hits += res.anyWin() ? 1 : 0;
+                ++out.spins;
+            } while (pending > 0 && out.spins < maxSpins);
+        }
+        shared = draws;
     }
 #endif
 };
 
 ChainResult FastEvaluator::playChain(StopDraws& draws, std::uint64_t maxSpins) const {
+    ChainResult out;
+    playChains(draws, maxSpins, std::span<ChainResult>(&out, 1));
+    return out;
+}
+
+void FastEvaluator::playChains(StopDraws& draws, std::uint64_t maxSpins, std::span<ChainResult> results) const {
 #ifdef SLOTS_HAVE_X86
     if (wide_) {
         switch (reels_) {
-            case 1: return FastKernel::chain256<1>(*this, draws, maxSpins);
-            case 2: return FastKernel::chain256<2>(*this, draws, maxSpins);
-            case 3: return FastKernel::chain256<3>(*this, draws, maxSpins);
-            case 4: return FastKernel::chain256<4>(*this, draws, maxSpins);
-            default: return FastKernel::chain256<5>(*this, draws, maxSpins);
+            case 1: return FastKernel::chain256<1>(*this, draws, maxSpins, results);
+            case 2: return FastKernel::chain256<2>(*this, draws, maxSpins, results);
+            case 3: return FastKernel::chain256<3>(*this, draws, maxSpins, results);
+            case 4: return FastKernel::chain256<4>(*this, draws, maxSpins, results);
+            default: return FastKernel::chain256<5>(*this, draws, maxSpins, results);
         }
     }
     if (simd_) {
         switch (reels_) {
-            case 1: return FastKernel::chain<1>(*this, draws, maxSpins);
-            case 2: return FastKernel::chain<2>(*this, draws, maxSpins);
-            case 3: return FastKernel::chain<3>(*this, draws, maxSpins);
-            case 4: return FastKernel::chain<4>(*this, draws, maxSpins);
-            default: return FastKernel::chain<5>(*this, draws, maxSpins);
+            case 1: return FastKernel::chain<1>(*this, draws, maxSpins, results);
+            case 2: return FastKernel::chain<2>(*this, draws, maxSpins, results);
+            case 3: return FastKernel::chain<3>(*this, draws, maxSpins, results);
+            case 4: return FastKernel::chain<4>(*this, draws, maxSpins, results);
+            default: return FastKernel::chain<5>(*this, draws, maxSpins, results);
         }
     }
 #endif
-    ChainResult out;
-    std::uint64_t pending = 0;
     std::array<int, kMaxReels> stops{};
     const std::span<const int> stopSpan(stops.data(), static_cast<std::size_t>(reels_));
-    do {
-        if (out.spins > 0) --pending;
-        for (int r = 0; r < reels_; ++r) stops[r] = static_cast<int>(draws.below(static_cast<std::uint32_t>(lengths_[r])));
-        const SpinResult res = evaluate(stopSpan);
-        out.coins += res.coins();
-        pending += static_cast<std::uint64_t>(res.spins());
-        out.hits += res.anyWin() ? 1 : 0;
-        ++out.spins;
-    } while (pending > 0 && out.spins < maxSpins);
-    return out;
+    for (ChainResult& out : results) {
+        out = ChainResult{};
+        std::uint64_t pending = 0;
+        do {
+            if (out.spins > 0) --pending;
+            for (int r = 0; r < reels_; ++r) stops[r] = static_cast<int>(draws.below(static_cast<std::uint32_t>(lengths_[r])));
+            const SpinResult res = evaluate(stopSpan);
+            out.coins += res.coins();
+            pending += static_cast<std::uint64_t>(res.spins());
+            out.hits += res.anyWin() ? 1 : 0;
+            ++out.spins;
+        } while (pending > 0 && out.spins < maxSpins);
+    }
 }
 
 SpinResult FastEvaluator::evaluate(std::span<const int> stops) const {

@@ -49,6 +49,8 @@ public:
     [[nodiscard]] SpinResult evaluate(std::span<const int> stops) const;
     // Plays a paid spin and then its free spins, at most `maxSpins` in all; the simulation's loop.
     [[nodiscard]] ChainResult playChain(StopDraws& draws, std::uint64_t maxSpins) const;
+    // The same for a batch of paid spins, one result each.
+    void playChains(StopDraws& draws, std::uint64_t maxSpins, std::span<ChainResult> results) const;
     [[nodiscard]] int reelsCount() const { return reels_; }
     [[nodiscard]] int stripLength(int reel) const { return lengths_[static_cast<std::size_t>(reel)]; }
     [[nodiscard]] int linesCount() const { return lines_; }

@@ -340,20 +340,31 @@ SimulationStats simulate(const Machine& m, std::uint64_t paidSpins, int threads,
         std::uint64_t spins = 0;
         std::uint64_t hits = 0;
         std::uint64_t sinceReport = 0;
-        for (std::uint64_t i = begin; i < end; ++i) {
-            const ChainResult chain = plain ? plain->playChain(draws, kMaxChain) : fast.playChain(draws, kMaxChain);
-            const std::int64_t unit = chain.coins;
-            hits += chain.hits;
-            spins += chain.spins;
-            // Branch-free: whether a paid spin wins, and how much, is as good as random.
-            const auto w = static_cast<std::uint64_t>(unit);
-            s.win += w;
-            s.win2 += static_cast<Wide>(w) * w;
-            s.max = std::max(s.max, unit);
-            std::size_t bin = unit > 0 ? 1 : 0;
-            for (std::size_t k = 1; k < coinEdges.size(); ++k) bin += unit >= coinEdges[k] ? 1 : 0;
-            ++s.histogram[bin];
-            if (++sinceReport == kChunk) {
+        std::array<ChainResult, 256> batch;
+        for (std::uint64_t i = begin; i < end;) {
+            const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(batch.size(), end - i));
+            const std::span<ChainResult> chains(batch.data(), count);
+            if (plain) {
+                for (ChainResult& c : chains) c = plain->playChain(draws, kMaxChain);
+            } else {
+                fast.playChains(draws, kMaxChain, chains);
+            }
+            for (const ChainResult& chain : chains) {
+                const std::int64_t unit = chain.coins;
+                hits += chain.hits;
+                spins += chain.spins;
+                // Branch-free: whether a paid spin wins, and how much, is as good as random.
+                const auto w = static_cast<std::uint64_t>(unit);
+                s.win += w;
+                s.win2 += static_cast<Wide>(w) * w;
+                s.max = std::max(s.max, unit);
+                std::size_t bin = unit > 0 ? 1 : 0;
+                for (std::size_t k = 1; k < coinEdges.size(); ++k) bin += unit >= coinEdges[k] ? 1 : 0;
+                ++s.histogram[bin];
+            }
+            i += count;
+            sinceReport += count;
+            if (sinceReport >= kChunk) {
                 done.fetch_add(sinceReport, std::memory_order_relaxed);
                 sinceReport = 0;
             }
