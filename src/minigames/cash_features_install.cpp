@@ -6,10 +6,12 @@
 #include "minigames/box_reward.hpp"
 #include "minigames/popup_card_reward.hpp"
 #include "minigames/popup_open_super_box.hpp"
+#include "minigames/timed_reward_helper.hpp"
 #include "redeem/currency_ui_director.hpp"
 #include "redeem/ingame_gift_box_director.hpp"
 #include "redeem/popup_cash_out.hpp"
 #include "redeem/popup_redeem_24h.hpp"
+#include "redeem/popup_redeem_iphone.hpp"
 #include "redeem/rdm_currency_helper.hpp"
 #include "redeem/rdm_helper.hpp"
 #include "slot/spin_services.hpp"
@@ -22,6 +24,14 @@ void installCashFeatures() {
     PopupCardReward::install();
     PopupCashOut::install();
     install24hCashOutScreens();
+    IphoneProgramAllowances::signInCount = [] {
+        return TimedRewardHelper::getRewardSnapshot(TimedRewardId::IphoneSignIn).rewardCount;
+    };
+    IphoneProgramAllowances::consumeSignIn = [] { (void)TimedRewardHelper::countToNextReward(TimedRewardId::IphoneSignIn); };
+    IphoneProgramAllowances::spinCount = [] {
+        return TimedRewardHelper::getRewardSnapshot(TimedRewardId::IphoneSpin).rewardCount;
+    };
+    IphoneProgramAllowances::consumeSpin = [] { (void)TimedRewardHelper::countToNextReward(TimedRewardId::IphoneSpin); };
     IngameGiftBoxDirector::showCoinReward = [](int coins, std::function<void()> closed) {
         PopupBoxReward* popup = showPopupBoxReward(PopupRewardCoin::kTypeName, coins);
         if (popup == nullptr) {

@@ -1,23 +1,24 @@
 #include "minigames/mini_game_gates.hpp"
 
 #include "minigames/mini_game_helper.hpp"
+#include "minigames/timed_reward_helper.hpp"
 #include "shell/canvas_global.hpp"
 
 namespace slots {
 
 namespace {
-int read(const std::function<int()>& source) {
-    return source ? source() : 0;
+int uses(TimedRewardId id) {
+    return TimedRewardHelper::getRewardSnapshot(id).rewardCount;
 }
 }  // namespace
 
 int MiniGameGates::badge(Gate gate) {
     switch (gate) {
-        case Gate::LuckySpin: return read(sources_.luckySpinUses);
+        case Gate::LuckySpin: return uses(TimedRewardId::LuckySpin);
         case Gate::Plinko: return MiniGameHelper::plinkoKeys();
-        case Gate::Scratch: return read(sources_.megaScratchUses) + MiniGameHelper::scratchKeys();
+        case Gate::Scratch: return uses(TimedRewardId::MegaScratch) + MiniGameHelper::scratchKeys();
         case Gate::Stamps: return MiniGameHelper::stampKeys();
-        case Gate::Wheel: return read(sources_.dailyWheelUses) + MiniGameHelper::wheelKeys();
+        case Gate::Wheel: return uses(TimedRewardId::DailyWheel) + MiniGameHelper::wheelKeys();
         default: return 0;
     }
 }
@@ -25,7 +26,7 @@ int MiniGameGates::badge(Gate gate) {
 std::optional<std::string> MiniGameGates::check(Gate gate) {
     switch (gate) {
         case Gate::LuckySpin:
-            if (read(sources_.luckySpinUses) < 1) return std::string("Out of spins today, comeback tomorrow");
+            if (uses(TimedRewardId::LuckySpin) < 1) return std::string("Out of spins today, comeback tomorrow");
             break;
         case Gate::Mission:
             if (sources_.missionDone && sources_.missionDone()) return std::string("You've finished this mission");

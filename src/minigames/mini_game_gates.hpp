@@ -6,16 +6,14 @@
 
 namespace slots {
 
-// The lobby's mini-game buttons: the numbers on their badges and the checks before each opens.
-// The allowances and the screens they open belong to other features, which fill in the sources.
+// The lobby's mini-game buttons: the numbers on their badges and the checks before each opens. The
+// daily allowances come from the timed rewards; the mission and the screens the buttons open belong
+// to other features, which fill in the sources.
 class MiniGameGates {
 public:
     enum class Gate { Wheel, LuckySpin, Stamps, DailyLogin, Mission, Plinko, PhonePrize, Scratch };
 
     struct Sources {
-        std::function<int()> luckySpinUses;
-        std::function<int()> megaScratchUses;
-        std::function<int()> dailyWheelUses;
         std::function<bool()> missionDone;
         // Opens what the button leads to.
         std::function<void(Gate gate)> open;

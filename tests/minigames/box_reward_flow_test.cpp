@@ -8,6 +8,8 @@
 #include "minigames/mini_game_gates.hpp"
 #include "minigames/mini_game_helper.hpp"
 #include "minigames/popup_open_super_box.hpp"
+#include "minigames/timed_reward_helper.hpp"
+#include "platform/core/clock.hpp"
 #include "platform/core/frame_loop.hpp"
 #include "platform/core/random.hpp"
 #include "platform/core/tween.hpp"
@@ -191,15 +193,21 @@ TEST_F(BoxRewardFlow, SuperBoxBurstsIntoExactlyOneRewardWhichTakesOverItsCallbac
 }
 
 TEST_F(BoxRewardFlow, LobbyGatesShowBadgesAndRefuseWithTheirToasts) {
+    ScopedManualWallClock clock;
+    clock->setLocal(2026, 12, 23, 12, 0, 0);
     std::vector<MiniGameGates::Gate> entered;
-    int luckySpins = 0;
     bool missionDone = true;
-    MiniGameGates::setSources({[&] { return luckySpins; }, [] { return 1; }, [] { return 2; },
-                               [&] { return missionDone; }, [&](MiniGameGates::Gate g) { entered.push_back(g); }});
+    MiniGameGates::setSources({[&] { return missionDone; }, [&](MiniGameGates::Gate g) { entered.push_back(g); }});
+    const int scratchUses = TimedRewardHelper::getRewardSnapshot(TimedRewardId::MegaScratch).rewardCount;
+    const int wheelUses = TimedRewardHelper::getRewardSnapshot(TimedRewardId::DailyWheel).rewardCount;
     MiniGameHelper::updateScratchKeys(2);
-    EXPECT_EQ(MiniGameGates::badge(MiniGameGates::Gate::Scratch), 3);
-    EXPECT_EQ(MiniGameGates::badge(MiniGameGates::Gate::Wheel), 2);
+    MiniGameHelper::updateWheelKeys(1);
+    EXPECT_EQ(MiniGameGates::badge(MiniGameGates::Gate::Scratch), scratchUses + 2);
+    EXPECT_EQ(MiniGameGates::badge(MiniGameGates::Gate::Wheel), wheelUses + 1);
     EXPECT_EQ(MiniGameGates::badge(MiniGameGates::Gate::Plinko), 3);
+    while (TimedRewardHelper::getRewardSnapshot(TimedRewardId::LuckySpin).rewardCount > 0) {
+        (void)TimedRewardHelper::countToNextReward(TimedRewardId::LuckySpin);
+    }
 
     struct Case {
         MiniGameGates::Gate gate;
@@ -216,9 +224,9 @@ TEST_F(BoxRewardFlow, LobbyGatesShowBadgesAndRefuseWithTheirToasts) {
         EXPECT_EQ(canvas->toast().textMessage().text(), c.toast);
         EXPECT_EQ(entered.size(), *c.toast == '\0' ? 1u : 0u);
     }
-    luckySpins = 1;
+    clock->advance(std::chrono::hours(24));
     missionDone = false;
-    EXPECT_EQ(MiniGameGates::check(MiniGameGates::Gate::LuckySpin), std::nullopt);
+    EXPECT_EQ(MiniGameGates::check(MiniGameGates::Gate::LuckySpin), std::nullopt) << "a new day brings spins";
     EXPECT_EQ(MiniGameGates::check(MiniGameGates::Gate::Mission), std::nullopt);
 }
 
