@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -115,10 +116,16 @@ class MachineFlowTest : public ::testing::Test {
     }
     void TearDown() override { scheduler().clear(); }
 
+    static constexpr double kFrame = 1.0 / 60.0;
+
+    // Frames of the frame loop in `seconds` of game time, rounded up.
+    [[nodiscard]] static int framesIn(double seconds) {
+        return static_cast<int>(std::ceil(seconds / kFrame - 1e-9));
+    }
+
     // Runs the frame loop for `seconds` of game time in 1/60 s frames.
     static void play(double seconds) {
-        const double frame = 1.0 / 60.0;
-        for (double t = 0.0; t < seconds; t += frame) scheduler().advance(frame);
+        for (int i = framesIn(seconds); i > 0; --i) scheduler().advance(kFrame);
     }
 };
 

@@ -42,14 +42,14 @@ class SlotControllerFlow : public MachineFlowTest {
     bool winShowToEnd(double limit = 60.0) {
         bool done = false;
         controller->WinShow([&] { done = true; });
-        for (double t = 0.0; t < limit && !done; t += 1.0 / 60.0) scheduler().advance(1.0 / 60.0);
+        for (int i = framesIn(limit); i > 0 && !done; --i) scheduler().advance(kFrame);
         return done;
     }
 
     std::optional<bool> looseShowToEnd(double limit = 60.0) {
         std::optional<bool> need;
         controller->LooseShow([&](bool n) { need = n; });
-        for (double t = 0.0; t < limit && !need; t += 1.0 / 60.0) scheduler().advance(1.0 / 60.0);
+        for (int i = framesIn(limit); i > 0 && !need; --i) scheduler().advance(kFrame);
         return need;
     }
 

@@ -175,7 +175,8 @@ TEST_F(SpinJournalFlow, KeepsTheLastTenSpinsForRecall) {
 
 TEST_F(SpinJournalFlow, ManyCrashesAtEveryMomentOfASpinKeepTheAccountsToTheCoin) {
     // Every crash point from the debit to the end of the payout, one spin each.
-    for (double crashAt = 0.0; crashAt < 8.0; crashAt += 0.35) {
+    for (int step = 0; step < 23; ++step) {
+        const double crashAt = 0.35 * step;
         SCOPED_TRACE(crashAt);
         open(alwaysWinningMachine(6, 0, 700));
         controls.acceptBet();

@@ -53,7 +53,7 @@ class SpinStateMachineFlow : public MachineFlowTest {
     }
     // Runs frames, writing down every state the flow rests in.
     void run(double seconds) {
-        for (double t = 0.0; t < seconds; t += 1.0 / 60.0) {
+        for (int i = framesIn(seconds); i > 0; --i) {
             scheduler().advance(1.0 / 60.0);
             note();
         }
@@ -161,7 +161,8 @@ TEST_F(SpinStateMachineFlow, FreeSpinsWonOnANormalSpinPlayThemselves) {
     const std::int64_t start = CoinHelper::coins();
     tap();
     run(30.0);
-    const std::vector<std::string> head(seen.begin(), seen.begin() + std::min<std::size_t>(seen.size(), 6));
+    const std::vector<std::string> head(seen.begin(),
+                                        seen.begin() + std::min<std::ptrdiff_t>(std::ssize(seen), 6));
     EXPECT_EQ(head, (std::vector<std::string>{"IddleState", "NormalSpinState", "WinState",
                                               "FreeInputWinState", "FreeSpinState", "WinState"}));
     EXPECT_EQ(SpinJournal::totalBets(), 100) << "free spins cost nothing";
