@@ -51,7 +51,7 @@ SymbolLook symbolLook(const Machine& machine, int symbolId) {
     const auto& pair = kPalette[static_cast<std::size_t>(std::max(0, symbolId)) % std::size(kPalette)];
     look.top = Color::rgb(pair[0]);
     look.bottom = Color::rgb(pair[1]);
-    look.border = Color::rgb(0xFFFFFF).withAlpha(0.35f);
+    look.border = Color::rgb(0xFFFFFF).scaled(0.55f);
     if (symbolId == machine.wild_id) {
         look = {Color::rgb(0xFFE082), Color::rgb(0xFF8F00), Color::rgb(0xFFF8E1), "WILD"};
     } else if (symbolId == machine.scatter_id && machine.useScatter) {
@@ -139,15 +139,18 @@ void ReelView::drawTile(Renderer& renderer, const DrawState& state, int symbolId
     const Affine at = state.transform * Affine::translation(center) * Affine::scaling({scale, scale});
     const Vec2 tile{cellSize_.x - 14, cellSize_.y - 14};
     const float opacity = state.opacity * alpha;
-    // A turning reel shows its symbols smeared: the tile is stretched and washed out.
+    // A turning reel shows its symbols smeared: the tile is stretched and its colours dimmed. Tiles
+    // are square-cornered and opaque, so a software renderer copies them without blending.
     const Rect rect = blurred ? Rect{-tile.x / 2, -tile.y * 0.6f, tile.x, tile.y * 1.2f}
                               : Rect{-tile.x / 2, -tile.y / 2, tile.x, tile.y};
-    renderer.drawRect(at, rect, Fill{look.top, look.bottom, 22, 3, look.border},
-                      blurred ? opacity * 0.75f : opacity);
-    TextStyle style{look.label.size() > 4 ? 34.0f : 52.0f, Color::rgb(0xFFFFFF), true};
+    const float dim = blurred ? 0.7f : 1.0f;
+    renderer.drawRect(at, rect,
+                      Fill{look.top.scaled(dim), look.bottom.scaled(dim), 0, 3, look.border.scaled(dim)},
+                      opacity);
+    TextStyle style{look.label.size() > 4 ? 34.0f : 52.0f, Color::rgb(0xFFFFFF).scaled(blurred ? 0.6f : 1.0f),
+                    true};
     const Vec2 measured = renderer.measureText(look.label, style);
-    renderer.drawText(at, {-measured.x / 2, -measured.y / 2}, look.label, style,
-                      blurred ? opacity * 0.5f : opacity);
+    renderer.drawText(at, {-measured.x / 2, -measured.y / 2}, look.label, style, opacity);
 }
 
 void ReelView::draw(Renderer& renderer, const DrawState& state) const {
