@@ -87,8 +87,9 @@ TEST_F(GiftBoxFlow, WithCashOffTheBoxGivesCoinsThroughTheCoinBox) {
     ASSERT_NE(box, nullptr);
     EXPECT_GE(box->value(), IngameGiftBoxDirector::kMinCoins);
     EXPECT_LE(box->value(), IngameGiftBoxDirector::kMaxCoins);
+    const int prize = box->value();
     run(3.5);
-    EXPECT_EQ(CoinHelper::coins(), before + box->value());
+    EXPECT_EQ(CoinHelper::coins(), before + prize);
     EXPECT_EQ(boxes.current().currency(), Currency::Amazon);
     EXPECT_EQ(card(), nullptr);
 }

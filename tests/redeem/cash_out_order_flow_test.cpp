@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -75,7 +74,9 @@ TEST_F(CashOutOrderFlow, AcceptedOrderWalksEveryPhaseAndSurvivesRestarts) {
 
     const std::string stored =
         protectedPrefs().getString(CashOutHelper::itemKey(CashOutHelper::kDateStartDelivery, Currency::PayPal, 0));
-    EXPECT_TRUE(std::regex_match(stored, std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d)"))) << stored;
+    EXPECT_EQ(stored, text::formatDateTime(CashOutHelper::now())) << "ISO 8601 text, whatever the locale";
+    ASSERT_EQ(stored.size(), 19u);
+    EXPECT_EQ(stored[10], 'T');
 
     CashOutRowState r = row();
     EXPECT_EQ(r.panel, RdmItemStatus::Delivery);
