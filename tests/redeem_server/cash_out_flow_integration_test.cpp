@@ -11,12 +11,24 @@
 #include "devserver_process.hpp"
 #include "platform/core/clock.hpp"
 #include "platform/core/frame_loop.hpp"
+#include "platform/core/tween.hpp"
 #include "platform/net/http_client.hpp"
 #include "redeem/cash_out_24h.hpp"
 #include "redeem/cash_out_order.hpp"
 #include "redeem/rdm_api.hpp"
+#include "platform/scene/input_field.hpp"
+#include "platform/scene/stage.hpp"
+#include "platform/scene/text.hpp"
+#include "redeem/il_cash_out.hpp"
+#include "redeem/cash_out_screens.hpp"
+#include "redeem/popup_cash_out.hpp"
+#include "redeem/popup_input_email.hpp"
+#include "redeem/popup_order_request.hpp"
+#include "redeem/rdm_currency_helper.hpp"
 #include "redeem/rdm_helper.hpp"
 #include "redeem/redeem_test_env.hpp"
+#include "shell/back_press_handler.hpp"
+#include "shell/canvas_global.hpp"
 
 namespace slots {
 namespace {
@@ -36,7 +48,14 @@ protected:
         db = env.dataDir / "cashouts.db";
         clock->setLocal(2026, 12, 23, 9, 0, 0);
     }
-    ~CashOutFlowIntegration() override { RdmHelper::resetForTests(); }
+    ~CashOutFlowIntegration() override {
+        CashOutScreens::showPopupCashOutPP = nullptr;
+        CashOutScreens::showPopupCashOutAM = nullptr;
+        scheduler().clear();
+        tweens().killAll();
+        BackPressHandler::clear();
+        RdmHelper::resetForTests();
+    }
 
     static bool pumpUntil(const std::function<bool()>& done, std::chrono::seconds limit = 30s) {
         const auto deadline = std::chrono::steady_clock::now() + limit;
@@ -150,6 +169,66 @@ TEST_F(CashOutFlowIntegration, WholeBalanceCashOutIsRecordedAsAllAmount) {
     EXPECT_FLOAT_EQ(RdmApi::GetCash("PayPal"), 0);
     ASSERT_EQ(records().size(), 1u);
     EXPECT_TRUE(records()[0].starts_with("PayPal AllAmount 312.5")) << records()[0];
+}
+
+// The player's road on the game's own popups: collect Amazon cash from a game event until the first
+// item is reached, cash it out, watch the delivery ads, request the order.
+TEST_F(CashOutFlowIntegration, PlayerCollectsCashesOutAndRequestsTheOrderOnThePopups) {
+    DevServerProcess server({}, db, kTestKey);
+    openService(server);
+    Stage stage;
+    CanvasGlobal canvas(stage.overlayLayer());
+    PopupCashOut::install();
+    auto frames = [&](double seconds) {
+        for (double t = 0; t < seconds; t += 1.0 / 60.0) {
+            httpClient().poll();
+            frameLoop().step(1.0 / 60.0);
+            stage.advance(1.0f / 60.0f);
+        }
+    };
+
+    int offers = 0;
+    while (RdmCurrencyHelper::cashAM() < 100 && offers < 5000) {
+        int done = 0;
+        RdmCurrencyHelper::showCollectWithEvent(Currency::Amazon, "FreeAM", [&] { ++done; });
+        ASSERT_EQ(done, 1);
+        ++offers;
+    }
+    ASSERT_GE(RdmCurrencyHelper::cashAM(), 100) << "after " << offers << " offers";
+    const float collected = RdmCurrencyHelper::cashAM();
+
+    showPopupCashOutAM();
+    auto* list = dynamic_cast<PopupCashOut*>(canvas.cached(PopupCashOut::kTypeName));
+    ASSERT_NE(list, nullptr);
+    auto* row = dynamic_cast<ILvCashOut*>(list->contentLayout().children().front().get());
+    ASSERT_NE(row, nullptr);
+    row->onClickButtonRedeem();
+    auto* entry = dynamic_cast<PopupInputEmail*>(canvas.cached(PopupInputEmail::kTypeName));
+    ASSERT_NE(entry, nullptr);
+    entry->inputEmail().setText("gift@example.com");
+    entry->inputConfirmEmail().setText("gift@example.com");
+    entry->onClickButtonGo();
+    ASSERT_TRUE(pumpUntil([&] { return RdmCurrencyHelper::cashAM() < collected; }));
+    frames(1);
+    EXPECT_NEAR(RdmCurrencyHelper::cashAM(), collected - 100, 0.001);
+    ASSERT_EQ(records().size(), 1u);
+    EXPECT_TRUE(records()[0].starts_with("Amazon Amazon 100 100")) << records()[0];
+    EXPECT_TRUE(row->statusDelivery().visible());
+    EXPECT_EQ(row->textAdCount().text(), "0/80");
+
+    for (int i = 0; i < 80; ++i) RdmApi::IncShowAdNumber();
+    showPopupCashOutAM();
+    row = dynamic_cast<ILvCashOut*>(list->contentLayout().children().front().get());
+    ASSERT_TRUE(row->statusPreOrder().visible());
+    for (int i = 0; i < 50; ++i) RdmApi::IncShowAdNumber();
+    row->onClickButtonRequestOrder();
+    auto* order = dynamic_cast<PopupOrderRequest*>(canvas.cached(PopupOrderRequest::kTypeName));
+    ASSERT_NE(order, nullptr);
+    ASSERT_TRUE(order->canRequest());
+    order->onClickButtonRequest();
+    frames(1.2);
+    EXPECT_TRUE(row->statusCongrats().visible());
+    EXPECT_EQ(records().size(), 1u);
 }
 
 }  // namespace
