@@ -413,6 +413,10 @@ void MachineScreen::refreshPanel() {
                           : std::string());
     set(panel_.addWild,
         controls_->addWildCount() > 0 ? std::to_string(controls_->addWildCount()) : std::string());
+    if (controls_->winCoinFxCount() != winCoinFx_) {
+        winCoinFx_ = controls_->winCoinFxCount();
+        coinBurst(panel_.win->worldCenter());
+    }
     const ControlActivity& a = controls_->activity();
     for (Button* b : panel_.others) b->setEnabled(a.others);
     for (Button* b : holdButtons_) b->setEnabled(a.others);
@@ -529,6 +533,20 @@ void MachineScreen::burstAt(const Cell& cell) {
     s.colors = {Color::rgb(0xFFF59D), Color::rgb(0xFFFFFF), Color::rgb(0xFFD54F)};
     auto& burst = fxLayer_->addChild(std::make_unique<ParticleBurst>("stars", s));
     burst.setPosition(grid_.cellCenter(cell.reel, cell.cell));
+    burst.burst();
+    scheduler().after(burst.owner(), kBurstSeconds, [&burst] { burst.destroy(); });
+}
+
+void MachineScreen::coinBurst(Vec2 at) {
+    ParticleBurst::Settings s;
+    s.count = 36;
+    s.speedMin = 250;
+    s.speedMax = 700;
+    s.lifetime = 1.1f;
+    s.particleSize = 16;
+    s.colors = {Color::rgb(0xFFD54F), Color::rgb(0xFFB300), Color::rgb(0xFFF59D)};
+    auto& burst = fxLayer_->addChild(std::make_unique<ParticleBurst>("win_coins", s));
+    burst.setPosition(at);
     burst.burst();
     scheduler().after(burst.owner(), kBurstSeconds, [&burst] { burst.destroy(); });
 }

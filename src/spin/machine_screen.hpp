@@ -115,6 +115,8 @@ class MachineScreen : public Node, public MachineView, public BackPressListener 
     void placeExpandingWilds();
     void clearExpandingWilds();
     void burstAt(const Cell& cell);
+    // The coins that burst from the win counter when a win is paid.
+    void coinBurst(Vec2 at);
     // A callback handed to work that may outlive the screen (popups on the global overlay).
     [[nodiscard]] std::function<void()> guarded(std::function<void()> fn);
 
@@ -161,6 +163,7 @@ class MachineScreen : public Node, public MachineView, public BackPressListener 
     } panel_;
     std::function<void()> landed_;
     std::string message_;
+    int winCoinFx_ = 0;
     bool left_ = false;
     bool built_ = false;
     AudioChannel* reelScroll_ = nullptr;

@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/core/frame_loop.hpp"
+#include "platform/core/random.hpp"
+#include "platform/scene/stage.hpp"
+#include "platform/store/memory_preferences.hpp"
+#include "progress/coin_helper.hpp"
+#include "progress/level_helper.hpp"
+#include "progress/ui_coin_director.hpp"
+#include "progress/ui_level_director.hpp"
+#include "shell/back_press_handler.hpp"
+#include "shell/canvas_global.hpp"
+#include "slot/slot_controller.hpp"
+#include "slot/spin_journal.hpp"
+#include "slot/spin_services.hpp"
+#include "spin/machine_screen.hpp"
+#include "spin/playable_machine.hpp"
+#include "spin/reel_view.hpp"
+#include "spin/slot_controls.hpp"
+
+namespace slots {
+namespace {
+
+// A machine screen from the game's own data and templates, on a stage of its own, played through
+// its spin button on the virtual clock.
+class MachineScreenFlow : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        scheduler().clear();
+        tweens().killAll();
+        BackPressHandler::clear();
+        installStores(std::make_unique<MemoryPreferences>(), std::make_unique<MemoryProtectedPreferences>());
+        CoinHelper::initCoins();
+        LevelHelper::initLevel();
+        gameRandom().reseed(5);
+        UICoinDirector::registerWidget();
+        UILevelDirector::registerWidget();
+        canvas_ = std::make_unique<CanvasGlobal>(stage_.overlayLayer());
+    }
+    void TearDown() override {
+        stage_.setScene(std::make_unique<Node>());
+        run(0.1);
+        canvas_.reset();
+        scheduler().clear();
+        tweens().killAll();
+        BackPressHandler::clear();
+        flushDestroyedNodes();
+    }
+    MachineScreen& open(const std::string& file) {
+        auto screen = std::make_unique<MachineScreen>(
+            file, [this] { ++left; }, SpinServices{});
+        EXPECT_TRUE(screen->ready());
+        auto& ref = static_cast<MachineScreen&>(stage_.setScene(std::move(screen)));
+        run(0.1);
+        return ref;
+    }
+    void run(double seconds) {
+        constexpr double frame = 1.0 / 60.0;
+        for (double left_ = seconds; left_ > 1e-9; left_ -= frame) {
+            const double dt = std::min(frame, left_);
+            frameLoop().step(dt);
+            stage_.advance(static_cast<float>(dt));
+        }
+    }
+    static void tapSpin(MachineScreen& screen) {
+        screen.machine()->spinButton().pointerDown();
+        screen.machine()->spinButton().pointerUp();
+    }
+
+    Stage stage_;
+    std::unique_ptr<CanvasGlobal> canvas_;
+    int left = 0;
+};
+
+TEST_F(MachineScreenFlow, TheReelsLandOnTheDrawnStopsAndTheBalanceMovesByBetAndWinOnly) {
+    for (const char* file : {"mysterious", "chinese_fes", "olympic"}) {
+        SCOPED_TRACE(file);
+        MachineScreen& screen = open(file);
+        const std::int64_t before = CoinHelper::coins();
+        const std::int64_t bet = screen.controls()->TotalBet();
+        tapSpin(screen);
+        run(0.5);
+        EXPECT_TRUE(screen.reelsTurning());
+        // The Olympic machine plays with the manual stop: its reels turn until stopped.
+        if (screen.controls()->settings().manualStop) {
+            run(3);
+            EXPECT_TRUE(screen.reelsTurning());
+            tapSpin(screen);
+        }
+        // A stopped reel first finishes the revolution it is on, then turns to its stop.
+        run(6);
+        ASSERT_FALSE(screen.reelsTurning());
+        const auto& outcome = screen.controller()->outcome();
+        ASSERT_TRUE(outcome.has_value());
+        for (int r = 0; r < static_cast<int>(outcome->stops.size()); ++r) {
+            EXPECT_NEAR(screen.reelView(r)->stripPosition(), outcome->stops[static_cast<std::size_t>(r)],
+                        1e-6)
+                << "reel " << r;
+        }
+        // Long enough for any celebration of this spin to close by itself.
+        run(25);
+        EXPECT_EQ(CoinHelper::coins(), before - bet + outcome->total());
+        stage_.setScene(std::make_unique<Node>());
+        run(0.1);
+    }
+}
+
+TEST_F(MachineScreenFlow, LeavingMidSpinEndsTheMachineAndNothingCallsBackAfterwards) {
+    MachineScreen& screen = open("mysterious");
+    const std::int64_t before = CoinHelper::coins();
+    tapSpin(screen);
+    run(1.0);
+    screen.leave();
+    EXPECT_EQ(left, 1);
+    screen.leave();
+    EXPECT_EQ(left, 1) << "leaving twice leaves once";
+    stage_.setScene(std::make_unique<Node>());
+    run(30);
+    const auto last = SpinJournal::lastSpins();
+    ASSERT_FALSE(last.empty());
+    EXPECT_EQ(CoinHelper::coins(), before - last.back().bet + last.back().win())
+        << "a spin left is still paid once";
+}
+
+TEST_F(MachineScreenFlow, ACelebrationOutlivingTheScreenDoesNotCallIntoIt) {
+    MachineScreen& screen = open("mysterious");
+    int closed = 0;
+    int levelClosed = 0;
+    screen.showBigWin(WinGrade::Mega, 60'000, [&] { ++closed; });
+    screen.showLevelUp(2, [&] { ++levelClosed; });
+    run(0.5);
+    stage_.setScene(std::make_unique<Node>());
+    run(15);
+    EXPECT_EQ(closed, 0);
+    EXPECT_EQ(levelClosed, 0);
+    EXPECT_FALSE(canvas_->isShown("PopupMegaWin"));
+}
+
+TEST_F(MachineScreenFlow, BetAndLinesButtonsStayWithinTheirRangesOnScreen) {
+    MachineScreen& screen = open("mysterious");
+    SlotControls& controls = *screen.controls();
+    for (int i = 0; i < 40; ++i) controls.LineBetPlus_Click();
+    for (int i = 0; i < 40; ++i) controls.LinesPlus_Click();
+    run(0.1);
+    const std::int64_t maxBet = controls.TotalBet();
+    for (int i = 0; i < 60; ++i) controls.LineBetMinus_Click();
+    for (int i = 0; i < 60; ++i) controls.LinesMinus_Click();
+    run(0.1);
+    EXPECT_GE(controls.LineBet(), SlotControls::LINE_BET_PER_STEP);
+    EXPECT_GE(controls.SelectedLinesCount(), 1);
+    EXPECT_LT(controls.TotalBet(), maxBet);
+    EXPECT_LE(controls.SelectedLinesCount(), 25);
+}
+
+}  // namespace
+}  // namespace slots
