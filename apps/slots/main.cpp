@@ -10,7 +10,6 @@
 #include <thread>
 
 #include "perf_report.hpp"
-#include "placeholder_scenes.hpp"
 #include "spin/machine_screen.hpp"
 #include "ads/desktop_ads.hpp"
 #include "platform/audio/audio.hpp"
@@ -32,6 +31,7 @@
 #include "shell/canvas_global.hpp"
 #include "shell/scene_helper.hpp"
 #include "spin/game_startup.hpp"
+#include "spin/lobby_controller.hpp"
 
 namespace {
 
@@ -98,10 +98,7 @@ int run(const Options& options, slots::PerfReport& perf) {
     bool quit = false;
     bool interactive = false;
     // The loading screen of the start-up hands over to this scene once its minimum time is over.
-    scenes().add(SN_LOBBY, [&] {
-        interactive = true;
-        return std::make_unique<PlaceholderLobby>([] { (void)showPopupSetting(); }, [&quit] { quit = true; });
-    });
+    registerLobbyScene([&quit] { quit = true; });
     registerMachineScenes([] { SceneHelper::performSceneTransition(SN_LOBBY, 0.3, 0.1, 0.3); }, {});
     // The ad SDK stand-in comes first: the start-up object asks it for the install attribution.
     if (std::string adsError; !startDesktopAds(options.ads, st.overlayLayer(), adsError)) {
@@ -144,6 +141,7 @@ int run(const Options& options, slots::PerfReport& perf) {
             window->endFrame();
             perf.addFrame(updated, secondsSince(drawStart));
         }
+        interactive = interactive || LobbyController::instance() != nullptr;
         if (interactive) perf.markInteractive();
 
         // After drawing, so a screenshot step saves the frame just drawn, and its taps reach the

@@ -2,12 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/scene/button.hpp"
 #include "platform/scene/progress_bar.hpp"
 #include "platform/scene/ui_template.hpp"
-#include "shell/canvas_global.hpp"
-#include "shell/scene_helper.hpp"
-#include "spin/machine_screen.hpp"
 
 namespace slots {
 
@@ -35,38 +31,6 @@ void PlaceholderLoading::update(float dt) {
         done_ = true;
         if (auto fn = onDone_) fn();
     }
-}
-
-PlaceholderLobby::PlaceholderLobby(std::function<void()> onSettings, std::function<void()> onQuit)
-    : Node("lobby_scene"), onQuit_(std::move(onQuit)) {
-    adoptTemplate(*this, "Placeholder/Lobby");
-    TemplateBinder binder(*this, "Placeholder/Lobby");
-    if (auto* settings = binder.bind<Button>("lobby/top_bar/settings")) settings->setOnClick(std::move(onSettings));
-    // Until the real lobby comes, its three panels open the three themed machines.
-    const auto& machines = MachineScreen::machineFiles();
-    for (std::size_t i = 0; i < machines.size(); ++i) {
-        Node* panel = binder.bind<Node>("lobby/machine_" + std::to_string(i + 1));
-        if (panel == nullptr) continue;
-        panel->setInteractive(true);
-        panel->setOnTap([file = machines[i]] {
-            selectMachine(file);
-            SceneHelper::performSceneTransition(SN_GAME, 0.3, 0.1, 0.3);
-        });
-    }
-    BackPressHandler::addListener(this);
-}
-
-PlaceholderLobby::~PlaceholderLobby() { BackPressHandler::removeListener(this); }
-
-bool PlaceholderLobby::onBackPress() {
-    CanvasGlobal* overlay = CanvasGlobal::instance();
-    if (overlay == nullptr) return false;
-    overlay->showDialogTwoButton("Quit", "Do you want to leave the game?", "No", "Yes")
-        ->setActionOnRightButtonClick([quit = onQuit_] {
-            if (quit) quit();
-        });
-    // The lobby keeps listening: the dialog sits on top of it and takes the next back press.
-    return false;
 }
 
 }  // namespace slots

@@ -1,0 +1,320 @@
+#include "spin/lobby_controller.hpp"
+
+#include <algorithm>
+#include <chrono>
+#include <utility>
+
+#include "ads/ad_manager.hpp"
+#include "minigames/popup_daily_reward.hpp"
+#include "minigames/timed_reward_helper.hpp"
+#include "platform/core/clock.hpp"
+#include "platform/core/log.hpp"
+#include "platform/core/scheduler.hpp"
+#include "platform/scene/button.hpp"
+#include "platform/scene/item_node.hpp"
+#include "platform/scene/item_text.hpp"
+#include "platform/scene/scene_registry.hpp"
+#include "platform/scene/stage.hpp"
+#include "platform/scene/text.hpp"
+#include "platform/scene/ui_template.hpp"
+#include "progress/cash_features.hpp"
+#include "progress/popup_setting.hpp"
+#include "progress/sound_manager.hpp"
+#include "progress/ui_coin_director.hpp"
+#include "progress/ui_level_director.hpp"
+#include "redeem/currency_ui_director.hpp"
+#include "redeem/iphone_piece_helper.hpp"
+#include "redeem/popup_redeem_iphone.hpp"
+#include "redeem/server_time_helper.hpp"
+#include "shell/canvas_global.hpp"
+#include "shell/r_utils.hpp"
+#include "shell/scene_helper.hpp"
+#include "shell/text_format.hpp"
+#include "shell/tutorial_director.hpp"
+#include "shell/tutorial_flags.hpp"
+#include "spin/machine_screen.hpp"
+#include "spin/mini_slot_controller.hpp"
+
+namespace slots {
+
+namespace {
+
+using Gate = MiniGameGates::Gate;
+
+struct MetaPath {
+    Gate gate;
+    const char* path;
+};
+
+// Where each mini-game button sits in the lobby's template.
+constexpr MetaPath kMetaButtons[] = {
+    {Gate::Wheel, "meta/wheel"},         {Gate::LuckySpin, "meta/lucky_spin"},
+    {Gate::Plinko, "meta/plinko"},       {Gate::Scratch, "meta/scratch"},
+    {Gate::DailyLogin, "bottom_bar/daily_login"}, {Gate::Mission, "bottom_bar/mission"},
+    {Gate::PhonePrize, "bottom_bar/iphone"},      {Gate::Stamps, "bottom_bar/stamps"},
+};
+
+constexpr const char* kBottomBarOrder[] = {"daily_login", "mission", "iphone", "stamps", "settings"};
+
+void openMachineScene(int sceneIndex) {
+    const std::string machine = ThemeHelper::machineOfScene(sceneIndex);
+    if (machine.empty()) {
+        log::error("lobby: no machine has the scene index " + std::to_string(sceneIndex));
+        return;
+    }
+    selectMachine(machine);
+    SceneHelper::performSceneTransition(SN_GAME, 0.3, 0.1, 0.3);
+}
+
+void run(const std::function<void()>& fn) {
+    if (fn) fn();
+}
+
+}  // namespace
+
+ILvListTheme::ILvListTheme(Node& root, std::function<void(int)> onSelect) : root_(root), onSelect_(std::move(onSelect)) {
+    state_ = dynamic_cast<ItemNode*>(root.findPath("state"));
+    lockedText_ = dynamic_cast<Text*>(root.findPath("state/negative/lock/level"));
+    root.setInteractive(true);
+    root.setOnTap([this] { onClick(); });
+    if (auto* play = dynamic_cast<Button*>(root.findPath("state/positive/play"))) play->setOnClick([this] { onClick(); });
+}
+
+void ILvListTheme::setIndex(int index) {
+    const auto& list = ThemeHelper::listTheme();
+    if (index < 0 || index >= static_cast<int>(list.size())) return;
+    themeInfo_ = list[static_cast<std::size_t>(index)];
+    if (lockedText_ != nullptr) lockedText_->setText(text::format(kLockedFormat, themeInfo_.unlockingValue));
+    refresh();
+}
+
+void ILvListTheme::refresh() {
+    if (state_ != nullptr) state_->show(ThemeHelper::isThemeUnlocked(themeInfo_));
+}
+
+void ILvListTheme::onClick() {
+    if (ThemeHelper::isThemeUnlocked(themeInfo_)) {
+        if (onSelect_) onSelect_(themeInfo_.sceneIndex);
+        return;
+    }
+    if (auto* canvas = CanvasGlobal::instance()) canvas->showToast(text::format(kUnlockToast, themeInfo_.unlockingValue), 1.5);
+}
+
+LobbyBottomAligner::LobbyBottomAligner(Node& bar, Button* buttonIphone, std::vector<Node*> listAllButton)
+    : bar_(bar), buttonIphone_(buttonIphone), all_(std::move(listAllButton)), list_(all_) {}
+
+void LobbyBottomAligner::layout(bool cashEnabled) {
+    RdmIphoneStatus status = IphonePieceHelper::getStatus();
+    if (status == RdmIphoneStatus::Congrats) {
+        const auto redeemed = IphonePieceHelper::getDateRedeemed();
+        const auto now = std::chrono::time_point_cast<std::chrono::seconds>(wallClock().now());
+        if (redeemed && now - *redeemed > std::chrono::days(kPhonePrizeDays)) {
+            IphonePieceHelper::setStatus(RdmIphoneStatus::Disappeared);
+            status = RdmIphoneStatus::Disappeared;
+        }
+    }
+    const bool phone = buttonIphone_ != nullptr && status != RdmIphoneStatus::Disappeared && cashEnabled;
+    // The list keeps the bar's own order, with the phone button in its place or left out.
+    list_.clear();
+    for (Node* button : all_) {
+        if (button == buttonIphone_ && !phone) continue;
+        list_.push_back(button);
+    }
+    if (buttonIphone_ != nullptr) buttonIphone_->setVisible(phone);
+    const float m = phone ? kMarginWithPhone : kMarginWithoutPhone;
+    const Rect bounds = bar_.localBounds();
+    const std::size_t n = list_.size();
+    anchors_.assign(n, 0.5f);
+    for (std::size_t i = 0; i < n; ++i) {
+        const float a = n < 2 ? 0.5f : m + (1 - 2 * m) / static_cast<float>(n - 1) * static_cast<float>(i);
+        anchors_[i] = a;
+        Node* button = list_[i];
+        button->setPosition({bounds.x + bounds.w * a, button->position().y});
+    }
+}
+
+LobbyController::LobbyController(LobbyHooks hooks) : Node("lobby_scene"), hooks_(std::move(hooks)) {
+    setAnchor({0, 0});
+    setSize(Stage::kDesignSize);
+    instance_ = this;
+    auto content = loadTemplate(kTemplate);
+    if (!content) return;
+    Node& lobby = addChild(std::move(content));
+    TemplateBinder binder(lobby, kTemplate);
+
+    for (std::size_t i = 0; i < ThemeHelper::listTheme().size(); ++i) {
+        Node* item = lobby.findPath("machine_" + std::to_string(i + 1));
+        if (item == nullptr) break;
+        auto theme = std::make_unique<ILvListTheme>(*item, [this](int scene) { onSelectThemeToPlay(scene); });
+        theme->setIndex(static_cast<int>(i));
+        themes_.push_back(std::move(theme));
+    }
+    wheelText_ = binder.bind<Text>("meta/wheel/time_bg/time");
+    currencyRdm_ = binder.bind<ItemNode>("top_bar/currency_rdm");
+    tutorialArea_ = binder.bind<Node>("tutorial_area");
+    if (auto* settings = binder.bind<Button>("bottom_bar/settings")) settings->setOnClick([this] { onClickButtonSetting(); });
+    for (const auto& entry : kMetaButtons) {
+        auto* button = binder.bind<Button>(entry.path);
+        if (button == nullptr) continue;
+        button->setOnClick([gate = entry.gate] { MiniGameGates::enter(gate); });
+        meta_.push_back({entry.gate, button, dynamic_cast<ItemText*>(button->child("badge"))});
+    }
+    if (Node* bar = binder.bind<Node>("bottom_bar")) {
+        std::vector<Node*> order;
+        for (const char* name : kBottomBarOrder) {
+            if (Node* button = bar->child(name)) order.push_back(button);
+        }
+        bottomBar_ = std::make_unique<LobbyBottomAligner>(*bar, dynamic_cast<Button*>(bar->child("iphone")), order);
+    }
+    if (!binder.ok()) return;
+    built_ = true;
+
+    refreshCash();
+    refreshBadges();
+    EventManager::AddListener<RdmStatusChangedEvent>(*this);
+    EventManager::AddListener<NotificationCountChangedEvent>(*this);
+    if (SoundManager* sound = SoundManager::instance()) sound->setMaxScaledMusicVolume(1.0f);
+    BackPressHandler::addListener(this);
+}
+
+LobbyController::~LobbyController() {
+    EventManager::RemoveListener<RdmStatusChangedEvent>(*this);
+    EventManager::RemoveListener<NotificationCountChangedEvent>(*this);
+    BackPressHandler::removeListener(this);
+    if (instance_ == this) instance_ = nullptr;
+}
+
+bool LobbyController::cashEnabled() const {
+    return hooks_.cashEnabled ? hooks_.cashEnabled() : CashFeatures::enabled();
+}
+
+ItemText* LobbyController::badge(MiniGameGates::Gate gate) const {
+    for (const auto& m : meta_) {
+        if (m.gate == gate) return m.badge;
+    }
+    return nullptr;
+}
+
+void LobbyController::update(float dt) {
+    Node::update(dt);
+    if (built_ && !started_) {
+        started_ = true;
+        start();
+    }
+}
+
+void LobbyController::start() {
+    buttons_.clear();
+    for (const auto& m : meta_) buttons_.push_back(m.button);
+    scheduleFirstTutorial(
+        TutorialFlags::kFirstGame, *tutorialArea_, kTutorialLobbyRdm, kTutorialDelay,
+        [this](TutorialDirector& tutorial) {
+            tutorial.setOnTutEndedOrSkipped([this] { onSelectThemeToPlay(kFirstThemeScene); });
+        },
+        [this] { return cashEnabled(); });
+    startWheelCountdown();
+    if (bottomBar_) bottomBar_->layout(cashEnabled());
+    AdManager::hideBanner();
+}
+
+void LobbyController::refreshCash() {
+    ServerTimeHelper::getServerTime();
+    currencyRdm_->show(cashEnabled());
+}
+
+void LobbyController::refreshBadges() {
+    for (const auto& m : meta_) {
+        if (m.badge != nullptr) m.badge->setCount(MiniGameGates::badge(m.gate));
+    }
+}
+
+void LobbyController::OnEvent(const RdmStatusChangedEvent&) {
+    if (!visibleInTree()) return;
+    refreshCash();
+    if (bottomBar_) bottomBar_->layout(cashEnabled());
+}
+
+void LobbyController::OnEvent(const NotificationCountChangedEvent&) {
+    if (visibleInTree()) refreshBadges();
+}
+
+void LobbyController::showWheelTime(std::int64_t seconds) {
+    wheelText_->setText(RUtils::formatTimerHours(seconds, kWheelFormat));
+}
+
+void LobbyController::startWheelCountdown() {
+    wheelOwner_.endAll();
+    const RewardSnapshot snapshot = TimedRewardHelper::getRewardSnapshot(TimedRewardId::DailyWheel);
+    if (snapshot.rewardCount > 0) {
+        wheelText_->setText("00:00:00");
+        return;
+    }
+    wheelSeconds_ = snapshot.secondsLeft;
+    showWheelTime(std::max<std::int64_t>(0, wheelSeconds_));
+    if (wheelSeconds_ <= 0) {
+        scheduler().after(wheelOwner_, 1.0, [this] { startWheelCountdown(); });
+        return;
+    }
+    scheduler().every(wheelOwner_, 1.0, [this] {
+        --wheelSeconds_;
+        showWheelTime(std::max<std::int64_t>(0, wheelSeconds_));
+        if (wheelSeconds_ > 0) return true;
+        scheduler().after(wheelOwner_, 1.0, [this] { startWheelCountdown(); });
+        return false;
+    });
+}
+
+void LobbyController::onSelectThemeToPlay(int sceneIndex) {
+    if (hooks_.openScene) {
+        hooks_.openScene(sceneIndex);
+    } else {
+        openMachineScene(sceneIndex);
+    }
+}
+
+void LobbyController::onClickButtonSetting() {
+    (void)showPopupSetting();
+}
+
+bool LobbyController::onBackPress() {
+    CanvasGlobal* overlay = CanvasGlobal::instance();
+    if (overlay == nullptr) return false;
+    overlay->showDialogTwoButton("Quit", "Do you want to leave the game?", "No", "Yes")
+        ->setActionOnRightButtonClick([quit = hooks_.onQuit] {
+            if (quit) quit();
+        });
+    // The lobby keeps listening: the dialog sits on top of it and takes the next back press.
+    return false;
+}
+
+void registerLobbyScene(std::function<void()> onQuit) {
+    UICoinDirector::registerWidget();
+    UILevelDirector::registerWidget();
+    CurrencyUIDirector::registerWidgets();
+    MiniGameGates::Sources sources;
+    sources.open = [](Gate gate) {
+        switch (gate) {
+            case Gate::Wheel: run(LobbyFeatureHooks::showBonusWheel); break;
+            case Gate::LuckySpin:
+                MiniSlotController::previousScene = SN_LOBBY;
+                SceneHelper::performSceneTransition(SN_LUCKY_SPIN, 0.5, 0.5, 0.3);
+                break;
+            case Gate::Stamps: run(LobbyFeatureHooks::showStampCollection); break;
+            case Gate::DailyLogin: (void)showPopupDailyReward(); break;
+            case Gate::Mission: run(LobbyFeatureHooks::showMissions); break;
+            case Gate::Plinko: run(LobbyFeatureHooks::showPlinko); break;
+            case Gate::PhonePrize: (void)showPopupRedeemIphone(); break;
+            case Gate::Scratch: run(LobbyFeatureHooks::showScratchCard); break;
+        }
+    };
+    MiniGameGates::setSources(std::move(sources));
+    scenes().add(SN_LOBBY, [onQuit = std::move(onQuit)]() -> std::unique_ptr<Node> {
+        LobbyHooks hooks;
+        hooks.onQuit = onQuit;
+        auto lobby = std::make_unique<LobbyController>(std::move(hooks));
+        if (!lobby->ready()) return nullptr;
+        return lobby;
+    });
+}
+
+}  // namespace slots
