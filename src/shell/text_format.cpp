@@ -1055,8 +1055,15 @@ std::string formatDateTime(DateTime t, std::string_view format, bool utc) {
 std::optional<DateTime> parseDateTime(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
     while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-    if (auto iso = parseIso(text)) return iso;
-    return parseEnUs(text);
+    auto parsed = parseIso(text);
+    if (!parsed) parsed = parseEnUs(text);
+    // A zone can move a time past the last year the stored form writes; it would be saved as a text
+    // that never reads back, so it is refused now rather than lost at the next start.
+    if (parsed) {
+        const int year = fieldsOf(*parsed, false).year;
+        if (year < 1 || year > 9999) return std::nullopt;
+    }
+    return parsed;
 }
 
 DateTime readDateTime(std::string_view text) {

@@ -337,7 +337,10 @@ TEST(DateTimeText, UnreadableTextIsTheEarliestDate) {
                                           "2026-02-29T00:00:00",
                                           "2026-12-23T24:00:00",
                                           "2026-12-23T18:30:05 junk",
-                                          "2026-12-23T18:30:05+99:00"};
+                                          "2026-12-23T18:30:05+99:00",
+                                          // past the year 9999 once its zone is applied
+                                          "9999-12-31T23:59-12",
+                                          "9999-12-31T23:59:59-14:00"};
     for (const auto& text : bad) {
         EXPECT_FALSE(parseDateTime(text).has_value()) << text;
         EXPECT_TRUE(isEarliest(readDateTime(text))) << text;
