@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <random>
@@ -30,6 +31,7 @@
 #include "shell/back_press_handler.hpp"
 #include "shell/canvas_global.hpp"
 #include "shell/scene_helper.hpp"
+#include "slot/spin_journal.hpp"
 #include "spin/game_startup.hpp"
 #include "spin/lobby_controller.hpp"
 
@@ -42,6 +44,7 @@ struct Options {
     std::optional<std::uint64_t> seed;
     std::string dataDir;
     bool perf = false;
+    bool lastSpins = false;
     slots::DesktopAdsSwitches ads;
 };
 
@@ -65,6 +68,12 @@ int run(const Options& options, slots::PerfReport& perf) {
     }
     log::openFile(paths::dataDir() / "debug.log");
     installGameStores();
+    if (options.lastSpins) {
+        writeLastSpins(std::cout);
+        return 0;
+    }
+    // A spin the game was killed in is settled before anything reads the balance.
+    const std::optional<SettledSpin> settled = settleInterruptedSpin();
 
     std::optional<ScriptParse> script;
     if (!options.script.empty()) {
@@ -106,6 +115,7 @@ int run(const Options& options, slots::PerfReport& perf) {
         return 2;
     }
     auto session = runStartup(st);
+    if (settled && CanvasGlobal::instance() != nullptr) CanvasGlobal::instance()->showToast(settled->message, 3.0);
 
     std::unique_ptr<ScriptRunner> runner;
     if (script) {
@@ -186,6 +196,7 @@ int main(int argc, char** argv) {
     app.add_flag("--virtual-time", options.virtualTime, "Advance the clock 1/60 s a frame, as fast as possible");
     app.add_option("--seed", options.seed, "Seed of the game's random source");
     app.add_option("--data-dir", options.dataDir, "Directory of the player's data");
+    app.add_flag("--last-spins", options.lastSpins, "Print the last spins kept for recall and the totals, then quit");
     app.add_flag("--perf", options.perf, "Print start-up time, frame times and peak memory on quit");
     app.add_option("--ads-fill", options.ads.fill, "Stand-in ads: always, never or a fill rate 0..1");
     app.add_option("--ads-show-fail", options.ads.showFail, "Stand-in ads: never, every-other or always fail to show");
