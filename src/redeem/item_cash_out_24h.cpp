@@ -35,7 +35,7 @@ ProgressBar& addBar(Node& parent, const char* name, Vec2 at, Vec2 size) {
 Node& addPanel(Node& parent, const char* name) {
     auto& n = parent.emplaceChild<Node>(name);
     n.setSize({ItemCashOut24h::kWidth, 140});
-    n.setPosition({0, 50});
+    n.setPosition({0, 75});
     return n;
 }
 
@@ -68,10 +68,11 @@ Item24hProgress::Item24hProgress(std::string name, const std::string& stepName) 
     done.setSize({24, 24});
     done.setPosition({0, -20});
     iconDone_ = &done;
-    textName_ = &addText(*this, "name", {0, 25}, {300, 30}, 26);
+    textName_ = &addText(*this, "name", {0, 24}, {300, 30}, 26);
     textName_->setText(stepName);
-    textOutOrder_ = &addText(*this, "out_order", {0, 25}, {300, 30}, 18);
-    textOrderTime_ = &addText(*this, "order_time", {0, 50}, {420, 30}, 22);
+    textOutOrder_ = &addText(*this, "out_order", {0, 34}, {420, 44}, 15);
+    textOutOrder_->setWrap(true);
+    textOrderTime_ = &addText(*this, "order_time", {0, -50}, {460, 30}, 22);
 }
 
 void Item24hProgress::setStateActive(bool isActive, bool isDone) {
@@ -97,11 +98,11 @@ ItemCashOut24h::ItemCashOut24h() : Node("item_cash_out_24h") {
     setSize({kWidth, kHeight});
     emplaceChild<Panel>("back", Fill{Color{255, 255, 255, 40}, std::nullopt, 24, 2, Color{255, 255, 255, 90}})
         .setSize({kWidth - 20, kHeight - 16});
-    progressSlider_ = &addBar(*this, "progress", {0, -70}, {900, 12});
+    progressSlider_ = &addBar(*this, "progress", {0, -110}, {900, 12});
     const char* names[3] = {"Pending", "Processing", "Successful"};
     for (int i = 0; i < 3; ++i) {
         markers_[i] = &emplaceChild<Item24hProgress>(std::string("step") + std::to_string(i), names[i]);
-        markers_[i]->setPosition({-450.0f + 450.0f * static_cast<float>(i), -80});
+        markers_[i]->setPosition({-450.0f + 450.0f * static_cast<float>(i), -95});
     }
 
     status24hPending_ = &addPanel(*this, "status_pending");

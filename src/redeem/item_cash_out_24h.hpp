@@ -34,7 +34,7 @@ private:
 class ItemCashOut24h : public Node {
 public:
     static constexpr float kWidth = 1400;
-    static constexpr float kHeight = 260;
+    static constexpr float kHeight = 310;
 
     ItemCashOut24h();
 
