@@ -210,11 +210,11 @@ RdmIphoneSectionAchievement::RdmIphoneSectionAchievement() : Node("section_achie
         row.emplaceChild<Panel>("back", Fill{Color{255, 255, 255, 40}, std::nullopt, 14, 0, Color{}}).setSize({496, 106});
         rows_[i].textAmount = &addText(row, "amount", {-190, 0}, {100, 50}, 30);
         rows_[i].textLevel = &addText(row, "level", {-20, -25}, {240, 40}, 26);
-        rows_[i].textProgress = &addText(row, "progress", {-20, 25}, {240, 34}, 24);
         auto& slider = row.emplaceChild<ProgressBar>("slider_level");
         slider.setPosition({-20, 25});
-        slider.setSize({220, 20});
+        slider.setSize({220, 24});
         rows_[i].sliderLevel = &slider;
+        rows_[i].textProgress = &addText(row, "progress", {-20, 25}, {240, 30}, 20);
         rows_[i].nodeGetting = &addButton(row, "get", "GET", {180, 0}, {120, 70}, [this, i] { onClickButtonGet(i); });
         auto& done = row.emplaceChild<Panel>("done", Fill{Color::rgb(0x7CFC9A), std::nullopt, 14, 0, Color{}});
         done.setSize({60, 60});
