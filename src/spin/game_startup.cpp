@@ -22,6 +22,7 @@
 #include "shell/canvas_global.hpp"
 #include "shell/init_script.hpp"
 #include "shell/loading_scene.hpp"
+#include "shell/rating_helper.hpp"
 
 namespace slots {
 
@@ -46,7 +47,8 @@ InitScript::Services gameServices(const StartupOptions& options) {
     s.initCoins = [] { CoinHelper::initCoins(); };
     s.initLevel = [] { LevelHelper::initLevel(); };
     s.gameSettingInit = [] { GameSetting::init(); };
-    // Not in the game yet, so left empty: GameProgress and RatingHelper.
+    // Not in the game yet, so left empty: GameProgress.
+    s.ratingInit = [] { RatingHelper::init(); };
     s.miniGameInit = [] { MiniGameHelper::init(); };
     s.iphonePieceInit = [] { IphonePieceHelper::init(); };
     s.reInitRdmHelper = [] { RdmHelper::reInit(); };
