@@ -125,12 +125,15 @@ long long MissionHelper::elapsedSeconds() { return appSeconds() + elapsedSeconds
 
 int MissionHelper::currentDayIndex() {
     const long long elapsed = elapsedSeconds();
-    // A clock set before the start counts as the first day rather than a day before it.
+    // A clock set before the start shows the first day rather than a day before it.
     if (elapsed < 0) return 0;
     return static_cast<int>(elapsed / kDaySeconds);
 }
 
-bool MissionHelper::recording() { return is3DayMissionStarted_ && currentDayIndex() < kDays; }
+// A clock set back before the start records nothing: the day it would land on is not known.
+bool MissionHelper::recording() {
+    return is3DayMissionStarted_ && elapsedSeconds() >= 0 && currentDayIndex() < kDays;
+}
 
 void MissionHelper::write(MissionType type, int value) {
     protectedPrefs().setInt(progressKey(type, currentDayIndex()), value);
