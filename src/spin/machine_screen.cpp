@@ -136,8 +136,9 @@ MachineScreen::MachineScreen(std::string file, std::function<void()> onLeave, Sp
     settings.sceneName = file_;
     // The Olympic machine plays with the manual stop: a spin turns until the player stops it.
     settings.manualStop = load.machine->machineID == MACHINE_ID_OLYMPIC;
-    settings.maxAutoSpins = 500;
-    settings.defAutoSpins = 500;
+    // Auto play runs until the player stops it (or the coins run out).
+    settings.maxAutoSpins = 9999;
+    settings.defAutoSpins = 9999;
     settings.saveData = true;
     outcomeRandom_ = std::make_unique<Random>(gameRandom().next());
     machine_ =

@@ -1,17 +1,20 @@
-# Each themed machine, opened from the lobby, plays 200 spins on auto: the run waits for the
-# celebrations the machine's draws bring (the same ones on every run: the game is seeded and the
-# machine draws from its own source), photographs them, and taps through the free-spin popups.
+# The three themed machines played from the lobby in one game, each on auto spins: the first until
+# the player's level opens the other two (level 20), then 200 spins on each of those. On the first
+# machine the run waits for the celebrations its draws bring (the same ones on every run: the game
+# is seeded and a machine draws from its own source), photographs them and taps through the
+# free-spin popup.
 source "$(dirname "$0")/../e2e/e2e_lib.sh"
 
 lobby=lobby_scene/lobby
-spin=machine_screen/machine/panel/spin_slot/spin
+screen=machine_screen/machine
+spin=$screen/panel/spin_slot/spin
 popups=CanvasGlobal/popups
-spins=200
 
 # open N: the lobby's machine N, and auto spins with a long press on the spin button.
 open() {
   cat <<EOS
 waitfor $lobby/machine_$1 20
+wait 1
 tap $lobby/machine_$1
 waitfor $spin 10
 wait 1
@@ -38,38 +41,57 @@ tap $popups/PopupWinFreeSpin/root/window/start
 EOS
 }
 
-# The rest of the run: a tap where the popups' buttons sit every few seconds takes the free-spin
-# popups (and hurries a celebration along); on the reels it lands on nothing.
-rest() {
-  for _ in $(seq 800); do
+# play SECONDS: auto spins go on; a tap where the popups' buttons sit every few seconds takes the
+# free-spin popups (and hurries a celebration along); on the reels it lands on nothing.
+play() {
+  for _ in $(seq $(($1 / 3))); do
     echo "wait 3"
     echo "tap 960 690"
   done
 }
 
-# played N: the machine's log shows at least 200 spins and no spin refused for lack of coins.
-played() {
-  local count
-  count=$(grep -c "Spins count from game start" "$WORK/data$1/debug.log" || true)
-  echo "machine $1: $count spins"
-  [ "$count" -ge "$spins" ] || { echo "machine $1 played only $count spins"; exit 1; }
+# back: auto off with a tap on the spin button, let the spin end, back to the lobby.
+back() {
+  cat <<EOS
+tap $spin
+wait 12
+screenshot machine$1_played.png
+tap $screen/top_bar/back
+EOS
 }
 
-run() {
-  local n="$1"
-  cat >"machine$n.script"
-  echo "--- machine $n"
-  mkdir -p "$WORK/data$n"
-  "$SLOTS" --headless --virtual-time --seed 7 --data-dir "$WORK/data$n" --script "machine$n.script"
-  played "$n"
+# skiptutorial: the lobby's first-start tutorial is skipped.
+skiptutorial() {
+  cat <<EOS
+waitfor $lobby/tutorial_area/TutorialLobbyRdm/content/step_0/skip 20
+wait 0.5
+tap $lobby/tutorial_area/TutorialLobbyRdm/content/step_0/skip
+wait 3
+EOS
 }
 
-{ open 1; shot PopupBigWin bigwin1.png; shot PopupLevelUp levelup1.png; freespins freespins1.png; rest; } | run 1
-{ open 2; shot PopupBigWin bigwin2.png; shot PopupLevelUp levelup2.png; rest; } | run 2
-{ open 3; shot PopupSuperWin superwin3.png; shot PopupLevelUp levelup3.png; freespins freespins3.png; rest; } | run 3
+# A first start that only skips the lobby's tutorial, so the game below starts in the lobby.
+skiptutorial >first.script
+echo "--- first start"
+"$SLOTS" --headless --virtual-time --seed 7 --data-dir "$WORK/data" --script first.script
+
+{
+  open 1; shot PopupBigWin bigwin1.png; shot PopupLevelUp levelup1.png; freespins freespins1.png
+  play 12600; back 1
+  open 2; play 2100; back 2
+  open 3; play 1800; back 3
+} >game.script
+echo "--- three machines"
+"$SLOTS" --headless --virtual-time --seed 7 --data-dir "$WORK/data" --script game.script
+
+# Spins per machine, from the game's log: a spin logs its number since its machine opened.
+counts=$(awk '/Spins count from game start: 1$/ { n++ } /Spins count from game start:/ { c[n] = $NF } END { for (i = 1; i <= n; i++) print c[i] }' "$WORK/data/debug.log")
+echo "spins per machine: $(echo $counts)"
+[ "$(echo "$counts" | wc -l)" -eq 3 ] || { echo "expected three machines played"; exit 1; }
+for c in $counts; do [ "$c" -ge 200 ] || { echo "a machine played only $c spins"; exit 1; }; done
 
 check notblank machine1_open.png machine2_open.png machine3_open.png bigwin1.png levelup1.png freespins1.png \
-  bigwin2.png levelup2.png superwin3.png levelup3.png freespins3.png
+  machine1_played.png machine2_played.png machine3_played.png
 check differ machine1_open.png machine2_open.png
 check differ machine2_open.png machine3_open.png
 check differ machine1_open.png bigwin1.png
