@@ -333,7 +333,7 @@ Mask rasterise(const Path& path, int width, int height) {
 Mask dilate(const Mask& mask, double radius) {
     const int w = mask.width();
     const int h = mask.height();
-    const int r = static_cast<int>(std::ceil(radius + 0.5));
+    const int r = static_cast<int>(std::ceil(radius + 1));
     struct Offset {
         int dx, dy;
         float weight;
@@ -341,7 +341,9 @@ Mask dilate(const Mask& mask, double radius) {
     std::vector<Offset> disc;
     for (int dy = -r; dy <= r; ++dy) {
         for (int dx = -r; dx <= r; ++dx) {
-            const float weight = clamp01(static_cast<float>(radius + 0.5 - std::hypot(dx, dy)));
+            // A pixel `radius` away from a covered one is covered in full, one further is not: an
+            // edge moves out by exactly the radius, keeping its own anti-aliased fraction.
+            const float weight = clamp01(static_cast<float>(radius + 1 - std::hypot(dx, dy)));
             if (weight > 0) disc.push_back({dx, dy, weight});
         }
     }
