@@ -104,6 +104,7 @@ class MachineScreen::Tiles : public WinShowTarget {
     }
     void showTileEffect(const Cell& cell, const std::string& tag) override {
         if (ReelView* reel = screen_->reelView(cell.reel)) reel->showWinEffect(cell.cell, tag);
+        screen_->pulseWildOverlay(cell.reel);
     }
     void cancelTileEffect(const Cell& cell) override {
         if (ReelView* reel = screen_->reelView(cell.reel)) reel->cancelWinEffect(cell.cell);
@@ -499,7 +500,22 @@ void MachineScreen::placeExpandingWilds() {
         tweens().to(overlay.owner(), 0.0f, 1.0f, kExpandSeconds, Ease::OutBounce,
                     [&overlay](float s) { overlay.setScale(s); });
         wildOverlays_.push_back(&overlay);
+        overlayOfReel_.resize(static_cast<std::size_t>(window.reels), nullptr);
+        overlayOfReel_[static_cast<std::size_t>(r)] = &overlay;
     }
+}
+
+void MachineScreen::pulseWildOverlay(int reel) {
+    if (reel < 0 || reel >= static_cast<int>(overlayOfReel_.size())) return;
+    Node* overlay = overlayOfReel_[static_cast<std::size_t>(reel)];
+    if (overlay == nullptr || tweens().isTweening(overlay->name() + "_pulse")) return;
+    // After the overlay has grown in; a pulse started earlier would fight its growth.
+    if (overlay->scale().x < 0.999f) return;
+    tweens()
+        .to(overlay->owner(), 1.0f, 1.06f, ReelView::kScaleHalf, Ease::InSine,
+            [overlay](float v) { overlay->setScale(v); })
+        .loops(2 * ReelView::kEffectCount, LoopType::Yoyo)
+        .id(overlay->name() + "_pulse");
 }
 
 void MachineScreen::clearExpandingWilds() {
@@ -510,6 +526,7 @@ void MachineScreen::clearExpandingWilds() {
             .onComplete([overlay] { overlay->destroy(); });
     }
     wildOverlays_.clear();
+    overlayOfReel_.clear();
     for (ReelView* view : reelViews_) {
         for (int c = 0; c < view->windowSize(); ++c) view->setCellHidden(c, false);
     }

@@ -114,6 +114,8 @@ class MachineScreen : public Node, public MachineView, public BackPressListener 
     void reelsLanded();
     void placeExpandingWilds();
     void clearExpandingWilds();
+    // A wild overlay takes the win effect of the tiles it covers.
+    void pulseWildOverlay(int reel);
     void burstAt(const Cell& cell);
     // The coins that burst from the win counter when a win is paid.
     void coinBurst(Vec2 at);
@@ -136,6 +138,7 @@ class MachineScreen : public Node, public MachineView, public BackPressListener 
     std::vector<PayLineView*> lines_;
     std::vector<bool> wasTurning_;
     std::vector<Node*> wildOverlays_;
+    std::vector<Node*> overlayOfReel_;
     std::vector<Text*> jackpotTexts_;
     std::vector<Node*> jackpotPanels_;
     std::vector<Button*> holdButtons_;

@@ -138,6 +138,19 @@ TEST_F(MachineScreenFlow, ACelebrationOutlivingTheScreenDoesNotCallIntoIt) {
     EXPECT_FALSE(canvas_->isShown("PopupMegaWin"));
 }
 
+TEST_F(MachineScreenFlow, AShortBalanceIsToldOnTheMachineAndNoReelTurns) {
+    MachineScreen& screen = open("mysterious");
+    CoinHelper::setCoins(screen.controls()->TotalBet() - 1);
+    tapSpin(screen);
+    run(0.2);
+    EXPECT_EQ(screen.message(), "You have no money.");
+    EXPECT_TRUE(screen.messagePopupOpen());
+    EXPECT_FALSE(screen.reelsTurning());
+    run(1.5);
+    EXPECT_FALSE(screen.messagePopupOpen()) << "the message closes by itself";
+    EXPECT_EQ(CoinHelper::coins(), screen.controls()->TotalBet() - 1);
+}
+
 TEST_F(MachineScreenFlow, BetAndLinesButtonsStayWithinTheirRangesOnScreen) {
     MachineScreen& screen = open("mysterious");
     SlotControls& controls = *screen.controls();
