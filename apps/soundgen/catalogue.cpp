@@ -300,6 +300,114 @@ Sound musicMachine() {
     return s;
 }
 
+// Night on the mystic machine: D minor at 90 beats a minute, a music-box arpeggio over a low drone
+// and a soft pad; the tune rises and falls like a spell being read.
+Sound musicMysterious() {
+    const double beat = 60.0 / 90.0;
+    const double loop = 16 * beat;
+    Sound s(loop + 1.5);
+    const std::array<std::array<int, 3>, 4> chords{{{62, 65, 69}, {58, 62, 65}, {55, 58, 62}, {57, 61, 64}}};
+    const std::array<int, 4> roots{38, 34, 31, 33};
+    for (int bar = 0; bar < 4; ++bar) {
+        const auto& chord = chords[static_cast<std::size_t>(bar)];
+        const double t = bar * 4 * beat;
+        addTone(s, {Wave::Sine, noteHz(roots[static_cast<std::size_t>(bar)]), 0, t, 4 * beat, 0.3, 0.2, 0.4, 0.3});
+        for (const int note : chord) {
+            addTone(s, {Wave::Triangle, noteHz(note), 0, t, 4 * beat, 0.06, 0.6, 0.2, 0.5, 4.5, 0.006});
+        }
+        for (int i = 0; i < 8; ++i) {
+            const int note = chord[static_cast<std::size_t>(i % 3)] + 12 + (i >= 6 ? 12 : 0);
+            bell(s, noteHz(note), t + i * beat / 2, 0.9, 0.09, 3.5);
+        }
+    }
+    s.foldToLoop(loop);
+    return finished(s, 0.7);
+}
+
+// The festival: a pentatonic tune plucked like a zither, woodblocks on the off-beats and a gong
+// that opens every round, at 108 beats a minute.
+Sound musicChina() {
+    const double beat = 60.0 / 108.0;
+    const double loop = 16 * beat;
+    Sound s(loop + 2.0);
+    bell(s, noteHz(43), 0, 2.5, 0.35, 1.2);
+    addHiss(s, {0, 1.2, 0.12, 1200, 300, 0.01, 2.5, 171});
+    const std::array<int, 32> tune{74, 0, 76, 79, 81, 0, 79, 76, 74, 0, 72, 0, 69, 72, 74, 0,
+                                   79, 0, 81, 84, 81, 79, 76, 0, 74, 76, 74, 72, 69, 0, 72, 0};
+    for (std::size_t i = 0; i < tune.size(); ++i) {
+        if (tune[i] == 0) continue;
+        const double t = static_cast<double>(i) * beat / 2;
+        // A pluck that bends up into its note, as a zither string does.
+        addTone(s, {Wave::Triangle, noteHz(tune[i]) * 0.97, noteHz(tune[i]), t, 0.5, 0.3, 0.002, 5});
+        addTone(s, {Wave::Sine, noteHz(tune[i] + 12), 0, t, 0.3, 0.08, 0.002, 9});
+    }
+    for (int b = 0; b < 16; ++b) {
+        const double t = b * beat;
+        addTone(s, {Wave::Sine, noteHz(b % 4 == 0 ? 38 : 45), 0, t, beat * 0.9, 0.3, 0.005, 4});
+        click(s, t + beat / 2, 1300, 0.25, 180u + static_cast<std::uint32_t>(b));
+    }
+    s.foldToLoop(loop);
+    return finished(s, 0.7);
+}
+
+// The stadium: a march in C at 116 beats a minute, brass chords, a fanfare and a snare on two and
+// four.
+Sound musicOlympic() {
+    const double beat = 60.0 / 116.0;
+    const double loop = 16 * beat;
+    Sound s(loop + 1.0);
+    const std::array<std::array<int, 3>, 4> chords{{{60, 64, 67}, {65, 69, 72}, {67, 71, 74}, {60, 64, 67}}};
+    for (int bar = 0; bar < 4; ++bar) {
+        const auto& chord = chords[static_cast<std::size_t>(bar)];
+        const double t = bar * 4 * beat;
+        for (int b = 0; b < 4; ++b) {
+            const double at = t + b * beat;
+            if (b % 2 == 0) {
+                addTone(s, {Wave::Sine, 110, 45, at, 0.3, 0.6, 0.001, 9});
+            } else {
+                addHiss(s, {at, 0.15, 0.3, 5000, 0, 0.001, 25, 190u + static_cast<std::uint32_t>(bar * 4 + b)});
+            }
+            for (const int note : chord) {
+                addTone(s, {Wave::Saw, noteHz(note - 12), 0, at, beat * 0.8, 0.05, 0.02, 3, 0.05});
+            }
+        }
+    }
+    const std::array<int, 16> fanfare{67, 0, 72, 72, 76, 0, 72, 0, 74, 0, 79, 79, 76, 0, 72, 0};
+    for (std::size_t i = 0; i < fanfare.size(); ++i) {
+        if (fanfare[i] == 0) continue;
+        const double t = static_cast<double>(i) * beat;
+        addTone(s, {Wave::Saw, noteHz(fanfare[i]), 0, t, beat * 0.9, 0.16, 0.02, 1.5, 0.08, 5, 0.004});
+        addTone(s, {Wave::Square, noteHz(fanfare[i] - 12), 0, t, beat * 0.9, 0.06, 0.02, 1.5, 0.08});
+    }
+    s.foldToLoop(loop);
+    return finished(s, 0.7);
+}
+
+// The mini slot: quick and bright, 140 beats a minute in G, a chiptune lead over a bouncing bass.
+Sound musicLuckySpin() {
+    const double beat = 60.0 / 140.0;
+    const double loop = 16 * beat;
+    Sound s(loop + 1.0);
+    const std::array<int, 4> roots{43, 48, 50, 43};
+    const std::array<int, 32> lead{79, 83, 86, 83, 79, 83, 86, 91, 84, 88, 91, 88, 84, 88, 91, 96,
+                                   86, 90, 93, 90, 86, 90, 93, 98, 91, 86, 83, 79, 83, 86, 91, 0};
+    for (int bar = 0; bar < 4; ++bar) {
+        const double t = bar * 4 * beat;
+        for (int b = 0; b < 8; ++b) {
+            const int note = roots[static_cast<std::size_t>(bar)] + (b % 2 == 0 ? 0 : 12);
+            addTone(s, {Wave::Square, noteHz(note), 0, t + b * beat / 2, beat / 2, 0.12, 0.003, 6});
+            addHiss(s, {t + b * beat / 2 + beat / 4, 0.04, 0.06, 9000, 0, 0.001, 80,
+                        200u + static_cast<std::uint32_t>(bar * 8 + b)});
+        }
+    }
+    for (std::size_t i = 0; i < lead.size(); ++i) {
+        if (lead[i] == 0) continue;
+        addTone(s, {Wave::Square, noteHz(lead[i]), 0, static_cast<double>(i) * beat / 2, beat / 2, 0.1, 0.003, 5});
+    }
+    s.foldToLoop(loop);
+    return finished(s, 0.7);
+}
+
 }  // namespace
 
 std::vector<Recipe> catalogue() {
@@ -333,8 +441,12 @@ std::vector<Recipe> catalogue() {
         {"cheer1", [] { return cheer(1); }},
         {"cheer2", [] { return cheer(2); }},
         {"item_chosen", itemChosen},
-        {"music_lobby", musicLobby},
-        {"music_machine", musicMachine},
+        {"music_lobby", musicLobby, true},
+        {"music_machine", musicMachine, true},
+        {"music_mysterious", musicMysterious, true},
+        {"music_china", musicChina, true},
+        {"music_olympic", musicOlympic, true},
+        {"music_lucky_spin", musicLuckySpin, true},
     };
 }
 

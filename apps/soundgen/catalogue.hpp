@@ -11,6 +11,7 @@ namespace soundgen {
 struct Recipe {
     std::string name;  // the file name without ".wav", as the game asks for it
     std::function<Sound()> render;
+    bool music = false;  // music loops sit a little under the effects in the mix
 };
 
 // Every sound of the game.

@@ -20,6 +20,11 @@ class Sound {
     void add(std::size_t index, double value);
     // Scales the whole sound so that its loudest sample sits at `peak`.
     void normalise(double peak);
+    // Replaces every sample by `f(sample)`.
+    template <typename F>
+    void transform(F f) {
+        for (float& s : samples_) s = static_cast<float>(f(static_cast<double>(s)));
+    }
     // Short ramps at both ends so a one-shot sound starts and stops without a click.
     void softenEdges(double seconds);
     // Cuts the sound to `seconds` and mixes what rang on past the cut into its start, so that the
