@@ -7,6 +7,7 @@
 #include "platform/core/scheduler.hpp"
 #include "platform/core/tween.hpp"
 #include "platform/scene/button.hpp"
+#include "platform/scene/particle_burst.hpp"
 #include "platform/scene/text.hpp"
 #include "progress/cash_features.hpp"
 #include "progress/ui_coin_director.hpp"
@@ -69,6 +70,9 @@ void PopupBigWin::setAmount(std::int64_t amount) {
     amount_ = amount;
     textCoinAmount_->setText("0");
     phase_ = 0;
+    if (Node* root = content(); root != nullptr) {
+        if (auto* confetti = dynamic_cast<ParticleBurst*>(root->find("confetti"))) confetti->burst();
+    }
     tweens().kill(countTweenId_);
     // No credit here: the spin paid this win before the popup opened.
     tweens()

@@ -155,7 +155,11 @@ MachineScreen::MachineScreen(std::string file, std::function<void()> onLeave, Sp
         return;
     }
     built_ = true;
+    controls_->ChangeSelectedLinesEvent.connect(
+        [this](int count, bool burn) { showSelectedLines(count, burn); });
     machine_->open();
+    // Opening selects the lines; the player sees them when choosing, not when arriving.
+    hidePayLines();
     BackPressHandler::addListener(this);
     refreshPanel();
 }
@@ -532,7 +536,21 @@ void MachineScreen::clearExpandingWilds() {
     }
 }
 
+void MachineScreen::showSelectedLines(int count, bool burn) {
+    // A machine that pays every way across the reels (243 lines) has no lines worth drawing at once.
+    if (winShow_->running() || reelsTurning() || lines_.size() > kMaxSelectionLines) return;
+    selectionOwner_.endAll();
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        const bool selected = static_cast<int>(i) < count;
+        lines_[i]->setFlashing(false);
+        lines_[i]->setLineVisible(selected);
+        lines_[i]->setBurn(selected && burn);
+    }
+    scheduler().after(selectionOwner_, kSelectionSeconds, [this] { hidePayLines(); });
+}
+
 void MachineScreen::hidePayLines() {
+    selectionOwner_.endAll();
     for (PayLineView* line : lines_) {
         line->setFlashing(false);
         line->setBurn(false);

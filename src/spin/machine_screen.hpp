@@ -50,6 +50,9 @@ class MachineScreen : public Node, public MachineView, public BackPressListener 
   public:
     static constexpr const char* kTemplate = "Machine/Game";
     static constexpr double kMessageSeconds = 5.0;
+    // How long the selected pay lines stay drawn after the player changes them.
+    static constexpr double kSelectionSeconds = 1.5;
+    static constexpr std::size_t kMaxSelectionLines = 50;
 
     // `file` names a machine of assets/machines ("mysterious"); `onLeave` runs when the player leaves.
     MachineScreen(std::string file, std::function<void()> onLeave, SpinServices services);
@@ -111,6 +114,7 @@ class MachineScreen : public Node, public MachineView, public BackPressListener 
     void buildJackpots(Node& row);
     void buildHold(Node& window);
     void refreshPanel();
+    void showSelectedLines(int count, bool burn);
     void reelsLanded();
     void placeExpandingWilds();
     void clearExpandingWilds();
@@ -171,6 +175,7 @@ class MachineScreen : public Node, public MachineView, public BackPressListener 
     bool built_ = false;
     AudioChannel* reelScroll_ = nullptr;
     Owner messageOwner_;
+    Owner selectionOwner_;
     Owner owner_;
 };
 
