@@ -150,6 +150,8 @@ bool RdmBase::SaveFile(const std::string& name, std::string_view text) {
         }
     }
     std::error_code ec;
+    // Files of the data directory are the player's alone.
+    std::filesystem::permissions(temp, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write, ec);
     std::filesystem::rename(temp, path, ec);
     if (ec) {
         Log("save file to " + name + "catch exception " + ec.message());

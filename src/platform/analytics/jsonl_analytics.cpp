@@ -40,7 +40,14 @@ std::string newSessionId() {
 }  // namespace
 
 JsonlAnalytics::JsonlAnalytics(std::filesystem::path file, bool echoToStdout)
-    : file_(std::move(file)), out_(file_, std::ios::app), echo_(echoToStdout), session_(newSessionId()) {}
+    : file_(std::move(file)), out_(file_, std::ios::app), echo_(echoToStdout), session_(newSessionId()) {
+    // Events describe the player's play; only the player may read them.
+    std::error_code ec;
+    if (out_.is_open()) {
+        std::filesystem::permissions(file_, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+                                     ec);
+    }
+}
 
 void JsonlAnalytics::logEvent(std::string_view name, const AnalyticsParams& params) {
     nlohmann::ordered_json parameters = nlohmann::ordered_json::object();

@@ -51,6 +51,10 @@ void openFile(const std::filesystem::path& file) {
     auto& s = state();
     try {
         auto sink = std::make_shared<spdlog::sinks::basic_file_sink_mt>(file.string(), false);
+        // The log tells what the player did and won; it is theirs alone, like the stores.
+        std::error_code ec;
+        std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+                                     ec);
         sink->set_level(spdlog::level::debug);
         s.logger->sinks().push_back(sink);
         s.logger->flush_on(spdlog::level::info);

@@ -52,6 +52,8 @@ std::string installDeviceId() {
     std::string id = "desktop-" + hexId(random);
     std::ofstream out(file, std::ios::trunc);
     out << id << '\n';
+    std::error_code ec;
+    std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write, ec);
     if (!out) log::warn("QuilloSDK: cannot keep the device id in " + file.string());
     return id;
 }
