@@ -33,7 +33,10 @@
 #include "shell/scene_helper.hpp"
 #include "slot/spin_journal.hpp"
 #include "spin/game_startup.hpp"
+#include "minigames/cash_features_install.hpp"
+#include "slot/spin_services.hpp"
 #include "spin/lobby_controller.hpp"
+#include "spin/mini_slot_controller.hpp"
 
 namespace {
 
@@ -108,7 +111,12 @@ int run(const Options& options, slots::PerfReport& perf) {
     bool interactive = false;
     // The loading screen of the start-up hands over to this scene once its minimum time is over.
     registerLobbyScene([&quit] { quit = true; });
-    registerMachineScenes([] { SceneHelper::performSceneTransition(SN_LOBBY, 0.3, 0.1, 0.3); }, {});
+    registerLuckySpinScene();
+    registerMachineScenes([] { SceneHelper::performSceneTransition(SN_LOBBY, 0.3, 0.1, 0.3); }, [] {
+        SpinServices services;
+        fillCashServices(services);
+        return services;
+    });
     // The ad SDK stand-in comes first: the start-up object asks it for the install attribution.
     if (std::string adsError; !startDesktopAds(options.ads, st.overlayLayer(), adsError)) {
         std::fprintf(stderr, "slots: %s\n", adsError.c_str());

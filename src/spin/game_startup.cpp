@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "ads/ad_manager.hpp"
+#include "minigames/cash_features_install.hpp"
 #include "minigames/mini_game_helper.hpp"
 #include "platform/core/log.hpp"
 #include "platform/device/device.hpp"
@@ -70,8 +71,8 @@ InitScript::Services gameServices(const StartupOptions& options) {
 GameSession::GameSession(Stage& stage, StartupOptions options) {
     if (CanvasGlobal::instance() == nullptr) overlay_ = std::make_unique<CanvasGlobal>(stage.overlayLayer());
     stage.setBackHandler([] { BackPressHandler::onBackKey(); });
-    // The cash switch and the collect flow reach the layers below through hooks.
-    RdmHelper::installHooks();
+    // The cash switch, the collect flow and the cash screens reach the layers below through hooks.
+    installCashFeatures();
 
     init_ = std::make_unique<InitScript>(gameServices(options), options.screenSize);
     init_->start();
