@@ -164,6 +164,31 @@ void drum(Art& art, const Palette& p) {
     (void)p;
 }
 
+void firecracker(Art& art, const Palette& p) {
+    for (int i = 0; i < 3; ++i) {
+        const double angle = -0.3 + 0.3 * i;
+        const Affine place = Affine::translate(68 + 60 * i, 150 - (i == 1 ? 14 : 0)).after(Affine::rotate(angle));
+        const Mask tube = art.mask(Path().roundRect(-24, -64, 48, 128, 8).transformed(place));
+        art.shadow(tube, 6, 5);
+        art.body(tube, linear(place.apply({-24, 0}), place.apply({24, 0}),
+                              {{0, hex(0x8A0C0C)}, {0.4, hex(0xFF5A4A)}, {1, hex(0x7A0808)}}),
+                 kInk, 3);
+        for (const double y : {-50.0, 50.0}) {
+            art.fill(art.mask(Path().rect(-24, y - 5, 48, 10).transformed(place)).times(tube), solid(kGold));
+        }
+        const Pt top = place.apply({0, -64});
+        const Pt tip = place.apply({8, -90});
+        art.fill(art.mask(stroke(Path().moveTo(top.x, top.y).quadTo(top.x - 6, top.y - 16, tip.x, tip.y), 4)),
+                 solid(hex(0xE8D8B0)));
+        if (i == 1) {
+            const Mask spark = art.mask(Path().star(tip.x, tip.y, 22, 7, 8));
+            art.halo(spark, hex(0xFFD23F), 12, 0.9f);
+            art.fill(spark, radial(tip, 22, {{0, hex(0xFFFFFF)}, {1, hex(0xFFB000)}}));
+        }
+    }
+    (void)p;
+}
+
 }  // namespace
 
 std::vector<Picture> chinaPictures() {
@@ -179,6 +204,7 @@ std::vector<Picture> chinaPictures() {
         {d + "PayPal.png", kSymbolSize, kSymbolSize, [](Art& a) { drawCashNote(a); }},
         {d + "Amazon.png", kSymbolSize, kSymbolSize, [](Art& a) { drawGiftCard(a); }},
         {d + "Jackpot.png", kSymbolSize, kSymbolSize, [&p](Art& a) { drawJackpot(a, p); }},
+        {d + "Firecracker.png", kSymbolSize, kSymbolSize, [&p](Art& a) { firecracker(a, p); }},
     };
     const std::vector<std::pair<std::string, Rgba>> royals{
         {"A", hex(0xE63946)}, {"K", hex(0xF5B700)}, {"Q", hex(0x2E9E5B)}, {"J", hex(0x3A86FF)}};

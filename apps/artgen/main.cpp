@@ -1,10 +1,27 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
 
 #include "pictures.hpp"
+
+namespace {
+
+bool matches(const std::string& file, const std::string& filters) {
+    if (filters.empty()) return true;
+    std::size_t start = 0;
+    while (start <= filters.size()) {
+        const std::size_t comma = std::min(filters.find(',', start), filters.size());
+        const std::string part = filters.substr(start, comma - start);
+        if (!part.empty() && file.find(part) != std::string::npos) return true;
+        start = comma + 1;
+    }
+    return false;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     CLI::App app{"Draws the game's symbols, backgrounds and interface pieces as PNG files."};
@@ -14,8 +31,10 @@ int main(int argc, char** argv) {
     std::filesystem::path sheet;
     app.add_option("--out", out, "folder to write the pictures into")->capture_default_str();
     app.add_option("--fonts", fontDir, "folder of the DejaVu fonts")->capture_default_str();
-    app.add_option("--only", only, "draw just the pictures whose path contains this text");
+    app.add_option("--only", only, "draw just the pictures whose path contains one of these texts (comma separated)");
     app.add_option("--sheet", sheet, "also lay every symbol-sized picture out on one PNG, to look them over");
+    double sheetScale = 1.0;
+    app.add_option("--sheet-scale", sheetScale, "size of the pictures on the sheet (0.375 shows phone size)");
     CLI11_PARSE(app, argc, argv);
 
     artgen::Fonts fonts(fontDir);
@@ -32,7 +51,7 @@ int main(int argc, char** argv) {
     int written = 0;
     std::uintmax_t bytes = 0;
     for (const auto& picture : all) {
-        if (!only.empty() && picture.file.find(only) == std::string::npos) continue;
+        if (!matches(picture.file, only)) continue;
         const auto file = out / picture.file;
         std::error_code ec;
         std::filesystem::create_directories(file.parent_path(), ec);
@@ -55,18 +74,20 @@ int main(int argc, char** argv) {
         std::vector<std::pair<int, int>> at;
         int x = 0, y = 0, shelf = 0;
         for (const auto& t : tiles) {
-            if (x + t.width() > sheetWidth) {
+            const int tw = static_cast<int>(std::ceil(t.width() * sheetScale));
+            const int th = static_cast<int>(std::ceil(t.height() * sheetScale));
+            if (x + tw > sheetWidth) {
                 x = 0;
                 y += shelf;
                 shelf = 0;
             }
             at.emplace_back(x, y);
-            x += t.width();
-            shelf = std::max(shelf, t.height());
+            x += tw;
+            shelf = std::max(shelf, th);
         }
         artgen::Canvas board(sheetWidth, y + shelf);
         board.fillAll(artgen::solid(artgen::hex(0x202030)));
-        for (std::size_t i = 0; i < tiles.size(); ++i) board.draw(tiles[i], at[i].first, at[i].second);
+        for (std::size_t i = 0; i < tiles.size(); ++i) board.drawScaled(tiles[i], at[i].first, at[i].second, sheetScale);
         if (!board.writePng(sheet)) std::fprintf(stderr, "artgen: could not write %s\n", sheet.c_str());
     }
     if (written == 0) {

@@ -144,6 +144,62 @@ void owl(Art& art, const Palette& p) {
     (void)p;
 }
 
+void moon(Art& art, const Palette& p) {
+    const Mask disc = art.mask(Path().circle(128, 128, 96));
+    const Mask crescent = disc.minus(art.mask(Path().circle(172, 96, 84)));
+    art.halo(crescent, withAlpha(p.light, 1.0f), 18, 0.45f);
+    art.shadow(crescent, 8, 6);
+    art.body(crescent, radial({90, 150}, 120, {{0, hex(0xFFF8E0)}, {1, hex(0xE0C070)}}), kInk, 4);
+    for (const Pt c : {Pt{70, 150}, Pt{96, 196}, Pt{60, 110}}) {
+        art.fill(art.mask(Path().circle(c.x, c.y, 9)).times(crescent), solid(hex(0xCDAE5E)), 0.7f);
+    }
+    for (const Pt s : {Pt{180, 170}, Pt{204, 120}, Pt{156, 214}}) {
+        const Mask star = art.mask(Path().star(s.x, s.y, 14, 5, 4));
+        art.halo(star, hex(0xFFFFFF), 6, 0.6f);
+        art.fill(star, solid(hex(0xFFFFFF)));
+    }
+}
+
+void potion(Art& art, const Palette& p) {
+    const Path flask = Path()
+                           .moveTo(108, 70)
+                           .lineTo(108, 100)
+                           .cubicTo(50, 120, 40, 230, 128, 236)
+                           .cubicTo(216, 230, 206, 120, 148, 100)
+                           .lineTo(148, 70)
+                           .close();
+    const Mask glass = art.mask(flask);
+    art.halo(glass, p.secondary, 14, 0.6f);
+    art.shadow(glass, 8, 6);
+    art.body(glass, solid(withAlpha(hex(0xDDE8FF), 0.5f)), kInk, 4);
+    const Mask liquid = glass.times(art.mask(Path().rect(0, 140, 256, 120)));
+    art.fill(liquid, radial({110, 170}, 110, {{0, hex(0xA6FFE9)}, {0.6, p.secondary}, {1, shade(p.primary, -0.2f)}}));
+    for (const Pt b : {Pt{110, 180}, Pt{140, 200}, Pt{126, 160}}) {
+        art.fill(art.mask(stroke(Path().circle(b.x, b.y, 7), 3)), solid(hex(0xFFFFFF)), 0.8f);
+    }
+    art.gloss(glass, 100, 236, 0.35f);
+    const Mask cork = art.mask(Path().roundRect(100, 40, 56, 36, 8));
+    art.body(cork, vertical(40, 76, hex(0xD9A566), hex(0x8A5A24)), kInk, 3);
+}
+
+void rune(Art& art, const Palette& p) {
+    const Mask stone = art.mask(Path()
+                                    .moveTo(70, 30)
+                                    .lineTo(190, 40)
+                                    .lineTo(220, 140)
+                                    .lineTo(186, 230)
+                                    .lineTo(64, 226)
+                                    .lineTo(38, 120)
+                                    .close());
+    art.shadow(stone, 8, 6);
+    art.body(stone, linear({40, 30}, {220, 230}, {{0, hex(0x8A8FA8)}, {1, hex(0x3A3D52)}}), kInk, 4);
+    const Path sign = Path().moveTo(128, 64).lineTo(128, 196).moveTo(128, 96).lineTo(170, 70).moveTo(128, 96).lineTo(86, 70)
+                          .moveTo(128, 150).lineTo(168, 178).moveTo(128, 150).lineTo(88, 178);
+    const Mask carved = art.mask(stroke(sign, 14));
+    art.halo(carved, p.secondary, 12, 1.0f);
+    art.fill(carved, vertical(60, 200, hex(0xC8FFFF), p.secondary));
+}
+
 }  // namespace
 
 std::vector<Picture> mysteriousPictures() {
@@ -158,6 +214,9 @@ std::vector<Picture> mysteriousPictures() {
         {d + "PayPal.png", kSymbolSize, kSymbolSize, [](Art& a) { drawCashNote(a); }},
         {d + "Amazon.png", kSymbolSize, kSymbolSize, [](Art& a) { drawGiftCard(a); }},
         {d + "Jackpot.png", kSymbolSize, kSymbolSize, [&p](Art& a) { drawJackpot(a, p); }},
+        {d + "Moon.png", kSymbolSize, kSymbolSize, [&p](Art& a) { moon(a, p); }},
+        {d + "Potion.png", kSymbolSize, kSymbolSize, [&p](Art& a) { potion(a, p); }},
+        {d + "Rune.png", kSymbolSize, kSymbolSize, [&p](Art& a) { rune(a, p); }},
     };
     const std::vector<std::pair<std::string, Rgba>> royals{
         {"A", hex(0xE63946)}, {"K", hex(0x2FC2C9)}, {"Q", hex(0x9B5DE5)}, {"J", hex(0x4CC35B)}, {"10", hex(0xF5A623)}};

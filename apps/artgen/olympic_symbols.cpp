@@ -121,6 +121,39 @@ void laurel(Art& art, const Palette& p) {
     (void)p;
 }
 
+void discus(Art& art, const Palette& p) {
+    const Mask disc = art.mask(Path().ellipse(128, 132, 104, 62));
+    art.shadow(disc, 8, 6);
+    art.body(disc, linear({24, 70}, {232, 194}, {{0, hex(0xF0F4FA)}, {0.45, hex(0x9AA6B8)}, {1, hex(0x4A5466)}}), kInk, 4);
+    const Mask rim = disc.minus(art.mask(Path().ellipse(128, 130, 86, 48)));
+    art.fill(rim, solid(p.primary), 0.85f);
+    const Mask hub = art.mask(Path().ellipse(128, 128, 34, 20));
+    art.body(hub, metal(108, 148, hex(0xC8D0DA)), kInk, 3);
+    for (int i = 0; i < 3; ++i) {
+        const double y = 60 - i * 18;
+        art.fill(art.mask(stroke(Path().moveTo(30 + i * 8, y + 40).quadTo(80, y, 140, y + 6), 5)), solid(hex(0xFFFFFF)), 0.5f);
+    }
+}
+
+void trophy(Art& art, const Palette& p) {
+    const Mask cup = art.mask(Path().moveTo(66, 36).lineTo(190, 36).cubicTo(190, 120, 160, 150, 128, 152)
+                                  .cubicTo(96, 150, 66, 120, 66, 36).close());
+    const Mask handles = art.mask(stroke(Path().moveTo(70, 56).cubicTo(24, 56, 30, 120, 84, 120)
+                                             .moveTo(186, 56).cubicTo(232, 56, 226, 120, 172, 120), 12));
+    const Mask stem = art.mask(Path().polygon({{116, 150}, {140, 150}, {148, 188}, {108, 188}}));
+    const Mask base = art.mask(Path().roundRect(76, 186, 104, 40, 6));
+    const Mask all = cup.unite(handles).unite(stem).unite(base);
+    art.halo(all, hex(0xFFE58A), 12, 0.5f);
+    art.shadow(all, 8, 6);
+    art.canvas.fill(dilate(all, 4), solid(kInk));
+    art.fill(handles.unite(stem), metal(36, 190, kGold));
+    art.fill(cup, linear({66, 0}, {190, 0}, {{0, hex(0xB8860B)}, {0.35, hex(0xFFF3B0)}, {0.6, kGold}, {1, hex(0x9A6A00)}}));
+    art.fill(base, vertical(186, 226, shade(p.primary, 0.2f), shade(p.primary, -0.4f)));
+    art.fill(art.mask(Path().roundRect(96, 198, 64, 16, 4)), metal(198, 214, kGold));
+    const Mask star = art.mask(Path().star(128, 84, 24, 10, 5));
+    art.fill(star, solid(hex(0xFFFBE0)));
+}
+
 }  // namespace
 
 std::vector<Picture> olympicPictures() {
@@ -138,6 +171,8 @@ std::vector<Picture> olympicPictures() {
         {d + "PayPal.png", kSymbolSize, kSymbolSize, [](Art& a) { drawCashNote(a); }},
         {d + "Amazon.png", kSymbolSize, kSymbolSize, [](Art& a) { drawGiftCard(a); }},
         {d + "Jackpot.png", kSymbolSize, kSymbolSize, [&p](Art& a) { drawJackpot(a, p); }},
+        {d + "Discus.png", kSymbolSize, kSymbolSize, [&p](Art& a) { discus(a, p); }},
+        {d + "Trophy.png", kSymbolSize, kSymbolSize, [&p](Art& a) { trophy(a, p); }},
     };
     const std::vector<std::pair<std::string, Rgba>> royals{
         {"A", hex(0xE63946)}, {"K", hex(0x1F6FE0)}, {"Q", hex(0x2E9E5B)}, {"J", hex(0xF2A900)}};
