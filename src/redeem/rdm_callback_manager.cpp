@@ -45,7 +45,11 @@ void RdmCallbackManager::SendReviewByItem(const std::string& email, const std::s
     body["achievement"] = std::move(achievement);
     const std::string text = body.dump();
     const std::string url = RdmSdk::CASH_URL();
-    RdmBase::Log(url + " : " + text);
+    // The log keeps the request's shape but not the player's e-mail or payout account.
+    OrderedJson logged = body;
+    logged["cashInfo"]["paypalAccount"] = "***";
+    logged["cashInfo"]["email"] = "***";
+    RdmBase::Log(url + " : " + logged.dump());
 
     ++inFlight_;
     RdmBase::HttpPostJson(
