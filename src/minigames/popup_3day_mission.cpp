@@ -42,6 +42,7 @@ bool Popup3DayMission::bind(TemplateBinder& binder) {
     buttonUncompleted_->setOnClick([this] { onClickButtonWithdrawUncompleted(); });
     buttonClose->setOnClick([this] { close(); });
     for (int day = 0; day < MissionHelper::kDays; ++day) groups_.push_back(makeGroup(day));
+    tickerParent_->setClipsChildren(true);
     for (int i = 0; i < kTickerLines; ++i) {
         auto& line = tickerParent_->emplaceChild<Text>("line" + std::to_string(i), "", TextStyle{30, Color::rgb(0xFFFFFF)});
         line.setSize({kTickerLineWidth, 50});
