@@ -54,7 +54,7 @@ constexpr MetaPath kMetaButtons[] = {
     {Gate::PhonePrize, "bottom_bar/iphone"},      {Gate::Stamps, "bottom_bar/stamps"},
 };
 
-constexpr const char* kBottomBarOrder[] = {"daily_login", "mission", "iphone", "stamps", "settings"};
+constexpr const char* kBottomBarOrder[] = {"daily_login", "mission", "iphone", "stamps"};
 
 void openMachineScene(int sceneIndex) {
     const std::string machine = ThemeHelper::machineOfScene(sceneIndex);
@@ -152,7 +152,7 @@ LobbyController::LobbyController(LobbyHooks hooks) : Node("lobby_scene"), hooks_
     wheelText_ = binder.bind<Text>("meta/wheel/time_bg/time");
     currencyRdm_ = binder.bind<ItemNode>("top_bar/currency_rdm");
     tutorialArea_ = binder.bind<Node>("tutorial_area");
-    if (auto* settings = binder.bind<Button>("bottom_bar/settings")) settings->setOnClick([this] { onClickButtonSetting(); });
+    if (auto* settings = binder.bind<Button>("top_bar/settings")) settings->setOnClick([this] { onClickButtonSetting(); });
     for (const auto& entry : kMetaButtons) {
         auto* button = binder.bind<Button>(entry.path);
         if (button == nullptr) continue;

@@ -1,5 +1,6 @@
-# The player opens the settings, turns the music off, closes the popup with the back key and quits
-# from the lobby; after a restart the music is still off and the screens look as they did.
+# The player skips the first-game tutorial, comes back from the first machine, opens the settings,
+# turns the music off, closes the popup with the back key and quits from the lobby; after a restart
+# the music is still off and the screens look as they did.
 source "$(dirname "$0")/e2e_lib.sh"
 
 lobby=lobby_scene/lobby
@@ -8,6 +9,12 @@ popup=CanvasGlobal/popups/PopupSetting/window
 play first <<EOF_SCRIPT
 wait 0.5
 screenshot loading.png
+waitfor $lobby/top_bar/settings 10
+waitfor $lobby/tutorial_area/TutorialLobbyRdm/content/step_0/skip 5
+tap $lobby/tutorial_area/TutorialLobbyRdm/content/step_0/skip
+waitfor machine_screen/machine/top_bar/back 10
+wait 1
+tap machine_screen/machine/top_bar/back
 waitfor $lobby/top_bar/settings 10
 wait 1
 screenshot lobby.png

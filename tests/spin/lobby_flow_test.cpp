@@ -56,6 +56,10 @@ class Lobby : public ::testing::Test {
         stage_.sceneLayer().destroyChildren();
         canvas_.reset();
         CashFeatures::isRdmEnabled = nullptr;
+        // The level lives in memory beyond the store: later suites start from level 1.
+        installStores(std::make_unique<MemoryPreferences>(), std::make_unique<MemoryProtectedPreferences>());
+        LevelHelper::initLevel();
+        MiniGameGates::setSources({});
         scheduler().clear();
         tweens().killAll();
         BackPressHandler::clear();
@@ -200,7 +204,7 @@ TEST_F(Lobby, CashBalancesAndThePhoneButtonFollowTheCashSwitch) {
     Button* phone = off.bottomBar()->buttonIphone();
     ASSERT_NE(phone, nullptr);
     EXPECT_FALSE(phone->visible());
-    EXPECT_EQ(off.bottomBar()->listAllButton().size(), 4u);
+    EXPECT_EQ(off.bottomBar()->listAllButton().size(), 3u);
     expectSpread(off.bottomBar()->anchors(), 0.1f);
     EXPECT_NEAR(off.bottomBar()->anchors().back(), 0.9f, 1e-5f);
 
@@ -209,7 +213,7 @@ TEST_F(Lobby, CashBalancesAndThePhoneButtonFollowTheCashSwitch) {
     EventManager::TriggerEvent(RdmStatusChangedEvent{});
     EXPECT_EQ(off.nodeCurrencyUIRdm()->state(), std::optional<bool>(true));
     EXPECT_TRUE(phone->visible());
-    EXPECT_EQ(off.bottomBar()->listAllButton().size(), 5u);
+    EXPECT_EQ(off.bottomBar()->listAllButton().size(), 4u);
     expectSpread(off.bottomBar()->anchors(), 0.08f);
 
     // A prize redeemed more than 30 days ago leaves the bar for good.

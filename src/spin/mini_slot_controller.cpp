@@ -1,0 +1,302 @@
+#include "spin/mini_slot_controller.hpp"
+
+#include <algorithm>
+#include <utility>
+
+#include "minigames/mini_game_helper.hpp"
+#include "minigames/timed_reward_helper.hpp"
+#include "platform/core/log.hpp"
+#include "platform/core/paths.hpp"
+#include "platform/core/scheduler.hpp"
+#include "platform/scene/button.hpp"
+#include "platform/scene/item_node.hpp"
+#include "platform/scene/panel.hpp"
+#include "platform/scene/scene_registry.hpp"
+#include "platform/scene/stage.hpp"
+#include "platform/scene/text.hpp"
+#include "platform/scene/ui_template.hpp"
+#include "progress/sound_manager.hpp"
+#include "progress/ui_coin_director.hpp"
+#include "shell/bus_events.hpp"
+#include "shell/event_manager.hpp"
+#include "shell/instance_stack.hpp"
+#include "shell/scene_helper.hpp"
+#include "shell/text_format.hpp"
+#include "shell/tutorial_director.hpp"
+#include "shell/tutorial_flags.hpp"
+#include "slot/machine.hpp"
+#include "slot/slot_controller.hpp"
+#include "slot/spin_services.hpp"
+#include "spin/machine_screen.hpp"
+
+namespace slots {
+
+namespace {
+
+enum Reward { kCoin = 0, kScratch = 1, kPlinko = 2, kStamp = 3 };
+constexpr const char* kRewardNames[] = {"coin", "scratch", "plinko", "stamp"};
+
+}  // namespace
+
+MiniSlotFlyingSymbol::MiniSlotFlyingSymbol(Node& node, float targetScale)
+    : node_(node), targetScale_(targetScale), initScale_(node.scale()), initPosition_(node.position()) {
+    node_.setVisible(false);
+}
+
+void MiniSlotFlyingSymbol::fly(Node& icon, double seconds, std::function<void()> arrived) {
+    auto* picture = dynamic_cast<Panel*>(&node_);
+    if (const auto* look = dynamic_cast<const Panel*>(&icon); picture != nullptr && look != nullptr) {
+        picture->setFill(look->fill());
+    }
+    node_.setScale(initScale_);
+    node_.setPosition(initPosition_);
+    node_.setVisible(true);
+    // The icon sits elsewhere in the tree: its place is brought into the symbol's parent's space.
+    Vec2 target = icon.position();
+    if (icon.parent() != nullptr && node_.parent() != nullptr) {
+        target = node_.parent()->toLocal(icon.parent()->toWorld(icon.position()));
+    }
+    Node* node = &node_;
+    tweens().to(owner_, initPosition_, target, seconds, Ease::Linear, [node](Vec2 p) { node->setPosition(p); });
+    tweens()
+        .to(owner_, initScale_, Vec2{targetScale_, targetScale_}, seconds, Ease::Linear,
+            [node](Vec2 s) { node->setScale(s); })
+        .onComplete([node, done = std::move(arrived)] {
+            node->setVisible(false);
+            if (done) done();
+        });
+}
+
+MiniSlotMachineHandle::MiniSlotMachineHandle(Node& node, Vec2 pulledPosition, float pulledRotation)
+    : node_(node),
+      pulledPosition_(pulledPosition),
+      pulledRotation_(pulledRotation),
+      initPosition_(node.position()),
+      initRotation_(node.rotation()) {}
+
+void MiniSlotMachineHandle::pull() {
+    move_.kill();
+    turn_.kill();
+    node_.setPosition(initPosition_);
+    node_.setRotation(initRotation_);
+    Node* node = &node_;
+    move_ = tweens()
+                .to(owner_, initPosition_, pulledPosition_, kPull, Ease::OutQuart, [node](Vec2 p) { node->setPosition(p); })
+                .loops(2, LoopType::Yoyo);
+    turn_ = tweens()
+                .to(owner_, initRotation_, pulledRotation_, kPull, Ease::OutQuart, [node](float r) { node->setRotation(r); })
+                .loops(2, LoopType::Yoyo);
+}
+
+MiniSlotController::MiniSlotController(MiniSlotHooks hooks) : Node("lucky_spin_scene"), hooks_(std::move(hooks)) {
+    setAnchor({0, 0});
+    setSize(Stage::kDesignSize);
+
+    SpinServices services;
+    services.raiseLineEvent = [this](const std::string& event) {
+        if (event == "onWinScratch") {
+            onWinScratch();
+            markWonPrize(0);
+        } else if (event == "onWinPlinko") {
+            onWinPlinko();
+            markWonPrize(1);
+        } else if (event == "onWinStamp") {
+            onWinStamp();
+            markWonPrize(2);
+        }
+    };
+    auto screen = std::make_unique<MachineScreen>(kMachine, [this] {
+        const std::string to = previousScene.empty() ? std::string(SN_LOBBY) : previousScene;
+        if (hooks_.leaveTo) {
+            hooks_.leaveTo(to);
+        } else {
+            SceneHelper::performSceneTransition(to, 0.5, 0.5, 0.3);
+        }
+    }, std::move(services));
+    if (!screen->ready()) return;
+    screen_ = &addChild(std::move(screen));
+
+    auto content = loadTemplate(kTemplate);
+    if (!content) return;
+    Node& ui = addChild(std::move(content));
+    TemplateBinder binder(ui, kTemplate);
+    textSpinLeft_ = binder.bind<Text>("spin_left");
+    for (const char* name : kRewardNames) {
+        icons_.push_back(binder.bind<Node>(std::string("rewards/") + name + "/icon"));
+        rewardTexts_.push_back(binder.bind<Text>(std::string("rewards/") + name + "/text"));
+    }
+    coinText_ = rewardTexts_[kCoin];
+    spinOrOut_ = binder.bind<ItemNode>("spin_or_out");
+    fxMark_ = binder.bind<Node>("fx_mark");
+    if (Node* points = binder.bind<Node>("prize_points")) {
+        for (const auto& p : points->children()) listPrizePoint_.push_back(p.get());
+    }
+    if (Node* flying = binder.bind<Node>("flying")) {
+        for (const auto& f : flying->children()) listFlyingSymbol_.push_back(std::make_unique<MiniSlotFlyingSymbol>(*f, 0.6f));
+    }
+    if (Node* handle = binder.bind<Node>("handle")) {
+        machineHandle_ = std::make_unique<MiniSlotMachineHandle>(
+            *handle, handle->position() + Vec2{0, 140}, handle->rotation() + 25.0f);
+    }
+    if (!binder.ok()) return;
+
+    // The out-of-spins look sits over the machine's own spin button.
+    if (Node* spin = screen_->findPath("machine/panel/spin_slot/spin")) {
+        const Rect r = spin->worldBounds();
+        spinOrOut_->setPosition(ui.toLocal(r.center()));
+        if (Node* out = spinOrOut_->negative()) out->setSize({r.w, r.h});
+    }
+    const int left = TimedRewardHelper::getRewardSnapshot(TimedRewardId::LuckySpin).rewardCount;
+    textSpinLeft_->setText(text::format(kSpinLeftFormat, left));
+    spinOrOut_->show(left > 0);
+    coinText_->setText(text::format("{0:#,##0}", 0));
+    for (int r : {kScratch, kPlinko, kStamp}) rewardTexts_[static_cast<std::size_t>(r)]->setText(text::format(kRewardFormat, 0));
+    fxMark_->setVisible(false);
+
+    if (SlotController* controller = screen_->controller()) {
+        spinLink_ = controller->StartSpinEvent.connect([this] { onClickButtonSpin(); });
+    }
+    coinLink_ = GameEvents::WinCoinsEvent().connect([this](const std::string&, int coins) { onWinCoins(coins); });
+    listening_ = true;
+    built_ = true;
+}
+
+MiniSlotController::~MiniSlotController() {
+    finishVisit();
+}
+
+Text* MiniSlotController::rewardText(int reward) const {
+    if (reward < 0 || reward >= static_cast<int>(rewardTexts_.size())) return nullptr;
+    return rewardTexts_[static_cast<std::size_t>(reward)];
+}
+
+void MiniSlotController::update(float dt) {
+    Node::update(dt);
+    if (built_ && !started_) {
+        started_ = true;
+        start();
+    }
+}
+
+void MiniSlotController::start() {
+    arrangeNextSpin();
+    scheduleFirstTutorial(TutorialFlags::kLuckySpin, *this, kTutorialLuckySpin, kTutorialDelay);
+}
+
+std::optional<std::vector<int>> MiniSlotController::arrangeSpin(const Machine& machine, Random& random) {
+    if (machine.reels.empty() || machine.reels[0].symbOrder.empty()) return std::nullopt;
+    if (random.unit() >= 0.5) return std::nullopt;
+    const auto& first = machine.reels[0].symbOrder;
+    const int symbol = first[static_cast<std::size_t>(random.range(0, static_cast<int>(first.size())))];
+    std::vector<int> stops;
+    for (const auto& reel : machine.reels) {
+        const auto it = std::find(reel.symbOrder.begin(), reel.symbOrder.end(), symbol);
+        // A reel without the symbol cannot line up with the others: the spin is left to the draw.
+        if (it == reel.symbOrder.end()) return std::nullopt;
+        stops.push_back(static_cast<int>(it - reel.symbOrder.begin()));
+    }
+    return stops;
+}
+
+void MiniSlotController::arrangeNextSpin() {
+    SlotController* controller = screen_ != nullptr ? screen_->controller() : nullptr;
+    if (controller == nullptr) return;
+    arrangement_ = arrangeSpin(controller->machine(), gameRandom());
+    if (hooks_.arrangeReels) hooks_.arrangeReels(arrangement_);
+}
+
+void MiniSlotController::onClickButtonSpin() {
+    if (machineHandle_) machineHandle_->pull();
+    const int left = TimedRewardHelper::countToNextReward(TimedRewardId::LuckySpin).rewardCount;
+    textSpinLeft_->setText(text::format(kSpinLeftFormat, left));
+    spinOrOut_->show(left > 0);
+    fxMark_->setVisible(false);
+}
+
+void MiniSlotController::onWinCoins(std::int64_t coins) {
+    const std::int64_t from = winCoinCount_;
+    winCoinCount_ += coins;
+    coinCount_.kill();
+    Text* text = coinText_;
+    coinCount_ = tweens()
+                     .to(owner_, static_cast<float>(from), static_cast<float>(winCoinCount_), kCoinCount, Ease::Linear,
+                         [text](float v) { text->setText(text::format("{0:#,##0}", static_cast<std::int64_t>(v))); })
+                     .onComplete([text, total = winCoinCount_] { text->setText(text::format("{0:#,##0}", total)); });
+    arrangeNextSpin();
+}
+
+void MiniSlotController::keyWin(int& counter, int amount, int icon) {
+    counter += amount;
+    switch (icon) {
+        case kScratch: MiniGameHelper::updateScratchKeys(amount); break;
+        case kPlinko: MiniGameHelper::updatePlinkoKeys(amount); break;
+        case kStamp: MiniGameHelper::updateStampKeys(amount); break;
+        default: break;
+    }
+    Text* text = rewardTexts_[static_cast<std::size_t>(icon)];
+    flySymbols(*icons_[static_cast<std::size_t>(icon)], [text, &counter] { text->setText(text::format(kRewardFormat, counter)); });
+}
+
+void MiniSlotController::onWinScratch() {
+    keyWin(winScratchCount_, kScratchReward, kScratch);
+}
+void MiniSlotController::onWinPlinko() {
+    keyWin(winPlinkoCount_, kPlinkoReward, kPlinko);
+}
+void MiniSlotController::onWinStamp() {
+    keyWin(winStampCount_, kStampReward, kStamp);
+}
+
+void MiniSlotController::flySymbols(Node& icon, std::function<void()> onComplete) {
+    scheduler().after(owner_, kFlyWait, [this, &icon, done = std::move(onComplete)] {
+        if (SoundManager* sound = SoundManager::instance()) sound->playShardCollect();
+        if (listFlyingSymbol_.empty()) {
+            if (done) done();
+            return;
+        }
+        for (std::size_t k = 0; k < listFlyingSymbol_.size(); ++k) {
+            const bool last = k + 1 == listFlyingSymbol_.size();
+            listFlyingSymbol_[k]->fly(icon, kFly, last ? done : std::function<void()>{});
+        }
+    });
+}
+
+void MiniSlotController::markWonPrize(int index) {
+    if (index < 0 || index >= static_cast<int>(listPrizePoint_.size())) return;
+    const Vec2 at = listPrizePoint_[static_cast<std::size_t>(index)]->position();
+    fxMark_->setPosition({fxMark_->position().x, at.y});
+    fxMark_->setVisible(true);
+    fxMark_->setOpacity(0);
+    Node* mark = fxMark_;
+    tweens().to(owner_, 0.0f, 1.0f, 0.25, Ease::OutQuad, [mark](float o) { mark->setOpacity(o); }).loops(4, LoopType::Yoyo);
+}
+
+void MiniSlotController::onClickButtonLobby() {
+    if (screen_ != nullptr) {
+        screen_->leave();
+    } else if (hooks_.leaveTo) {
+        hooks_.leaveTo(previousScene.empty() ? std::string(SN_LOBBY) : previousScene);
+    }
+}
+
+void MiniSlotController::finishVisit() {
+    if (finished_ || !listening_) return;
+    finished_ = true;
+    GameEvents::WinCoinsEvent().disconnect(coinLink_);
+    if (SlotController* controller = screen_ != nullptr ? screen_->controller() : nullptr) {
+        controller->StartSpinEvent.disconnect(spinLink_);
+    }
+    // Each coin win reached the balance when the mini machine paid it; the widgets only catch up.
+    InstanceStack<UICoinDirector>::refreshAll();
+    EventManager::TriggerEvent(NotificationCountChangedEvent{});
+}
+
+void registerLuckySpinScene() {
+    scenes().add(SN_LUCKY_SPIN, []() -> std::unique_ptr<Node> {
+        auto scene = std::make_unique<MiniSlotController>();
+        if (!scene->ready()) return nullptr;
+        return scene;
+    });
+}
+
+}  // namespace slots
