@@ -78,6 +78,12 @@ public:
         stage_.pointerUp(at);
         run(kFrame);
     }
+    void tapAt(Vec2 at) {
+        stage_.pointerDown(at);
+        run(kFrame);
+        stage_.pointerUp(at);
+        run(kFrame);
+    }
     // A finger drawn across a node, from one local point to another, over a third of a second.
     void drag(const Node& node, Vec2 from, Vec2 to) {
         const Vec2 a = node.toWorld(from);
@@ -145,7 +151,13 @@ int walk(Walk& w) {
     // One plinko drop, then Take.
     PopupMiniPlinko* plinko = showPopupMiniPlinko();
     if (!w.check(plinko != nullptr, "plinko opens")) return 1;
-    w.run(1.2);
+    w.run(1.6);
+    w.shot("07_plinko_tutorial");
+    // The first opening explains the board; two taps take the player through it.
+    for (int step = 0; step < 2; ++step) {
+        w.tapAt({960, 540});
+        w.run(1.5);
+    }
     w.shot("07_plinko_ready");
     const Node* board = plinko->content()->findPath("window/board_touch");
     if (!w.check(board != nullptr, "the plinko board takes taps")) return 1;
