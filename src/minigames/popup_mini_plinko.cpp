@@ -7,6 +7,7 @@
 #include "platform/scene/panel.hpp"
 #include "platform/scene/text.hpp"
 #include "progress/popup_coin_reward.hpp"
+#include "progress/sound_manager.hpp"
 #include "progress/vibration.hpp"
 #include "redeem/rdm_currency_helper.hpp"
 #include "redeem/rdm_helper.hpp"
@@ -251,6 +252,7 @@ void PopupMiniPlinko::onPegHit(BodyId ball) {
     totalWin_ += bonus;
     setTotal(totalWin_);
     floatText(board_->ballPosition(ball), text::format("+{0}", bonus), 100, 1.0);
+    if (SoundManager* sound = SoundManager::instance()) sound->playButtonClick();
 }
 
 void PopupMiniPlinko::onCellEnter(BodyId ball, int cell) {
@@ -280,6 +282,7 @@ void PopupMiniPlinko::onCellEnter(BodyId ball, int cell) {
                                                     amazon ? "PlinkoAM" : "PlinkoPP", {});
         });
     }
+    if (SoundManager* sound = SoundManager::instance()) sound->playCoinFlyIn();
     Vibration::impact(ImpactStyle::Heavy);
 }
 

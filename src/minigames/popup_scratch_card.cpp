@@ -1,5 +1,7 @@
 #include "minigames/popup_scratch_card.hpp"
 
+#include <cmath>
+
 #include "ads/ad_placements.hpp"
 #include "ads/analytic_helper.hpp"
 #include "ads/rewarded_ad_request.hpp"
@@ -14,6 +16,7 @@
 #include "platform/scene/item_node.hpp"
 #include "platform/scene/text.hpp"
 #include "progress/popup_coin_reward.hpp"
+#include "progress/sound_manager.hpp"
 #include "progress/vibration.hpp"
 #include "redeem/rdm_api.hpp"
 #include "redeem/rdm_currency_helper.hpp"
@@ -143,9 +146,11 @@ void PopupScratchCard::revealCard() {
 
     scheduler().after(cardOwner_, 0.1, [this] {
         tweens().to(cardOwner_, 1.0f, 1.1f, 0.25, Ease::OutQuart, [this](float s) { card_->setScale(s); }).loops(2, LoopType::Yoyo);
+        if (SoundManager* sound = SoundManager::instance()) sound->playCheer1();
     });
     scheduler().after(cardOwner_, 0.6, [this] {
         Vibration::continuous(0.9f, 0.9f, 3.0f);
+        shake();
         fxCongrats_->setVisible(true);
         if (currentCurrency_ == Currency::Coin) {
             const int from = totalWonCoins_;
@@ -162,6 +167,20 @@ void PopupScratchCard::revealCard() {
             });
         });
     });
+}
+
+void PopupScratchCard::shake() {
+    // Twenty swings in a second, each up to 5 units on both axes, dying out towards the end.
+    const Vec2 home = card_->position();
+    tweens()
+        .progress(cardOwner_, 1.0, Ease::Linear,
+                  [this, home](float t) {
+                      const float fade = 1.0f - t;
+                      const float swing = std::sin(t * 20.0f * 2.0f * 3.14159265f) * 5.0f * fade;
+                      const float across = std::cos(t * 20.0f * 2.0f * 3.14159265f + 1.3f) * 5.0f * fade;
+                      card_->setPosition(home + Vec2{swing, across});
+                  })
+        .onComplete([this, home] { card_->setPosition(home); });
 }
 
 void PopupScratchCard::animateToNewCardStatus() {

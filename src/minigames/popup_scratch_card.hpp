@@ -73,6 +73,7 @@ private:
     void removeCover(ScratchMask& mask, std::function<void()> done);
     void revealCard();
     void animateToNewCardStatus();
+    void shake();
 
     int highPoint_ = 0;
     int lowPoint_ = 0;

@@ -12,6 +12,7 @@
 #include "platform/scene/text.hpp"
 #include "platform/store/preferences.hpp"
 #include "progress/popup_coin_reward.hpp"
+#include "progress/sound_manager.hpp"
 #include "progress/vibration.hpp"
 #include "redeem/rdm_currency_helper.hpp"
 #include "redeem/rdm_helper.hpp"
@@ -118,6 +119,7 @@ void GroupNewStampDirector::flip(int index) {
     if (onNewStamp) onNewStamp(stamp);
     EventManager::TriggerEvent(NotificationCountChangedEvent{});
     AnalyticHelper::logEvenUnboxNewStamp();
+    if (SoundManager* sound = SoundManager::instance()) sound->playItemChosen();
 
     const StampInfo* info = StampHelper::getStampInfoById(stamp);
     card.face->setColor(pictureColor(info != nullptr ? info->sprite : ""));
@@ -134,6 +136,7 @@ void GroupNewStampDirector::flip(int index) {
         .appendCallback([back, face] {
             back->setVisible(false);
             face->setVisible(true);
+            if (SoundManager* sound = SoundManager::instance()) sound->playCheer1();
         })
         .append(Tween::to(0.0f, 1.0f, 0.3, Ease::OutSine, [root](float w) { root->setScale(Vec2{w * 1.2f, 1.2f}); }))
         .join(Tween::to(-5.0f, 0.0f, 0.3, Ease::OutSine, [root](float r) { root->setRotation(r); }))

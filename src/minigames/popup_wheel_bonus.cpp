@@ -14,6 +14,7 @@
 #include "platform/scene/panel.hpp"
 #include "platform/scene/text.hpp"
 #include "progress/coin_helper.hpp"
+#include "progress/sound_manager.hpp"
 #include "progress/vibration.hpp"
 #include "redeem/rdm_api.hpp"
 #include "redeem/rdm_currency_helper.hpp"
@@ -116,6 +117,7 @@ void PopupWheelBonus::fillWheel() {
             .to(wheelOwner_, 0.0f, 1.0f, 0.5, Ease::Linear, [node = item.root](float o) { node->setOpacity(o); })
             .delay(static_cast<double>(i) * 0.08);
     }
+    if (SoundManager* sound = SoundManager::instance()) sound->playItemChosen();
 }
 
 void PopupWheelBonus::setAngle(float angle) {
@@ -189,6 +191,7 @@ void PopupWheelBonus::settle() {
     landedSector_ = snap.sector;
     const double duration = std::fabs(snap.target - a) / BonusWheel::kSnapSpeed;
     Vibration::impact(ImpactStyle::Heavy);
+    if (SoundManager* sound = SoundManager::instance()) sound->playReelStop();
     spinTween_ = tweens()
                      .to(wheelOwner_, a, snap.target, duration, Ease::OutElastic, [this](float v) { setAngle(v); })
                      .onComplete([this, sector = snap.sector] { presentPrize(sector); });
@@ -202,6 +205,7 @@ void PopupWheelBonus::presentPrize(int sector) {
     scheduler().after(wheelOwner_, 1.5, [this, code] {
         fxPrize_->setVisible(false);
         if (code >= 0) {
+            if (SoundManager* sound = SoundManager::instance()) sound->playCoinRaiseUpCount();
             CoinHelper::update(code);
             const int from = totalWonCoins_;
             totalWonCoins_ += code;
