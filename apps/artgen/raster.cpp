@@ -435,6 +435,16 @@ Paint radial(Pt centre, double radius, std::vector<Stop> stops) {
 
 Canvas::Canvas(int width, int height) : w_(width), h_(height), px_(static_cast<std::size_t>(width) * height * 4, 0) {}
 
+Canvas Canvas::fromRgba(const unsigned char* pixels, int width, int height) {
+    Canvas c(width, height);
+    for (std::size_t i = 0; i < static_cast<std::size_t>(width) * height; ++i) {
+        const float a = static_cast<float>(pixels[i * 4 + 3]) / 255.0f;
+        for (int k = 0; k < 3; ++k) c.px_[i * 4 + k] = static_cast<float>(pixels[i * 4 + k]) / 255.0f * a;
+        c.px_[i * 4 + 3] = a;
+    }
+    return c;
+}
+
 Rgba Canvas::pixel(int x, int y) const {
     const float* p = &px_[(static_cast<std::size_t>(y) * w_ + x) * 4];
     if (p[3] <= 0) return {};

@@ -117,6 +117,8 @@ using Paint = std::function<Rgba(double x, double y)>;
 class Canvas {
   public:
     Canvas(int width, int height);
+    // A canvas holding 8-bit straight-alpha RGBA pixels, row after row.
+    [[nodiscard]] static Canvas fromRgba(const unsigned char* pixels, int width, int height);
 
     [[nodiscard]] int width() const { return w_; }
     [[nodiscard]] int height() const { return h_; }
