@@ -109,6 +109,12 @@ void PopupScratchCard::onScratchHighPart() {
 
 void PopupScratchCard::onScratchLowPart() {
     if (highPoint_ < REVEAL_POINT || lowPoint_ >= REVEAL_POINT || cardLeft_ <= 0) return;
+    if (lowPoint_ + 1 >= REVEAL_POINT && cardsLeft() <= 0) {
+        // The supply ran out while the card was being scratched (a clock set back takes the day's
+        // cards away): the last stroke waits until there is a card to use.
+        updateCardLeft();
+        return;
+    }
     if (++lowPoint_ < REVEAL_POINT) return;
     lowMask_->setScratchable(false);
     revealing_ = true;

@@ -189,6 +189,32 @@ TEST_F(ScratchCardFlow, WithoutCardsStrokesAreIgnoredUntilAnAdAddsOne) {
     EXPECT_EQ(card.highPoint(), 1);
 }
 
+TEST_F(ScratchCardFlow, ACardIsNotRevealedWithoutOneToUse) {
+    (void)TimedRewardHelper::countToNextReward(TimedRewardId::MegaScratch);  // 2 left on the 10th
+    PopupScratchCard& card = open();
+    card.setPrize({Currency::Coin, 90000});
+    for (int i = 0; i < 3; ++i) card.onScratchHighPart();
+    run(0.8);
+    card.onScratchLowPart();
+    card.onScratchLowPart();
+    clock->setLocal(2026, 3, 9, 12, 0, 0);  // set back a day: no free cards now
+    card.onScratchLowPart();
+    run(4);
+    EXPECT_EQ(card.revealedCards(), 0);
+    EXPECT_EQ(card.totalWonCoins(), 0);
+    EXPECT_EQ(card.cardLeftText().text(), "Card left: 0");
+
+    clock->setLocal(2026, 3, 10, 12, 5, 0);
+    EXPECT_EQ(PopupScratchCard::cardsLeft(), 2) << "the 10th lost none of its cards";
+    card.onClickButtonMoreCard();
+    card.onScratchLowPart();
+    run(4);
+    EXPECT_EQ(card.revealedCards(), 1);
+    EXPECT_EQ(card.totalWonCoins(), 90000);
+    EXPECT_EQ(MiniGameHelper::scratchKeys(), 0);
+    EXPECT_EQ(PopupScratchCard::cardsLeft(), 2) << "the extra card was used, not the day's";
+}
+
 TEST_F(ScratchCardFlow, WithCashOffEveryCardIsACoinCardInRange) {
     PopupScratchCard& card = open();
     for (int i = 0; i < 500; ++i) {
