@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/core/log.hpp"
+#include "platform/core/scheduler.hpp"
 #include "platform/crypto/aes.hpp"
 #include "redeem/rdm_api.hpp"
 #include "redeem/rdm_config_manager.hpp"
@@ -131,6 +132,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             break;
     }
     slots::RdmSdk::Destroy();
+    // Retries wait on game time, which never moves here; their tasks would pile up.
+    slots::scheduler().clear();
     slots::log::clearMessages();
     return 0;
 }
