@@ -7,7 +7,6 @@
 //   minigames-walk --play [--data-dir DIR] [--seed N]
 
 #include <CLI/CLI.hpp>
-
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -47,7 +46,7 @@ using namespace slots;
 constexpr double kFrame = 1.0 / 64.0;
 
 class Walk {
-public:
+  public:
     Walk(SdlWindow& window, Stage& stage, std::filesystem::path out, double& appSeconds)
         : window_(window), stage_(stage), out_(std::move(out)), appSeconds_(appSeconds) {}
 
@@ -103,7 +102,7 @@ public:
     }
     int failures = 0;
 
-private:
+  private:
     SdlWindow& window_;
     Stage& stage_;
     std::filesystem::path out_;
@@ -206,7 +205,8 @@ int walk(Walk& w) {
     if (!w.check(mission != nullptr, "the mission popup opens")) return 1;
     w.run(1.5);
     w.shot("15_mission");
-    w.check(MissionHelper::getTaskProgress(MissionType::ScratchCard, 0) == 1, "the scratched card counts for day 1");
+    w.check(MissionHelper::getTaskProgress(MissionType::ScratchCard, 0) == 1,
+            "the scratched card counts for day 1");
     mission->close();
     w.run(1);
 
@@ -250,7 +250,8 @@ void addMenu(Stage& stage) {
         button.setPosition({x, 980});
         button.setZOrder(-100);
         button.setOnClick([open = entry.open] { (void)open(); });
-        auto& label = button.emplaceChild<Text>("label", entry.label, TextStyle{36, Color::rgb(0xFFFFFF), true});
+        auto& label =
+            button.emplaceChild<Text>("label", entry.label, TextStyle{36, Color::rgb(0xFFFFFF), true});
         label.setSize({240, 80});
         x += 280;
     }

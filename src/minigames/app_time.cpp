@@ -27,6 +27,8 @@ double appSecondsSinceStart() {
     return fallbackSeconds();
 }
 
-void setAppSecondsSource(std::function<double()> fn) { source() = std::move(fn); }
+void setAppSecondsSource(std::function<double()> fn) {
+    source() = std::move(fn);
+}
 
 }  // namespace slots

@@ -26,7 +26,9 @@ float BonusWheel::spinTarget(float from, Random& random) {
     return from + 2160.0f + static_cast<float>(random.range(0, 720));
 }
 
-double BonusWheel::spinDuration(float from, float to) { return std::fabs(to - from) / kSpinSpeed; }
+double BonusWheel::spinDuration(float from, float to) {
+    return std::fabs(to - from) / kSpinSpeed;
+}
 
 BonusWheel::Snap BonusWheel::snap(float angle) {
     const float m = std::fmod(angle, anglePerItem);

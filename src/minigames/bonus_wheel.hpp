@@ -13,7 +13,7 @@ struct BonusWheel {
     static constexpr int ID_REWARD_PP = -1;
     static constexpr int ID_REWARD_AM = -2;
     static constexpr int kMinCoins = 60000;
-    static constexpr int kMaxCoins = 800000;  // excluded
+    static constexpr int kMaxCoins = 800000;     // excluded
     static constexpr float kSpinSpeed = 300.0f;  // degrees a second of the long spin
     static constexpr float kSnapSpeed = 8.0f;    // degrees a second of the settle
     static constexpr double kSnapLead = 0.2;     // the settle starts this long before the spin ends

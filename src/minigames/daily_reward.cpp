@@ -12,19 +12,24 @@
 namespace slots {
 
 const std::vector<std::int64_t>& DailyReward::listDailyRewardCoin() {
-    static const std::vector<std::int64_t> coins = {200000, 300000, 500000, 800000, 1000000, 1400000, 2000000};
+    static const std::vector<std::int64_t> coins = {200000,  300000,  500000, 800000,
+                                                    1000000, 1400000, 2000000};
     return coins;
 }
 
 const std::vector<OnlineRewardInfo>& DailyReward::listOnlineReward() {
-    static const std::vector<OnlineRewardInfo> rewards = {{5, 100000}, {10, 200000}, {15, 350000}, {20, 500000}};
+    static const std::vector<OnlineRewardInfo> rewards = {
+        {5, 100000}, {10, 200000}, {15, 350000}, {20, 500000}};
     return rewards;
 }
 
-int DailyReward::signedDay() { return std::clamp(protectedPrefs().getInt(kSignedDayKey, 0), 0, kSignDays); }
+int DailyReward::signedDay() {
+    return std::clamp(protectedPrefs().getInt(kSignedDayKey, 0), 0, kSignDays);
+}
 
 bool DailyReward::canSign() {
-    return TimedRewardHelper::getRewardSnapshot(TimedRewardId::DailyReward).rewardCount > 0 && signedDay() < kSignDays;
+    return TimedRewardHelper::getRewardSnapshot(TimedRewardId::DailyReward).rewardCount > 0 &&
+           signedDay() < kSignDays;
 }
 
 int DailyReward::sign() {
@@ -59,11 +64,14 @@ OnlineRewardState DailyReward::onlineState() {
     for (int j = 0; j < n; ++j) state.claimed.push_back((c == today && k >= j) || c > today);
     const std::int64_t online = onlineSecondsToday();
     const auto full = static_cast<std::int64_t>(rewards.back().mins * 60.0f);
-    const auto progressOf = [&] { return std::clamp(static_cast<float>(online) / static_cast<float>(full), 0.0f, 1.0f); };
+    const auto progressOf = [&] {
+        return std::clamp(static_cast<float>(online) / static_cast<float>(full), 0.0f, 1.0f);
+    };
     if ((c == today && k < n - 1) || c < today) {
         state.next = c == today ? k + 1 : 0;
         state.progress = progressOf();
-        state.timeLeft = static_cast<std::int64_t>(rewards[static_cast<std::size_t>(state.next)].mins * 60.0f) - online;
+        state.timeLeft =
+            static_cast<std::int64_t>(rewards[static_cast<std::size_t>(state.next)].mins * 60.0f) - online;
     } else {
         state.allClaimed = true;
         state.next = n - 1;

@@ -12,18 +12,18 @@ struct OnlineRewardInfo {
 
 // Where today's online rewards stand.
 struct OnlineRewardState {
-    bool allClaimed = false;          // nothing more to claim today
-    int next = 0;                     // the reward the claim button would pay
-    std::int64_t timeLeft = 0;        // seconds of play still needed for it; claimable at 0 or below
-    float progress = 0;               // of the 20 minutes, 0..1
-    std::vector<bool> claimed;        // per reward
+    bool allClaimed = false;    // nothing more to claim today
+    int next = 0;               // the reward the claim button would pay
+    std::int64_t timeLeft = 0;  // seconds of play still needed for it; claimable at 0 or below
+    float progress = 0;         // of the 20 minutes, 0..1
+    std::vector<bool> claimed;  // per reward
     [[nodiscard]] bool claimable() const { return !allClaimed && timeLeft <= 0; }
 };
 
 // The 7-day sign-in and the online-time rewards: what is due, and recording a claim. Paying is the
 // popup's job.
 class DailyReward {
-public:
+  public:
     static constexpr const char* kSignedDayKey = "signed_day";
     static constexpr const char* kClaimDateKey = "or_claim_date";
     static constexpr const char* kClaimedIndexKey = "or_claimed_index";

@@ -22,33 +22,49 @@ void reportLevelForMissions(int level) {
 
 void installMiniGames() {
     RdmHelper::setMissionReInit([] { MissionHelper::init(); });
-    PiggyBankHooks::addBreakPiggyBankTask = [] { MissionHelper::increaseTaskProgress(MissionType::BreakPiggyBank, 1); };
+    PiggyBankHooks::addBreakPiggyBankTask = [] {
+        MissionHelper::increaseTaskProgress(MissionType::BreakPiggyBank, 1);
+    };
     AdManager::setRewardedWatchedHook([] { MissionHelper::increaseTaskProgress(MissionType::WatchAd, 1); });
     BoxRewardHelper::openPlayingPopup = [](BoxReward type) -> Popup* {
         switch (type) {
-            case BoxReward::Scratch: return showPopupScratchCard();
-            case BoxReward::Plinko: return showPopupMiniPlinko();
-            case BoxReward::Stamp: return showPopupStamp();
-            case BoxReward::Wheel: return showPopupWheelBonus();
-            case BoxReward::Coin: return nullptr;
+            case BoxReward::Scratch:
+                return showPopupScratchCard();
+            case BoxReward::Plinko:
+                return showPopupMiniPlinko();
+            case BoxReward::Stamp:
+                return showPopupStamp();
+            case BoxReward::Wheel:
+                return showPopupWheelBonus();
+            case BoxReward::Coin:
+                return nullptr;
         }
         return nullptr;
     };
 }
 
-void fillMiniGameServices(SpinServices& services) { services.reportLevel = reportLevelForMissions; }
+void fillMiniGameServices(SpinServices& services) {
+    services.reportLevel = reportLevelForMissions;
+}
 
 Popup* openMiniGame(MiniGameGates::Gate gate) {
     using Gate = MiniGameGates::Gate;
     switch (gate) {
-        case Gate::Wheel: return showPopupWheelBonus();
-        case Gate::Stamps: return showPopupStamp();
-        case Gate::DailyLogin: return showPopupDailyReward();
-        case Gate::Mission: return showPopup3DayMission();
-        case Gate::Plinko: return showPopupMiniPlinko();
-        case Gate::Scratch: return showPopupScratchCard();
+        case Gate::Wheel:
+            return showPopupWheelBonus();
+        case Gate::Stamps:
+            return showPopupStamp();
+        case Gate::DailyLogin:
+            return showPopupDailyReward();
+        case Gate::Mission:
+            return showPopup3DayMission();
+        case Gate::Plinko:
+            return showPopupMiniPlinko();
+        case Gate::Scratch:
+            return showPopupScratchCard();
         case Gate::LuckySpin:
-        case Gate::PhonePrize: return nullptr;
+        case Gate::PhonePrize:
+            return nullptr;
     }
     return nullptr;
 }

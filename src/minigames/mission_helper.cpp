@@ -13,7 +13,9 @@ namespace slots {
 
 namespace {
 
-long long appSeconds() { return static_cast<long long>(std::floor(std::max(0.0, appSecondsSinceStart()))); }
+long long appSeconds() {
+    return static_cast<long long>(std::floor(std::max(0.0, appSecondsSinceStart())));
+}
 
 // Days from 1970-01-01 of a civil date (proleptic Gregorian).
 long long daysFromCivil(long long y, unsigned m, unsigned d) {
@@ -29,11 +31,16 @@ long long daysFromCivil(long long y, unsigned m, unsigned d) {
 
 std::string TaskInfo::description() const {
     switch (type) {
-        case MissionType::ReachLv: return text::format("Reach Lv{0}", value);
-        case MissionType::BreakPiggyBank: return text::format("Break {0} piggy banks", value);
-        case MissionType::ScratchCard: return text::format("Scratch {0} cards", value);
-        case MissionType::WatchAd: return text::format("Watch {0} ad videos", value);
-        case MissionType::UnlockChinaTheme: return "Unlock Chinese Festival";
+        case MissionType::ReachLv:
+            return text::format("Reach Lv{0}", value);
+        case MissionType::BreakPiggyBank:
+            return text::format("Break {0} piggy banks", value);
+        case MissionType::ScratchCard:
+            return text::format("Scratch {0} cards", value);
+        case MissionType::WatchAd:
+            return text::format("Watch {0} ad videos", value);
+        case MissionType::UnlockChinaTheme:
+            return "Unlock Chinese Festival";
     }
     return {};
 }
@@ -49,11 +56,16 @@ const std::vector<DailyMission>& MissionHelper::listDailyMission() {
 
 std::string_view MissionHelper::typeName(MissionType type) {
     switch (type) {
-        case MissionType::ReachLv: return "ReachLv";
-        case MissionType::BreakPiggyBank: return "BreakPiggyBank";
-        case MissionType::ScratchCard: return "ScratchCard";
-        case MissionType::WatchAd: return "WatchAd";
-        case MissionType::UnlockChinaTheme: return "UnlockChinaTheme";
+        case MissionType::ReachLv:
+            return "ReachLv";
+        case MissionType::BreakPiggyBank:
+            return "BreakPiggyBank";
+        case MissionType::ScratchCard:
+            return "ScratchCard";
+        case MissionType::WatchAd:
+            return "WatchAd";
+        case MissionType::UnlockChinaTheme:
+            return "UnlockChinaTheme";
     }
     return "ReachLv";
 }
@@ -64,8 +76,8 @@ std::string MissionHelper::progressKey(MissionType type, int dayIndex) {
 
 std::string MissionHelper::formatLocal(const LocalDate& d) {
     char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02dT%02d:%02d:%02d", d.year, d.month, d.day, d.hour, d.minute,
-                  d.second);
+    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02dT%02d:%02d:%02d", d.year, d.month, d.day, d.hour,
+                  d.minute, d.second);
     return buffer;
 }
 
@@ -73,8 +85,8 @@ std::optional<LocalDate> MissionHelper::parseLocal(std::string_view textIn) {
     const std::string s(textIn);
     LocalDate d;
     char tail = 0;
-    if (std::sscanf(s.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c", &d.year, &d.month, &d.day, &d.hour, &d.minute, &d.second,
-                    &tail) != 6) {
+    if (std::sscanf(s.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c", &d.year, &d.month, &d.day, &d.hour, &d.minute,
+                    &d.second, &tail) != 6) {
         return std::nullopt;
     }
     if (d.month < 1 || d.month > 12 || d.day < 1 || d.day > 31 || d.hour < 0 || d.hour > 23 || d.minute < 0 ||
@@ -111,7 +123,8 @@ void MissionHelper::init() {
     const long long openedAt = localSeconds(wallClock().local()) - appSeconds();
     const std::optional<LocalDate> start = parseLocal(store.getString(kStartKey));
     if (!start) {
-        log::warn("mission: unreadable start \"" + store.getString(kStartKey) + "\"; the mission reads as over");
+        log::warn("mission: unreadable start \"" + store.getString(kStartKey) +
+                  "\"; the mission reads as over");
     }
     // An unreadable start reads as the earliest date there is, so the mission is long over.
     elapsedSecondsAtAppOpen_ = openedAt - localSeconds(start.value_or(LocalDate{1, 1, 1, 0, 0, 0, 1}));
@@ -121,7 +134,9 @@ void MissionHelper::init() {
     }
 }
 
-long long MissionHelper::elapsedSeconds() { return appSeconds() + elapsedSecondsAtAppOpen_; }
+long long MissionHelper::elapsedSeconds() {
+    return appSeconds() + elapsedSecondsAtAppOpen_;
+}
 
 int MissionHelper::currentDayIndex() {
     const long long elapsed = elapsedSeconds();
@@ -168,7 +183,8 @@ bool MissionHelper::isDayComplete(int dayIndex) {
 }
 
 MissionProgressEnum MissionHelper::get3DayMissionProgressEnum() {
-    return protectedPrefs().getInt(kProgressEnumKey, 0) == 1 ? MissionProgressEnum::Done : MissionProgressEnum::InProgress;
+    return protectedPrefs().getInt(kProgressEnumKey, 0) == 1 ? MissionProgressEnum::Done
+                                                             : MissionProgressEnum::InProgress;
 }
 
 void MissionHelper::set3DayMissionProgressEnum(MissionProgressEnum progress) {

@@ -9,7 +9,13 @@
 
 namespace slots {
 
-enum class MissionType { ReachLv = 0, BreakPiggyBank = 1, ScratchCard = 2, WatchAd = 3, UnlockChinaTheme = 4 };
+enum class MissionType {
+    ReachLv = 0,
+    BreakPiggyBank = 1,
+    ScratchCard = 2,
+    WatchAd = 3,
+    UnlockChinaTheme = 4
+};
 
 enum class MissionProgressEnum { InProgress = 0, Done = 1 };
 
@@ -26,7 +32,7 @@ struct DailyMission {
 // The one-time three-day challenge: three tasks a day for three 24-hour days from the first start;
 // only what is done during a day counts for that day.
 class MissionHelper {
-public:
+  public:
     static constexpr const char* kStartKey = "date_start_3daymission";
     static constexpr const char* kStartServerKey = "date_start_3daymission_stime";
     static constexpr const char* kProgressEnumKey = "3day_mission_progress_enum";
@@ -69,7 +75,7 @@ public:
     // Tests start over.
     static void resetForTests();
 
-private:
+  private:
     [[nodiscard]] static bool recording();
     static void write(MissionType type, int value);
 

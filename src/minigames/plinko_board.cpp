@@ -29,15 +29,18 @@ PlinkoBoard::PlinkoBoard() : world_({0, kGravity}) {
         }
     }
     const float height = kCellBottom + 40;
-    world_.addStaticBox({-kHalfWidth - 20, height / 2 - 100}, {20, height / 2 + 100}, kWallTag, kWallMaterial);
+    world_.addStaticBox({-kHalfWidth - 20, height / 2 - 100}, {20, height / 2 + 100}, kWallTag,
+                        kWallMaterial);
     world_.addStaticBox({kHalfWidth + 20, height / 2 - 100}, {20, height / 2 + 100}, kWallTag, kWallMaterial);
     world_.addStaticBox({0, kCellBottom + 20}, {kHalfWidth + 40, 20}, kWallTag, kWallMaterial);
     for (int i = 1; i < kCells; ++i) {
         const float x = -kHalfWidth + w * static_cast<float>(i);
-        world_.addStaticBox({x, (kCellTop + kCellBottom) / 2}, {5, (kCellBottom - kCellTop) / 2}, kWallTag, kWallMaterial);
+        world_.addStaticBox({x, (kCellTop + kCellBottom) / 2}, {5, (kCellBottom - kCellTop) / 2}, kWallTag,
+                            kWallMaterial);
     }
     for (int i = 0; i < kCells; ++i) {
-        cellAreas_.push_back(world_.addTriggerBox({cellCenterX(i), kCellBottom - 30}, {w / 2 - 12, 25}, kCellTag));
+        cellAreas_.push_back(
+            world_.addTriggerBox({cellCenterX(i), kCellBottom - 30}, {w / 2 - 12, 25}, kCellTag));
     }
     world_.setContactListener([this](const PhysicsContact& c) { onContact(c); });
 }
@@ -53,7 +56,9 @@ BodyId PlinkoBoard::spawnBall(Vec2 at) {
     return ball;
 }
 
-void PlinkoBoard::release(BodyId ball, Vec2 velocity) { world_.release(ball, velocity); }
+void PlinkoBoard::release(BodyId ball, Vec2 velocity) {
+    world_.release(ball, velocity);
+}
 
 void PlinkoBoard::removeBall(BodyId ball) {
     world_.remove(ball);
@@ -90,7 +95,8 @@ void PlinkoBoard::onContact(const PhysicsContact& contact) {
     if (world_.tag(ball) != kBallTag) return;
     if (contact.sensor) {
         const auto it = std::find(cellAreas_.begin(), cellAreas_.end(), other);
-        if (it != cellAreas_.end() && onCellEnter) onCellEnter(ball, static_cast<int>(it - cellAreas_.begin()));
+        if (it != cellAreas_.end() && onCellEnter)
+            onCellEnter(ball, static_cast<int>(it - cellAreas_.begin()));
         return;
     }
     if (world_.tag(other) == kPegTag && onPegHit) onPegHit(ball);

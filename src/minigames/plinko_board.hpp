@@ -12,7 +12,7 @@ namespace slots {
 // and the prize cells along the bottom. Balls are carried by the holder until dropped; the board
 // reports every peg a falling ball touches and the cell it falls into.
 class PlinkoBoard {
-public:
+  public:
     static constexpr int kCells = 9;
     static constexpr int kRows = 8;
     static constexpr float kHalfWidth = 600;
@@ -50,7 +50,7 @@ public:
     std::function<void(BodyId ball)> onPegHit;
     std::function<void(BodyId ball, int cell)> onCellEnter;
 
-private:
+  private:
     void onContact(const PhysicsContact& contact);
 
     PhysicsWorld world_;

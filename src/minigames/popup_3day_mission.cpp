@@ -44,7 +44,8 @@ bool Popup3DayMission::bind(TemplateBinder& binder) {
     for (int day = 0; day < MissionHelper::kDays; ++day) groups_.push_back(makeGroup(day));
     tickerParent_->setClipsChildren(true);
     for (int i = 0; i < kTickerLines; ++i) {
-        auto& line = tickerParent_->emplaceChild<Text>("line" + std::to_string(i), "", TextStyle{30, Color::rgb(0xFFFFFF)});
+        auto& line = tickerParent_->emplaceChild<Text>("line" + std::to_string(i), "",
+                                                       TextStyle{30, Color::rgb(0xFFFFFF)});
         line.setSize({kTickerLineWidth, 50});
         tickerLines_.push_back(&line);
     }
@@ -59,14 +60,16 @@ Popup3DayMission::Group Popup3DayMission::makeGroup(int day) {
     tab.setSize({360, 80});
     tab.setOnClick([this, day] { onClickGroupTask(day); });
     group.tab = &tab;
-    auto& selected = tab.emplaceChild<Panel>("selected", Fill{Color::rgb(0xFFC83C), Color::rgb(0xE08A00), 20});
+    auto& selected =
+        tab.emplaceChild<Panel>("selected", Fill{Color::rgb(0xFFC83C), Color::rgb(0xE08A00), 20});
     selected.setSize({360, 80});
     group.tabSelected = &selected;
-    auto& label = tab.emplaceChild<Text>("label", text::format("DAY {0}", day + 1), TextStyle{38, Color::rgb(0xFFFFFF), true});
+    auto& label = tab.emplaceChild<Text>("label", text::format("DAY {0}", day + 1),
+                                         TextStyle{38, Color::rgb(0xFFFFFF), true});
     label.setSize({340, 70});
 
-    auto& root = groupParent_->emplaceChild<Panel>("group" + std::to_string(day),
-                                                   Fill{Color::rgb(0x2A2360), std::nullopt, 20, 3, Color::rgb(0xFFD54F)});
+    auto& root = groupParent_->emplaceChild<Panel>(
+        "group" + std::to_string(day), Fill{Color::rgb(0x2A2360), std::nullopt, 20, 3, Color::rgb(0xFFD54F)});
     root.setPosition({0, 20});
     root.setSize({1200, 420});
     group.root = &root;
@@ -84,10 +87,12 @@ Popup3DayMission::Group Popup3DayMission::makeGroup(int day) {
                                                    TextStyle{36, Color::rgb(0xFFFFFF)});
         row.description->setPosition({-250, y});
         row.description->setSize({600, 60});
-        row.progress = &root.emplaceChild<Text>("progress" + std::to_string(i), "", TextStyle{36, Color::rgb(0xFFFFFF), true});
+        row.progress = &root.emplaceChild<Text>("progress" + std::to_string(i), "",
+                                                TextStyle{36, Color::rgb(0xFFFFFF), true});
         row.progress->setPosition({250, y});
         row.progress->setSize({250, 60});
-        row.doneMark = &root.emplaceChild<Text>("done" + std::to_string(i), "<b>DONE</b>", TextStyle{34, Color::rgb(0x7CFC9A)});
+        row.doneMark = &root.emplaceChild<Text>("done" + std::to_string(i), "<b>DONE</b>",
+                                                TextStyle{34, Color::rgb(0x7CFC9A)});
         row.doneMark->setPosition({470, y});
         row.doneMark->setSize({160, 60});
         group.rows.push_back(row);
@@ -143,7 +148,8 @@ void Popup3DayMission::refreshGroups() {
         group.complete = true;
         for (std::size_t i = 0; i < tasks.size(); ++i) {
             const int progress = MissionHelper::getTaskProgress(tasks[i].type, day);
-            group.rows[i].progress->setText(text::format("{0} / {1}", std::min(progress, tasks[i].value), tasks[i].value));
+            group.rows[i].progress->setText(
+                text::format("{0} / {1}", std::min(progress, tasks[i].value), tasks[i].value));
             group.rows[i].doneMark->setVisible(progress >= tasks[i].value);
             if (progress < tasks[i].value) group.complete = false;
         }
@@ -166,8 +172,8 @@ void Popup3DayMission::refreshGroups() {
 void Popup3DayMission::tick() {
     const int today = MissionHelper::currentDayIndex();
     if (today >= MissionHelper::kDays) return;
-    const long long left =
-        std::max<long long>(0, static_cast<long long>(today + 1) * MissionHelper::kDaySeconds - MissionHelper::elapsedSeconds());
+    const long long left = std::max<long long>(
+        0, static_cast<long long>(today + 1) * MissionHelper::kDaySeconds - MissionHelper::elapsedSeconds());
     Group& group = groups_[static_cast<std::size_t>(today)];
     group.countdown->setText(RUtils::formatTimerHours(left, "{0:00}:{1:00}:{2:00}"));
     if (left <= 0) {
@@ -192,7 +198,8 @@ void Popup3DayMission::selectTab(int day) {
 
 void Popup3DayMission::onClickGroupTask(int day) {
     if (day > MissionHelper::currentDayIndex()) {
-        if (CanvasGlobal* canvas = CanvasGlobal::instance()) canvas->showToast("Please wait until the countdown ends", 1.5);
+        if (CanvasGlobal* canvas = CanvasGlobal::instance())
+            canvas->showToast("Please wait until the countdown ends", 1.5);
         return;
     }
     selectTab(day);
@@ -200,7 +207,9 @@ void Popup3DayMission::onClickGroupTask(int day) {
 
 void Popup3DayMission::onClickButtonWithdraw() {
     // The prize is handed out once, whichever button is pressed and however often.
-    if (!allComplete() || prizeTaken_ || MissionHelper::get3DayMissionProgressEnum() == MissionProgressEnum::Done) return;
+    if (!allComplete() || prizeTaken_ ||
+        MissionHelper::get3DayMissionProgressEnum() == MissionProgressEnum::Done)
+        return;
     prizeTaken_ = true;
     MissionHelper::set3DayMissionProgressEnum(MissionProgressEnum::Done);
     RdmCurrencyHelper::showCollectWithEvent(Currency::PayPal, "FixTaskPP", {});
@@ -208,7 +217,9 @@ void Popup3DayMission::onClickButtonWithdraw() {
 }
 
 void Popup3DayMission::onClickButtonRedeem() {
-    if (!allComplete() || prizeTaken_ || MissionHelper::get3DayMissionProgressEnum() == MissionProgressEnum::Done) return;
+    if (!allComplete() || prizeTaken_ ||
+        MissionHelper::get3DayMissionProgressEnum() == MissionProgressEnum::Done)
+        return;
     prizeTaken_ = true;
     // Recorded now rather than once the popup has gone, so closing the game meanwhile cannot leave
     // the prize both paid and still on offer.
@@ -232,10 +243,10 @@ void Popup3DayMission::onClickButtonWithdrawUncompleted() {
         canvas->showToast("You've not completed all tasks in 3 days", 1.5);
         return;
     }
-    auto listener = canvas->showDialogTwoButton(
-        "Restore Tasks",
-        "You've not finished all tasks of the previous day. Do you want to watch an ad video to restore previous tasks?",
-        "No, Thanks", "Yes");
+    auto listener = canvas->showDialogTwoButton("Restore Tasks",
+                                                "You've not finished all tasks of the previous day. Do you "
+                                                "want to watch an ad video to restore previous tasks?",
+                                                "No, Thanks", "Yes");
     if (!listener) return;
     listener->setActionOnRightButtonClick([popup = handle(), missed] {
         requestRewardedAd(AdPlacement::RestorePreviousTask, [popup, missed] {

@@ -15,7 +15,7 @@ class Text;
 // current day's countdown, and the prize once all nine tasks are done. A missed day can be restored
 // for a rewarded ad.
 class Popup3DayMission : public Popup {
-public:
+  public:
     static constexpr const char* kTypeName = "Popup3DayMission";
 
     explicit Popup3DayMission(std::string name = {});
@@ -51,12 +51,12 @@ public:
     [[nodiscard]] Button& uncompletedButton() const { return *buttonUncompleted_; }
     [[nodiscard]] const std::vector<Text*>& tickerLines() const { return tickerLines_; }
 
-protected:
+  protected:
     [[nodiscard]] bool bind(TemplateBinder& binder) override;
     void onPopupAction(PopupAction action) override;
     void disablePopup() override;
 
-private:
+  private:
     Group makeGroup(int day);
     void selectTab(int day);
     void tick();

@@ -47,8 +47,9 @@ bool PopupDailyReward::bind(TemplateBinder& binder) {
 
 PopupDailyReward::Row PopupDailyReward::makeRow(Node& parent, int index, float x, float y) {
     Row row;
-    auto& panel = parent.emplaceChild<Panel>("row" + std::to_string(index),
-                                             Fill{Color::rgb(0x3A2F7A), Color::rgb(0x1E1846), 18, 3, Color::rgb(0xFFD54F)});
+    auto& panel = parent.emplaceChild<Panel>(
+        "row" + std::to_string(index),
+        Fill{Color::rgb(0x3A2F7A), Color::rgb(0x1E1846), 18, 3, Color::rgb(0xFFD54F)});
     panel.setPosition({x, y});
     panel.setSize({190, 200});
     row.root = &panel;
@@ -58,13 +59,14 @@ PopupDailyReward::Row PopupDailyReward::makeRow(Node& parent, int index, float x
     row.amount = &panel.emplaceChild<Text>("amount", "", TextStyle{30, Color::rgb(0xFFFFFF), true});
     row.amount->setPosition({0, 50});
     row.amount->setSize({180, 40});
-    row.cashIcon = &panel.emplaceChild<Panel>("cash_icon", Fill{Color::rgb(0x4FC3F7), Color::rgb(0x0277BD), 30, 3,
-                                                               Color::rgb(0xFFFFFF)});
+    row.cashIcon = &panel.emplaceChild<Panel>(
+        "cash_icon", Fill{Color::rgb(0x4FC3F7), Color::rgb(0x0277BD), 30, 3, Color::rgb(0xFFFFFF)});
     row.cashIcon->setPosition({0, 10});
     row.cashIcon->setSize({60, 60});
     row.claimedMark = &panel.emplaceChild<Panel>("claimed", Fill{Color{0, 0, 0, 150}, std::nullopt, 18});
     row.claimedMark->setSize({190, 200});
-    auto& check = row.claimedMark->emplaceChild<Text>("check", "<b>OK</b>", TextStyle{54, Color::rgb(0x7CFC9A), true});
+    auto& check =
+        row.claimedMark->emplaceChild<Text>("check", "<b>OK</b>", TextStyle{54, Color::rgb(0x7CFC9A), true});
     check.setSize({180, 80});
     return row;
 }
@@ -151,8 +153,9 @@ void PopupDailyReward::onClickButtonSignDailyReward() {
 
 void PopupDailyReward::onClickButtonSigned() {
     if (CanvasGlobal* canvas = CanvasGlobal::instance()) {
-        canvas->showToast(DailyReward::signedDay() < DailyReward::kSignDays ? "You've signed today, comeback tomorrow"
-                                                                            : "You've claimed all rewards",
+        canvas->showToast(DailyReward::signedDay() < DailyReward::kSignDays
+                              ? "You've signed today, comeback tomorrow"
+                              : "You've claimed all rewards",
                           1.5);
     }
 }

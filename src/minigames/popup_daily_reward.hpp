@@ -16,7 +16,7 @@ class Text;
 // The 7-day sign-in and today's online-time rewards in one popup. With cash on, sign-ins pay PayPal
 // cash and online rewards Amazon cash; otherwise both pay coins.
 class PopupDailyReward : public Popup {
-public:
+  public:
     static constexpr const char* kTypeName = "PopupDailyReward";
 
     explicit PopupDailyReward(std::string name = {});
@@ -49,11 +49,11 @@ public:
     // "00:00" below zero, else minutes of the hour and seconds.
     [[nodiscard]] static std::string timeText(std::int64_t seconds);
 
-protected:
+  protected:
     [[nodiscard]] bool bind(TemplateBinder& binder) override;
     void onPopupAction(PopupAction action) override;
 
-private:
+  private:
     Row makeRow(Node& parent, int index, float x, float y);
     void stopCountdown();
 

@@ -46,7 +46,8 @@ const std::vector<std::int64_t>& PopupMiniPlinko::listRewardAmount() {
 }
 
 std::vector<std::int64_t> PopupMiniPlinko::drawCellCodes(int cells, bool cashOn, Random& random) {
-    std::vector<std::int64_t> left = CollectionX::sample(listRewardAmount(), cashOn ? cells - 3 : cells, random);
+    std::vector<std::int64_t> left =
+        CollectionX::sample(listRewardAmount(), cashOn ? cells - 3 : cells, random);
     if (cashOn) {
         left.push_back(ID_REWARD_PP);
         left.push_back(ID_REWARD_PP);
@@ -57,7 +58,8 @@ std::vector<std::int64_t> PopupMiniPlinko::drawCellCodes(int cells, bool cashOn,
     return codes;
 }
 
-PopupMiniPlinko::PopupMiniPlinko(std::string name) : Popup(std::move(name)), board_(std::make_unique<PlinkoBoard>()) {
+PopupMiniPlinko::PopupMiniPlinko(std::string name)
+    : Popup(std::move(name)), board_(std::make_unique<PlinkoBoard>()) {
     liveInstance = this;
     board_->onPegHit = [this](BodyId ball) { onPegHit(ball); };
     board_->onCellEnter = [this](BodyId ball, int cell) { onCellEnter(ball, cell); };
@@ -67,7 +69,9 @@ PopupMiniPlinko::~PopupMiniPlinko() {
     if (liveInstance == this) liveInstance = nullptr;
 }
 
-PopupMiniPlinko* PopupMiniPlinko::instance() { return liveInstance; }
+PopupMiniPlinko* PopupMiniPlinko::instance() {
+    return liveInstance;
+}
 
 bool PopupMiniPlinko::bind(TemplateBinder& binder) {
     boardNode_ = binder.bind("window/board");
@@ -90,7 +94,8 @@ bool PopupMiniPlinko::bind(TemplateBinder& binder) {
     buttonClose->setOnClick([this] { close(); });
 
     for (const Vec2& peg : board_->pegs()) {
-        auto& node = boardNode_->emplaceChild<Panel>("peg", circle(0xFFF3B0, 0xFFD54F, PlinkoBoard::kPegRadius));
+        auto& node =
+            boardNode_->emplaceChild<Panel>("peg", circle(0xFFF3B0, 0xFFD54F, PlinkoBoard::kPegRadius));
         node.setPosition(peg);
         node.setSize({PlinkoBoard::kPegRadius * 2, PlinkoBoard::kPegRadius * 2});
     }
@@ -99,7 +104,8 @@ bool PopupMiniPlinko::bind(TemplateBinder& binder) {
     for (int i = 0; i < PlinkoBoard::kCells; ++i) {
         PlinkoRewardCell cell;
         auto& root = boardNode_->emplaceChild<Panel>(
-            "cell" + std::to_string(i), Fill{Color::rgb(0x512DA8), Color::rgb(0x311B92), 10, 3, Color::rgb(0xFFD54F)});
+            "cell" + std::to_string(i),
+            Fill{Color::rgb(0x512DA8), Color::rgb(0x311B92), 10, 3, Color::rgb(0xFFD54F)});
         root.setPosition({board_->cellCenterX(i), (PlinkoBoard::kCellTop + PlinkoBoard::kCellBottom) / 2});
         root.setSize({w - 8, cellHeight});
         cell.root = &root;
@@ -161,7 +167,8 @@ void PopupMiniPlinko::setupNewPlinko() {
 
 void PopupMiniPlinko::spawnBall() {
     currentBall_ = board_->spawnBall({holderX_, 0});
-    auto& node = ballLayer_->emplaceChild<Panel>("ball", circle(0xFF7043, 0xD84315, PlinkoBoard::kBallRadius));
+    auto& node =
+        ballLayer_->emplaceChild<Panel>("ball", circle(0xFF7043, 0xD84315, PlinkoBoard::kBallRadius));
     node.setSize({PlinkoBoard::kBallRadius * 2, PlinkoBoard::kBallRadius * 2});
     node.setPosition({holderX_, 0});
     ballNodes_[currentBall_] = &node;
@@ -201,7 +208,9 @@ void PopupMiniPlinko::syncBalls() {
     for (auto& [ball, node] : ballNodes_) node->setPosition(board_->ballPosition(ball));
 }
 
-void PopupMiniPlinko::setTotal(std::int64_t shown) { textTotal_->setText(text::format("{0:#,##0}", shown)); }
+void PopupMiniPlinko::setTotal(std::int64_t shown) {
+    textTotal_->setText(text::format("{0:#,##0}", shown));
+}
 
 void PopupMiniPlinko::onTouchToReleaseBall() {
     if (isReleasingBall_) return;
@@ -217,7 +226,8 @@ void PopupMiniPlinko::onTouchToReleaseBall() {
         flapRight_->setRotation(-r);
     };
     tweens()
-        .to(gameOwner_, ROTOR_CLOSE_ROTATION, ROTOR_CLOSE_ROTATION + ROTOR_OPEN_ROTATION, kFlapLeg, Ease::Linear, flap)
+        .to(gameOwner_, ROTOR_CLOSE_ROTATION, ROTOR_CLOSE_ROTATION + ROTOR_OPEN_ROTATION, kFlapLeg,
+            Ease::Linear, flap)
         .loops(2, LoopType::Yoyo)
         .onComplete([this] {
             if (ballLeft_ > 0) spawnBall();
@@ -241,9 +251,12 @@ void PopupMiniPlinko::floatText(Vec2 at, const std::string& value, float rise, d
     tweens().to(gameOwner_, at, at - Vec2{0, rise}, duration, Ease::Linear, [handle](Vec2 p) {
         if (Node* n = handle.get()) n->setPosition(p);
     });
-    tweens().to(gameOwner_, 1.0f, 0.0f, 0.3, Ease::Linear, opacity).delay(duration - 0.4).onComplete([handle] {
-        if (Node* n = handle.get()) n->destroy();
-    });
+    tweens()
+        .to(gameOwner_, 1.0f, 0.0f, 0.3, Ease::Linear, opacity)
+        .delay(duration - 0.4)
+        .onComplete([handle] {
+            if (Node* n = handle.get()) n->destroy();
+        });
 }
 
 void PopupMiniPlinko::onPegHit(BodyId ball) {
@@ -288,7 +301,8 @@ void PopupMiniPlinko::onCellEnter(BodyId ball, int cell) {
 
 void PopupMiniPlinko::onClickButtonTake() {
     if (ballLeft_ == initBallCount_) {
-        if (CanvasGlobal* canvas = CanvasGlobal::instance()) canvas->showToast("Tap the board to release the ball", 1.5);
+        if (CanvasGlobal* canvas = CanvasGlobal::instance())
+            canvas->showToast("Tap the board to release the ball", 1.5);
         return;
     }
     // A ball still on its way would land after the coins were paid and be lost.

@@ -30,7 +30,7 @@ struct PlinkoRewardCell {
 // bonus and the cell the ball falls into pays coins or cash. Take pays the coins and uses up the
 // balls dropped; Try again starts over with nothing used and nothing paid.
 class PopupMiniPlinko : public Popup {
-public:
+  public:
     static constexpr const char* kTypeName = "PopupMiniPlinko";
     static constexpr const char* kTutorialKey = "tutorial_plinko";
     static constexpr int ID_REWARD_PP = -1;
@@ -43,7 +43,8 @@ public:
 
     static const std::vector<std::int64_t>& listRewardAmount();
     // Cell prize codes: distinct table amounts, and with cash on two PayPal cells and one Amazon cell.
-    [[nodiscard]] static std::vector<std::int64_t> drawCellCodes(int cells, bool cashOn, Random& random = gameRandom());
+    [[nodiscard]] static std::vector<std::int64_t> drawCellCodes(int cells, bool cashOn,
+                                                                 Random& random = gameRandom());
 
     explicit PopupMiniPlinko(std::string name = {});
     ~PopupMiniPlinko() override;
@@ -71,11 +72,11 @@ public:
     // Cells balls fell into this game, in order.
     [[nodiscard]] const std::vector<int>& landings() const { return landings_; }
 
-protected:
+  protected:
     [[nodiscard]] bool bind(TemplateBinder& binder) override;
     void onPopupAction(PopupAction action) override;
 
-private:
+  private:
     void frame(double dt);
     void spawnBall();
     void onPegHit(BodyId ball);

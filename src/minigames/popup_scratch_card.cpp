@@ -57,7 +57,8 @@ bool PopupScratchCard::bind(TemplateBinder& binder) {
 }
 
 int PopupScratchCard::cardsLeft() {
-    return TimedRewardHelper::getRewardSnapshot(TimedRewardId::MegaScratch).rewardCount + MiniGameHelper::scratchKeys();
+    return TimedRewardHelper::getRewardSnapshot(TimedRewardId::MegaScratch).rewardCount +
+           MiniGameHelper::scratchKeys();
 }
 
 PopupScratchCard::Prize PopupScratchCard::drawPrize(double r, bool cashOn, int coinDraw) {
@@ -124,7 +125,9 @@ void PopupScratchCard::onScratchLowPart() {
     }
     scheduler().waitUntil(
         cardOwner_, [this] { return !isScratchingHighPart_; },
-        [this] { scheduler().after(cardOwner_, 0.25, [this] { removeCover(*lowMask_, [this] { revealCard(); }); }); });
+        [this] {
+            scheduler().after(cardOwner_, 0.25, [this] { removeCover(*lowMask_, [this] { revealCard(); }); });
+        });
 }
 
 void PopupScratchCard::removeCover(ScratchMask& mask, std::function<void()> done) {
@@ -151,7 +154,9 @@ void PopupScratchCard::revealCard() {
     AnalyticHelper::logEventScratchedCard();
 
     scheduler().after(cardOwner_, 0.1, [this] {
-        tweens().to(cardOwner_, 1.0f, 1.1f, 0.25, Ease::OutQuart, [this](float s) { card_->setScale(s); }).loops(2, LoopType::Yoyo);
+        tweens()
+            .to(cardOwner_, 1.0f, 1.1f, 0.25, Ease::OutQuart, [this](float s) { card_->setScale(s); })
+            .loops(2, LoopType::Yoyo);
         if (SoundManager* sound = SoundManager::instance()) sound->playCheer1();
     });
     scheduler().after(cardOwner_, 0.6, [this] {
@@ -161,16 +166,19 @@ void PopupScratchCard::revealCard() {
         if (currentCurrency_ == Currency::Coin) {
             const int from = totalWonCoins_;
             totalWonCoins_ += currentCoins_;
-            tweens().to(cardOwner_, static_cast<float>(from), static_cast<float>(totalWonCoins_), 1.0, Ease::Linear,
-                        [this](float v) { textTotal_->setText(text::format("{0:#,##0}", static_cast<int>(v))); });
+            tweens().to(
+                cardOwner_, static_cast<float>(from), static_cast<float>(totalWonCoins_), 1.0, Ease::Linear,
+                [this](float v) { textTotal_->setText(text::format("{0:#,##0}", static_cast<int>(v))); });
             scheduler().after(cardOwner_, 1.5, [this] { animateToNewCardStatus(); });
             return;
         }
         scheduler().after(cardOwner_, 0.5, [this] {
             const bool amazon = currentCurrency_ == Currency::Amazon;
-            RdmCurrencyHelper::showCollectWithEvent(currentCurrency_, amazon ? "ScratchAM" : "ScratchPP", [popup = handle()] {
-                if (auto* self = dynamic_cast<PopupScratchCard*>(popup.get())) self->animateToNewCardStatus();
-            });
+            RdmCurrencyHelper::showCollectWithEvent(
+                currentCurrency_, amazon ? "ScratchAM" : "ScratchPP", [popup = handle()] {
+                    if (auto* self = dynamic_cast<PopupScratchCard*>(popup.get()))
+                        self->animateToNewCardStatus();
+                });
         });
     });
 }

@@ -16,7 +16,7 @@ class Text;
 // (coins, or with cash on PayPal or Amazon cash). A revealed card uses one card of the supply: extra
 // cards first, then the day's free ones. Coins are paid together when the popup has closed.
 class PopupScratchCard : public Popup {
-public:
+  public:
     static constexpr const char* kTypeName = "PopupScratchCard";
     static constexpr int REVEAL_POINT = 3;
     static constexpr int kCoverPieces = 6;
@@ -63,12 +63,12 @@ public:
     void setupReward();
     void setPrize(Prize prize);
 
-protected:
+  protected:
     [[nodiscard]] bool bind(TemplateBinder& binder) override;
     void onPopupAction(PopupAction action) override;
     void disablePopup() override;
 
-private:
+  private:
     void updateCardLeft();
     void removeCover(ScratchMask& mask, std::function<void()> done);
     void revealCard();

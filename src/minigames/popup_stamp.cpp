@@ -29,13 +29,15 @@ namespace {
 
 PopupStamp* liveStamp = nullptr;
 
-Color pictureColor(const std::string& sprite) { return parseColor(sprite).value_or(Color::rgb(0x9E9E9E)); }
+Color pictureColor(const std::string& sprite) {
+    return parseColor(sprite).value_or(Color::rgb(0x9E9E9E));
+}
 
 Panel& stampPicture(Node& parent, StampId id, Vec2 size) {
     const StampInfo* info = StampHelper::getStampInfoById(id);
-    auto& picture = parent.emplaceChild<Panel>(std::string(StampHelper::stampName(id)),
-                                               Fill{pictureColor(info != nullptr ? info->sprite : ""), std::nullopt, 16, 3,
-                                                    Color::rgb(0xFFFFFF)});
+    auto& picture = parent.emplaceChild<Panel>(
+        std::string(StampHelper::stampName(id)),
+        Fill{pictureColor(info != nullptr ? info->sprite : ""), std::nullopt, 16, 3, Color::rgb(0xFFFFFF)});
     picture.setSize(size);
     auto& name = picture.emplaceChild<Text>("name", std::string(StampHelper::stampName(id)),
                                             TextStyle{24, Color::rgb(0xFFFFFF), true});
@@ -54,7 +56,8 @@ Button& smallButton(Node& parent, const std::string& name, const std::string& la
 
 }  // namespace
 
-GroupNewStampDirector::GroupNewStampDirector(Node& cardsParent, ItemNode& state, Node& albumTarget, const Owner& owner)
+GroupNewStampDirector::GroupNewStampDirector(Node& cardsParent, ItemNode& state, Node& albumTarget,
+                                             const Owner& owner)
     : state_(state), album_(albumTarget), owner_(owner) {
     for (int i = 0; i < kCards; ++i) {
         Card card;
@@ -64,10 +67,11 @@ GroupNewStampDirector::GroupNewStampDirector(Node& cardsParent, ItemNode& state,
         root.setPressedScale(1.0f);
         root.setOnClick([this, i] { flip(i); });
         card.root = &root;
-        card.back = &root.emplaceChild<Panel>("back", Fill{Color::rgb(0x5E35B1), Color::rgb(0x311B92), 18, 4,
-                                                           Color::rgb(0xFFD54F)});
+        card.back = &root.emplaceChild<Panel>(
+            "back", Fill{Color::rgb(0x5E35B1), Color::rgb(0x311B92), 18, 4, Color::rgb(0xFFD54F)});
         card.back->setSize({180, 240});
-        card.face = &root.emplaceChild<Panel>("face", Fill{Color::rgb(0xFFFFFF), std::nullopt, 18, 4, Color::rgb(0xFFD54F)});
+        card.face = &root.emplaceChild<Panel>(
+            "face", Fill{Color::rgb(0xFFFFFF), std::nullopt, 18, 4, Color::rgb(0xFFD54F)});
         card.face->setSize({180, 240});
         card.label = &card.face->emplaceChild<Text>("label", "", TextStyle{30, Color::rgb(0xFFFFFF), true});
         card.label->setSize({170, 50});
@@ -94,7 +98,9 @@ void GroupNewStampDirector::prepare() {
         card.back->setOpacity(0);
         const double delay = static_cast<double>(i) * 0.2;
         Panel* back = card.back;
-        tweens().to(owner_, 1.5f, 1.0f, 0.4, Ease::InQuad, [back](float s) { back->setScale(s); }).delay(delay);
+        tweens()
+            .to(owner_, 1.5f, 1.0f, 0.4, Ease::InQuad, [back](float s) { back->setScale(s); })
+            .delay(delay);
         tweens()
             .to(owner_, 0.0f, 1.0f, 0.4, Ease::InQuad, [back](float o) { back->setOpacity(o); })
             .delay(delay)
@@ -131,14 +137,20 @@ void GroupNewStampDirector::flip(int index) {
     tweens()
         .sequence(owner_)
         .append(Tween::to(1.0f, 1.2f, 0.3, Ease::Linear, [root](float s) { root->setScale(s); }))
-        .join(Tween::to(1.0f, 0.0f, 0.3, Ease::InSine, [root](float w) { root->setScale(Vec2{w * 1.2f, 1.2f}); }))
+        .join(Tween::to(1.0f, 0.0f, 0.3, Ease::InSine,
+                        [root](float w) {
+                            root->setScale(Vec2{w * 1.2f, 1.2f});
+                        }))
         .join(Tween::to(0.0f, -5.0f, 0.3, Ease::InSine, [root](float r) { root->setRotation(r); }))
         .appendCallback([back, face] {
             back->setVisible(false);
             face->setVisible(true);
             if (SoundManager* sound = SoundManager::instance()) sound->playCheer1();
         })
-        .append(Tween::to(0.0f, 1.0f, 0.3, Ease::OutSine, [root](float w) { root->setScale(Vec2{w * 1.2f, 1.2f}); }))
+        .append(Tween::to(0.0f, 1.0f, 0.3, Ease::OutSine,
+                          [root](float w) {
+                              root->setScale(Vec2{w * 1.2f, 1.2f});
+                          }))
         .join(Tween::to(-5.0f, 0.0f, 0.3, Ease::OutSine, [root](float r) { root->setRotation(r); }))
         .append(Tween::to(1.2f, 1.0f, 0.3, Ease::InQuad, [root](float s) { root->setScale(s); }))
         .appendCallback([this] {
@@ -155,21 +167,27 @@ void GroupNewStampDirector::flyToAlbum() {
         const Vec2 from = root->position();
         const Vec2 to = root->parent() != nullptr ? root->parent()->toLocal(target) : target;
         tweens().to(owner_, from, to, 0.5, Ease::InBack, [root](Vec2 p) { root->setPosition(p); });
-        tweens().to(owner_, 1.0f, 0.0f, 0.4, Ease::InExpo, [root](float o) { root->setOpacity(o); }).delay(0.1);
-        tweens().to(owner_, 1.0f, 0.3f, 0.5, Ease::Linear, [root](float s) { root->setScale(s); }).onComplete([root] {
-            root->setVisible(false);
-        });
+        tweens()
+            .to(owner_, 1.0f, 0.0f, 0.4, Ease::InExpo, [root](float o) { root->setOpacity(o); })
+            .delay(0.1);
+        tweens()
+            .to(owner_, 1.0f, 0.3f, 0.5, Ease::Linear, [root](float s) { root->setScale(s); })
+            .onComplete([root] { root->setVisible(false); });
     }
     scheduler().after(owner_, 0.5 + 0.6, [this] { prepare(); });
 }
 
-PopupStamp::PopupStamp(std::string name) : Popup(std::move(name)) { liveStamp = this; }
+PopupStamp::PopupStamp(std::string name) : Popup(std::move(name)) {
+    liveStamp = this;
+}
 
 PopupStamp::~PopupStamp() {
     if (liveStamp == this) liveStamp = nullptr;
 }
 
-PopupStamp* PopupStamp::instance() { return liveStamp; }
+PopupStamp* PopupStamp::instance() {
+    return liveStamp;
+}
 
 bool PopupStamp::bind(TemplateBinder& binder) {
     textTitle_ = binder.bind<Text>("window/title");
@@ -199,7 +217,8 @@ bool PopupStamp::bind(TemplateBinder& binder) {
     const auto& stamps = StampHelper::listStamp();
     for (std::size_t i = 0; i < stamps.size(); ++i) {
         Panel& picture = stampPicture(*viewAll_, stamps[i].id, {150, 150});
-        picture.setPosition({-480.0f + 240.0f * static_cast<float>(i % 5), -110.0f + 230.0f * static_cast<float>(i / 5)});
+        picture.setPosition(
+            {-480.0f + 240.0f * static_cast<float>(i % 5), -110.0f + 230.0f * static_cast<float>(i / 5)});
         auto& count = viewAll_->emplaceChild<Text>("count", "0", TextStyle{34, Color::rgb(0xFFFFFF), true});
         count.setPosition(picture.position() + Vec2{0, 100});
         count.setSize({150, 44});
@@ -212,7 +231,8 @@ bool PopupStamp::bind(TemplateBinder& binder) {
     int cashIndex = 0;
     for (const StampCollection& c : StampHelper::listCollection()) {
         coinRows_.push_back(makeRow(*listCoin_, c, coinIndex++, false));
-        if (cash && (c.rdmPPValue > 0 || c.rdmAMValue > 0)) cashRows_.push_back(makeRow(*listCash_, c, cashIndex++, true));
+        if (cash && (c.rdmPPValue > 0 || c.rdmAMValue > 0))
+            cashRows_.push_back(makeRow(*listCash_, c, cashIndex++, true));
     }
     director_ = std::make_unique<GroupNewStampDirector>(*cards, *state, *all, stampOwner_);
     director_->onNewStamp = [this](StampId) { refreshCounts(); };
@@ -221,11 +241,12 @@ bool PopupStamp::bind(TemplateBinder& binder) {
     return true;
 }
 
-PopupStamp::CollectionRow PopupStamp::makeRow(Node& parent, const StampCollection& collection, int index, bool cash) {
+PopupStamp::CollectionRow PopupStamp::makeRow(Node& parent, const StampCollection& collection, int index,
+                                              bool cash) {
     CollectionRow row;
     row.collection = &collection;
-    auto& root = parent.emplaceChild<Panel>("row" + std::to_string(index),
-                                            Fill{Color::rgb(0x2A2360), std::nullopt, 18, 3, Color::rgb(0xFFD54F)});
+    auto& root = parent.emplaceChild<Panel>(
+        "row" + std::to_string(index), Fill{Color::rgb(0x2A2360), std::nullopt, 18, 3, Color::rgb(0xFFD54F)});
     root.setPosition({0, -150.0f + 150.0f * static_cast<float>(index)});
     root.setSize({1100, 130});
     row.root = &root;
@@ -240,8 +261,9 @@ PopupStamp::CollectionRow PopupStamp::makeRow(Node& parent, const StampCollectio
     row.progress->setSize({360, 44});
     const StampCollection* c = &collection;
     if (!cash) {
-        row.coin = &smallButton(root, "button_coin", RUtils::formatCurrencyAmount(collection.redeemCoin, "#,##0.##"),
-                                Color::rgb(0xFFB300));
+        row.coin =
+            &smallButton(root, "button_coin", RUtils::formatCurrencyAmount(collection.redeemCoin, "#,##0.##"),
+                         Color::rgb(0xFFB300));
         row.coin->setPosition({400, 0});
         row.coin->setOnClick([c] { (void)showPopupStampRedeem(Currency::Coin, *c); });
     } else {
@@ -260,7 +282,8 @@ PopupStamp::CollectionRow PopupStamp::makeRow(Node& parent, const StampCollectio
 }
 
 Text& PopupStamp::stampCountText(StampId id) const {
-    const auto it = std::find_if(stampCounts_.begin(), stampCounts_.end(), [id](const auto& p) { return p.first == id; });
+    const auto it =
+        std::find_if(stampCounts_.begin(), stampCounts_.end(), [id](const auto& p) { return p.first == id; });
     return *it->second;
 }
 
@@ -268,8 +291,9 @@ void PopupStamp::refreshCounts() {
     for (auto& [id, text] : stampCounts_) text->setText(std::to_string(StampHelper::getStampCount(id)));
     for (auto* rows : {&coinRows_, &cashRows_}) {
         for (CollectionRow& row : *rows) {
-            row.progress->setText(text::format("{0}/{1}", StampHelper::getCollectionProgress(row.collection->collectionId),
-                                               static_cast<int>(row.collection->listStamp.size())));
+            row.progress->setText(
+                text::format("{0}/{1}", StampHelper::getCollectionProgress(row.collection->collectionId),
+                             static_cast<int>(row.collection->listStamp.size())));
         }
     }
     textBadge_->setText(std::to_string(MiniGameHelper::stampKeys()));
@@ -284,9 +308,15 @@ void PopupStamp::showGroup(View view) {
     const bool cash = RdmHelper::isRdmEnabled();
     tabs_->setVisible(view == View::Collection && cash);
     switch (view) {
-        case View::AllStamps: textTitle_->setText("ALL STAMPS"); break;
-        case View::Collection: textTitle_->setText("STAMP COLLECTION"); break;
-        case View::NewStamp: textTitle_->setText("NEW STAMPS"); break;
+        case View::AllStamps:
+            textTitle_->setText("ALL STAMPS");
+            break;
+        case View::Collection:
+            textTitle_->setText("STAMP COLLECTION");
+            break;
+        case View::NewStamp:
+            textTitle_->setText("NEW STAMPS");
+            break;
     }
     if (view == View::Collection) {
         refreshCounts();
@@ -346,7 +376,8 @@ void PopupStampRedeem::setData(Currency currency, const StampCollection& collect
     coinBlock_->setVisible(!cash);
     iconPP_->setVisible(currency == Currency::PayPal);
     iconAM_->setVisible(currency == Currency::Amazon);
-    textCash_->setText(text::format("+{0} USD", currency == Currency::PayPal ? collection.rdmPPValue : collection.rdmAMValue));
+    textCash_->setText(text::format(
+        "+{0} USD", currency == Currency::PayPal ? collection.rdmPPValue : collection.rdmAMValue));
     textValue_->setText(text::format("+{0}", text::format("{0:#,##0}", collection.redeemCoin)));
 }
 
@@ -372,8 +403,8 @@ void PopupStampRedeem::onPopupAction(PopupAction action) {
     if (currency_ == Currency::Coin || !RdmHelper::isRdmEnabled()) {
         (void)showPopupCoinReward(collection_.redeemCoin);
     } else {
-        RdmCurrencyHelper::showCollectWithEvent(currency_,
-                                                currency_ == Currency::PayPal ? collection_.rdmPPEvent : collection_.rdmAMEvent, {});
+        RdmCurrencyHelper::showCollectWithEvent(
+            currency_, currency_ == Currency::PayPal ? collection_.rdmPPEvent : collection_.rdmAMEvent, {});
     }
 }
 
@@ -389,7 +420,8 @@ T* openFresh() {
     CanvasGlobal* canvas = CanvasGlobal::instance();
     if (canvas == nullptr) return nullptr;
     // These popups are rebuilt for every opening; one still closing finishes on its own.
-    if (auto* old = dynamic_cast<T*>(canvas->cached(T::kTypeName)); old != nullptr && old->state() != Popup::State::Open) {
+    if (auto* old = dynamic_cast<T*>(canvas->cached(T::kTypeName));
+        old != nullptr && old->state() != Popup::State::Open) {
         canvas->clearPopupCache(T::kTypeName);
     }
     return canvas->openPopupInternal<T>();
@@ -397,7 +429,9 @@ T* openFresh() {
 
 }  // namespace
 
-PopupStamp* showPopupStamp() { return openFresh<PopupStamp>(); }
+PopupStamp* showPopupStamp() {
+    return openFresh<PopupStamp>();
+}
 
 PopupStampRedeem* showPopupStampRedeem(Currency currency, const StampCollection& collection) {
     auto* popup = openFresh<PopupStampRedeem>();

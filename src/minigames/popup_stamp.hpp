@@ -18,7 +18,7 @@ class Text;
 // touch turns a card into a random stamp; when the batch is all turned the stamps fly into the album
 // and the next batch is laid out while keys remain.
 class GroupNewStampDirector {
-public:
+  public:
     static constexpr int kCards = 5;
 
     struct Card {
@@ -41,7 +41,7 @@ public:
     // Runs after each new stamp, so the popup can refresh its counts.
     std::function<void(StampId)> onNewStamp;
 
-private:
+  private:
     void flyToAlbum();
 
     std::vector<Card> cards_;
@@ -55,7 +55,7 @@ private:
 // The stamp album: all stamps with their counts, the collections with their progress and redeem
 // buttons, and the new-stamp view where stamp keys are spent.
 class PopupStamp : public Popup {
-public:
+  public:
     static constexpr const char* kTypeName = "PopupStamp";
     static constexpr const char* kTutorialKey = "stamp_collection_tut";
     enum class View { AllStamps, Collection, NewStamp };
@@ -91,11 +91,11 @@ public:
     [[nodiscard]] Text& stampCountText(StampId id) const;
     [[nodiscard]] GroupNewStampDirector& newStamps() { return *director_; }
 
-protected:
+  protected:
     [[nodiscard]] bool bind(TemplateBinder& binder) override;
     void disablePopup() override;
 
-private:
+  private:
     void showTab(bool cash);
     CollectionRow makeRow(Node& parent, const StampCollection& collection, int index, bool cash);
 
@@ -117,7 +117,7 @@ private:
 
 // The redeem of one collection: which of its stamps are owned, and its prize.
 class PopupStampRedeem : public Popup {
-public:
+  public:
     static constexpr const char* kTypeName = "PopupStampRedeem";
 
     explicit PopupStampRedeem(std::string name = {});
@@ -130,12 +130,12 @@ public:
     [[nodiscard]] Text& valueText() const { return *textValue_; }
     [[nodiscard]] const std::vector<Panel*>& stampPictures() const { return pictures_; }
 
-protected:
+  protected:
     [[nodiscard]] bool bind(TemplateBinder& binder) override;
     void onPopupAction(PopupAction action) override;
     void disablePopup() override;
 
-private:
+  private:
     Currency currency_ = Currency::Coin;
     StampCollection collection_;
     bool complete_ = false;

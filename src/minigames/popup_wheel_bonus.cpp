@@ -70,11 +70,11 @@ bool PopupWheelBonus::bind(TemplateBinder& binder) {
         item.root = &sector;
         item.text = &sector.emplaceChild<Text>("text", "", TextStyle{28, Color::rgb(0xFFFFFF), true});
         item.text->setSize({150, 40});
-        item.iconPP = &sector.emplaceChild<Panel>("icon_pp", Fill{Color::rgb(0x4FC3F7), Color::rgb(0x0277BD), 25, 3,
-                                                                  Color::rgb(0xFFFFFF)});
+        item.iconPP = &sector.emplaceChild<Panel>(
+            "icon_pp", Fill{Color::rgb(0x4FC3F7), Color::rgb(0x0277BD), 25, 3, Color::rgb(0xFFFFFF)});
         item.iconPP->setSize({50, 50});
-        item.iconAM = &sector.emplaceChild<Panel>("icon_am", Fill{Color::rgb(0xFFB74D), Color::rgb(0xE65100), 25, 3,
-                                                                  Color::rgb(0xFFFFFF)});
+        item.iconAM = &sector.emplaceChild<Panel>(
+            "icon_am", Fill{Color::rgb(0xFFB74D), Color::rgb(0xE65100), 25, 3, Color::rgb(0xFFFFFF)});
         item.iconAM->setSize({50, 50});
         listItem_.push_back(item);
     }
@@ -82,7 +82,8 @@ bool PopupWheelBonus::bind(TemplateBinder& binder) {
 }
 
 int PopupWheelBonus::freeSpinsLeft() {
-    return TimedRewardHelper::getRewardSnapshot(TimedRewardId::DailyWheel).rewardCount + MiniGameHelper::wheelKeys();
+    return TimedRewardHelper::getRewardSnapshot(TimedRewardId::DailyWheel).rewardCount +
+           MiniGameHelper::wheelKeys();
 }
 
 void PopupWheelBonus::onShown() {
@@ -114,7 +115,8 @@ void PopupWheelBonus::fillWheel() {
         item.setReward(codes[i]);
         item.root->setOpacity(0);
         tweens()
-            .to(wheelOwner_, 0.0f, 1.0f, 0.5, Ease::Linear, [node = item.root](float o) { node->setOpacity(o); })
+            .to(wheelOwner_, 0.0f, 1.0f, 0.5, Ease::Linear,
+                [node = item.root](float o) { node->setOpacity(o); })
             .delay(static_cast<double>(i) * 0.08);
     }
     if (SoundManager* sound = SoundManager::instance()) sound->playItemChosen();
@@ -125,7 +127,9 @@ void PopupWheelBonus::setAngle(float angle) {
     wheel_->setRotation(angle);
 }
 
-void PopupWheelBonus::setIdleEffects(bool on) { fxIdle_->setVisible(on); }
+void PopupWheelBonus::setIdleEffects(bool on) {
+    fxIdle_->setVisible(on);
+}
 
 void PopupWheelBonus::updateStatus() {
     status_ = RouletteStatus::AnimIn;
@@ -137,7 +141,8 @@ void PopupWheelBonus::updateStatus() {
         .sequence(wheelOwner_)
         .appendInterval(1.0)
         .append(Tween::to(1.0f, 1.6f, 0.3, Ease::Linear, [this](float s) { board_->setScale(s); }))
-        .append(Tween::to(1.6f, 1.4f, 0.1, Ease::Linear, [this](float s) { board_->setScale(s); }).delay(0.05))
+        .append(
+            Tween::to(1.6f, 1.4f, 0.1, Ease::Linear, [this](float s) { board_->setScale(s); }).delay(0.05))
         .appendCallback([this] { fxOpen_->setVisible(true); })
         .appendInterval(1.0)
         .appendCallback([this] {
@@ -180,7 +185,8 @@ void PopupWheelBonus::spin() {
     const float from = wheelAngle_;
     const float to = BonusWheel::spinTarget(from);
     const double duration = BonusWheel::spinDuration(from, to);
-    spinTween_ = tweens().to(wheelOwner_, from, to, duration, Ease::InOutSine, [this](float a) { setAngle(a); });
+    spinTween_ =
+        tweens().to(wheelOwner_, from, to, duration, Ease::InOutSine, [this](float a) { setAngle(a); });
     scheduler().after(wheelOwner_, duration - BonusWheel::kSnapLead, [this] { settle(); });
 }
 
@@ -192,9 +198,10 @@ void PopupWheelBonus::settle() {
     const double duration = std::fabs(snap.target - a) / BonusWheel::kSnapSpeed;
     Vibration::impact(ImpactStyle::Heavy);
     if (SoundManager* sound = SoundManager::instance()) sound->playReelStop();
-    spinTween_ = tweens()
-                     .to(wheelOwner_, a, snap.target, duration, Ease::OutElastic, [this](float v) { setAngle(v); })
-                     .onComplete([this, sector = snap.sector] { presentPrize(sector); });
+    spinTween_ =
+        tweens()
+            .to(wheelOwner_, a, snap.target, duration, Ease::OutElastic, [this](float v) { setAngle(v); })
+            .onComplete([this, sector = snap.sector] { presentPrize(sector); });
 }
 
 void PopupWheelBonus::presentPrize(int sector) {
@@ -209,19 +216,21 @@ void PopupWheelBonus::presentPrize(int sector) {
             CoinHelper::update(code);
             const int from = totalWonCoins_;
             totalWonCoins_ += code;
-            tweens().to(wheelOwner_, static_cast<float>(from), static_cast<float>(totalWonCoins_), 1.0, Ease::Linear,
-                        [this](float v) { textTotal_->setText(text::format("{0:#,##0}", static_cast<int>(v))); });
+            tweens().to(
+                wheelOwner_, static_cast<float>(from), static_cast<float>(totalWonCoins_), 1.0, Ease::Linear,
+                [this](float v) { textTotal_->setText(text::format("{0:#,##0}", static_cast<int>(v))); });
             scheduler().after(wheelOwner_, 0.5, [this] { restart(); });
             return;
         }
         scheduler().after(wheelOwner_, 0.5, [this, code] {
             const bool amazon = code == BonusWheel::ID_REWARD_AM;
-            RdmCurrencyHelper::showCollectWithEvent(amazon ? Currency::Amazon : Currency::PayPal,
-                                                    amazon ? "WheelAM" : "WheelPP", [popup = handle()] {
-                                                        if (auto* self = dynamic_cast<PopupWheelBonus*>(popup.get())) {
-                                                            self->restart();
-                                                        }
-                                                    });
+            RdmCurrencyHelper::showCollectWithEvent(
+                amazon ? Currency::Amazon : Currency::PayPal, amazon ? "WheelAM" : "WheelPP",
+                [popup = handle()] {
+                    if (auto* self = dynamic_cast<PopupWheelBonus*>(popup.get())) {
+                        self->restart();
+                    }
+                });
         });
     });
 }

@@ -27,7 +27,7 @@ struct LuckyWheelItem {
 // The twelve-sector prize wheel: free spins (daily ones and extra keys) or one more for a rewarded
 // ad; after every prize the wheel is refilled with shuffled prizes.
 class PopupWheelBonus : public Popup {
-public:
+  public:
     static constexpr const char* kTypeName = "PopupWheelBonus";
 
     explicit PopupWheelBonus(std::string name = {});
@@ -55,11 +55,11 @@ public:
     // Free spins left: today's daily spins and the extra keys.
     [[nodiscard]] static int freeSpinsLeft();
 
-protected:
+  protected:
     [[nodiscard]] bool bind(TemplateBinder& binder) override;
     void onPopupAction(PopupAction action) override;
 
-private:
+  private:
     void updateSpinLeft();
     void fillWheel();
     void updateStatus();

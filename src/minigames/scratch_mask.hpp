@@ -13,7 +13,7 @@ namespace slots {
 // uncovers enough new cells counts as one stroke. The cover is also cut into vertical pieces that
 // are taken away one by one when the half opens.
 class ScratchMask : public Node {
-public:
+  public:
     static constexpr float kCellSize = 20;
     static constexpr float kBrushRadius = 34;
     // Share of the half a drag must newly uncover to count as a stroke.
@@ -35,14 +35,16 @@ public:
 
     [[nodiscard]] int pieceCount() const { return static_cast<int>(pieceVisible_.size()); }
     void setPieceVisible(int piece, bool visible);
-    [[nodiscard]] bool pieceVisible(int piece) const { return pieceVisible_[static_cast<std::size_t>(piece)]; }
+    [[nodiscard]] bool pieceVisible(int piece) const {
+        return pieceVisible_[static_cast<std::size_t>(piece)];
+    }
     // Every cell and piece covered again.
     void reset();
     // Share of the cover cleared by scratching, 0..1.
     [[nodiscard]] float revealed() const;
     [[nodiscard]] int strokeCells() const;
 
-private:
+  private:
     [[nodiscard]] int pieceOf(int column) const { return column * pieceCount() / cols_; }
     int clearAround(Vec2 local);
 

@@ -15,7 +15,7 @@ namespace slots {
 namespace {
 
 constexpr std::array<std::string_view, 10> kNames = {"Diamond", "Heart", "Spade", "Club", "King",
-                                                      "Queen",   "Boy",   "Girl",  "Cat",  "Mouse"};
+                                                     "Queen",   "Boy",   "Girl",  "Cat",  "Mouse"};
 
 template <class T>
 T field(const Json& j, const char* key, T fallback) {
@@ -30,7 +30,9 @@ T field(const Json& j, const char* key, T fallback) {
 
 }  // namespace
 
-std::string_view StampHelper::stampName(StampId id) { return kNames[static_cast<std::size_t>(id)]; }
+std::string_view StampHelper::stampName(StampId id) {
+    return kNames[static_cast<std::size_t>(id)];
+}
 
 std::optional<StampId> StampHelper::stampFromName(std::string_view name) {
     for (std::size_t i = 0; i < kNames.size(); ++i) {
@@ -39,7 +41,9 @@ std::optional<StampId> StampHelper::stampFromName(std::string_view name) {
     return std::nullopt;
 }
 
-std::string StampHelper::countKey(StampId id) { return "stamp_count" + std::string(stampName(id)); }
+std::string StampHelper::countKey(StampId id) {
+    return "stamp_count" + std::string(stampName(id));
+}
 
 void StampHelper::load(const Json& asset) {
     stamps_.clear();
@@ -73,7 +77,8 @@ void StampHelper::load(const Json& asset) {
             if (id) CollectionX::addUnique(collection.listStamp, *id);
         }
         if (collection.listStamp.empty()) {
-            log::warn("stamps: collection " + std::to_string(collection.collectionId) + " has no stamps and is skipped");
+            log::warn("stamps: collection " + std::to_string(collection.collectionId) +
+                      " has no stamps and is skipped");
             continue;
         }
         collections_.push_back(std::move(collection));
@@ -108,14 +113,18 @@ const std::vector<StampCollection>& StampHelper::listCollection() {
     return collections_;
 }
 
-int StampHelper::getStampCount(StampId id) { return std::max(0, protectedPrefs().getInt(countKey(id), 0)); }
+int StampHelper::getStampCount(StampId id) {
+    return std::max(0, protectedPrefs().getInt(countKey(id), 0));
+}
 
 void StampHelper::setStampCount(StampId id, int count) {
     protectedPrefs().setInt(countKey(id), std::max(0, count));
     (void)protectedPrefs().save();
 }
 
-void StampHelper::addAmount(StampId id, int amount) { setStampCount(id, getStampCount(id) + amount); }
+void StampHelper::addAmount(StampId id, int amount) {
+    setStampCount(id, getStampCount(id) + amount);
+}
 
 const StampCollection* StampHelper::getCollection(int collectionId) {
     for (const StampCollection& c : listCollection()) {

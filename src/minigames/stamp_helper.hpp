@@ -10,7 +10,18 @@
 
 namespace slots {
 
-enum class StampId { Diamond = 0, Heart = 1, Spade = 2, Club = 3, King = 4, Queen = 5, Boy = 6, Girl = 7, Cat = 8, Mouse = 9 };
+enum class StampId {
+    Diamond = 0,
+    Heart = 1,
+    Spade = 2,
+    Club = 3,
+    King = 4,
+    Queen = 5,
+    Boy = 6,
+    Girl = 7,
+    Cat = 8,
+    Mouse = 9
+};
 
 struct StampInfo {
     StampId id = StampId::Diamond;
@@ -32,7 +43,7 @@ struct StampCollection {
 // The stamp album's data and the owned counts. The definitions come from the stamp data asset;
 // counts live in the protected store.
 class StampHelper {
-public:
+  public:
     [[nodiscard]] static std::string_view stampName(StampId id);
     [[nodiscard]] static std::optional<StampId> stampFromName(std::string_view name);
     [[nodiscard]] static std::string countKey(StampId id);
@@ -57,7 +68,7 @@ public:
     // A stamp drawn uniformly from the whole album.
     [[nodiscard]] static StampId drawStamp(Random& random = gameRandom());
 
-private:
+  private:
     static void ensureLoaded();
     static inline std::vector<StampInfo> stamps_;
     static inline std::vector<StampCollection> collections_;

@@ -12,33 +12,45 @@ namespace {
 
 constexpr std::int64_t kDay = 86400;
 
-std::int64_t renewSecond(const TimedRewardInfo& info) { return static_cast<std::int64_t>(info.timedHour * 3600.0f); }
+std::int64_t renewSecond(const TimedRewardInfo& info) {
+    return static_cast<std::int64_t>(info.timedHour * 3600.0f);
+}
 
 }  // namespace
 
 const std::vector<TimedRewardInfo>& TimedRewardHelper::listRewards() {
     static const std::vector<TimedRewardInfo> rewards = {
-        {TimedRewardId::DailyReward, TimerStyle::FixedHour, 0, 1}, {TimedRewardId::LuckySpin, TimerStyle::FixedHour, 0, 10},
-        {TimedRewardId::MegaScratch, TimerStyle::FixedHour, 0, 3}, {TimedRewardId::DailyWheel, TimerStyle::FixedHour, 0, 2},
-        {TimedRewardId::IphoneSignIn, TimerStyle::FixedHour, 0, 1}, {TimedRewardId::IphoneSpin, TimerStyle::FixedHour, 0, 1},
+        {TimedRewardId::DailyReward, TimerStyle::FixedHour, 0, 1},
+        {TimedRewardId::LuckySpin, TimerStyle::FixedHour, 0, 10},
+        {TimedRewardId::MegaScratch, TimerStyle::FixedHour, 0, 3},
+        {TimedRewardId::DailyWheel, TimerStyle::FixedHour, 0, 2},
+        {TimedRewardId::IphoneSignIn, TimerStyle::FixedHour, 0, 1},
+        {TimedRewardId::IphoneSpin, TimerStyle::FixedHour, 0, 1},
     };
     return rewards;
 }
 
 const TimedRewardInfo& TimedRewardHelper::info(TimedRewardId id) {
     const auto& rewards = listRewards();
-    const auto it = std::find_if(rewards.begin(), rewards.end(), [id](const TimedRewardInfo& r) { return r.rewardId == id; });
+    const auto it = std::find_if(rewards.begin(), rewards.end(),
+                                 [id](const TimedRewardInfo& r) { return r.rewardId == id; });
     return it != rewards.end() ? *it : rewards.front();
 }
 
 std::string_view TimedRewardHelper::name(TimedRewardId id) {
     switch (id) {
-        case TimedRewardId::DailyReward: return "DailyReward";
-        case TimedRewardId::LuckySpin: return "LuckySpin";
-        case TimedRewardId::MegaScratch: return "MegaScratch";
-        case TimedRewardId::DailyWheel: return "DailyWheel";
-        case TimedRewardId::IphoneSignIn: return "IphoneSignIn";
-        case TimedRewardId::IphoneSpin: return "IphoneSpin";
+        case TimedRewardId::DailyReward:
+            return "DailyReward";
+        case TimedRewardId::LuckySpin:
+            return "LuckySpin";
+        case TimedRewardId::MegaScratch:
+            return "MegaScratch";
+        case TimedRewardId::DailyWheel:
+            return "DailyWheel";
+        case TimedRewardId::IphoneSignIn:
+            return "IphoneSignIn";
+        case TimedRewardId::IphoneSpin:
+            return "IphoneSpin";
     }
     return "DailyReward";
 }

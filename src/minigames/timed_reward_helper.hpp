@@ -7,7 +7,14 @@
 
 namespace slots {
 
-enum class TimedRewardId { DailyReward = 0, LuckySpin = 1, MegaScratch = 2, DailyWheel = 3, IphoneSignIn = 4, IphoneSpin = 5 };
+enum class TimedRewardId {
+    DailyReward = 0,
+    LuckySpin = 1,
+    MegaScratch = 2,
+    DailyWheel = 3,
+    IphoneSignIn = 4,
+    IphoneSpin = 5
+};
 
 enum class TimerStyle { FixedHour = 0 };
 
@@ -28,7 +35,7 @@ struct RewardSnapshot {
 // phone prize's sign-in and spin). Each query recomputes them from the wall clock and the protected
 // store, so a day change while the game runs needs no timer.
 class TimedRewardHelper {
-public:
+  public:
     static const std::vector<TimedRewardInfo>& listRewards();
     [[nodiscard]] static const TimedRewardInfo& info(TimedRewardId id);
     [[nodiscard]] static std::string_view name(TimedRewardId id);

@@ -1,9 +1,9 @@
+#include "minigames/bonus_wheel.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <vector>
-
-#include "minigames/bonus_wheel.hpp"
 
 namespace slots {
 namespace {
@@ -43,9 +43,9 @@ TEST(BonusWheel, SnapRoundsToTheBoundaryItSettlesOn) {
         int sector;
     };
     const std::vector<Case> cases = {
-        {8.9f, 0, 0},       {9.0f, 30, 1},       {2161.0f, 2160, 0}, {2189.0f, 2190, 1},
-        {2528.5f, 2520, 0}, {2545.0f, 2550, 1},  {375.0f, 390, 1},   {359.0f, 360, 0},
-        {-8.0f, 0, 0},      {-9.0f, 0, 0},       {-40.0f, 0, 0},     {-50.0f, 0, 0},
+        {8.9f, 0, 0},       {9.0f, 30, 1},      {2161.0f, 2160, 0}, {2189.0f, 2190, 1},
+        {2528.5f, 2520, 0}, {2545.0f, 2550, 1}, {375.0f, 390, 1},   {359.0f, 360, 0},
+        {-8.0f, 0, 0},      {-9.0f, 0, 0},      {-40.0f, 0, 0},     {-50.0f, 0, 0},
     };
     for (const auto& c : cases) {
         const BonusWheel::Snap snap = BonusWheel::snap(c.angle);

@@ -23,7 +23,7 @@ class TimedRewards : public testing::MiniGameFixture {};
 
 TEST_F(TimedRewards, FirstStartGivesEveryFeatureItsFullAllowance) {
     const std::vector<std::pair<TimedRewardId, int>> limits = {
-        {TimedRewardId::DailyReward, 1}, {TimedRewardId::LuckySpin, 10}, {TimedRewardId::MegaScratch, 3},
+        {TimedRewardId::DailyReward, 1}, {TimedRewardId::LuckySpin, 10},   {TimedRewardId::MegaScratch, 3},
         {TimedRewardId::DailyWheel, 2},  {TimedRewardId::IphoneSignIn, 1}, {TimedRewardId::IphoneSpin, 1},
     };
     for (const auto& [id, limit] : limits) {
@@ -43,8 +43,10 @@ TEST_F(TimedRewards, UsedUpUntilMidnightThenRenewed) {
     EXPECT_EQ(protectedPrefs().getInt("tr_last_claim_timestamp_DailyWheel"), 20260331);
     EXPECT_EQ(protectedPrefs().getInt("tr_remaining_reward_count_DailyWheel"), 0);
 
-    EXPECT_EQ(TimedRewardHelper::countToNextReward(TimedRewardId::DailyWheel).rewardCount, 0) << "never below 0";
-    EXPECT_EQ(TimedRewardHelper::getRewardSnapshot(TimedRewardId::MegaScratch).rewardCount, 3) << "counters are separate";
+    EXPECT_EQ(TimedRewardHelper::countToNextReward(TimedRewardId::DailyWheel).rewardCount, 0)
+        << "never below 0";
+    EXPECT_EQ(TimedRewardHelper::getRewardSnapshot(TimedRewardId::MegaScratch).rewardCount, 3)
+        << "counters are separate";
 
     clock->advance(3599s);
     EXPECT_EQ(TimedRewardHelper::getRewardSnapshot(TimedRewardId::DailyWheel).secondsLeft, 1);
@@ -65,7 +67,7 @@ TEST_F(TimedRewards, AClockSetBackGivesNothingAndTakesNothingAway) {
 }
 
 class DailyRewardPopup : public testing::MiniGameFixture {
-protected:
+  protected:
     PopupDailyReward& open() {
         PopupDailyReward* popup = showPopupDailyReward();
         EXPECT_NE(popup, nullptr);
@@ -92,7 +94,8 @@ TEST_F(DailyRewardPopup, SevenDaysOfSigningPayTheTableOnceADay) {
         EXPECT_EQ(popup.signButton().state(), std::optional<bool>(false));
 
         popup.onClickButtonSignDailyReward();
-        EXPECT_EQ(CoinHelper::coins() - before, expected[static_cast<std::size_t>(day)]) << "a second tap pays nothing";
+        EXPECT_EQ(CoinHelper::coins() - before, expected[static_cast<std::size_t>(day)])
+            << "a second tap pays nothing";
         if (day < 6) {
             EXPECT_EQ(toastText(), "You've signed today, comeback tomorrow");
         }
@@ -201,13 +204,15 @@ TEST_F(DailyRewardPopup, CountdownEnablesTheClaimAndEachRewardIsPaidOnce) {
     EXPECT_FALSE(nextDay.allClaimedButton().visible());
     for (const auto& row : nextDay.onlineRows()) EXPECT_FALSE(row.claimedMark->visible());
     nextDay.onClickButtonClaimOnlineReward();
-    EXPECT_EQ(CoinHelper::coins() - before, 1150000 + 100000) << "30 minutes since midnight: reward 0 of the new day";
+    EXPECT_EQ(CoinHelper::coins() - before, 1150000 + 100000)
+        << "30 minutes since midnight: reward 0 of the new day";
 }
 
 TEST(DailyRewardTimeText, MinutesOfTheHourAndSeconds) {
     const std::vector<std::pair<std::int64_t, std::string>> cases = {
         {-1, "00:00"}, {0, "00:00"}, {1, "00:01"}, {299, "04:59"}, {3661, "01:01"}};
-    for (const auto& [seconds, textOut] : cases) EXPECT_EQ(PopupDailyReward::timeText(seconds), textOut) << seconds;
+    for (const auto& [seconds, textOut] : cases)
+        EXPECT_EQ(PopupDailyReward::timeText(seconds), textOut) << seconds;
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ const char* kMiniGameCashConfig = R"({"isSuccess":true,"data":{"mulit_currency":
 // The reward service opened with the mini-games' events, the cash switch on, the cash card
 // installed, rewarded ads that succeed at once.
 class MiniGamesCash : public ::testing::Test {
-protected:
+  protected:
     MiniGamesCash() : http(testing::installScriptedHttp()) {}
 
     void SetUp() override {
@@ -151,7 +151,8 @@ TEST_F(MiniGamesCash, PlinkoCashCellsPayAtOnceAndStayOutOfTheTotal) {
         plinko->onTouchToReleaseBall();
         for (int i = 0; i < 400 && plinko->landings().size() == landed; ++i) run(0.05);
         ASSERT_GT(plinko->landings().size(), landed);
-        const std::int64_t code = plinko->listRewardCell()[static_cast<std::size_t>(plinko->landings().back())].coins;
+        const std::int64_t code =
+            plinko->listRewardCell()[static_cast<std::size_t>(plinko->landings().back())].coins;
         run(0.6);
         if (code >= 0) {
             run(2);

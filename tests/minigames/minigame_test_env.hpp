@@ -24,7 +24,7 @@ namespace slots::testing {
 // Fresh stores, a manual wall clock at noon of 10 March 2026, the app opened `appSeconds` ago, the
 // cash switch off and the global overlay on a stage with the game's own templates.
 class MiniGameFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         scheduler().clear();
         tweens().killAll();

@@ -15,7 +15,7 @@ namespace {
 constexpr double kDay = 86400;
 
 class MissionFlow : public testing::MiniGameFixture {
-protected:
+  protected:
     void SetUp() override {
         MiniGameFixture::SetUp();
         AdManager::reset();
@@ -96,7 +96,8 @@ TEST_F(MissionFlow, ARestartNextDayAndAClockSetBack) {
 
     restart(-3 * kDay);
     MissionHelper::increaseTaskProgress(MissionType::WatchAd, 1);
-    EXPECT_EQ(MissionHelper::getTaskProgress(MissionType::WatchAd, 0), 0) << "before the start nothing is recorded";
+    EXPECT_EQ(MissionHelper::getTaskProgress(MissionType::WatchAd, 0), 0)
+        << "before the start nothing is recorded";
     EXPECT_EQ(MissionHelper::getTaskProgress(MissionType::WatchAd, 1), 3) << "and nothing earned is lost";
 }
 
@@ -153,7 +154,8 @@ TEST_F(MissionFlow, AMissedDayIsRestoredForAnAdWithOrWithoutServerTime) {
         EXPECT_EQ(MissionHelper::currentDayIndex(), 1);
         EXPECT_EQ(popup.selectedTab(), 1);
         EXPECT_EQ(popup.groups()[1].countdown->text(), "24:00:00");
-        EXPECT_EQ(MissionHelper::getTaskProgress(MissionType::ReachLv, 0), 6) << "the days keep their progress";
+        EXPECT_EQ(MissionHelper::getTaskProgress(MissionType::ReachLv, 0), 6)
+            << "the days keep their progress";
 
         restart(3600);
         EXPECT_EQ(MissionHelper::currentDayIndex(), 1) << "the restore survives a restart";

@@ -1,9 +1,9 @@
+#include "minigames/plinko_board.hpp"
+
 #include <gtest/gtest.h>
 
 #include <set>
 #include <vector>
-
-#include "minigames/plinko_board.hpp"
 
 namespace slots {
 namespace {

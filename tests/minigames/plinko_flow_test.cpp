@@ -39,7 +39,7 @@ TEST(PlinkoCells, DistinctAmountsAndWithCashTwoPayPalAndOneAmazonCell) {
 }
 
 class PlinkoFlow : public testing::MiniGameFixture {
-protected:
+  protected:
     PopupMiniPlinko& open(int balls) {
         MiniGameHelper::updatePlinkoKeys(balls - MiniGameHelper::plinkoKeys());
         PopupMiniPlinko* popup = showPopupMiniPlinko();

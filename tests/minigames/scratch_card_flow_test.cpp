@@ -19,9 +19,9 @@ TEST(ScratchPrize, TheDrawSplitsTwentyFortyFortyWithCashAndIsAlwaysCoinsWithout)
         Currency currency;
     };
     const std::vector<Case> cases = {
-        {0.0, true, Currency::Amazon}, {0.1999, true, Currency::Amazon}, {0.2, true, Currency::PayPal},
-        {0.5999, true, Currency::PayPal}, {0.6, true, Currency::Coin},   {0.99, true, Currency::Coin},
-        {0.0, false, Currency::Coin},   {0.5, false, Currency::Coin},    {0.99, false, Currency::Coin},
+        {0.0, true, Currency::Amazon},    {0.1999, true, Currency::Amazon}, {0.2, true, Currency::PayPal},
+        {0.5999, true, Currency::PayPal}, {0.6, true, Currency::Coin},      {0.99, true, Currency::Coin},
+        {0.0, false, Currency::Coin},     {0.5, false, Currency::Coin},     {0.99, false, Currency::Coin},
     };
     for (const auto& c : cases) {
         const PopupScratchCard::Prize prize = PopupScratchCard::drawPrize(c.r, c.cashOn, 123456);
@@ -31,7 +31,7 @@ TEST(ScratchPrize, TheDrawSplitsTwentyFortyFortyWithCashAndIsAlwaysCoinsWithout)
 }
 
 class ScratchCardFlow : public testing::MiniGameFixture {
-protected:
+  protected:
     void SetUp() override {
         MiniGameFixture::SetUp();
         AdManager::reset();

@@ -21,7 +21,7 @@ const char* kAlbum = R"({
   ]})";
 
 class StampFlow : public testing::MiniGameFixture {
-protected:
+  protected:
     void SetUp() override {
         MiniGameFixture::SetUp();
         StampHelper::load(Json::parse(kAlbum));

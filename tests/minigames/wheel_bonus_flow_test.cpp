@@ -13,7 +13,7 @@ namespace slots {
 namespace {
 
 class WheelBonusFlow : public testing::MiniGameFixture {
-protected:
+  protected:
     void SetUp() override {
         MiniGameFixture::SetUp();
         AdManager::reset();

@@ -7,7 +7,8 @@
 namespace slots {
 
 struct PhysicsWorld::Impl : b2ContactListener {
-    Impl(Vec2 gravity, float scale) : world(b2Vec2(gravity.x / scale, gravity.y / scale)), unitsPerMeter(scale) {
+    Impl(Vec2 gravity, float scale)
+        : world(b2Vec2(gravity.x / scale, gravity.y / scale)), unitsPerMeter(scale) {
         world.SetContactListener(this);
     }
 
@@ -20,7 +21,8 @@ struct PhysicsWorld::Impl : b2ContactListener {
         b2Fixture* fa = contact->GetFixtureA();
         b2Fixture* fb = contact->GetFixtureB();
         pending.push_back({static_cast<BodyId>(fa->GetBody()->GetUserData().pointer),
-                           static_cast<BodyId>(fb->GetBody()->GetUserData().pointer), fa->IsSensor() || fb->IsSensor()});
+                           static_cast<BodyId>(fb->GetBody()->GetUserData().pointer),
+                           fa->IsSensor() || fb->IsSensor()});
     }
 
     [[nodiscard]] b2Vec2 toWorld(Vec2 v) const { return {v.x / unitsPerMeter, v.y / unitsPerMeter}; }
@@ -31,8 +33,8 @@ struct PhysicsWorld::Impl : b2ContactListener {
         return it == bodies.end() ? nullptr : it->second.body;
     }
 
-    BodyId add(b2BodyType type, Vec2 center, const b2Shape& shape, std::string tag, const PhysicsMaterial& material,
-               bool sensor) {
+    BodyId add(b2BodyType type, Vec2 center, const b2Shape& shape, std::string tag,
+               const PhysicsMaterial& material, bool sensor) {
         const BodyId id = nextId++;
         b2BodyDef def;
         def.type = type;
@@ -113,7 +115,9 @@ void PhysicsWorld::remove(BodyId id) {
     impl_->bodies.erase(it);
 }
 
-bool PhysicsWorld::exists(BodyId id) const { return impl_->find(id) != nullptr; }
+bool PhysicsWorld::exists(BodyId id) const {
+    return impl_->find(id) != nullptr;
+}
 
 Vec2 PhysicsWorld::position(BodyId id) const {
     const b2Body* body = impl_->find(id);
@@ -136,7 +140,9 @@ const std::string& PhysicsWorld::tag(BodyId id) const {
     return it == impl_->bodies.end() ? none : it->second.tag;
 }
 
-std::size_t PhysicsWorld::bodyCount() const { return impl_->bodies.size(); }
+std::size_t PhysicsWorld::bodyCount() const {
+    return impl_->bodies.size();
+}
 
 void PhysicsWorld::advance(double dt, const std::function<void()>& beforeStep) {
     carry_ += dt > 0 ? dt : 0;

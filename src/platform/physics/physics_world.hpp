@@ -33,7 +33,7 @@ struct PhysicsMaterial {
 // the same motion on every run; contacts are reported after the step that made them, when bodies may
 // be removed safely.
 class PhysicsWorld {
-public:
+  public:
     static constexpr double kStep = 1.0 / 60.0;
     static constexpr int kMaxStepsPerAdvance = 8;
 
@@ -63,9 +63,11 @@ public:
     // Runs as many fixed steps as `dt` covers (carrying the remainder), at most kMaxStepsPerAdvance.
     // `beforeStep` runs before each step (carried balls follow their holder there).
     void advance(double dt, const std::function<void()>& beforeStep = {});
-    void setContactListener(std::function<void(const PhysicsContact&)> listener) { listener_ = std::move(listener); }
+    void setContactListener(std::function<void(const PhysicsContact&)> listener) {
+        listener_ = std::move(listener);
+    }
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
     std::function<void(const PhysicsContact&)> listener_;

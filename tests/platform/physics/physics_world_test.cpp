@@ -1,8 +1,8 @@
+#include "platform/physics/physics_world.hpp"
+
 #include <gtest/gtest.h>
 
 #include <vector>
-
-#include "platform/physics/physics_world.hpp"
 
 namespace slots {
 namespace {
