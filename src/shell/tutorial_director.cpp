@@ -152,10 +152,8 @@ void TutorialIngame::stepCompleted(int index) {
 TutorialDirector* createTutorial(Node& parent, std::string_view name, std::function<bool()> cashEnabled) {
     const std::string id = "Tutorials/" + std::string(name);
     auto content = loadTemplate(id);
-    if (!content) {
-        log::error("tutorial: the template " + id + " is missing");
-        return nullptr;
-    }
+    // A missing template is logged by the loader.
+    if (!content) return nullptr;
     std::unique_ptr<TutorialDirector> tutorial;
     if (name == kTutorialLobbyRdm) {
         tutorial = std::make_unique<TutorialFirstGameRdm>(std::string(name), std::move(content), std::move(cashEnabled));
