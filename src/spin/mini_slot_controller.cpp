@@ -28,6 +28,9 @@
 #include "slot/slot_controller.hpp"
 #include "slot/spin_services.hpp"
 #include "spin/machine_screen.hpp"
+#include "spin/playable_machine.hpp"
+#include "spin/slot_controls.hpp"
+#include "spin/spin_button.hpp"
 
 namespace slots {
 
@@ -211,6 +214,13 @@ void MiniSlotController::onClickButtonSpin() {
     textSpinLeft_->setText(text::format(kSpinLeftFormat, left));
     spinOrOut_->show(left > 0);
     fxMark_->setVisible(false);
+    // An auto run would go on past the day's last spin: a tap on the spin button ends it, as the
+    // player's own tap would.
+    if (left == 0 && screen_ != nullptr && screen_->controls() != nullptr && screen_->controls()->Auto()) {
+        SpinButtonBehavior& spin = screen_->machine()->spinButton();
+        spin.pointerDown();
+        spin.pointerUp();
+    }
 }
 
 void MiniSlotController::onWinCoins(std::int64_t coins) {

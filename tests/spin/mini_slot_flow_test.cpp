@@ -28,6 +28,7 @@
 #include "spin/machine_screen.hpp"
 #include "spin/mini_slot_controller.hpp"
 #include "spin/playable_machine.hpp"
+#include "spin/slot_controls.hpp"
 
 namespace slots {
 namespace {
@@ -148,6 +149,22 @@ TEST_F(MiniSlot, ASpinOfTheMiniMachineCountsAsALuckySpin) {
     run(0.2);
     EXPECT_EQ(spinsLeft(), start - 1);
     EXPECT_EQ(scene.textSpinLeft()->text(), "Spin left: " + std::to_string(start - 1));
+}
+
+TEST_F(MiniSlot, AnAutoRunStopsWithTheDaysLastSpin) {
+    MiniSlotController& scene = open();
+    auto& spin = scene.machineScreen()->machine()->spinButton();
+    spin.pointerDown();
+    run(2.5);
+    spin.pointerUp();
+    ASSERT_TRUE(scene.machineScreen()->controls()->Auto());
+    run(300);
+    EXPECT_EQ(spinsLeft(), 0);
+    EXPECT_FALSE(scene.machineScreen()->controls()->Auto());
+    EXPECT_EQ(scene.nodeButtonSpin_OutSpin()->state(), std::optional<bool>(false));
+    const int spun = static_cast<int>(scene.machineScreen()->controller()->spinCount);
+    run(60);
+    EXPECT_EQ(static_cast<int>(scene.machineScreen()->controller()->spinCount), spun);
 }
 
 TEST_F(MiniSlot, CoinWinsCountUpAndLeavingAddsNothingMore) {
