@@ -50,5 +50,10 @@ void drawBanner(Art& art, const std::string& word, Rgba colour);
 [[nodiscard]] std::vector<Picture> luckySpinPictures();
 [[nodiscard]] std::vector<Picture> uiPictures();
 [[nodiscard]] std::vector<Picture> scenePictures();
+[[nodiscard]] std::vector<Picture> minigamePictures();
+[[nodiscard]] std::vector<Picture> celebrationPictures();
+
+// Soft light rays from the middle of a w by h picture, fading out before its edges.
+void burst(Art& art, double w, double h, Rgba colour);
 
 }  // namespace artgen
