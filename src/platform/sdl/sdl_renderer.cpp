@@ -5,6 +5,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "platform/core/log.hpp"
@@ -80,40 +81,71 @@ void SdlRenderer::drawRect(const Affine& world, const Rect& local, const Fill& f
                        static_cast<int>(std::lround(fill.cornerRadius)),
                        static_cast<int>(std::lround(fill.borderWidth)),
                        fill.borderWidth > 0 ? packColor(fill.borderColor) : 0u};
-    if (const TextTexture* t = shape(key)) drawQuad(t->texture, world, local, Color{}, opacity, t->opaque);
+    if (const TextTexture* t = shape(key)) drawQuad(t, world, local, Color{}, opacity);
 }
 
-void SdlRenderer::drawQuad(SDL_Texture* texture, const Affine& world, const Rect& local, Color color,
-                           float opacity, bool opaque) {
+void SdlRenderer::drawQuad(const TextTexture* t, const Affine& world, const Rect& local, Color color,
+                           float opacity) {
     const SDL_Color c = toSdl(color, opacity);
-    if (texture != nullptr) {
-        // A full-screen background is the biggest thing drawn; copied without blending it costs a
-        // fraction of a blended one in the software renderer.
-        SDL_SetTextureBlendMode(texture, opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    }
+    SDL_Texture* texture = t != nullptr ? t->texture : nullptr;
     const Vec2 corners[4] = {world.apply({local.x, local.y}), world.apply({local.x + local.w, local.y}),
                              world.apply({local.x + local.w, local.y + local.h}),
                              world.apply({local.x, local.y + local.h})};
     if (world.b == 0 && world.c == 0 && world.a > 0 && world.d > 0) {
         // Upright and unflipped, the common case: a plain blit or fill, much faster than triangles
         // in the software renderer.
-        const SDL_FRect dst{corners[0].x, corners[0].y, corners[2].x - corners[0].x,
-                            corners[2].y - corners[0].y};
         if (texture != nullptr) {
             SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
             SDL_SetTextureAlphaMod(texture, c.a);
-            SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
+            copyBands(*t, {corners[0].x, corners[0].y, corners[2].x, corners[2].y}, c);
         } else {
+            const SDL_FRect dst{corners[0].x, corners[0].y, corners[2].x - corners[0].x,
+                                corners[2].y - corners[0].y};
             SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
             SDL_RenderFillRectF(renderer_, &dst);
         }
         return;
     }
+    if (texture != nullptr) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     SDL_Vertex vertices[4];
     for (int i = 0; i < 4; ++i) vertices[i] = {{corners[i].x, corners[i].y}, c, {uv[i][0], uv[i][1]}};
     const int indices[6] = {0, 1, 2, 0, 2, 3};
     SDL_RenderGeometry(renderer_, texture, vertices, 4, indices, 6);
+}
+
+void SdlRenderer::copyBands(const TextTexture& t, const std::array<float, 4>& dst, SDL_Color c) {
+    // The band edges are rounded once, so the three copies meet without a gap or an overlap at any
+    // position and scale. A faded texture blends everywhere.
+    const int top = c.a == 255 ? t.opaqueTop : t.h;
+    const int bottom = c.a == 255 ? t.opaqueBottom : t.h;
+    const int rows[4] = {0, top, bottom, t.h};
+    const float scale = (dst[3] - dst[1]) / static_cast<float>(t.h);
+    const int x0 = static_cast<int>(std::lround(dst[0])), x1 = static_cast<int>(std::lround(dst[2]));
+    if (x1 <= x0) return;
+    for (int band = 0; band < 3; ++band) {
+        if (rows[band + 1] <= rows[band]) continue;
+        const int y0 = static_cast<int>(std::lround(dst[1] + static_cast<float>(rows[band]) * scale));
+        const int y1 = static_cast<int>(std::lround(dst[1] + static_cast<float>(rows[band + 1]) * scale));
+        if (y1 <= y0) continue;
+        SDL_SetTextureBlendMode(t.texture, band == 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        const SDL_Rect src{0, rows[band], t.w, rows[band + 1] - rows[band]};
+        const SDL_Rect out{x0, y0, x1 - x0, y1 - y0};
+        SDL_RenderCopy(renderer_, t.texture, &src, &out);
+    }
+}
+
+// Rows [top, bottom) of the first run of rows whose every pixel has full alpha.
+std::pair<int, int> SdlRenderer::opaqueRows(const SDL_Surface& argb) {
+    int top = -1;
+    for (int y = 0; y < argb.h; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(argb.pixels) +
+                                                                 static_cast<std::ptrdiff_t>(y) * argb.pitch);
+        const bool solid = std::all_of(row, row + argb.w, [](std::uint32_t p) { return (p >> 24) == 255; });
+        if (solid && top < 0) top = y;
+        if (!solid && top >= 0) return {top, y};
+    }
+    return top < 0 ? std::pair{0, 0} : std::pair{top, argb.h};
 }
 
 const SdlRenderer::TextTexture* SdlRenderer::shape(const ShapeKey& key) {
@@ -129,7 +161,6 @@ const SdlRenderer::TextTexture* SdlRenderer::shape(const ShapeKey& key) {
     const float hw = static_cast<float>(w) * 0.5f, hh = static_cast<float>(h) * 0.5f;
     const float r = std::min(static_cast<float>(radiusPx), std::min(hw, hh));
     const float bw = static_cast<float>(borderPx);
-    bool opaque = true;
     SDL_LockSurface(surface);
     for (int y = 0; y < h; ++y) {
         auto* row =
@@ -147,25 +178,30 @@ const SdlRenderer::TextTexture* SdlRenderer::shape(const ShapeKey& key) {
             if (bw > 0) c = mix(fillColor, borderColor, std::clamp(d + bw + 0.5f, 0.0f, 1.0f));
             // The canvas's own pixel format, so the software renderer blits without converting.
             const auto alpha = static_cast<std::uint32_t>(std::lround(static_cast<float>(c.a) * coverage));
-            opaque = opaque && alpha == 255;
             reinterpret_cast<std::uint32_t*>(row)[x] = (alpha << 24) |
                                                        (static_cast<std::uint32_t>(c.r) << 16) |
                                                        (static_cast<std::uint32_t>(c.g) << 8) | c.b;
         }
     }
     SDL_UnlockSurface(surface);
+    const auto [solidTop, solidBottom] = opaqueRows(*surface);
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
     SDL_FreeSurface(surface);
     if (texture == nullptr) return nullptr;
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    return &shapes_.emplace(key, TextTexture{texture, w, h, frame_, opaque}).first->second;
+    return &shapes_.emplace(key, TextTexture{texture, w, h, frame_, solidTop, solidBottom}).first->second;
 }
 
 void SdlRenderer::drawImage(const Affine& world, const Rect& local, std::string_view name, Color tint,
                             float opacity, const NineSlice* slice) {
     const Image* img = image(name);
     if (img == nullptr || local.w <= 0 || local.h <= 0) return;
+    if (slice == nullptr) {
+        drawQuad(img, world, local, tint, opacity);
+        return;
+    }
     const SDL_Color c = toSdl(tint, opacity);
+    SDL_SetTextureBlendMode(img->texture, SDL_BLENDMODE_BLEND);
     float xs[4] = {local.x, local.x, local.x + local.w, local.x + local.w};
     float ys[4] = {local.y, local.y, local.y + local.h, local.y + local.h};
     float us[4] = {0, 0, 1, 1};
@@ -184,15 +220,17 @@ void SdlRenderer::drawImage(const Affine& world, const Rect& local, std::string_
         vs[2] = 1 - slice->bottom / static_cast<float>(img->h);
         cells = 3;
     }
-    std::vector<SDL_Vertex> vertices;
-    std::vector<int> indices;
+    // Fixed arrays: images are drawn every frame and must not allocate.
+    std::array<SDL_Vertex, 36> vertices{};
+    std::array<int, 54> indices{};
+    int vertexCount = 0, indexCount = 0;
     const int first = slice != nullptr ? 0 : 1;
     for (int row = first; row < first + cells; ++row) {
         for (int col = first; col < first + cells; ++col) {
-            const int base = static_cast<int>(vertices.size());
+            const int base = vertexCount;
             const auto add = [&](int ci, int ri) {
                 const Vec2 p = world.apply({xs[ci], ys[ri]});
-                vertices.push_back({{p.x, p.y}, c, {us[ci], vs[ri]}});
+                vertices[static_cast<std::size_t>(vertexCount++)] = {{p.x, p.y}, c, {us[ci], vs[ri]}};
             };
             const int c0 = slice != nullptr ? col : 0, c1 = slice != nullptr ? col + 1 : 3;
             const int r0 = slice != nullptr ? row : 0, r1 = slice != nullptr ? row + 1 : 3;
@@ -200,25 +238,25 @@ void SdlRenderer::drawImage(const Affine& world, const Rect& local, std::string_
             add(c1, r0);
             add(c1, r1);
             add(c0, r1);
-            indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+            for (const int i : {base, base + 1, base + 2, base, base + 2, base + 3})
+                indices[static_cast<std::size_t>(indexCount++)] = i;
         }
     }
-    SDL_RenderGeometry(renderer_, img->texture, vertices.data(), static_cast<int>(vertices.size()),
-                       indices.data(), static_cast<int>(indices.size()));
+    SDL_RenderGeometry(renderer_, img->texture, vertices.data(), vertexCount, indices.data(), indexCount);
 }
 
 void SdlRenderer::drawText(const Affine& world, Vec2 origin, std::string_view s, const TextStyle& style,
                            float opacity) {
     const TextTexture* t = text(s, style);
     if (t == nullptr) return;
-    drawQuad(t->texture, world, {origin.x, origin.y, static_cast<float>(t->w), static_cast<float>(t->h)},
-             style.color, opacity);
+    drawQuad(t, world, {origin.x, origin.y, static_cast<float>(t->w), static_cast<float>(t->h)}, style.color,
+             opacity);
 }
 
 Vec2 SdlRenderer::measureText(std::string_view s, const TextStyle& style) {
     // Texts are measured every frame they are laid out; the texture drawn last frame knows its size.
-    const TextKey key{std::string(s), static_cast<int>(std::lround(style.size)), style.bold, style.italic};
-    if (const auto it = texts_.find(key); it != texts_.end()) {
+    setLookup(s, style);
+    if (const auto it = texts_.find(lookup_); it != texts_.end()) {
         return {static_cast<float>(it->second.w), static_cast<float>(it->second.h)};
     }
     TTF_Font* f = font(style.size, style.bold, style.italic);
@@ -302,24 +340,31 @@ TTF_Font* SdlRenderer::font(float size, bool bold, bool italic) {
     return f;
 }
 
+void SdlRenderer::setLookup(std::string_view s, const TextStyle& style) {
+    std::get<0>(lookup_).assign(s);
+    std::get<1>(lookup_) = static_cast<int>(std::lround(style.size));
+    std::get<2>(lookup_) = style.bold;
+    std::get<3>(lookup_) = style.italic;
+}
+
 const SdlRenderer::TextTexture* SdlRenderer::text(std::string_view s, const TextStyle& style) {
     if (s.empty()) return nullptr;
-    TextKey key{std::string(s), static_cast<int>(std::lround(style.size)), style.bold, style.italic};
-    if (auto it = texts_.find(key); it != texts_.end()) {
+    setLookup(s, style);
+    if (auto it = texts_.find(lookup_); it != texts_.end()) {
         it->second.lastUsed = frame_;
         return &it->second;
     }
     TTF_Font* f = font(style.size, style.bold, style.italic);
     if (f == nullptr) return nullptr;
     // White glyphs, coloured per draw by the vertex colour, so one texture serves every colour.
-    SDL_Surface* surface = TTF_RenderUTF8_Blended(f, std::get<0>(key).c_str(), SDL_Color{255, 255, 255, 255});
+    SDL_Surface* surface = TTF_RenderUTF8_Blended(f, std::get<0>(lookup_).c_str(), SDL_Color{255, 255, 255, 255});
     if (surface == nullptr) return nullptr;
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
-    TextTexture t{texture, surface->w, surface->h, frame_};
+    TextTexture t{texture, surface->w, surface->h, frame_, 0, 0};
     SDL_FreeSurface(surface);
     if (texture == nullptr) return nullptr;
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    return &texts_.emplace(std::move(key), t).first->second;
+    return &texts_.emplace(lookup_, t).first->second;
 }
 
 const SdlRenderer::Image* SdlRenderer::image(std::string_view name) {
@@ -328,6 +373,12 @@ const SdlRenderer::Image* SdlRenderer::image(std::string_view name) {
     std::string file(name);
     if (!file.ends_with(".png")) file += ".png";
     SDL_Surface* surface = safeAssetName(name) ? IMG_Load((assetsDir_ / file).string().c_str()) : nullptr;
+    if (surface != nullptr && surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        // The canvas's own format: blitted without a conversion on every copy.
+        SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(surface);
+        surface = converted;
+    }
     SDL_Texture* texture = surface != nullptr ? SDL_CreateTextureFromSurface(renderer_, surface) : nullptr;
     if (texture == nullptr) {
         // Logged once: a missing picture must not flood the log every frame.
@@ -336,7 +387,8 @@ const SdlRenderer::Image* SdlRenderer::image(std::string_view name) {
         missing_.emplace(name);
         return nullptr;
     }
-    Image img{texture, surface->w, surface->h};
+    const auto [top, bottom] = opaqueRows(*surface);
+    Image img{texture, surface->w, surface->h, 0, top, bottom};
     SDL_FreeSurface(surface);
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     return &images_.emplace(std::string(name), img).first->second;

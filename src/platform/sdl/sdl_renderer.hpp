@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -7,12 +8,15 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "platform/scene/renderer.hpp"
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Surface;
+struct SDL_Color;
 typedef struct _TTF_Font TTF_Font;
 
 namespace slots {
@@ -49,13 +53,13 @@ class SdlRenderer final : public Renderer {
         int w = 0;
         int h = 0;
         std::uint64_t lastUsed = 0;
-        bool opaque = false;  // every pixel fully covered and solid: drawn without blending
+        // Rows [opaqueTop, opaqueBottom) are fully covered and solid: that band is copied without
+        // blending, which costs a fraction of a blended copy in the software renderer. A rounded
+        // panel leaves only its corner rows to blend.
+        int opaqueTop = 0;
+        int opaqueBottom = 0;
     };
-    struct Image {
-        SDL_Texture* texture = nullptr;
-        int w = 0;
-        int h = 0;
-    };
+    using Image = TextTexture;
     using TextKey = std::tuple<std::string, int, bool, bool>;
     // Size in pixels, fill colour, gradient colour (or 0), radius, border width and colour.
     using ShapeKey = std::tuple<int, int, std::uint32_t, std::uint32_t, int, int, std::uint32_t>;
@@ -64,8 +68,11 @@ class SdlRenderer final : public Renderer {
     const TextTexture* text(std::string_view s, const TextStyle& style);
     const Image* image(std::string_view name);
     const TextTexture* shape(const ShapeKey& key);
-    void drawQuad(SDL_Texture* texture, const Affine& world, const Rect& local, Color color, float opacity,
-                  bool opaque = false);
+    void drawQuad(const TextTexture* texture, const Affine& world, const Rect& local, Color color,
+                  float opacity);
+    void copyBands(const TextTexture& texture, const std::array<float, 4>& dst, SDL_Color c);
+    void setLookup(std::string_view s, const TextStyle& style);
+    static std::pair<int, int> opaqueRows(const SDL_Surface& argb);
     void applyClip();
 
     SDL_Renderer* renderer_;
@@ -73,6 +80,7 @@ class SdlRenderer final : public Renderer {
     std::filesystem::path assetsDir_;
     std::map<std::tuple<int, bool, bool>, TTF_Font*> fonts_;
     std::map<TextKey, TextTexture> texts_;
+    TextKey lookup_;  // reused for every text lookup, so a cached text costs no allocation
     std::map<ShapeKey, TextTexture> shapes_;
     std::map<std::string, Image, std::less<>> images_;
     std::set<std::string, std::less<>> missing_;
