@@ -34,6 +34,10 @@
 #include "slot/spin_journal.hpp"
 #include "spin/game_startup.hpp"
 #include "minigames/cash_features_install.hpp"
+#include "minigames/minigames_install.hpp"
+#include "minigames/mission_helper.hpp"
+#include "platform/core/clock.hpp"
+#include "shell/init_script.hpp"
 #include "slot/spin_services.hpp"
 #include "spin/lobby_controller.hpp"
 #include "spin/mini_slot_controller.hpp"
@@ -46,6 +50,7 @@ struct Options {
     bool virtualTime = false;
     std::optional<std::uint64_t> seed;
     std::string dataDir;
+    std::string clock;  // a local date-time the wall clock starts at; empty: the device's clock
     bool perf = false;
     bool lastSpins = false;
     slots::DesktopAdsSwitches ads;
@@ -110,11 +115,30 @@ int run(const Options& options, slots::PerfReport& perf) {
     bool quit = false;
     bool interactive = false;
     // The loading screen of the start-up hands over to this scene once its minimum time is over.
+    // A staged clock starts at the given local time and moves with the frames, so a scripted run can
+    // cross midnight or come back on another day. On virtual time the time the game has been open
+    // counts the frames too.
+    std::shared_ptr<ManualWallClock> stagedClock;
+    if (!options.clock.empty()) {
+        const std::optional<LocalDate> at = MissionHelper::parseLocal(options.clock);
+        if (!at) {
+            std::fprintf(stderr, "slots: --clock takes a local date-time as 2026-03-10T23:58:00, not %s\n",
+                         options.clock.c_str());
+            return 2;
+        }
+        stagedClock = std::make_shared<ManualWallClock>();
+        stagedClock->setLocal(at->year, at->month, at->day, at->hour, at->minute, at->second);
+        (void)setWallClock(stagedClock);
+    }
+    double runSeconds = 0;
+    if (options.virtualTime) InitScript::setRunSecondsSource([&runSeconds] { return runSeconds; });
+
     registerLobbyScene([&quit] { quit = true; });
     registerLuckySpinScene();
     registerMachineScenes([] { SceneHelper::performSceneTransition(SN_LOBBY, 0.3, 0.1, 0.3); }, [] {
         SpinServices services;
         fillCashServices(services);
+        fillMiniGameServices(services);
         return services;
     });
     // The ad SDK stand-in comes first: the start-up object asks it for the install attribution.
@@ -142,6 +166,8 @@ int run(const Options& options, slots::PerfReport& perf) {
                               : std::min(kMaxFrame, std::chrono::duration<double>(frameStart - last).count());
         last = frameStart;
 
+        runSeconds += dt;
+        if (stagedClock) stagedClock->advanceSeconds(dt);
         frameLoop().step(dt);
         st.advance(static_cast<float>(dt));
         const double updated = secondsSince(frameStart);
@@ -176,6 +202,7 @@ int run(const Options& options, slots::PerfReport& perf) {
     }
 
     session->quit();
+    InitScript::setRunSecondsSource({});
     // Tear the scene down while the renderer and the overlay still exist.
     st.root().findPath("scene")->destroyChildren();
     st.advance(0);
@@ -204,6 +231,8 @@ int main(int argc, char** argv) {
     app.add_flag("--virtual-time", options.virtualTime, "Advance the clock 1/60 s a frame, as fast as possible");
     app.add_option("--seed", options.seed, "Seed of the game's random source");
     app.add_option("--data-dir", options.dataDir, "Directory of the player's data");
+    app.add_option("--clock", options.clock,
+                   "Start the wall clock at a local date-time (2026-03-10T23:58:00); it moves with the frames");
     app.add_flag("--last-spins", options.lastSpins, "Print the last spins kept for recall and the totals, then quit");
     app.add_flag("--perf", options.perf, "Print start-up time, frame times and peak memory on quit");
     app.add_option("--ads-fill", options.ads.fill, "Stand-in ads: always, never or a fill rate 0..1");

@@ -2,6 +2,8 @@
 
 #include "ads/analytic_helper.hpp"
 #include "minigames/daily_reward.hpp"
+#include "platform/core/clock.hpp"
+#include "platform/core/scheduler.hpp"
 #include "platform/scene/button.hpp"
 #include "platform/scene/item_node.hpp"
 #include "platform/scene/panel.hpp"
@@ -74,6 +76,15 @@ PopupDailyReward::Row PopupDailyReward::makeRow(Node& parent, int index, float x
 void PopupDailyReward::refresh() {
     refreshSignGroup();
     refreshOnlineGroup();
+    shownDay_ = wallClock().dayNumber();
+    if (dayWatch_ != 0) return;
+    dayWatch_ = scheduler().every(popupOwner_, 1.0, [this] {
+        if (wallClock().dayNumber() == shownDay_) return true;
+        shownDay_ = wallClock().dayNumber();
+        refreshSignGroup();
+        refreshOnlineGroup();
+        return true;
+    });
 }
 
 void PopupDailyReward::refreshSignGroup() {
@@ -174,7 +185,11 @@ void PopupDailyReward::onClickButtonClaimOnlineReward() {
 }
 
 void PopupDailyReward::onPopupAction(PopupAction action) {
-    if (action == PopupAction::Closed) stopCountdown();
+    if (action == PopupAction::Closed) {
+        stopCountdown();
+        scheduler().cancel(dayWatch_);
+        dayWatch_ = 0;
+    }
 }
 
 PopupDailyReward* showPopupDailyReward() {

@@ -71,6 +71,9 @@ class PopupDailyReward : public Popup {
     TaskId countdown_ = 0;
     std::int64_t timeLeft_ = 0;
     Owner popupOwner_;
+    // A new day while the popup is open brings a sign-in and the online rewards back.
+    int shownDay_ = 0;
+    TaskId dayWatch_ = 0;
 };
 
 // Opens the daily reward popup on the global overlay; null when it cannot be shown.

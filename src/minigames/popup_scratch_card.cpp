@@ -72,6 +72,11 @@ void PopupScratchCard::onShown() {
     updateCardLeft();
     textTotal_->setText("0");
     fxCongrats_->setVisible(false);
+    cardWatch_.endAll();
+    scheduler().every(cardWatch_, 1.0, [this] {
+        if (cardsLeft() != cardLeft_) updateCardLeft();
+        return true;
+    });
 }
 
 void PopupScratchCard::setupReward() {

@@ -97,6 +97,8 @@ class PopupScratchCard : public Popup {
     Text* textCardLeft_ = nullptr;
     Text* textTotal_ = nullptr;
     Owner cardOwner_;
+    // Keeps the card count true while the popup is open: midnight brings the day's cards back.
+    Owner cardWatch_;
 };
 
 // Opens the scratch card on the global overlay; null when it cannot be shown.

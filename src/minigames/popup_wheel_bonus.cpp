@@ -95,6 +95,11 @@ void PopupWheelBonus::onShown() {
     fxSpin_->setVisible(false);
     updateSpinLeft();
     restart();
+    spinWatch_.endAll();
+    scheduler().every(spinWatch_, 1.0, [this] {
+        if (freeSpinsLeft() != spinLeft_) updateSpinLeft();
+        return true;
+    });
 }
 
 void PopupWheelBonus::restart() {
@@ -247,6 +252,7 @@ bool PopupWheelBonus::onBackPress() {
 
 void PopupWheelBonus::onPopupAction(PopupAction action) {
     if (action == PopupAction::PreClose) setIdleEffects(false);
+    if (action == PopupAction::Closed) spinWatch_.endAll();
 }
 
 PopupWheelBonus* showPopupWheelBonus() {

@@ -88,6 +88,8 @@ class PopupWheelBonus : public Popup {
     Node* fxSpin_ = nullptr;
     Node* fxPrize_ = nullptr;
     Owner wheelOwner_;
+    // Keeps the free-spin count true while the popup is open: midnight brings the day's spins back.
+    Owner spinWatch_;
 };
 
 // Opens the bonus wheel on the global overlay; null when it cannot be shown.

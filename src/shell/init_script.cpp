@@ -109,7 +109,19 @@ void InitScript::onAttribution(const AttributionInfo& info) {
         });
 }
 
+namespace {
+std::function<double()>& runSecondsSource() {
+    static std::function<double()> source;
+    return source;
+}
+}  // namespace
+
+void InitScript::setRunSecondsSource(std::function<double()> source) {
+    runSecondsSource() = std::move(source);
+}
+
 double InitScript::secondsSinceStart() const {
+    if (runSecondsSource()) return runSecondsSource()();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
 }
 

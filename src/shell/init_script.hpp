@@ -70,6 +70,9 @@ class InitScript {
     // The application quits: today's online time is brought up to date.
     void onApplicationQuit();
     [[nodiscard]] double secondsSinceStart() const;
+    // Replaces the real time the application has been open with another count (a run on virtual
+    // time counts its frames); an empty function restores real time.
+    static void setRunSecondsSource(std::function<double()> source);
 
     // The stamp definitions, for the stamps feature.
     [[nodiscard]] const Json& stampDataAsset() const { return stampDataAsset_; }

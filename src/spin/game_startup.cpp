@@ -5,6 +5,7 @@
 #include "ads/ad_manager.hpp"
 #include "minigames/cash_features_install.hpp"
 #include "minigames/mini_game_helper.hpp"
+#include "minigames/minigames_install.hpp"
 #include "platform/core/log.hpp"
 #include "platform/device/device.hpp"
 #include "platform/scene/stage.hpp"
@@ -73,6 +74,9 @@ GameSession::GameSession(Stage& stage, StartupOptions options) {
     stage.setBackHandler([] { BackPressHandler::onBackKey(); });
     // The cash switch, the collect flow and the cash screens reach the layers below through hooks.
     installCashFeatures();
+    // The missions start when the cash switch is first settled and count piggy banks and watched ads;
+    // box rewards lead straight into their mini-game.
+    installMiniGames();
 
     init_ = std::make_unique<InitScript>(gameServices(options), options.screenSize);
     init_->start();

@@ -5,7 +5,8 @@
 #include <utility>
 
 #include "ads/ad_manager.hpp"
-#include "minigames/popup_daily_reward.hpp"
+#include "minigames/minigames_install.hpp"
+#include "minigames/mission_helper.hpp"
 #include "minigames/timed_reward_helper.hpp"
 #include "platform/core/clock.hpp"
 #include "platform/core/log.hpp"
@@ -64,10 +65,6 @@ void openMachineScene(int sceneIndex) {
     }
     selectMachine(machine);
     SceneHelper::performSceneTransition(SN_GAME, 0.3, 0.1, 0.3);
-}
-
-void run(const std::function<void()>& fn) {
-    if (fn) fn();
 }
 
 }  // namespace
@@ -213,6 +210,15 @@ void LobbyController::start() {
         },
         [this] { return cashEnabled(); });
     startWheelCountdown();
+    // Midnight renews the daily plays: the badges and the wheel's countdown follow.
+    badgeDay_ = wallClock().dayNumber();
+    scheduler().every(owner_, 1.0, [this] {
+        if (wallClock().dayNumber() == badgeDay_) return true;
+        badgeDay_ = wallClock().dayNumber();
+        refreshBadges();
+        startWheelCountdown();
+        return true;
+    });
     if (bottomBar_) bottomBar_->layout(cashEnabled());
     AdManager::hideBanner();
 }
@@ -236,6 +242,8 @@ void LobbyController::OnEvent(const RdmStatusChangedEvent&) {
 
 void LobbyController::OnEvent(const NotificationCountChangedEvent&) {
     if (visibleInTree()) refreshBadges();
+    // The last daily wheel spin used starts the countdown to the next ones.
+    startWheelCountdown();
 }
 
 void LobbyController::showWheelTime(std::int64_t seconds) {
@@ -292,19 +300,16 @@ void registerLobbyScene(std::function<void()> onQuit) {
     UILevelDirector::registerWidget();
     CurrencyUIDirector::registerWidgets();
     MiniGameGates::Sources sources;
+    sources.missionDone = [] { return MissionHelper::get3DayMissionProgressEnum() == MissionProgressEnum::Done; };
     sources.open = [](Gate gate) {
         switch (gate) {
-            case Gate::Wheel: run(LobbyFeatureHooks::showBonusWheel); break;
             case Gate::LuckySpin:
                 MiniSlotController::previousScene = SN_LOBBY;
                 SceneHelper::performSceneTransition(SN_LUCKY_SPIN, 0.5, 0.5, 0.3);
                 break;
-            case Gate::Stamps: run(LobbyFeatureHooks::showStampCollection); break;
-            case Gate::DailyLogin: (void)showPopupDailyReward(); break;
-            case Gate::Mission: run(LobbyFeatureHooks::showMissions); break;
-            case Gate::Plinko: run(LobbyFeatureHooks::showPlinko); break;
             case Gate::PhonePrize: (void)showPopupRedeemIphone(); break;
-            case Gate::Scratch: run(LobbyFeatureHooks::showScratchCard); break;
+            // The wheel, plinko, scratch card, daily rewards, missions and stamps open as popups.
+            default: (void)openMiniGame(gate); break;
         }
     };
     MiniGameGates::setSources(std::move(sources));

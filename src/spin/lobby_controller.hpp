@@ -138,21 +138,12 @@ class LobbyController : public Node,
     ItemNode* currencyRdm_ = nullptr;
     Node* tutorialArea_ = nullptr;
     std::int64_t wheelSeconds_ = 0;
+    int badgeDay_ = 0;
     bool built_ = false;
     bool started_ = false;
     static inline LobbyController* instance_ = nullptr;
     Owner wheelOwner_;
     Owner owner_;
-};
-
-// The mini-game screens the lobby's buttons open that live with features still to come. Each one
-// left empty makes its button do nothing; the feature fills it in when it is added to the game.
-struct LobbyFeatureHooks {
-    static inline std::function<void()> showBonusWheel;
-    static inline std::function<void()> showStampCollection;
-    static inline std::function<void()> showMissions;
-    static inline std::function<void()> showPlinko;
-    static inline std::function<void()> showScratchCard;
 };
 
 // Sets the lobby's mini-game buttons to open what the game has, and registers the scene "Lobby".

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "minigames/mini_game_helper.hpp"
 #include "minigames/timed_reward_helper.hpp"
 #include "platform/core/clock.hpp"
 #include "platform/core/frame_loop.hpp"
@@ -22,6 +23,7 @@
 #include "shell/back_press_handler.hpp"
 #include "shell/bus_events.hpp"
 #include "shell/canvas_global.hpp"
+#include "shell/popup.hpp"
 #include "shell/toast.hpp"
 #include "shell/tutorial_director.hpp"
 #include "shell/tutorial_flags.hpp"
@@ -237,6 +239,50 @@ TEST_F(Lobby, BadgesRecountWhenTheCountsChange) {
     EXPECT_EQ(lucky->text(), std::to_string(before));
     EventManager::TriggerEvent(NotificationCountChangedEvent{});
     EXPECT_EQ(lucky->text(), before > 1 ? std::to_string(before - 1) : "");
+}
+
+TEST_F(Lobby, EachMiniGameButtonOpensItsPopup) {
+    const struct {
+        const char* button;
+        const char* popup;
+    } cases[] = {
+        {"lobby/meta/wheel", "PopupWheelBonus"},
+        {"lobby/meta/scratch", "PopupScratchCard"},
+        {"lobby/meta/plinko", "PopupMiniPlinko"},
+        {"lobby/bottom_bar/daily_login", "PopupDailyReward"},
+        {"lobby/bottom_bar/mission", "Popup3DayMission"},
+        {"lobby/bottom_bar/stamps", "PopupStamp"},
+    };
+    MiniGameHelper::init();  // plinko opens only with balls
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        LobbyController& lobby = open();
+        const Node* button = lobby.findPath(c.button);
+        ASSERT_NE(button, nullptr);
+        stage_.pointerDown(button->worldCenter());
+        run(1.0 / 60.0);
+        stage_.pointerUp(button->worldCenter());
+        run(1.0);
+        Popup* popup = canvas_->cached(c.popup);
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(popup->state(), Popup::State::Open);
+        popup->close();
+        run(1.5);
+    }
+}
+
+TEST_F(Lobby, MidnightRecountsTheDailyPlays) {
+    clock_->setLocal(2026, 3, 14, 23, 59, 58);
+    for (int i = 0; i < 3; ++i) (void)TimedRewardHelper::countToNextReward(TimedRewardId::MegaScratch);
+    LobbyController& lobby = open();
+    ItemText* scratch = lobby.badge(MiniGameGates::Gate::Scratch);
+    ASSERT_NE(scratch, nullptr);
+    EXPECT_EQ(scratch->text(), "");
+    for (int i = 0; i < 12; ++i) {
+        clock_->advanceSeconds(0.25);
+        run(0.25);
+    }
+    EXPECT_EQ(scratch->text(), "3") << "the new day's cards, with no other event to recount them";
 }
 
 TEST_F(Lobby, FirstGameTutorialShowsOnceAndEndsInTheFirstMachine) {
