@@ -2,12 +2,14 @@
 
 #include <chrono>
 #include <cstdio>
+#include <exception>
 #include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <random>
 #include <sstream>
+#include <string>
 #include <thread>
 
 #include "perf_report.hpp"
@@ -50,11 +52,28 @@ struct Options {
     bool virtualTime = false;
     std::optional<std::uint64_t> seed;
     std::string dataDir;
-    std::string clock;  // a local date-time the wall clock starts at; empty: the device's clock
+    std::string windowSize;  // "WIDTHxHEIGHT"; empty keeps the default window
+    std::string clock;       // a local date-time the wall clock starts at; empty: the device's clock
     bool perf = false;
     bool lastSpins = false;
     slots::DesktopAdsSwitches ads;
 };
+
+// "1440x1080" into its two numbers; false when it is not two positive sizes joined by an x.
+bool parseWindowSize(const std::string& text, int& width, int& height) {
+    const std::size_t x = text.find('x');
+    if (x == std::string::npos || x == 0 || x + 1 >= text.size()) return false;
+    try {
+        std::size_t used = 0;
+        width = std::stoi(text.substr(0, x), &used);
+        if (used != x) return false;
+        height = std::stoi(text.substr(x + 1), &used);
+        if (used != text.size() - x - 1) return false;
+    } catch (const std::exception&) {
+        return false;
+    }
+    return width > 0 && height > 0 && width <= 16384 && height <= 16384;
+}
 
 constexpr double kFrame = 1.0 / 60.0;
 // A long stall (a debugger, a dragged window) must not fast-forward the game by seconds at once.
@@ -103,6 +122,14 @@ int run(const Options& options, slots::PerfReport& perf) {
     windowOptions.headless = options.headless;
     windowOptions.vsync = !options.virtualTime;
     windowOptions.assetsDir = paths::assetsDir();
+    if (!options.windowSize.empty()) {
+        if (!parseWindowSize(options.windowSize, windowOptions.width, windowOptions.height)) {
+            std::fprintf(stderr, "slots: --window takes WIDTHxHEIGHT, as 1440x1080, not %s\n",
+                         options.windowSize.c_str());
+            return 2;
+        }
+        windowOptions.windowScreenshots = true;
+    }
     std::string error;
     auto window = SdlWindow::open(windowOptions, error);
     if (!window) {
@@ -234,6 +261,8 @@ int main(int argc, char** argv) {
     app.add_option("--clock", options.clock,
                    "Start the wall clock at a local date-time (2026-03-10T23:58:00); it moves with the frames");
     app.add_flag("--last-spins", options.lastSpins, "Print the last spins kept for recall and the totals, then quit");
+    app.add_option("--window", options.windowSize,
+                   "Window size WIDTHxHEIGHT; screenshots then show the whole window, letter-box and all");
     app.add_flag("--perf", options.perf, "Print start-up time, frame times and peak memory on quit");
     app.add_option("--ads-fill", options.ads.fill, "Stand-in ads: always, never or a fill rate 0..1");
     app.add_option("--ads-show-fail", options.ads.showFail, "Stand-in ads: never, every-other or always fail to show");

@@ -265,7 +265,7 @@ void PopupMiniPlinko::onPegHit(BodyId ball) {
     totalWin_ += bonus;
     setTotal(totalWin_);
     floatText(board_->ballPosition(ball), text::format("+{0}", bonus), 100, 1.0);
-    if (SoundManager* sound = SoundManager::instance()) sound->playButtonClick();
+    if (SoundManager* sound = SoundManager::instance()) sound->playPlinkoHit();
 }
 
 void PopupMiniPlinko::onCellEnter(BodyId ball, int cell) {

@@ -47,8 +47,15 @@ bool PopupScratchCard::bind(TemplateBinder& binder) {
     if (!binder.ok()) return false;
     highMask_ = &high->emplaceChild<ScratchMask>("mask", high->size(), kCoverPieces);
     lowMask_ = &low->emplaceChild<ScratchMask>("mask", low->size(), kCoverPieces);
-    highMask_->setOnStroke([this] { onScratchHighPart(); });
-    lowMask_->setOnStroke([this] { onScratchLowPart(); });
+    // Every stroke the foil takes sounds; the halves count them.
+    highMask_->setOnStroke([this] {
+        if (SoundManager* sound = SoundManager::instance()) sound->playScratch();
+        onScratchHighPart();
+    });
+    lowMask_->setOnStroke([this] {
+        if (SoundManager* sound = SoundManager::instance()) sound->playScratch();
+        onScratchLowPart();
+    });
     more->setOnClick([this] { onClickButtonMoreCard(); });
     buttonClose->setOnClick([this] {
         if (!revealing_) close();

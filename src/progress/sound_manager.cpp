@@ -23,7 +23,10 @@ SoundManager::SoundManager(SoundClips clips) : clips_(std::move(clips)) {
     }
     current() = this;
     EventRegister::StartEventListener<AdActionEvent>(*this);
-    scheduler().after(owner_, kMusicStartDelay, [this] { playMusic(clips_.music, true); });
+    scheduler().after(owner_, kMusicStartDelay, [this] {
+        musicStarted_ = true;
+        playMusic(clips_.music, true);
+    });
 }
 
 SoundManager::~SoundManager() {
@@ -63,6 +66,17 @@ void SoundManager::playMusic(const std::string& clip, bool loop) {
     AudioChannel& music = audio().musicChannel();
     music.setVolume(GameSetting::music());
     music.play(clip, loop);
+}
+
+void SoundManager::playSceneMusic(const std::string& clip) {
+    if (duplicate_ || clip.empty() || !audio().hasSound(clip)) return;
+    if (!musicStarted_) {
+        clips_.music = clip;
+        return;
+    }
+    const AudioChannel& music = audio().musicChannel();
+    if (music.sound() == clip && music.isLooping() && (music.isPlaying() || music.isPaused())) return;
+    playMusic(clip, true);
 }
 
 void SoundManager::fadeMusicTo(float target, double duration, std::function<void()> onComplete) {

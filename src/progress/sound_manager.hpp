@@ -36,6 +36,10 @@ struct SoundClips {
     std::string cheer2 = "cheer2";
     std::string levelUp = "level_up";
     std::string itemChosen = "item_chosen";
+    std::string jackpot = "jackpot";
+    std::string scratch = "scratch";
+    std::string wheelTick = "wheel_tick";
+    std::string plinkoHit = "plinko_hit";
     // What the music channel starts with, 3 s after the sound player is made.
     std::string music = "music_lobby";
 };
@@ -82,10 +86,18 @@ class SoundManager : public Listener<AdActionEvent> {
     void playObjectPreExplode() { playClip(clips_.objectPreExplode); }
     void playHammerOpening() { playClip(clips_.reelScroll); }
     void playCoinGemBigExplode() {}
+    void playJackpot() { playClip(clips_.jackpot); }
+    void playScratch() { playClip(clips_.scratch); }
+    void playWheelTick() { playClip(clips_.wheelTick); }
+    void playPlinkoHit() { playClip(clips_.plinkoHit); }
     // The reel scroll loops on the stoppable channel until the caller stops the channel returned.
     AudioChannel& playReelScroll();
 
     void playMusic(const std::string& clip, bool loop);
+    // A screen's own music loop: started from its beginning unless it is already the loop the
+    // music channel holds; a loop the game does not have leaves the music as it is. Before the
+    // music's first start it only chooses the loop that start plays.
+    void playSceneMusic(const std::string& clip);
     void fadeInMusic(double duration, std::function<void()> onComplete = {});
     void fadeOutMusic(double duration, std::function<void()> onComplete = {});
     void stopMusic();
@@ -108,6 +120,7 @@ class SoundManager : public Listener<AdActionEvent> {
     float maxScaledMusicVolume_ = 1.0f;
     bool isMusicPlayingOnPause_ = false;
     bool duplicate_ = false;
+    bool musicStarted_ = false;
     TweenHandle musicFade_;
     Owner owner_;
 };

@@ -106,7 +106,12 @@ void SlotController::start() {
         removeSymbolFromInAllReel(machine_, SYMBOL_NAME_AMAZON);
         removeSymbolFromInAllReel(machine_, SYMBOL_NAME_PAYPAL);
     }
-    if (SoundManager* sound = SoundManager::instance()) sound->setMaxScaledMusicVolume(0.5f);
+    if (SoundManager* sound = SoundManager::instance()) {
+        // Each machine plays its own loop; one without a loop of its own plays the machines' common one.
+        const std::string own = "music_" + machine_.machineID;
+        sound->playSceneMusic(audio().hasSound(own) ? own : std::string("music_machine"));
+        sound->setMaxScaledMusicVolume(0.5f);
+    }
     reels_ = std::make_unique<SlotReels>(machine_, *random_);
     rng_ = std::make_unique<RNG>(machine_);
     restingStops_ = reels_->stops();
@@ -471,6 +476,9 @@ void SlotController::payLines(const Next& next) {
     if (c > 0) {
         view_->raiseCoinText(c, 1.0, [] {});
         stockPiggyBank(c);
+        // A win below the celebrations sounds by its size against the bet; a celebration brings its own.
+        const std::int64_t t = outcome_->totalBet;
+        if (gradeOf(c, t) == WinGrade::None) view_->playSound(c < t ? "win_short" : c <= 2 * t ? "win_medium" : "win_long");
     }
     next();
 }

@@ -170,7 +170,10 @@ LobbyController::LobbyController(LobbyHooks hooks) : Node("lobby_scene"), hooks_
     refreshBadges();
     EventManager::AddListener<RdmStatusChangedEvent>(*this);
     EventManager::AddListener<NotificationCountChangedEvent>(*this);
-    if (SoundManager* sound = SoundManager::instance()) sound->setMaxScaledMusicVolume(1.0f);
+    if (SoundManager* sound = SoundManager::instance()) {
+        sound->playSceneMusic("music_lobby");
+        sound->setMaxScaledMusicVolume(1.0f);
+    }
     BackPressHandler::addListener(this);
 }
 

@@ -9,6 +9,7 @@
 #include "platform/core/scheduler.hpp"
 #include "platform/core/tween.hpp"
 #include "platform/scene/button.hpp"
+#include "platform/scene/image.hpp"
 #include "platform/scene/panel.hpp"
 #include "platform/scene/particle_burst.hpp"
 #include "platform/scene/scene_registry.hpp"
@@ -233,6 +234,16 @@ bool MachineScreen::build(const Machine& machine) {
     title->setText("<b>" + theme.title + "</b>");
     Fill frameFill = frame->fill();
     frameFill.borderColor = theme.frame;
+    // The machine's painted backdrop behind everything and its reel frame around the reels; the
+    // template's colours stay underneath as the screen's look while they load.
+    const std::string art = "art/" + machine.machineID + "/";
+    auto& backdrop = root.addChild(std::make_unique<Image>("backdrop", art + "background"));
+    backdrop.setSize(root.size());
+    backdrop.setZOrder(-1);
+    auto& framePicture = frame->addChild(std::make_unique<Image>("picture", art + "reel_frame"));
+    framePicture.setSize(frame->size() + Vec2{56, 56});
+    framePicture.setNineSlice(NineSlice{64, 64, 64, 64});
+    frameFill.borderWidth = 0;
     frame->setFill(frameFill);
     if (panel_.autoButton != nullptr) {
         panel_.autoButton->setOnClick([this] {
@@ -704,7 +715,13 @@ void MachineScreen::playSound(std::string_view name) {
     } else if (name == "cheer") {
         sound->playCheer1();
     } else if (name == "jackpot") {
-        sound->playCheer2();
+        sound->playJackpot();
+    } else if (name == "win_short") {
+        sound->playReelRewardShort();
+    } else if (name == "win_medium") {
+        sound->playReelRewardMedium();
+    } else if (name == "win_long") {
+        sound->playReelRewardLong();
     } else if (name == "win_big") {
         sound->playBigWinOpen();
     } else if (name == "win_mega") {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <string>
 
 #include "platform/core/easing.hpp"
 
@@ -73,6 +74,7 @@ ReelView::ReelView(const Machine& machine, int reelIndex, const ReelMotion& moti
       motion_(&motion),
       cellSize_(cellSize),
       cells_(static_cast<std::size_t>(machine.reels[static_cast<std::size_t>(reelIndex)].windowSize)) {
+    for (const auto& icon : machine.slotIcons) pictures_.push_back("art/" + machine.machineID + "/" + icon.name);
     setSize({cellSize.x, cellSize.y * static_cast<float>(cells_.size())});
 }
 
@@ -144,6 +146,20 @@ void ReelView::drawTile(Renderer& renderer, const DrawState& state, int symbolId
     const Rect rect = blurred ? Rect{-tile.x / 2, -tile.y * 0.6f, tile.x, tile.y * 1.2f}
                               : Rect{-tile.x / 2, -tile.y / 2, tile.x, tile.y};
     const float dim = blurred ? 0.7f : 1.0f;
+    // The symbol's own picture, square and centred on a dark plate of the cell; a turning reel
+    // stretches it and dims it. A symbol without a picture shows its coloured tile and name.
+    const std::string* picture = symbolId >= 0 && symbolId < static_cast<int>(pictures_.size())
+                                     ? &pictures_[static_cast<std::size_t>(symbolId)]
+                                     : nullptr;
+    if (picture != nullptr && renderer.textureSize(*picture)) {
+        renderer.drawRect(at, {-tile.x / 2, -tile.y / 2, tile.x, tile.y},
+                          Fill{Color::rgb(0x2A2148), Color::rgb(0x0C0818), 18, 2, Color::rgb(0x4A3F70)},
+                          opacity);
+        const float side = std::min(tile.x, tile.y) - 6;
+        const Rect art = blurred ? Rect{-side / 2, -side * 0.6f, side, side * 1.2f} : Rect{-side / 2, -side / 2, side, side};
+        renderer.drawImage(at, art, *picture, Color::rgb(0xFFFFFF).scaled(dim), opacity, nullptr);
+        return;
+    }
     renderer.drawRect(at, rect,
                       Fill{look.top.scaled(dim), look.bottom.scaled(dim), 0, 3, look.border.scaled(dim)},
                       opacity);

@@ -77,6 +77,7 @@ class ReelView : public Node {
                   float alpha, bool blurred) const;
 
     const Machine* machine_;
+    std::vector<std::string> pictures_;  // each symbol's picture, "art/<machineID>/<name>"
     int reel_;
     const ReelMotion* motion_;
     Vec2 cellSize_;

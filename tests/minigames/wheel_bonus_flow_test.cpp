@@ -7,7 +7,9 @@
 #include "minigames/bonus_wheel.hpp"
 #include "minigames/popup_wheel_bonus.hpp"
 #include "minigames/timed_reward_helper.hpp"
+#include "platform/audio/memory_audio.hpp"
 #include "platform/scene/item_node.hpp"
+#include "progress/sound_manager.hpp"
 
 namespace slots {
 namespace {
@@ -74,6 +76,34 @@ TEST_F(WheelBonusFlow, ExtraSpinsGoFirstAndEachSpinPaysTheSectorItLandsOn) {
     wheel.onClickButtonSpinFree();
     wheel.onClickButtonSpinFree();
     EXPECT_EQ(MiniGameHelper::wheelKeys(), 1);
+}
+
+TEST_F(WheelBonusFlow, ThePointerTicksOnceForEachSectorEdgeThatPassesIt) {
+    auto memory = std::make_unique<MemoryAudio>(4);
+    MemoryAudio* device = memory.get();
+    installAudio(std::move(memory));
+    {
+        SoundManager player;
+        PopupWheelBonus& wheel = open();
+        run(2.5);
+        ASSERT_EQ(wheel.status(), RouletteStatus::Ready);
+        const auto ticks = [device] {
+            int count = 0;
+            for (const auto& p : device->plays()) count += p.sound == "wheel_tick" ? 1 : 0;
+            return count;
+        };
+        const float from = wheel.wheelAngle();
+        run(1.0);
+        EXPECT_EQ(ticks(), 0) << "a wheel at rest is silent";
+        wheel.onClickButtonSpinFree();
+        for (int i = 0; i < 300 && wheel.status() != RouletteStatus::EndSpin; ++i) run(0.05);
+        ASSERT_EQ(wheel.status(), RouletteStatus::EndSpin);
+        // Sectors are centred on multiples of 30 degrees, so their edges sit at 15 + 30k.
+        const auto edges = [](float a) { return static_cast<int>(std::floor((a + 15.0f) / 30.0f)); };
+        EXPECT_EQ(ticks(), std::abs(edges(wheel.wheelAngle()) - edges(from)));
+        EXPECT_GT(ticks(), 12) << "a spin turns the wheel more than once";
+    }
+    installAudio(std::make_unique<MemoryAudio>(8, std::nullopt, false));
 }
 
 TEST_F(WheelBonusFlow, DailySpinsAfterTheKeysThenTheAdSpinKeepsTheKeyCount) {

@@ -76,6 +76,39 @@ TEST_F(SoundPlayer, MusicStartsThreeSecondsAfterThePlayerIsMade) {
     EXPECT_EQ(music().sound(), "music_lobby");
 }
 
+TEST_F(SoundPlayer, AScreenChosenBeforeTheMusicStartsPicksTheFirstLoop) {
+    player_->playSceneMusic("music_china");
+    EXPECT_FALSE(music().isPlaying());
+    run(3.1);
+    int musicPlays = 0;
+    for (const auto& p : device_->plays()) musicPlays += p.channel == "music" ? 1 : 0;
+    EXPECT_EQ(musicPlays, 1);
+    EXPECT_EQ(music().sound(), "music_china");
+    EXPECT_TRUE(music().isLooping());
+}
+
+TEST_F(SoundPlayer, EachScreenSwitchesToItsLoopButTheLoopPlayingGoesOn) {
+    auto withFiles = std::make_unique<MemoryAudio>(3, paths::assetsDir() / "sounds");
+    device_ = withFiles.get();
+    installAudio(std::move(withFiles));
+    run(3.1);
+    ASSERT_EQ(music().sound(), "music_lobby");
+    struct Step {
+        const char* clip;
+        const char* playing;
+        bool restarted;
+    };
+    for (const Step& step : {Step{"music_china", "music_china", true}, Step{"music_china", "music_china", false},
+                             Step{"music_nowhere", "music_china", false}, Step{"", "music_china", false},
+                             Step{"music_lobby", "music_lobby", true}}) {
+        device_->clearPlays();
+        player_->playSceneMusic(step.clip);
+        EXPECT_EQ(music().sound(), step.playing) << step.clip;
+        EXPECT_TRUE(music().isPlaying()) << step.clip;
+        EXPECT_EQ(device_->plays().size(), step.restarted ? 1u : 0u) << step.clip;
+    }
+}
+
 TEST_F(SoundPlayer, AnAdvertisementSilencesEverythingAndRestoresWhatPlayed) {
     struct Case {
         bool musicPlaying;
@@ -175,7 +208,8 @@ TEST(SoundClipsOnDisk, EveryClipThePlayerKnowsIsAmongTheGamesSounds) {
           &clips.reelRewardMedium, &clips.reelRewardLong, &clips.bigWinOpen,       &clips.megaWinOpen,
           &clips.superWinOpen,     &clips.shardCollect,   &clips.shardFill,        &clips.reelScroll,
           &clips.coinRaiseUpCoint, &clips.piggyBankBreak, &clips.objectPreExplode, &clips.cheer1,
-          &clips.cheer2,           &clips.levelUp,        &clips.itemChosen,       &clips.music}) {
+          &clips.cheer2,           &clips.levelUp,        &clips.itemChosen,       &clips.music,
+          &clips.jackpot,          &clips.scratch,        &clips.wheelTick,        &clips.plinkoHit}) {
         EXPECT_TRUE(library.has(*clip)) << *clip;
     }
 }

@@ -28,10 +28,12 @@ int main(int argc, char** argv) {
     std::filesystem::path fontDir = "/usr/share/fonts/truetype/dejavu";
     int columns = 4;
     int thumbWidth = 480;
+    bool bare = false;
     app.add_option("folder", in, "folder of the pictures")->required();
     app.add_option("sheet", out, "the sheet to write")->required();
     app.add_option("--columns", columns, "pictures a row")->capture_default_str();
     app.add_option("--width", thumbWidth, "width of each picture on the sheet")->capture_default_str();
+    app.add_flag("--bare", bare, "pictures only, edge to edge, without names (one picture makes a small copy of it)");
     app.add_option("--fonts", fontDir, "folder of the DejaVu fonts")->capture_default_str();
     CLI11_PARSE(app, argc, argv);
 
@@ -62,8 +64,8 @@ int main(int argc, char** argv) {
         stbi_image_free(data);
         cellHeight = std::max(cellHeight, static_cast<int>(std::ceil(h * static_cast<double>(thumbWidth) / w)));
     }
-    const int gap = 16;
-    const int labelHeight = 40;
+    const int gap = bare ? 0 : 16;
+    const int labelHeight = bare ? 0 : 40;
     const int rows = (static_cast<int>(thumbs.size()) + columns - 1) / columns;
     const int sheetW = columns * (thumbWidth + gap) + gap;
     const int sheetH = rows * (cellHeight + labelHeight + gap) + gap;
@@ -84,7 +86,7 @@ int main(int argc, char** argv) {
             picture = half;
         }
         sheet.canvas.drawScaled(picture, x, y, static_cast<double>(thumbWidth) / picture.width());
-        if (fonts.ready()) {
+        if (!bare && fonts.ready()) {
             const artgen::Mask label = fonts.text(t.name, artgen::Face::Sans, 24, sheetW, sheetH,
                                                   {x + thumbWidth / 2.0, y + cellHeight + labelHeight / 2.0}, thumbWidth);
             sheet.fill(label, artgen::solid(artgen::hex(0xD8DCF0)));

@@ -11,11 +11,19 @@
 namespace slots {
 
 std::string SdlWindow::screenshot(const std::filesystem::path& file) {
-    const int w = static_cast<int>(Stage::kDesignSize.x);
-    const int h = static_cast<int>(Stage::kDesignSize.y);
-    std::vector<unsigned char> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    int w = static_cast<int>(Stage::kDesignSize.x);
+    int h = static_cast<int>(Stage::kDesignSize.y);
     SDL_Texture* previous = SDL_GetRenderTarget(sdl_);
-    SDL_SetRenderTarget(sdl_, canvas_);
+    if (windowScreenshots_) {
+        // The window as a player sees it: the canvas scaled into it between its bars.
+        SDL_SetRenderTarget(sdl_, nullptr);
+        presentCanvas();
+        SDL_GetRendererOutputSize(sdl_, &w, &h);
+    } else {
+        SDL_SetRenderTarget(sdl_, canvas_);
+    }
+    if (w <= 0 || h <= 0) return "the window has no size";
+    std::vector<unsigned char> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
     const int read = SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), w * 4);
     SDL_SetRenderTarget(sdl_, previous);
     if (read != 0) return std::string("cannot read the frame: ") + SDL_GetError();

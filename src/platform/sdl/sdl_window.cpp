@@ -42,6 +42,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options, std::st
 
     std::unique_ptr<SdlWindow> w(new SdlWindow());
     w->headless_ = options.headless;
+    w->windowScreenshots_ = options.windowScreenshots;
     const Uint32 flags =
         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (options.headless ? SDL_WINDOW_HIDDEN : 0);
     w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -104,6 +105,11 @@ void SdlWindow::endFrame() {
     SDL_SetRenderTarget(sdl_, nullptr);
     // Nobody looks at a hidden window: the canvas alone is what screenshots read.
     if (headless_) return;
+    presentCanvas();
+    SDL_RenderPresent(sdl_);
+}
+
+void SdlWindow::presentCanvas() {
     SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
     SDL_RenderClear(sdl_);
     int ow = 0, oh = 0;
@@ -111,7 +117,6 @@ void SdlWindow::endFrame() {
     const Rect box = letterboxIn({static_cast<float>(ow), static_cast<float>(oh)}, Stage::kDesignSize);
     const SDL_FRect dst{box.x, box.y, box.w, box.h};
     SDL_RenderCopyF(sdl_, canvas_, nullptr, &dst);
-    SDL_RenderPresent(sdl_);
 }
 
 Rect SdlWindow::letterbox() const {

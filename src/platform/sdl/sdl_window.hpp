@@ -21,6 +21,8 @@ struct WindowOptions {
     bool vsync = true;
     int width = 1280;
     int height = 720;
+    // Screenshots show the whole window, the canvas letter-boxed in it, instead of the canvas alone.
+    bool windowScreenshots = false;
     std::string title = "Slots";
     std::filesystem::path fontDir = "/usr/share/fonts/truetype/dejavu";
     std::filesystem::path assetsDir;
@@ -49,7 +51,8 @@ class SdlWindow {
     // Feeds pending window events to the stage; false once the player closed the window.
     [[nodiscard]] bool pumpEvents(Stage& stage);
 
-    // Saves the canvas as it was last drawn; an error text, empty on success.
+    // Saves the canvas as it was last drawn (or the window around it, letter-box bars and all, when
+    // the options asked for window screenshots); an error text, empty on success.
     [[nodiscard]] std::string screenshot(const std::filesystem::path& file);
 
     // Where the canvas sits in the window (window coordinates), and the map from window to design.
@@ -58,6 +61,8 @@ class SdlWindow {
 
   private:
     SdlWindow() = default;
+    // Draws the canvas letter-boxed onto the window's own target.
+    void presentCanvas();
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* sdl_ = nullptr;
@@ -66,6 +71,7 @@ class SdlWindow {
     std::string rendererName_;
     bool headless_ = false;
     bool vsync_ = false;
+    bool windowScreenshots_ = false;
 };
 
 // The letter-box of a design-sized picture in an area of `area` size: the largest centred rectangle
