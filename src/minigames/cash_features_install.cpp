@@ -1,5 +1,6 @@
 #include "minigames/cash_features_install.hpp"
 
+#include <cstdint>
 #include <memory>
 #include <utility>
 
@@ -9,9 +10,11 @@
 #include "minigames/timed_reward_helper.hpp"
 #include "redeem/currency_ui_director.hpp"
 #include "redeem/ingame_gift_box_director.hpp"
+#include "redeem/piggy_bank.hpp"
 #include "redeem/popup_cash_out.hpp"
 #include "redeem/popup_redeem_24h.hpp"
 #include "redeem/popup_redeem_iphone.hpp"
+#include "redeem/rdm_api.hpp"
 #include "redeem/rdm_currency_helper.hpp"
 #include "redeem/rdm_helper.hpp"
 #include "slot/spin_services.hpp"
@@ -48,6 +51,28 @@ void fillCashServices(SpinServices& services) {
         RdmCurrencyHelper::showCollectWithEvent(currency, eventName, std::move(done));
     };
     services.showSuperBox = [](std::function<void()> closed) { showPopupOpenSuperBox(std::move(closed)); };
+    // Ads watched on the machine (the add-wild booster) count for the cash-out orders.
+    services.incShowAdNumber = [] { RdmApi::IncShowAdNumber(); };
+    services.showBoxReward = [](std::int64_t coins, std::function<void()> closed) {
+        if (IngameGiftBoxDirector::showCoinReward) {
+            IngameGiftBoxDirector::showCoinReward(static_cast<int>(coins), std::move(closed));
+        } else if (closed) {
+            closed();
+        }
+    };
+    // The bank picks its cash or plain look from the cash switch itself.
+    services.showBreakPiggy = [](std::int64_t coins, bool, std::function<void()> closed) {
+        PopupBreakPiggyBank* popup = showPopupBreakPiggyBank(static_cast<int>(coins));
+        if (popup == nullptr) {
+            if (closed) closed();
+            return;
+        }
+        auto once = std::make_shared<std::function<void()>>(std::move(closed));
+        popup->setOnClosedListener([once, shown = popup->handle()] {
+            if (auto* self = dynamic_cast<Popup*>(shown.get())) self->setOnClosedListener(nullptr);
+            if (auto callback = std::exchange(*once, nullptr)) callback();
+        });
+    };
     services.show24HourRedeem = [](std::function<void()> closed) {
         PopupRedeem24h* popup = showPopupRedeem24h();
         if (popup == nullptr) {

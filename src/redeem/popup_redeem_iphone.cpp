@@ -15,6 +15,7 @@
 #include "platform/scene/progress_bar.hpp"
 #include "platform/scene/text.hpp"
 #include "progress/level_helper.hpp"
+#include "redeem/currency_ui_director.hpp"
 #include "redeem/rdm_api.hpp"
 #include "redeem/rdm_currency_helper.hpp"
 #include "shell/canvas_global.hpp"
@@ -405,6 +406,8 @@ void PopupCongratIphone::showAddress() {
 }
 
 PopupRedeemIphone* showPopupRedeemIphone() {
+    // The popup shows the piece balance that the granted pieces fly into.
+    CurrencyUIDirector::registerWidgets();
     CanvasGlobal* canvas = CanvasGlobal::instance();
     auto* popup = canvas == nullptr ? nullptr : canvas->openPopupInternal<PopupRedeemIphone>();
     if (popup != nullptr) popup->init();

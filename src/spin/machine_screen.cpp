@@ -33,6 +33,7 @@
 #include "slot/spin_services.hpp"
 #include "slot/wild_features.hpp"
 #include "spin/celebrations.hpp"
+#include "spin/machine_cash_pieces.hpp"
 #include "spin/playable_machine.hpp"
 #include "spin/reel_view.hpp"
 #include "spin/slot_controls.hpp"
@@ -143,9 +144,11 @@ MachineScreen::MachineScreen(std::string file, std::function<void()> onLeave, Sp
     settings.defAutoSpins = 9999;
     settings.saveData = true;
     outcomeRandom_ = std::make_unique<Random>(gameRandom().next());
+    cash_ = std::make_unique<MachineCashPieces>();
+    cash_->connect(services);
     machine_ =
         std::make_unique<PlayableMachine>(std::move(*load.machine), *this, settings, std::move(services),
-                                          MachineFeatures{}, outcomeRandom_.get());
+                                          MachineCashPieces::features(), outcomeRandom_.get());
     controller_ = &machine_->controller();
     controls_ = &machine_->controls();
     controls_->setHasProgressBar(false);
@@ -156,6 +159,10 @@ MachineScreen::MachineScreen(std::string file, std::function<void()> onLeave, Sp
         return;
     }
     built_ = true;
+    // Before the machine opens: opening starts the gift boxes.
+    if (Node* root = child("machine")) {
+        cash_->attach(*root, *controller_, *controls_, [this](int count) { showFreeSpins(count, {}); });
+    }
     controls_->ChangeSelectedLinesEvent.connect(
         [this](int count, bool burn) { showSelectedLines(count, burn); });
     machine_->open();
@@ -689,6 +696,14 @@ void MachineScreen::showFreeSpins(int count, std::function<void()> closed) {
 void MachineScreen::showAddWild(int count, std::function<void()> collected) {
     auto guardedCollect = guarded(std::move(collected));
     showPopupWinAddWild(count, [guardedCollect](int) { guardedCollect(); });
+}
+
+void MachineScreen::pulsePiggyBank() {
+    cash_->pulsePiggyBank();
+}
+
+void MachineScreen::setPiggyBankCoinsPlaying(bool playing) {
+    cash_->setPiggyBankCoinsPlaying(playing);
 }
 
 bool MachineScreen::messagePopupOpen() const {

@@ -18,6 +18,7 @@ namespace slots {
 class AudioChannel;
 class Random;
 class Button;
+class MachineCashPieces;
 class PayLineView;
 class PlayableMachine;
 class ReelView;
@@ -70,6 +71,8 @@ class MachineScreen : public Node, public MachineView, public BackPressListener 
     [[nodiscard]] PayLineView* payLine(int line) const;
     [[nodiscard]] bool reelsTurning() const;
     [[nodiscard]] const std::string& message() const { return message_; }
+    // The cash balances, the piggy bank, the gift boxes and the flying gift.
+    [[nodiscard]] MachineCashPieces* cashPieces() const { return cash_.get(); }
 
     // The player leaves for the lobby: the machine's sequences end here, and nothing it started
     // calls back afterwards.
@@ -97,7 +100,8 @@ class MachineScreen : public Node, public MachineView, public BackPressListener 
     void showMessage(const std::string& text, double seconds) override;
     void playSound(std::string_view name) override;
     void stopSound(std::string_view name) override;
-    void pulsePiggyBank() override {}
+    void pulsePiggyBank() override;
+    void setPiggyBankCoinsPlaying(bool playing) override;
 
     void update(float dt) override;
 
@@ -132,6 +136,8 @@ class MachineScreen : public Node, public MachineView, public BackPressListener 
     // The machine draws its outcomes from a source of its own, so the screen's effects (particles,
     // flying coins) never shift which spin wins what.
     std::unique_ptr<Random> outcomeRandom_;
+    // Before the machine: the machine's services call into it until the machine is gone.
+    std::unique_ptr<MachineCashPieces> cash_;
     std::unique_ptr<PlayableMachine> machine_;
     SlotController* controller_ = nullptr;
     SlotControls* controls_ = nullptr;

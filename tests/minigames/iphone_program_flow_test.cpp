@@ -67,6 +67,10 @@ TEST_F(IphoneProgramFlow, SignInWalksTheWeekOneDayPerAllowance) {
     EXPECT_TRUE(sign.statusDone(0).visible());
     EXPECT_FLOAT_EQ(RdmApi::GetCash("iPhone13"), 2);
     EXPECT_EQ(program->textProgress().text(), "2/10") << "the popup follows the pieces";
+    run(1.2);
+    auto* pieces = dynamic_cast<Text*>(program->findPath("root/window/pieces/value"));
+    ASSERT_NE(pieces, nullptr) << "the popup shows the piece balance";
+    EXPECT_EQ(pieces->text(), "2.0") << "and counts the signed day's pieces up";
     sign.init();
     EXPECT_EQ(sign.textDay(0).text(), "Today") << "today's reward is used: day 1 keeps the label";
     sign.onClickButtonSigned();
