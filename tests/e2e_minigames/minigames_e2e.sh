@@ -6,6 +6,10 @@
 # allowance at all), and two days on (the sign-in goes on with the third day's coins).
 source "$(dirname "$0")/../e2e/e2e_lib.sh"
 
+# No reward server answers (nothing listens on the discard port), so cash stays off and every prize
+# is paid in coins, whatever runs on the machine.
+export SLOTS_REDEEM_BASE_URL=http://127.0.0.1:9
+
 # play NAME CLOCK: the game started with its wall clock at CLOCK (local time), script from stdin.
 play_at() {
   local name="$1" at="$2"
