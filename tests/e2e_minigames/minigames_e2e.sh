@@ -3,7 +3,8 @@
 # counting that card, a stamp unboxed and the first online reward. The game stays open past
 # midnight, where the sign-in and the wheel's daily spins renew. Then restarts: the next morning
 # (nothing renews twice, nothing earned is gone), with the clock set back to the day before (no
-# allowance at all), and two days on (the sign-in goes on with the third day's coins).
+# allowance at all), and two days on (the sign-in goes on with the third day's coins). A replay of
+# the first start with the same seed lands the same wheel sector and the same plinko cell.
 source "$(dirname "$0")/../e2e/e2e_lib.sh"
 
 # No reward server answers (nothing listens on the discard port), so cash stays off and every prize
@@ -270,6 +271,17 @@ wait 0.3
 expect $toast You've signed today, comeback tomorrow
 quit
 EOF_SCRIPT
+
+# The same seed plays the same game: the first start again up to the plinko landing, in a data
+# directory of its own, photographs the same wheel, the same ball path and the same cell.
+mkdir -p replay/data
+{ sed '/08_plinko_landed/q' first.script; echo quit; } >replay.script
+echo "--- replay"
+(cd replay && "$SLOTS" --headless --virtual-time --seed 7 --data-dir "$WORK/replay/data" \
+  --clock 2026-03-10T23:52:00 --script ../replay.script)
+check same 05_wheel_landed.png replay/05_wheel_landed.png
+check same 07_plinko_falling.png replay/07_plinko_falling.png
+check same 08_plinko_landed.png replay/08_plinko_landed.png
 
 check notblank 01_daily.png 03_wheel_ready.png 06_plinko_ready.png 10_scratch_covered.png 14_mission.png \
   15_stamps_album.png 19_after_midnight.png 21_morning_signed.png 24_clock_back_wheel.png 25_day_three_signed.png
