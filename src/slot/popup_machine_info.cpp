@@ -267,8 +267,8 @@ void PopupMachineInfo::buildReturn(Node& page) {
     };
     float y = -150;
     for (const auto& row : rows) {
-        addText(page, "label", row.label, {-220, y}, {560, 80}, 40, kWhite, TextAlign::Right);
-        addText(page, "value", "<b>" + row.value + "</b>", {260, y}, {400, 80}, 48, kGold, TextAlign::Left);
+        addText(page, "label", row.label, {-250, y}, {560, 80}, 40, kWhite, TextAlign::Right);
+        addText(page, "value", "<b>" + row.value + "</b>", {290, y}, {400, 80}, 48, kGold, TextAlign::Left);
         y += 120;
     }
     addText(page, "note", "Worked out exactly from the reels and pay table over every possible spin, free spins included.",

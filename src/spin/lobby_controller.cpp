@@ -35,6 +35,7 @@
 #include "shell/tutorial_flags.hpp"
 #include "spin/machine_screen.hpp"
 #include "spin/mini_slot_controller.hpp"
+#include "spin/popup_shop_coin.hpp"
 
 namespace slots {
 
@@ -150,6 +151,7 @@ LobbyController::LobbyController(LobbyHooks hooks) : Node("lobby_scene"), hooks_
     currencyRdm_ = binder.bind<ItemNode>("top_bar/currency_rdm");
     tutorialArea_ = binder.bind<Node>("tutorial_area");
     if (auto* settings = binder.bind<Button>("top_bar/settings")) settings->setOnClick([this] { onClickButtonSetting(); });
+    if (auto* shop = binder.bind<Button>("top_bar/shop")) shop->setOnClick([] { showPopupShopCoin(); });
     for (const auto& entry : kMetaButtons) {
         auto* button = binder.bind<Button>(entry.path);
         if (button == nullptr) continue;

@@ -28,6 +28,7 @@
 #include "slot/machine_loader.hpp"
 #include "slot/pay_line_geometry.hpp"
 #include "slot/pay_line_view.hpp"
+#include "slot/popup_machine_info.hpp"
 #include "slot/reel_motion.hpp"
 #include "slot/slot_controller.hpp"
 #include "slot/spin_services.hpp"
@@ -35,6 +36,7 @@
 #include "spin/celebrations.hpp"
 #include "spin/machine_cash_pieces.hpp"
 #include "spin/playable_machine.hpp"
+#include "spin/popup_shop_coin.hpp"
 #include "spin/reel_view.hpp"
 #include "spin/slot_controls.hpp"
 #include "spin/spin_button.hpp"
@@ -176,6 +178,7 @@ MachineScreen::~MachineScreen() {
     BackPressHandler::removeListener(this);
     owner_.endAll();
     if (machine_ && !left_) machine_->leave();
+    closeInfo();
     // The conductor may still talk to the screen while it goes: it leaves before the reels do.
     machine_.reset();
 }
@@ -225,6 +228,7 @@ bool MachineScreen::build(const Machine& machine) {
         {"top_bar/add_wild", [this] { controller_->onClickButtonAddWild(); }},
     };
     for (const auto& b : buttons) {
+        {"top_bar/shop", [] { showPopupShopCoin(); }},
         if (auto* button = binder.bind<Button>(b.path)) {
             button->setOnClick(b.action);
             if (std::string_view(b.path) != "top_bar/back") panel_.others.push_back(button);
@@ -232,6 +236,9 @@ bool MachineScreen::build(const Machine& machine) {
     }
     if (!binder.ok()) return false;
     const Theme theme = themeOf(machine.machineID);
+    // The info screen may be opened between any two spins, auto runs and free spins included.
+    panel_.infoButton = binder.bind<Button>("panel/info");
+    if (panel_.infoButton != nullptr) panel_.infoButton->setOnClick([this] { openInfo(); });
     if (auto* background = dynamic_cast<Panel*>(&root)) {
         Fill fill = background->fill();
         fill.color = theme.top;
@@ -411,6 +418,7 @@ void MachineScreen::leave() {
     stopSound("reel_spin");
     if (auto fn = onLeave_) fn();
 }
+    closeInfo();
 
 bool MachineScreen::onBackPress() {
     leave();
@@ -422,6 +430,27 @@ void MachineScreen::refreshPanel() {
     const auto set = [](Text* t, const std::string& s) {
         if (t != nullptr && t->text() != s) t->setText(s);
     };
+PopupMachineInfo* MachineScreen::openInfo() {
+    if (!built_ || left_) return nullptr;
+    // The popup lives on the global overlay and may outlast the screen by its closing fade; it then
+    // keeps the bet it showed last.
+    auto lineBet = [alive = handle(), controls = controls_,
+                    last = std::int64_t{controls_->LineBet()}]() mutable {
+        if (alive) last = controls->LineBet();
+        return last;
+    };
+    PopupMachineInfo* popup =
+        showPopupMachineInfo(controller_->machine(), std::move(lineBet), reelsTurning());
+    if (popup != nullptr) info_ = popup->handle();
+    return popup;
+}
+
+void MachineScreen::closeInfo() {
+    auto* popup = static_cast<PopupMachineInfo*>(info_.get());
+    if (popup != nullptr && popup->state() == Popup::State::Open) popup->close();
+    info_ = {};
+}
+
     set(panel_.bet, controls_->lineBetText());
     set(panel_.lines, controls_->linesText());
     set(panel_.total, controls_->totalBetText());
@@ -450,6 +479,7 @@ void MachineScreen::refreshPanel() {
                                           controls_->Auto() ? Color::rgb(0xBF360C) : Color::rgb(0x283593), 45,
                                           4, Color::rgb(0xFFFFFF)});
     for (std::size_t i = 0; i < holdButtons_.size(); ++i) {
+    if (panel_.infoButton != nullptr) panel_.infoButton->setEnabled(!reelsTurning());
         const bool held = machine_->hold()->isPressed(static_cast<int>(i));
         holdButtons_[i]->setBackground(Fill{held ? Color::rgb(0xFFB300) : Color::rgb(0x37474F),
                                             held ? Color::rgb(0xE65100) : Color::rgb(0x102027), 23, 3,

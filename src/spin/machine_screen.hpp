@@ -21,6 +21,7 @@ class Button;
 class MachineCashPieces;
 class PayLineView;
 class PlayableMachine;
+class PopupMachineInfo;
 class ReelView;
 class SlotController;
 class SlotControls;
@@ -78,6 +79,9 @@ class MachineScreen : public Node, public MachineView, public BackPressListener 
     // calls back afterwards.
     void leave();
     bool onBackPress() override;
+    // The machine's info screen (what pays, the lines, the features, the return) at the current
+    // bet; refused (null) while the reels turn.
+    PopupMachineInfo* openInfo();
 
     // MachineView
     void spinReels(std::span<const int> stops, std::span<const bool> held, bool endless,
@@ -118,6 +122,7 @@ class MachineScreen : public Node, public MachineView, public BackPressListener 
     void buildJackpots(Node& row);
     void buildHold(Node& window);
     void refreshPanel();
+    void closeInfo();
     void showSelectedLines(int count, bool burn);
     void reelsLanded();
     void placeExpandingWilds();
@@ -172,6 +177,7 @@ class MachineScreen : public Node, public MachineView, public BackPressListener 
         Node* freeGroup = nullptr;
         Button* spinButton = nullptr;
         Button* autoButton = nullptr;
+        Button* infoButton = nullptr;
         std::vector<Button*> others;
     } panel_;
     std::function<void()> landed_;
@@ -180,6 +186,8 @@ class MachineScreen : public Node, public MachineView, public BackPressListener 
     bool left_ = false;
     bool built_ = false;
     AudioChannel* reelScroll_ = nullptr;
+    // The info screen this screen opened, closed when the player leaves the machine.
+    NodeHandle info_;
     Owner messageOwner_;
     Owner selectionOwner_;
     Owner owner_;

@@ -12,6 +12,7 @@
 #include "progress/ui_level_director.hpp"
 #include "shell/back_press_handler.hpp"
 #include "shell/canvas_global.hpp"
+#include "slot/popup_machine_info.hpp"
 #include "slot/slot_controller.hpp"
 #include "slot/spin_journal.hpp"
 #include "slot/spin_services.hpp"
@@ -63,6 +64,19 @@ class MachineScreenFlow : public ::testing::Test {
             frameLoop().step(dt);
             stage_.advance(static_cast<float>(dt));
         }
+    }
+    // A press and release where the player sees the node: whatever lies on top takes the tap.
+    void tapAt(const Node& node) {
+        stage_.pointerDown(node.worldCenter());
+        run(1.0 / 60.0);
+        stage_.pointerUp(node.worldCenter());
+        run(1.0 / 60.0);
+    }
+    static PopupMachineInfo* infoPopup() {
+        CanvasGlobal* canvas = CanvasGlobal::instance();
+        return canvas != nullptr && canvas->isShown(PopupMachineInfo::kTypeName)
+                   ? dynamic_cast<PopupMachineInfo*>(canvas->cached(PopupMachineInfo::kTypeName))
+                   : nullptr;
     }
     static void tapSpin(MachineScreen& screen) {
         screen.machine()->spinButton().pointerDown();
@@ -165,6 +179,62 @@ TEST_F(MachineScreenFlow, BetAndLinesButtonsStayWithinTheirRangesOnScreen) {
     EXPECT_GE(controls.SelectedLinesCount(), 1);
     EXPECT_LT(controls.TotalBet(), maxBet);
     EXPECT_LE(controls.SelectedLinesCount(), 25);
+}
+
+TEST_F(MachineScreenFlow, TheInfoButtonShowsThePaysAtTheBetAndTheBackKeyClosesOnlyThePopup) {
+    MachineScreen& screen = open("mysterious");
+    Node* button = screen.findPath("machine/panel/info");
+    ASSERT_NE(button, nullptr);
+    tapAt(*button);
+    PopupMachineInfo* popup = infoPopup();
+    ASSERT_NE(popup, nullptr) << "the info button opens the info screen";
+    run(0.6);
+    SlotControls& controls = *screen.controls();
+    const std::int64_t topPay = popup->info().symbols.front().pays.back().coins;
+    const int lineBet = controls.LineBet();
+    controls.LineBetPlus_Click();
+    ASSERT_GT(controls.LineBet(), lineBet);
+    run(1.0 / 60.0);
+    EXPECT_EQ(popup->info().symbols.front().pays.back().coins * lineBet, topPay * controls.LineBet())
+        << "the pays follow a bet changed under the popup";
+
+    BackPressHandler::onBackKey();
+    run(1.0);
+    EXPECT_EQ(infoPopup(), nullptr);
+    EXPECT_EQ(left, 0) << "the back key closed the popup, not the machine";
+    BackPressHandler::onBackKey();
+    EXPECT_EQ(left, 1);
+}
+
+TEST_F(MachineScreenFlow, TheInfoScreenIsRefusedWhileTheReelsTurnAndPausesNoSpin) {
+    MachineScreen& screen = open("mysterious");
+    tapSpin(screen);
+    run(0.5);
+    ASSERT_TRUE(screen.reelsTurning());
+    tapAt(*screen.findPath("machine/panel/info"));
+    EXPECT_EQ(infoPopup(), nullptr);
+    EXPECT_EQ(screen.openInfo(), nullptr);
+    run(25);
+    ASSERT_FALSE(screen.reelsTurning());
+
+    // An auto run goes on under the open popup.
+    ASSERT_NE(screen.openInfo(), nullptr);
+    const std::int64_t bets = SpinJournal::totalBets();
+    screen.machine()->autoSpinButton().pointerDown();
+    screen.machine()->autoSpinButton().pointerUp();
+    run(20);
+    EXPECT_NE(infoPopup(), nullptr);
+    EXPECT_GT(SpinJournal::totalBets(), bets);
+}
+
+TEST_F(MachineScreenFlow, LeavingTheMachineClosesItsInfoScreen) {
+    MachineScreen& screen = open("olympic");
+    ASSERT_NE(screen.openInfo(), nullptr);
+    run(0.6);
+    screen.leave();
+    stage_.setScene(std::make_unique<Node>());
+    run(1.0);
+    EXPECT_EQ(infoPopup(), nullptr);
 }
 
 }  // namespace
