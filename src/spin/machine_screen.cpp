@@ -176,9 +176,9 @@ MachineScreen::MachineScreen(std::string file, std::function<void()> onLeave, Sp
 
 MachineScreen::~MachineScreen() {
     BackPressHandler::removeListener(this);
+    closeInfo();
     owner_.endAll();
     if (machine_ && !left_) machine_->leave();
-    closeInfo();
     // The conductor may still talk to the screen while it goes: it leaves before the reels do.
     machine_.reset();
 }
@@ -226,19 +226,19 @@ bool MachineScreen::build(const Machine& machine) {
              if (SoundManager* sound = SoundManager::instance()) sound->playMaxBet();
          }},
         {"top_bar/add_wild", [this] { controller_->onClickButtonAddWild(); }},
+        {"top_bar/shop", [] { showPopupShopCoin(); }},
     };
     for (const auto& b : buttons) {
-        {"top_bar/shop", [] { showPopupShopCoin(); }},
         if (auto* button = binder.bind<Button>(b.path)) {
             button->setOnClick(b.action);
             if (std::string_view(b.path) != "top_bar/back") panel_.others.push_back(button);
         }
     }
-    if (!binder.ok()) return false;
-    const Theme theme = themeOf(machine.machineID);
     // The info screen may be opened between any two spins, auto runs and free spins included.
     panel_.infoButton = binder.bind<Button>("panel/info");
     if (panel_.infoButton != nullptr) panel_.infoButton->setOnClick([this] { openInfo(); });
+    if (!binder.ok()) return false;
+    const Theme theme = themeOf(machine.machineID);
     if (auto* background = dynamic_cast<Panel*>(&root)) {
         Fill fill = background->fill();
         fill.color = theme.top;
@@ -413,23 +413,18 @@ bool MachineScreen::reelsTurning() const {
 void MachineScreen::leave() {
     if (left_) return;
     left_ = true;
+    closeInfo();
     if (machine_) machine_->leave();
     owner_.endAll();
     stopSound("reel_spin");
     if (auto fn = onLeave_) fn();
 }
-    closeInfo();
 
 bool MachineScreen::onBackPress() {
     leave();
     return true;
 }
 
-void MachineScreen::refreshPanel() {
-    if (!controls_ || panel_.bet == nullptr) return;
-    const auto set = [](Text* t, const std::string& s) {
-        if (t != nullptr && t->text() != s) t->setText(s);
-    };
 PopupMachineInfo* MachineScreen::openInfo() {
     if (!built_ || left_) return nullptr;
     // The popup lives on the global overlay and may outlast the screen by its closing fade; it then
@@ -451,6 +446,11 @@ void MachineScreen::closeInfo() {
     info_ = {};
 }
 
+void MachineScreen::refreshPanel() {
+    if (!controls_ || panel_.bet == nullptr) return;
+    const auto set = [](Text* t, const std::string& s) {
+        if (t != nullptr && t->text() != s) t->setText(s);
+    };
     set(panel_.bet, controls_->lineBetText());
     set(panel_.lines, controls_->linesText());
     set(panel_.total, controls_->totalBetText());
@@ -474,12 +474,12 @@ void MachineScreen::closeInfo() {
     for (Button* b : panel_.others) b->setEnabled(a.others);
     for (Button* b : holdButtons_) b->setEnabled(a.others);
     panel_.spinButton->setEnabled(a.spin);
+    if (panel_.infoButton != nullptr) panel_.infoButton->setEnabled(!reelsTurning());
     panel_.autoButton->setEnabled(a.autoSpin);
     panel_.autoButton->setBackground(Fill{controls_->Auto() ? Color::rgb(0xFF7043) : Color::rgb(0x5C6BC0),
                                           controls_->Auto() ? Color::rgb(0xBF360C) : Color::rgb(0x283593), 45,
                                           4, Color::rgb(0xFFFFFF)});
     for (std::size_t i = 0; i < holdButtons_.size(); ++i) {
-    if (panel_.infoButton != nullptr) panel_.infoButton->setEnabled(!reelsTurning());
         const bool held = machine_->hold()->isPressed(static_cast<int>(i));
         holdButtons_[i]->setBackground(Fill{held ? Color::rgb(0xFFB300) : Color::rgb(0x37474F),
                                             held ? Color::rgb(0xE65100) : Color::rgb(0x102027), 23, 3,
