@@ -216,7 +216,14 @@ void SlotControls::increaseProgressMiniGame(float percent) {
 }
 
 void SlotControls::resetProgressMiniGame() {
-    if (hasProgressBar_) progress_ = 0.0f;
+    if (!hasProgressBar_) return;
+    progress_ = 0.0f;
+    // The mini game was played: the machine opened again starts from empty, not from full.
+    miniGameProgressHolder()[machine_->machineID] = progress_;
+}
+
+void SlotControls::clearStoredMiniGameProgress() {
+    miniGameProgressHolder().clear();
 }
 
 void SlotControls::loadMiniGameProgress() {

@@ -142,7 +142,11 @@ class SlotControls final : public MachineControls {
     [[nodiscard]] std::string miniGameProgressText() const;
     // Times the win-coin effect was asked for (the screen plays it on every change).
     [[nodiscard]] int winCoinFxCount() const { return winCoinFx_; }
+    // The mini-game progress of each machine is kept for the run, so a machine left and opened
+    // again goes on from where it was.
     [[nodiscard]] static float storedMiniGameProgress(const std::string& machineID);
+    // A new run: every machine's progress back to empty.
+    static void clearStoredMiniGameProgress();
 
     // MachineControls
     [[nodiscard]] int LineBet() const override { return lineBet_; }

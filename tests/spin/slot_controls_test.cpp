@@ -63,6 +63,22 @@ TEST_F(SlotControlsTest, LineBetLadderClampsAtBothEndsWithoutNotifying) {
         << "nine lines are played from the start";
 }
 
+TEST_F(SlotControlsTest, MiniGameProgressIsKeptForTheMachineUntilItsBoxIsPlayed) {
+    SlotControls::clearStoredMiniGameProgress();
+    {
+        auto panel = openPanel();
+        panel->increaseProgressMiniGame(0.6f);
+    }
+    auto again = openPanel();
+    EXPECT_FLOAT_EQ(again->miniGameProgressValue(), 0.6f) << "the machine opened again goes on";
+    again->increaseProgressMiniGame(0.6f);
+    EXPECT_FLOAT_EQ(again->miniGameProgressValue(), 1.0f);
+    again->resetProgressMiniGame();
+    again.reset();
+    EXPECT_FLOAT_EQ(openPanel()->miniGameProgressValue(), 0.0f) << "a played box is not full again";
+    SlotControls::clearStoredMiniGameProgress();
+}
+
 TEST_F(SlotControlsTest, SelectedLinesStayWithinTheMachinesLines) {
     auto panel = openPanel();
     struct Case {

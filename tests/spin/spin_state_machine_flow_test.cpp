@@ -8,6 +8,7 @@
 #include "slot/recording_machine_view.hpp"
 #include "slot/spin_journal.hpp"
 #include "spin/playable_machine.hpp"
+#include "spin/slot_controls.hpp"
 
 namespace slots::testing {
 namespace {
@@ -16,6 +17,12 @@ namespace {
 // view, driven by taps on the two buttons.
 class SpinStateMachineFlow : public MachineFlowTest {
   protected:
+    void SetUp() override {
+        MachineFlowTest::SetUp();
+        // The test machines share one id, and a machine's mini-game progress is kept for the run:
+        // spins of earlier tests would fill it and bring its box into the middle of these flows.
+        SlotControls::clearStoredMiniGameProgress();
+    }
     void make(Machine machine, SlotControlsSettings settings = {}, bool openPanel = true) {
         settings.defAutoSpins = autoSpins;
         pm = std::make_unique<PlayableMachine>(std::move(machine), view, settings, SpinServices{},

@@ -103,7 +103,11 @@ void Scheduler::cancelAll(const Owner& owner) {
 
 void Scheduler::clear() {
     for (auto& task : tasks_) task->cancelled = true;
-    if (depth_ == 0) compact();
+    if (depth_ > 0) return;
+    compact();
+    // With nothing left to run, the clock starts again from zero: how the 1/60 s frames round
+    // against a delay then never depends on how long the scheduler ran before.
+    now_ = 0.0;
 }
 
 bool Scheduler::pending(TaskId id) const {

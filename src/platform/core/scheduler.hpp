@@ -58,6 +58,8 @@ class Scheduler {
     // True when the task was pending and is now cancelled.
     bool cancel(TaskId id);
     void cancelAll(const Owner& owner);
+    // Cancels every task; outside a running task the clock also goes back to zero (a fresh
+    // scheduler, as every test starts from).
     void clear();
 
     [[nodiscard]] bool pending(TaskId id) const;

@@ -33,6 +33,32 @@ TEST(Scheduler, DelayedCallRunsOnceWhenDue) {
     EXPECT_EQ(s.size(), 0u);
 }
 
+TEST(Scheduler, AfterAClearDelaysLandOnTheSameFramesAsOnAFreshScheduler) {
+    // The frame a delay lands on depends on how the 1/60 s steps round against it, so it must not
+    // depend on how long the scheduler ran before (each test of a run clears it).
+    const auto frameOfHalfSecond = [](Scheduler& s) {
+        Owner owner;
+        int frame = 0;
+        int fired = -1;
+        s.after(owner, 0.5, [&] { fired = frame; });
+        while (fired < 0 && frame < 60) {
+            ++frame;
+            s.advance(1.0 / 60.0);
+        }
+        return fired;
+    };
+    Scheduler fresh;
+    const int expected = frameOfHalfSecond(fresh);
+    Scheduler used;
+    Owner owner;
+    used.every(owner, 1.0, [] {});
+    for (int i = 0; i < 600; ++i) used.advance(1.0 / 60.0);
+    used.clear();
+    EXPECT_EQ(used.size(), 0u);
+    EXPECT_EQ(used.now(), 0.0);
+    EXPECT_EQ(frameOfHalfSecond(used), expected);
+}
+
 TEST(Scheduler, OneLongJumpRunsEverythingInDueOrderAtItsOwnTime) {
     Scheduler s;
     Owner owner;
