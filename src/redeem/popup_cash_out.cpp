@@ -1,6 +1,7 @@
 #include "redeem/popup_cash_out.hpp"
 
 #include <memory>
+#include <string>
 
 #include "platform/scene/button.hpp"
 #include "platform/scene/scroll_list.hpp"
@@ -52,6 +53,8 @@ void PopupCashOut::setupUI() {
     float y = 0;
     const float width = list_->size().x;
     auto place = [&](Node& row) {
+        // A row gone for good leaves no gap in the list.
+        if (!row.visible()) return;
         row.setPosition({width / 2, y + row.size().y / 2});
         y += row.size().y + kRowGap;
     };
@@ -71,6 +74,8 @@ void PopupCashOut::setupUI() {
     if (const auto* items = RdmApi::GetAllItems(name)) {
         for (std::size_t i = first; i < items->size(); ++i) {
             auto& row = content.emplaceChild<ILvCashOut>();
+            // Named by its item, so a scripted run can reach any row.
+            row.setName("item_cash_out" + std::to_string(i));
             row.onRedeemTapped = [this] { removeCashOutHint(); };
             row.setData((*items)[i], currency_, static_cast<int>(i));
             place(row);

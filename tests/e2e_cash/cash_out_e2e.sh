@@ -1,23 +1,26 @@
 # A player cashes out an Amazon gift card in the real game against the real local reward server: the
 # machine's gift boxes pay cash up to the first Amazon item, the player enters an account and submits
 # the cash-out, which the server records; the stand-in's rewarded ads (the machine's add-wild booster)
-# move the order through delivery and pre-order, and the player requests it. The server's database
-# must then hold the cash-out. Every phase is saved into the work directory.
+# move the order through delivery and pre-order, and the player requests it. A second card is
+# submitted and left in delivery. The next day the game starts again: the second card fell back to
+# redeemable, the first still shows its congratulation; sixteen days on the congratulation is gone.
+# The server's database must hold both cash-outs. Every phase is saved into the work directory.
 #   bash cash_out_e2e.sh SLOTS_BINARY PNG_CHECK WORK_DIR REDEEM_DEVSERVER
 SOURCE="$(cd "$(dirname "$0")/../.." && pwd)"
 source "$SOURCE/tests/e2e/e2e_lib.sh"
 SERVER_BIN="$4"
 
-# The game's own reward configuration with a small first Amazon item (5 dollars, 3 ads to deliver)
-# and gift boxes that pay straight away, so the whole order fits a short run.
+# The game's own reward configuration with two small Amazon items (5 dollars, 3 ads to deliver) and
+# gift boxes that pay straight away, so the whole order fits a short run.
 python3 - "$SOURCE/assets/redeem/config.json" reward_config.json <<'PY'
 import json, sys
 doc = json.load(open(sys.argv[1]))
 for currency in doc["data"]["mulit_currency"]:
     name = currency["currency"]
     if name == "Amazon":
-        currency["item_configs"][0] = {"item_name": "Amazon 5", "value": "5", "item_conditions": [
-            {"name": "show_ad_number", "param": "3", "op": "ge"}]}
+        for index, item_name in ((0, "Amazon 5"), (1, "Amazon 5 again")):
+            currency["item_configs"][index] = {"item_name": item_name, "value": "5", "item_conditions": [
+                {"name": "show_ad_number", "param": "3", "op": "ge"}]}
     event = {"PayPal": "CountPP", "Amazon": "CountAM"}.get(name)
     if event:
         rules = [r for r in currency["pop_rules"] if r["event"] != event]
@@ -46,7 +49,30 @@ machine=machine_screen/machine
 popups=CanvasGlobal/popups
 card=$popups/PopupCardReward/root/window
 list=$popups/PopupCashOut/root/window
-row=$list/list/content/item_cash_out
+row=$list/list/content/item_cash_out0
+row1=$list/list/content/item_cash_out1
+
+# play_at CLOCK NAME: as play, with the wall clock starting at CLOCK (local date-time).
+play_at() {
+  local clock="$1" name="$2"
+  cat >"$name.script"
+  echo "--- $name"
+  "$SLOTS" --headless --virtual-time --seed 7 --data-dir "$WORK/data" --clock "$clock" --script "$name.script"
+}
+
+# Types ACCOUNT into both fields of the open account entry and sends it.
+enter_account() {
+  local entry=$popups/PopupInputEmail/root/window
+  echo "waitfor $entry/input_email 5"
+  echo "wait 0.8"
+  echo "tap $entry/input_email"
+  echo "type $1"
+  echo "tap $entry/input_confirm_email"
+  echo "type $1"
+  echo "wait 0.2"
+  if [ -n "${2:-}" ]; then echo "screenshot $2"; fi
+  echo "tap $entry/button_go"
+}
 
 # One rewarded ad watched on the machine: the add-wild booster, then its popup's collect button.
 watch_ads() {
@@ -65,8 +91,16 @@ waitfor $lobby/top_bar/currency_rdm/positive/am 20
 waitfor $lobby/tutorial_area/TutorialLobbyRdm/content/step_0/skip 5
 tap $lobby/tutorial_area/TutorialLobbyRdm/content/step_0/skip
 waitfor $machine/cash_rdm/positive/am 10
-waitfor scene/TutorialIngame/content/step_0/skip 5
-tap scene/TutorialIngame/content/step_0/skip
+# The first visit of a machine may show its four-step guide: taps on the title, which does nothing
+# by itself, step through it.
+wait 1
+tap 960 52
+wait 0.8
+tap 960 52
+wait 0.8
+tap 960 52
+wait 0.8
+tap 960 52
 wait 1
 screenshot 01_machine_cash.png
 waitfor $machine/gift_box_slot/gift_box_pp 5
@@ -89,15 +123,9 @@ waitfor $row/status_redeem/button_redeem 5
 wait 1
 screenshot 04_cash_out_redeemable.png
 tap $row/status_redeem/button_redeem
-waitfor $popups/PopupInputEmail/root/window/input_email 5
-wait 0.8
-tap $popups/PopupInputEmail/root/window/input_email
-type gift.card@example.com
-tap $popups/PopupInputEmail/root/window/input_confirm_email
-type gift.card@example.com
-wait 0.2
-screenshot 05_account.png
-tap $popups/PopupInputEmail/root/window/button_go
+EOF_SCRIPT
+  enter_account gift.card@example.com 05_account.png
+  cat <<EOF_SCRIPT
 waitfor $row/status_delivery 10
 wait 2
 expect $machine/cash_rdm/positive/am/value \$0.00
@@ -129,18 +157,65 @@ tap $popups/PopupOrderRequest/root/window/button_request
 waitfor $row/status_congrats 5
 wait 1
 screenshot 09_congratulation.png
+tap $list/button_close
+wait 1
+waitfor $machine/gift_box_slot/gift_box_am 120
+tap $machine/gift_box_slot/gift_box_am
+waitfor $card/button_collect 5
+wait 1.6
+tap $card/button_collect
+wait 2.5
+tap $machine/cash_rdm/positive/am/button_cash_out
+waitfor $row1/status_redeem/button_redeem 5
+wait 1
+tap $row1/status_redeem/button_redeem
+EOF_SCRIPT
+  enter_account second.card@example.com
+  cat <<EOF_SCRIPT
+waitfor $row1/status_delivery 10
+wait 2
+screenshot 10_second_delivery.png
 quit
 EOF_SCRIPT
-} | play cash_out
+} | play_at 2026-12-20T10:00:00 cash_out
+
+# The next day, past the second card's day of delivery.
+play_at 2026-12-21T11:00:00 next_day <<EOF_SCRIPT
+waitfor $lobby/top_bar/currency_rdm/positive/am 20
+wait 1
+tap $lobby/top_bar/currency_rdm/positive/am/button_cash_out
+waitfor $row1/status_redeem/button_redeem 5
+waitfor $row/status_congrats 1
+wait 1
+screenshot 11_second_fell_back.png
+quit
+EOF_SCRIPT
+
+# Sixteen days after the order was requested its congratulation has gone; the second card waits.
+play_at 2027-01-05T11:00:00 congratulation_gone <<EOF_SCRIPT
+waitfor $lobby/top_bar/currency_rdm/positive/am 20
+wait 1
+tap $lobby/top_bar/currency_rdm/positive/am/button_cash_out
+waitfor $row1/status_redeem/button_redeem 5
+wait 1
+screenshot 12_congratulation_gone.png
+quit
+EOF_SCRIPT
 
 check notblank 01_machine_cash.png 02_card_paypal.png 03_amazon_collected.png 04_cash_out_redeemable.png \
-  05_account.png 06_delivery.png 07_pre_order.png 08_order_request.png 09_congratulation.png
+  05_account.png 06_delivery.png 07_pre_order.png 08_order_request.png 09_congratulation.png \
+  10_second_delivery.png 11_second_fell_back.png 12_congratulation_gone.png
 check differ 01_machine_cash.png 02_card_paypal.png
 check differ 06_delivery.png 07_pre_order.png
 check differ 08_order_request.png 09_congratulation.png
+check differ 10_second_delivery.png 11_second_fell_back.png
+check differ 11_second_fell_back.png 12_congratulation_gone.png
 
-# The server recorded exactly this cash-out.
-recorded=$(sqlite3 -separator ' ' cashouts.db "SELECT currency, item_name, item_value, account FROM cashouts")
+# The server recorded exactly these cash-outs.
+recorded=$(sqlite3 -separator ' ' cashouts.db \
+  "SELECT currency, item_name, item_value, account FROM cashouts ORDER BY created_at, rowid")
 echo "recorded: $recorded"
-[ "$recorded" = "Amazon Amazon 5 5.0 gift.card@example.com" ] || { echo "unexpected cash-out records"; exit 1; }
+expected="Amazon Amazon 5 5.0 gift.card@example.com
+Amazon Amazon 5 again 5.0 second.card@example.com"
+[ "$recorded" = "$expected" ] || { echo "unexpected cash-out records"; exit 1; }
 echo "cash-out played"

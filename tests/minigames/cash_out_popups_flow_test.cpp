@@ -167,6 +167,18 @@ TEST_F(CashOutPopupsFlow, PayPalListHasNoRowForTheFirstItemAndLeadsWithTheWholeB
     EXPECT_FLOAT_EQ(first->progress(), 0.02f);
 }
 
+TEST_F(CashOutPopupsFlow, RowGoneForGoodLeavesNoGap) {
+    showPopupCashOutPP();
+    const float top = rows().at(0)->position().y;
+    CashOutHelper::set24hStatus(Rdm24hStatus::Successful);
+    CashOutHelper::setDateStartSuccessful24h(CashOutHelper::now());
+    clock->advance(15 * 24h + 1s);
+    showPopupCashOutPP();
+    ASSERT_EQ(rows().size(), 2u);
+    EXPECT_FALSE(rows()[0]->visible()) << "the congratulation is over";
+    EXPECT_FLOAT_EQ(rows()[1]->position().y, top) << "the item's row moves up into its place";
+}
+
 TEST_F(CashOutPopupsFlow, WholeBalanceCashOutFromTheWaitToSuccess) {
     RdmApi::AddCashWithType(CoinRuleType::Fixed, 42, "PayPal");
     CurrencyUIDirectorPP widget;

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "../minigames/cash_test_env.hpp"
+#include "minigames/box_reward.hpp"
 #include "minigames/cash_features_install.hpp"
 #include "platform/core/random.hpp"
 #include "platform/scene/item_node.hpp"
@@ -125,6 +126,32 @@ TEST_F(MachineCashFlow, GiftBoxesTakeTurnsAndATapPaysItsCurrencyOnce) {
     tap(*screen.cashPieces()->giftBox(Currency::PayPal));
     ASSERT_NE(card(), nullptr);
     EXPECT_FLOAT_EQ(RdmApi::GetCash("PayPal"), 1);
+}
+
+TEST_F(MachineCashFlow, WithCashOffTheGiftBoxPaysCoinsAndTheBankIsThePlainOne) {
+    RdmHelper::resetForTests();
+    MachineScreen& screen = open();
+    EXPECT_FALSE(screen.cashPieces()->cashBalances()->positive()->visibleInTree());
+    IngameGiftBoxDirector& box = *screen.cashPieces()->giftBox(Currency::PayPal);
+    EXPECT_TRUE(box.nodeIconRdmNonRdm().negative()->visible()) << "the coin look";
+    const auto before = CoinHelper::coins();
+    tap(box);
+    auto* prize = dynamic_cast<PopupBoxReward*>(canvas->cached(PopupRewardCoin::kTypeName));
+    ASSERT_NE(prize, nullptr);
+    EXPECT_EQ(card(), nullptr);
+    const int coins = prize->value();
+    EXPECT_GE(coins, IngameGiftBoxDirector::kMinCoins);
+    EXPECT_LE(coins, IngameGiftBoxDirector::kMaxCoins);
+    run(4);
+    EXPECT_EQ(CoinHelper::coins(), before + coins);
+    EXPECT_TRUE(boxShown(screen, Currency::Amazon)) << "the prize closed, the other box follows";
+
+    // The coin reward popup still covers the screen; the bank is pressed as its tap would.
+    screen.controller()->piggyBankStockedTimes = 5;
+    screen.controller()->onClickPiggyBank();
+    PopupBreakPiggyBank* bank = piggyPopup();
+    ASSERT_NE(bank, nullptr);
+    EXPECT_EQ(dynamic_cast<PopupBreakPiggyBankRdm*>(bank), nullptr);
 }
 
 TEST_F(MachineCashFlow, PiggyBankNeedsFiveStockedWinsAndBreaksOnceForItsCashAndCoins) {
