@@ -57,19 +57,23 @@ bool PopupWheelBonus::bind(TemplateBinder& binder) {
     });
 
     // Sector i sits i sectors anticlockwise of the pointer, so turning the wheel by 30 * i degrees
-    // brings it under the pointer.
-    constexpr float radius = 250;
+    // brings it under the pointer. Each prize reads along its sector's radius, from the hub out, so
+    // the long amounts of neighbouring sectors never run into each other.
+    constexpr float radius = 190;
     for (int i = 0; i < BonusWheel::NUM_ITEMS; ++i) {
         const float degrees = -BonusWheel::anglePerItem * static_cast<float>(i);
         const float rad = degrees * std::numbers::pi_v<float> / 180.0f;
         LuckyWheelItem item;
         auto& sector = wheel_->emplaceChild<Node>("item" + std::to_string(i));
         sector.setPosition({radius * std::sin(rad), -radius * std::cos(rad)});
-        sector.setRotation(degrees);
-        sector.setSize({120, 60});
+        sector.setRotation(degrees - 90.0f);
+        sector.setSize({170, 60});
         item.root = &sector;
+        // A dark plate under the amount keeps it legible on the light sectors as on the dark ones.
+        sector.emplaceChild<Panel>("plate", Fill{Color{20, 10, 40, 150}, std::nullopt, 18, 0, {}})
+            .setSize({164, 40});
         item.text = &sector.emplaceChild<Text>("text", "", TextStyle{28, Color::rgb(0xFFFFFF), true});
-        item.text->setSize({150, 40});
+        item.text->setSize({170, 40});
         item.iconPP = &sector.emplaceChild<Panel>(
             "icon_pp", Fill{Color::rgb(0x4FC3F7), Color::rgb(0x0277BD), 25, 3, Color::rgb(0xFFFFFF)});
         item.iconPP->setSize({50, 50});
