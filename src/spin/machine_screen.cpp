@@ -88,6 +88,8 @@ Theme themeOf(const std::string& machineID) {
         return {Color::rgb(0xB71C1C), Color::rgb(0x3E0A0A), Color::rgb(0xFFD54F), "Chinese Festival"};
     if (machineID == MACHINE_ID_OLYMPIC)
         return {Color::rgb(0x1565C0), Color::rgb(0x061A3A), Color::rgb(0xFFFFFF), "Olympic Glory"};
+    if (machineID == "lucky_spin")
+        return {Color::rgb(0x2FA35A), Color::rgb(0x0F4D2B), Color::rgb(0xFFC93C), "Lucky Spin"};
     return {Color::rgb(0x4A148C), Color::rgb(0x12042A), Color::rgb(0xB388FF), "Mysterious Night"};
 }
 
@@ -288,6 +290,9 @@ bool MachineScreen::build(const Machine& machine) {
     for (const Reel& r : machine.reels) grid_.rows = std::max(grid_.rows, r.windowSize);
     grid_.cell = {std::min(236.0f, 1180.0f / static_cast<float>(std::max(1, grid_.reels))),
                   std::min(196.0f, 588.0f / static_cast<float>(std::max(1, grid_.rows)))};
+    // The frame hugs the reels: three reels get a narrower frame than five.
+    frame->setSize(grid_.size() + Vec2{40, 40});
+    if (Node* picture = frame->child("picture")) picture->setSize(grid_.size() + Vec2{96, 96});
 
     auto& window = emplaceChild<Node>("reels");
     window.setAnchor({0.5f, 0.5f});
