@@ -92,14 +92,16 @@ waitfor $lobby/tutorial_area/TutorialLobbyRdm/content/step_0/skip 5
 tap $lobby/tutorial_area/TutorialLobbyRdm/content/step_0/skip
 waitfor $machine/cash_rdm/positive/am 10
 # The first visit of a machine may show its four-step guide: taps on the title, which does nothing
-# by itself, step through it.
+# by itself, step through it (one more than it needs, in case the first comes too early for it).
+wait 2
+tap 960 52
 wait 1
 tap 960 52
-wait 0.8
+wait 1
 tap 960 52
-wait 0.8
+wait 1
 tap 960 52
-wait 0.8
+wait 1
 tap 960 52
 wait 1
 screenshot 01_machine_cash.png
