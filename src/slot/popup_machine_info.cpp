@@ -246,7 +246,9 @@ void PopupMachineInfo::buildFeatures(Node& page) {
         const float y = -kPageSize.y / 2 + (static_cast<float>(i) + 0.5f) * step;
         addText(page, "feature_title", "<b>" + feature.title + "</b>", {-kPageSize.x / 2 + 170, y}, {320, step}, 32,
                 kGold, TextAlign::Left);
-        addText(page, "feature_body", feature.body, {170, y}, {kPageSize.x - 360, step}, 26, kWhite, TextAlign::Left);
+        // The longer rules run over several lines inside their row.
+        addText(page, "feature_body", feature.body, {170, y}, {kPageSize.x - 360, step}, 26, kWhite, TextAlign::Left)
+            .setWrap(true);
     }
 }
 
