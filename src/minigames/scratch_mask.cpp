@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace slots {
 
@@ -93,8 +94,15 @@ void ScratchMask::onDragEnd(const PointerEvent& event) {
 
 void ScratchMask::draw(Renderer& renderer, const DrawState& state) const {
     const Rect bounds = localBounds();
-    // Runs of covered cells in a row are drawn as one rectangle.
+    // Runs of covered cells in a row are drawn as one rectangle. The foil shades from a bright
+    // silver at the top to a darker one at the foot, so it reads as metal rather than a flat box.
+    const auto mix = [](std::uint8_t a, std::uint8_t b, float t) {
+        return static_cast<std::uint8_t>(std::lround(static_cast<float>(a) + (static_cast<float>(b) - a) * t));
+    };
     for (int row = 0; row < rows_; ++row) {
+        const float t = rows_ > 1 ? static_cast<float>(row) / static_cast<float>(rows_ - 1) : 0.0f;
+        Fill fill = cover_;
+        fill.color = {mix(0xE4, 0x8C, t), mix(0xE8, 0x94, t), mix(0xEE, 0x9E, t), cover_.color.a};
         int col = 0;
         while (col < cols_) {
             const bool covered = !cleared_[static_cast<std::size_t>(row * cols_ + col)] &&
@@ -112,7 +120,7 @@ void ScratchMask::draw(Renderer& renderer, const DrawState& state) const {
             const float y = bounds.y + static_cast<float>(row) * kCellSize;
             const float w = std::min(static_cast<float>(end - col) * kCellSize, bounds.x + bounds.w - x);
             const float h = std::min(kCellSize, bounds.y + bounds.h - y);
-            renderer.drawRect(state.transform, Rect{x, y, w, h}, cover_, state.opacity);
+            renderer.drawRect(state.transform, Rect{x, y, w, h}, fill, state.opacity);
             col = end;
         }
     }
