@@ -83,6 +83,11 @@ ScriptStep parseLine(std::string_view line, int number_) {
             step.kind = ScriptStep::Kind::TapPath;
             step.path = std::string(args[0]);
         }
+    } else if (verb == "tapif") {
+        need(1, 2, "a node path and optional timeout seconds");
+        step.kind = ScriptStep::Kind::TapIf;
+        step.path = std::string(args[0]);
+        step.seconds = args.size() == 2 ? seconds(1) : 0.0;
     } else if (verb == "longpress") {
         need(1, 2, "a node path and optional seconds");
         step.kind = ScriptStep::Kind::LongPress;
@@ -128,6 +133,12 @@ ScriptStep parseLine(std::string_view line, int number_) {
         step.kind = ScriptStep::Kind::Screenshot;
         step.path = restText(rest);
         if (!step.path.ends_with(".png")) throw LineError{"screenshot: the file name must end in .png"};
+    } else if (verb == "shotif") {
+        need(2, 2, "a node path and a file name");
+        step.kind = ScriptStep::Kind::ShotIf;
+        step.path = std::string(args[0]);
+        step.text = std::string(args[1]);
+        if (!step.text.ends_with(".png")) throw LineError{"shotif: the file name must end in .png"};
     } else if (verb == "quit") {
         need(0, 0, "nothing");
         step.kind = ScriptStep::Kind::Quit;

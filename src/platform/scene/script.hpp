@@ -11,6 +11,7 @@ namespace slots {
 
 // One step of a scripted run. The script format is one step a line, "#" starts a comment:
 //   tap PATH | tap X Y          longpress PATH [SECONDS]      drag X1 Y1 X2 Y2 [SECONDS]
+//   tapif PATH [TIMEOUT]        shotif PATH FILE.png
 //   key escape|enter|backspace|tab|space|left|right|home|end|delete
 //   type TEXT                   wait SECONDS                  waitfor PATH [TIMEOUT]
 //   expect PATH TEXT            screenshot FILE.png           quit
@@ -18,6 +19,7 @@ struct ScriptStep {
     enum class Kind {
         TapPath,
         TapPoint,
+        TapIf,
         LongPress,
         Drag,
         Key,
@@ -26,6 +28,7 @@ struct ScriptStep {
         WaitFor,
         Expect,
         Screenshot,
+        ShotIf,
         Quit
     };
     Kind kind = Kind::Quit;

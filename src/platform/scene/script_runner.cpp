@@ -71,6 +71,22 @@ bool ScriptRunner::runStep(const ScriptStep& step, double dt) {
         return node != nullptr && node->visibleInTree() ? node : nullptr;
     };
     switch (step.kind) {
+        case K::TapIf:
+            // A popup that shows only sometimes: tapped when it shows up free to tap within the
+            // timeout, passed by otherwise.
+            if (phase_ == 0) {
+                Node* node = visibleNode(step.path);
+                if (node == nullptr || !related(stage_.hitTest(node->worldCenter()), node)) {
+                    elapsed_ += dt;
+                    return elapsed_ >= step.seconds;
+                }
+                to_ = node->worldCenter();
+                stage_.pointerDown(to_);
+                phase_ = 1;
+                return false;
+            }
+            stage_.pointerUp(to_);
+            return true;
         case K::TapPath:
         case K::TapPoint:
         case K::LongPress: {
@@ -164,6 +180,15 @@ bool ScriptRunner::runStep(const ScriptStep& step, double dt) {
             const std::string error = screenshot_ ? screenshot_(step.path) : "screenshots are not available";
             if (!error.empty()) {
                 fail(step, "screenshot " + step.path + ": " + error);
+                return false;
+            }
+            return true;
+        }
+        case K::ShotIf: {
+            if (visibleNode(step.path) == nullptr) return true;
+            const std::string error = screenshot_ ? screenshot_(step.text) : "screenshots are not available";
+            if (!error.empty()) {
+                fail(step, "shotif " + step.text + ": " + error);
                 return false;
             }
             return true;

@@ -31,7 +31,9 @@ class ScriptRunner {
     [[nodiscard]] std::size_t currentStep() const { return index_; }
     // The next update saves a screenshot, so the frame before it must be drawn.
     [[nodiscard]] bool screenshotDue() const {
-        return !finished_ && index_ < steps_.size() && steps_[index_].kind == ScriptStep::Kind::Screenshot;
+        if (finished_ || index_ >= steps_.size()) return false;
+        const ScriptStep::Kind kind = steps_[index_].kind;
+        return kind == ScriptStep::Kind::Screenshot || kind == ScriptStep::Kind::ShotIf;
     }
 
     static constexpr double kDefaultWaitForTimeout = 10;

@@ -69,6 +69,10 @@ TEST(ScriptParse, ErrorsNameTheLine) {
         {"expect title", "line 1: expect takes a node path and a text"},
         {"screenshot shot.jpg", "line 1: screenshot: the file name must end in .png"},
         {"quit now", "line 1: quit takes nothing"},
+        {"tapif", "line 1: tapif takes a node path and optional timeout seconds"},
+        {"tapif popup/ok soon", "line 1: tapif: seconds \"soon\" is not a number"},
+        {"shotif popup/ok", "line 1: shotif takes a node path and a file name"},
+        {"shotif popup/ok shot.bmp", "line 1: shotif: the file name must end in .png"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
@@ -175,6 +179,49 @@ TEST_F(ScriptRunnerTest, ATapWaitsForACoverToGoAndFailsWhenItStays) {
     run("tap lobby/open");
     EXPECT_EQ(runner->failure(), "line 1: tap lobby/open: covered by root/overlay/fade");
     EXPECT_EQ(ticks, 0);
+}
+
+TEST_F(ScriptRunnerTest, TapIfTapsWhatShowsInTimeAndPassesByTheRest) {
+    auto& ok = popup->emplaceChild<Button>("ok");
+    ok.setPosition({960, 500});
+    ok.setSize({200, 80});
+    int taps = 0;
+    ok.setOnClick([&] { ++taps; });
+    struct Case {
+        const char* script;
+        int taps;
+    };
+    const Case cases[] = {
+        {"tapif popup/ok\ntapif popup/ok 0.3", 0},               // never shows in time
+        {"tap lobby/open\ntapif popup/ok 1\ntapif popup/ok", 2},  // shows after 0.5 s, then stays
+        {"tapif nowhere/at/all 0.1\ntapif lobby/open", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        popup->setVisible(false);
+        taps = 0;
+        run(c.script);
+        EXPECT_TRUE(runner->finished());
+        EXPECT_FALSE(runner->failed()) << runner->failure();
+        EXPECT_EQ(taps, c.taps);
+    }
+
+    // Covered by a layer that stays: passed by, not tapped through.
+    popup->setVisible(true);
+    auto& cover = stage.overlayLayer().emplaceChild<Node>("fade");
+    cover.setModal(true);
+    taps = 0;
+    run("tapif popup/ok 0.5");
+    EXPECT_FALSE(runner->failed()) << runner->failure();
+    EXPECT_EQ(taps, 0);
+}
+
+TEST_F(ScriptRunnerTest, ShotIfSavesOnlyWhileItsNodeShows) {
+    run("shotif popup/title before.png\ntap lobby/open\nwaitfor popup/title 2\nshotif popup/title after.png");
+    EXPECT_FALSE(runner->failed()) << runner->failure();
+    EXPECT_EQ(shots, std::vector<std::string>{"after.png"});
+    run("shotif popup/title fail.png");
+    EXPECT_EQ(runner->failure(), "line 1: shotif fail.png: disk full");
 }
 
 TEST_F(ScriptRunnerTest, WaitsCountGameTime) {
