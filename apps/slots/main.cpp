@@ -43,6 +43,7 @@
 #include "slot/spin_services.hpp"
 #include "spin/lobby_controller.hpp"
 #include "spin/mini_slot_controller.hpp"
+#include "spin/tutorial_services.hpp"
 
 namespace {
 
@@ -166,6 +167,7 @@ int run(const Options& options, slots::PerfReport& perf) {
         SpinServices services;
         fillCashServices(services);
         fillMiniGameServices(services);
+        fillTutorialServices(services);
         return services;
     });
     // The ad SDK stand-in comes first: the start-up object asks it for the install attribution.
