@@ -6,72 +6,28 @@
 # redeemable, the first still shows its congratulation; sixteen days on the congratulation is gone.
 # The server's database must hold both cash-outs. Every phase is saved into the work directory.
 #   bash cash_out_e2e.sh SLOTS_BINARY PNG_CHECK WORK_DIR REDEEM_DEVSERVER
-SOURCE="$(cd "$(dirname "$0")/../.." && pwd)"
-source "$SOURCE/tests/e2e/e2e_lib.sh"
-SERVER_BIN="$4"
+source "$(dirname "$0")/cash_lib.sh"
 
-# The game's own reward configuration with two small Amazon items (5 dollars, 3 ads to deliver) and
-# gift boxes that pay straight away, so the whole order fits a short run.
-python3 - "$SOURCE/assets/redeem/config.json" reward_config.json <<'PY'
-import json, sys
-doc = json.load(open(sys.argv[1]))
-for currency in doc["data"]["mulit_currency"]:
-    name = currency["currency"]
-    if name == "Amazon":
-        for index, item_name in ((0, "Amazon 5"), (1, "Amazon 5 again")):
-            currency["item_configs"][index] = {"item_name": item_name, "value": "5", "item_conditions": [
-                {"name": "show_ad_number", "param": "3", "op": "ge"}]}
-    event = {"PayPal": "CountPP", "Amazon": "CountAM"}.get(name)
-    if event:
-        rules = [r for r in currency["pop_rules"] if r["event"] != event]
-        rules.append({"name": "event_with_rate", "pick_condition": "direct", "param": "100", "event": event,
-                      "coin_rule_name": "fixed_coin", "coin_num": "5" if name == "Amazon" else "1"})
-        currency["pop_rules"] = rules
-json.dump(doc, open(sys.argv[2], "w"), indent=1)
+# Two small Amazon items (5 dollars, 3 ads to deliver) and gift boxes that pay straight away, so the
+# whole order fits a short run.
+make_config <<'PY'
+for index, item_name in ((0, "Amazon 5"), (1, "Amazon 5 again")):
+    currency("Amazon")["item_configs"][index] = {"item_name": item_name, "value": "5", "item_conditions": [
+        {"name": "show_ad_number", "param": "3", "op": "ge"}]}
+pay_straight_away("PayPal", "CountPP", "1")
+pay_straight_away("Amazon", "CountAM", "5")
 PY
+start_reward_server
 
-"$SERVER_BIN" --port 0 --quiet --db "$WORK/cashouts.db" --config reward_config.json \
-  --settings "$SOURCE/assets/settings.json" >server.out 2>&1 &
-SERVER=$!
-trap 'kill $SERVER 2>/dev/null || true' EXIT
-for _ in $(seq 100); do
-  grep -q "listening on" server.out && break
-  sleep 0.1
-done
-PORT=$(sed -n 's/^listening on 127.0.0.1:\([0-9]*\).*/\1/p' server.out)
-[ -n "$PORT" ] || { echo "the reward server did not start"; cat server.out; exit 1; }
-
-export SLOTS_REDEEM_BASE_URL="http://127.0.0.1:$PORT"
-export SLOTS_ADS_FILL=always SLOTS_ADS_AUTO_CLOSE=1 SLOTS_ADS_LOAD_SECONDS=0.5
-
-lobby=lobby_scene/lobby
-machine=machine_screen/machine
-popups=CanvasGlobal/popups
-card=$popups/PopupCardReward/root/window
 list=$popups/PopupCashOut/root/window
 row=$list/list/content/item_cash_out0
 row1=$list/list/content/item_cash_out1
 
-# play_at CLOCK NAME: as play, with the wall clock starting at CLOCK (local date-time).
-play_at() {
-  local clock="$1" name="$2"
-  cat >"$name.script"
-  echo "--- $name"
-  "$SLOTS" --headless --virtual-time --seed 7 --data-dir "$WORK/data" --clock "$clock" --script "$name.script"
-}
-
-# Types ACCOUNT into both fields of the open account entry and sends it.
+# Script steps: ACCOUNT typed into the Amazon account entry and sent (SHOT: a screenshot before).
 enter_account() {
-  local entry=$popups/PopupInputEmail/root/window
-  echo "waitfor $entry/input_email 5"
-  echo "wait 0.8"
-  echo "tap $entry/input_email"
-  echo "type $1"
-  echo "tap $entry/input_confirm_email"
-  echo "type $1"
-  echo "wait 0.2"
+  type_account $popups/PopupInputEmail/root/window "$1"
   if [ -n "${2:-}" ]; then echo "screenshot $2"; fi
-  echo "tap $entry/button_go"
+  echo "tap $popups/PopupInputEmail/root/window/button_go"
 }
 
 # One rewarded ad watched on the machine: the add-wild booster, then its popup's collect button.
@@ -86,38 +42,11 @@ watch_ads() {
 }
 
 {
+  first_machine_visit
+  echo "screenshot 01_machine_cash.png"
+  collect_gift_box gift_box_pp 5 02_card_paypal.png
+  collect_gift_box gift_box_am
   cat <<EOF_SCRIPT
-waitfor $lobby/top_bar/currency_rdm/positive/am 20
-waitfor $lobby/tutorial_area/TutorialLobbyRdm/content/step_0/skip 5
-tap $lobby/tutorial_area/TutorialLobbyRdm/content/step_0/skip
-waitfor $machine/cash_rdm/positive/am 10
-# The first visit of a machine may show its four-step guide: taps on the title, which does nothing
-# by itself, step through it (one more than it needs, in case the first comes too early for it).
-wait 2
-tap 960 52
-wait 1
-tap 960 52
-wait 1
-tap 960 52
-wait 1
-tap 960 52
-wait 1
-tap 960 52
-wait 1
-screenshot 01_machine_cash.png
-waitfor $machine/gift_box_slot/gift_box_pp 5
-tap $machine/gift_box_slot/gift_box_pp
-waitfor $card/button_collect 5
-wait 1.6
-screenshot 02_card_paypal.png
-tap $card/button_collect
-wait 2.5
-waitfor $machine/gift_box_slot/gift_box_am 5
-tap $machine/gift_box_slot/gift_box_am
-waitfor $card/button_collect 5
-wait 1.6
-tap $card/button_collect
-wait 2.5
 expect $machine/cash_rdm/positive/am/value \$5.00
 screenshot 03_amazon_collected.png
 tap $machine/cash_rdm/positive/am/button_cash_out
@@ -161,12 +90,9 @@ wait 1
 screenshot 09_congratulation.png
 tap $list/button_close
 wait 1
-waitfor $machine/gift_box_slot/gift_box_am 120
-tap $machine/gift_box_slot/gift_box_am
-waitfor $card/button_collect 5
-wait 1.6
-tap $card/button_collect
-wait 2.5
+EOF_SCRIPT
+  collect_gift_box gift_box_am 120
+  cat <<EOF_SCRIPT
 tap $machine/cash_rdm/positive/am/button_cash_out
 waitfor $row1/status_redeem/button_redeem 5
 wait 1
