@@ -1,0 +1,91 @@
+# The phone prize in the real game against the real local reward server: the lobby's phone button
+# opens the program, a day's sign-in (a stand-in rewarded ad) pays the pieces it needs, the player
+# enters a shipping address (the second address line left empty) and sees it again afterwards. The
+# address is kept on the device only: the server records nothing and no log or analytics line holds
+# it. Every step is saved into the work directory.
+#   bash phone_prize_e2e.sh SLOTS_BINARY PNG_CHECK WORK_DIR REDEEM_DEVSERVER
+source "$(dirname "$0")/cash_lib.sh"
+
+# A phone that takes 2 pieces: the first sign-in day pays them.
+make_config <<'PY'
+currency("iPhone13")["item_configs"][0]["value"] = "2"
+pay_straight_away("iPhone13", "iP1", "2")
+PY
+start_reward_server
+
+program=$popups/PopupRedeemIphone/root/window
+address=$popups/PopupInputAddressIphone/root/window
+view=$popups/PopupCongratIphone/root/window
+
+# Script steps: TEXT typed into the address field FIELD.
+fill() {
+  echo "tap $address/$1"
+  echo "type $2"
+}
+
+{
+  first_machine_visit
+  cat <<EOF_SCRIPT
+tap $machine/top_bar/back
+waitfor $lobby/bottom_bar/iphone 10
+wait 1
+tap $lobby/bottom_bar/iphone
+waitfor $program/sections/section_sign_in/node_sign/positive 5
+wait 1
+expect $program/progress 0/2
+screenshot 01_program.png
+tap $program/sections/section_sign_in/node_sign/positive
+waitfor $card/button_collect 30
+wait 1.6
+screenshot 02_pieces_card.png
+tap $card/button_collect
+wait 2
+expect $program/progress 2/2
+expect $program/pieces/value 2.0
+waitfor $program/redeem/positive 2
+screenshot 03_enough_pieces.png
+tap $program/redeem/positive
+waitfor $address/iadd_name 5
+wait 0.8
+tap $address/button_save
+wait 0.5
+expect CanvasGlobal/toast/textMessage You have to fill up to all fields
+EOF_SCRIPT
+  fill iadd_name "Robin Quill"
+  fill iadd_phone "+1 555 0100"
+  fill iadd_email "robin@example.com"
+  fill iadd_address1 "12 Orchard Lane"
+  fill iadd_city "Springfield"
+  fill iadd_state "Oregon"
+  fill iadd_country "United States"
+  fill iadd_postal_code "97477"
+  cat <<EOF_SCRIPT
+wait 1.6
+screenshot 04_address.png
+tap $address/button_save
+waitfor $program/redeemed/positive 5
+wait 1
+screenshot 05_redeemed.png
+tap $program/redeemed/positive
+waitfor $view/iadd_name 5
+wait 1
+expect $view/iadd_name Robin Quill
+expect $view/iadd_address1 12 Orchard Lane
+expect $view/iadd_postal_code 97477
+screenshot 06_address_view.png
+quit
+EOF_SCRIPT
+} | play_at 2026-12-20T10:00:00 phone_prize
+
+check notblank 01_program.png 02_pieces_card.png 03_enough_pieces.png 04_address.png 05_redeemed.png \
+  06_address_view.png
+check differ 01_program.png 03_enough_pieces.png
+check differ 04_address.png 05_redeemed.png
+
+recorded=$(sqlite3 cashouts.db "SELECT count(*) FROM cashouts")
+[ "$recorded" = 0 ] || { echo "the address went to the server"; exit 1; }
+for file in data/debug.log data/analytics.jsonl; do
+  [ -f "$file" ] || continue
+  if grep -q "Orchard Lane\|Robin Quill\|97477" "$file"; then echo "the address is in $file"; exit 1; fi
+done
+echo "phone prize played"
