@@ -143,6 +143,11 @@ MiniSlotController::MiniSlotController(MiniSlotHooks hooks) : Node("lucky_spin_s
     }
     if (!binder.ok()) return;
 
+    // The visit's rewards sit where a regular machine shows the cash balances, the piggy bank and the
+    // gift box; the free machine has none of them.
+    for (const char* piece : {"machine/cash_rdm", "machine/piggy_bank_slot", "machine/gift_box_slot"}) {
+        if (Node* node = screen_->findPath(piece)) node->setVisible(false);
+    }
     // The out-of-spins look sits over the machine's own spin button.
     if (Node* spin = screen_->findPath("machine/panel/spin_slot/spin")) {
         const Rect r = spin->worldBounds();

@@ -122,6 +122,19 @@ TEST(MiniSlotSteering, HalfTheSpinsLineEveryReelUpOnOneSymbol) {
     for (std::size_t s = 0; s < bySymbol.size(); ++s) EXPECT_GT(bySymbol[s], 0) << machine.slotIcons[s].name;
 }
 
+TEST_F(MiniSlot, TheVisitPanelIsNotCoveredByARegularMachinesCashPieces) {
+    MiniSlotController& scene = open();
+    run(40);  // past a gift box's first turn
+    for (const char* piece : {"machine/cash_rdm", "machine/piggy_bank_slot", "machine/gift_box_slot"}) {
+        const Node* node = scene.findPath(std::string("machine_screen/") + piece);
+        ASSERT_NE(node, nullptr) << piece;
+        EXPECT_FALSE(node->visibleInTree()) << piece;
+    }
+    const Node* visit = scene.findPath("lucky_spin/rewards");
+    ASSERT_NE(visit, nullptr);
+    EXPECT_TRUE(visit->visibleInTree());
+}
+
 TEST_F(MiniSlot, TheDaysSpinsCountDownToTheOutOfSpinsLook) {
     const int start = spinsLeft();
     ASSERT_GT(start, 0);
