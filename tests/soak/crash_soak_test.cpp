@@ -443,7 +443,8 @@ TEST(CrashSoak, KilledDuringCashCollectsAndCashOutsNoCashMovesWrongly) {
     Account coinsBefore = readAccount(data);
     std::set<std::string> seenServer;
     for (const auto& [id, row] : serverCashOuts(ledger)) seenServer.insert(id);
-    int kills = 0, cashOutRuns = 0, answersLostToKill = 0, credits = 0, creditsCutByKill = 0;
+    int kills = 0, cashOutRuns = 0, killsAtAcceptance = 0, answersLostToKill = 0, credits = 0,
+        creditsCutByKill = 0;
     const int wanted = killsWanted();
     for (int i = 0; i < wanted; ++i) {
         const int redeemable = before.amazon >= kAmazonItemValue ? before.firstRedeemable() : -1;
@@ -455,7 +456,19 @@ TEST(CrashSoak, KilledDuringCashCollectsAndCashOutsNoCashMovesWrongly) {
 
         const pid_t game = startGame(data, script);
         ASSERT_GT(game, 0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(runMs(random)));
+        // Every other cash-out run is killed the moment the server has accepted its request: the
+        // narrowest window, between the server's record and the game's.
+        const bool atAcceptance = cashOut && cashOutRuns % 2 == 0;
+        if (atAcceptance) {
+            const std::size_t known = seenServer.size();
+            const auto deadline = std::chrono::steady_clock::now() + 10s;
+            while (serverCashOuts(ledger).size() == known && std::chrono::steady_clock::now() < deadline) {
+                std::this_thread::sleep_for(1ms);
+            }
+            killsAtAcceptance++;
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(runMs(random)));
+        }
         int status = 0;
         if (waitpid(game, &status, WNOHANG) == game) {
             FAIL() << "the game ended by itself before kill " << i << " ("
@@ -550,7 +563,8 @@ TEST(CrashSoak, KilledDuringCashCollectsAndCashOutsNoCashMovesWrongly) {
 
     std::cout << "[ figures  ] kills survived " << kills << ", cash-out runs " << cashOutRuns
               << ", cash-outs recorded " << before.reviewIds.size() << ", accepted answers cut by a kill "
-              << answersLostToKill << ", offers credited " << credits << ", offers cut before their credit "
+              << answersLostToKill << " (of " << killsAtAcceptance
+              << " kills at acceptance), offers credited " << credits << ", offers cut before their credit "
               << creditsCutByKill << "\n";
     RecordProperty("kills", kills);
     unsetenv("SLOTS_REDEEM_BASE_URL");
