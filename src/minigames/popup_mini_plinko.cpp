@@ -4,6 +4,7 @@
 #include "minigames/mini_game_helper.hpp"
 #include "platform/core/tween.hpp"
 #include "platform/scene/button.hpp"
+#include "platform/scene/image.hpp"
 #include "platform/scene/panel.hpp"
 #include "platform/scene/text.hpp"
 #include "progress/popup_coin_reward.hpp"
@@ -94,8 +95,7 @@ bool PopupMiniPlinko::bind(TemplateBinder& binder) {
     buttonClose->setOnClick([this] { close(); });
 
     for (const Vec2& peg : board_->pegs()) {
-        auto& node =
-            boardNode_->emplaceChild<Panel>("peg", circle(0xFFF3B0, 0xFFD54F, PlinkoBoard::kPegRadius));
+        auto& node = boardNode_->emplaceChild<Image>("peg", "art/minigames/plinko_peg");
         node.setPosition(peg);
         node.setSize({PlinkoBoard::kPegRadius * 2, PlinkoBoard::kPegRadius * 2});
     }
@@ -167,8 +167,7 @@ void PopupMiniPlinko::setupNewPlinko() {
 
 void PopupMiniPlinko::spawnBall() {
     currentBall_ = board_->spawnBall({holderX_, 0});
-    auto& node =
-        ballLayer_->emplaceChild<Panel>("ball", circle(0xFF7043, 0xD84315, PlinkoBoard::kBallRadius));
+    auto& node = ballLayer_->emplaceChild<Image>("ball", "art/minigames/plinko_ball");
     node.setSize({PlinkoBoard::kBallRadius * 2, PlinkoBoard::kBallRadius * 2});
     node.setPosition({holderX_, 0});
     ballNodes_[currentBall_] = &node;
