@@ -141,6 +141,29 @@ wait 2
 quit
 )";
 
+// The stores after a kill against those after the one before: seals hold, the journal never goes
+// back, and the coins that did not come from spins changed only by the rewards of the levels reached
+// (the last one's may still wait on its popup). Moves `before` on to `after`.
+::testing::AssertionResult coinsAccountedFor(Account& before, const Account& after, int& pendingLevelUps) {
+    if (!after.sealsHeld) return ::testing::AssertionFailure() << "a protected value failed its seal";
+    if (after.lastSeq < before.lastSeq || after.bets < before.bets || after.wins < before.wins) {
+        return ::testing::AssertionFailure()
+               << "journaled spins were lost: spin " << before.lastSeq << " -> " << after.lastSeq;
+    }
+    const std::int64_t rewards = levelRewards(before.level, after.level);
+    const std::int64_t change = after.outsideSpins() - before.outsideSpins();
+    const bool lastRewardPending =
+        after.level > before.level && change == rewards - CoinHelper::getRewardAmountOnLevelUp(after.level);
+    if (change != rewards && !lastRewardPending) {
+        return ::testing::AssertionFailure() << "coins outside spins moved by " << change << ", level "
+                                             << before.level << " -> " << after.level << " earns " << rewards;
+    }
+    pendingLevelUps += lastRewardPending ? 1 : 0;
+    before = after;
+    if (lastRewardPending) before.coins += CoinHelper::getRewardAmountOnLevelUp(after.level);
+    return ::testing::AssertionSuccess();
+}
+
 // The first start, played to its end: the tutorials are behind the player before the kills begin.
 ::testing::AssertionResult playFirstStart(const std::filesystem::path& dir,
                                           const std::filesystem::path& data) {
@@ -197,22 +220,8 @@ TEST(CrashSoak, KilledDuringAutoSpinsTheStoresKeepEveryCoin) {
             }
         }
         const Account after = readAccount(data);
-        ASSERT_TRUE(after.sealsHeld) << "a protected value failed its seal after kill " << i;
-        ASSERT_GE(after.lastSeq, before.lastSeq) << "journaled spins were lost after kill " << i;
-        ASSERT_GE(after.bets, before.bets);
-        ASSERT_GE(after.wins, before.wins);
-        // The last level's reward may still be waiting on its popup when the kill came.
-        const std::int64_t rewards = levelRewards(before.level, after.level);
-        const std::int64_t change = after.outsideSpins() - before.outsideSpins();
-        const bool lastRewardPending = after.level > before.level &&
-                                       change == rewards - CoinHelper::getRewardAmountOnLevelUp(after.level);
-        ASSERT_TRUE(change == rewards || lastRewardPending)
-            << "after kill " << i << ": coins outside spins moved by " << change << ", level " << before.level
-            << " -> " << after.level << " earns " << rewards;
-        pendingLevelUps += lastRewardPending ? 1 : 0;
         spins += static_cast<std::int64_t>(after.lastSeq - before.lastSeq);
-        before = after;
-        if (lastRewardPending) before.coins += CoinHelper::getRewardAmountOnLevelUp(after.level);
+        ASSERT_TRUE(coinsAccountedFor(before, after, pendingLevelUps)) << "after kill " << i;
     }
     std::cout << "[ figures  ] kills survived " << kills << ", spins journaled " << spins
               << ", kills during an unpaid level-up " << pendingLevelUps << "\n";
@@ -443,6 +452,7 @@ TEST(CrashSoak, KilledDuringCashCollectsAndCashOutsNoCashMovesWrongly) {
     Account coinsBefore = readAccount(data);
     std::set<std::string> seenServer;
     for (const auto& [id, row] : serverCashOuts(ledger)) seenServer.insert(id);
+    int pendingLevelUps = 0;
     int kills = 0, cashOutRuns = 0, killsAtAcceptance = 0, answersLostToKill = 0, credits = 0,
         creditsCutByKill = 0;
     const int wanted = killsWanted();
@@ -487,10 +497,7 @@ TEST(CrashSoak, KilledDuringCashCollectsAndCashOutsNoCashMovesWrongly) {
                 ASSERT_EQ(integrity(data / store), "ok") << store;
             }
         }
-        const Account coinsAfter = readAccount(data);
-        ASSERT_TRUE(coinsAfter.sealsHeld) << "a protected value failed its seal";
-        ASSERT_GE(coinsAfter.lastSeq, coinsBefore.lastSeq) << "journaled spins were lost";
-        coinsBefore = coinsAfter;
+        ASSERT_TRUE(coinsAccountedFor(coinsBefore, readAccount(data), pendingLevelUps));
 
         const CashAccount after = readCash(data);
         const auto accepted = serverCashOuts(ledger);
