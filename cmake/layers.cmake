@@ -2,6 +2,15 @@
 # no edit here. The dependencies name the layers below; the link graph keeps the layering honest.
 set(SLOTS_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wno-missing-field-initializers)
 
+# Batches of files compiled as one: the JSON and test-framework templates are then instantiated
+# once a batch instead of once a file, which halves the build. Files keep their helpers in
+# anonymous namespaces, so names there must not repeat within a folder.
+function(slots_unity target)
+  if(SLOTS_UNITY)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  endif()
+endfunction()
+
 function(slots_warnings target)
   target_compile_options(${target} PRIVATE ${SLOTS_WARNINGS})
   if(SLOTS_WERROR)
@@ -19,6 +28,7 @@ function(slots_layer name dir)
     target_link_libraries(${name} PUBLIC ${L_DEPS} PRIVATE ${L_PRIVATE_DEPS})
     target_compile_definitions(${name} PRIVATE SLOTS_ASSETS_DIR="${SLOTS_ASSETS_DIR}")
     slots_warnings(${name})
+    slots_unity(${name})
   else()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE "${CMAKE_SOURCE_DIR}/src")
@@ -54,6 +64,7 @@ function(slots_tests dir)
       target_compile_definitions(${exe} PRIVATE SLOTS_ASSETS_DIR="${SLOTS_ASSETS_DIR}"
         SLOTS_BINARY_DIR="${CMAKE_BINARY_DIR}" SLOTS_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
       slots_warnings(${exe})
+      slots_unity(${exe})
       gtest_discover_tests(${exe} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
         PROPERTIES LABELS ${kind} TIMEOUT 300)
     endif()

@@ -11,6 +11,7 @@
 #include "platform/scene/text.hpp"
 #include "redeem/popup_input_email.hpp"
 #include "redeem/popup_order_request.hpp"
+#include "redeem/cash_out_row_parts.hpp"
 #include "redeem/rdm_api.hpp"
 #include "redeem/rdm_currency_helper.hpp"
 #include "shell/canvas_global.hpp"
@@ -19,13 +20,6 @@
 namespace slots {
 
 namespace {
-
-Text& addText(Node& parent, const char* name, Vec2 at, Vec2 size, float fontSize) {
-    auto& t = parent.emplaceChild<Text>(name, "", TextStyle{fontSize, Color::rgb(0xFFFFFF), true});
-    t.setPosition(at);
-    t.setSize(size);
-    return t;
-}
 
 ProgressBar& addBar(Node& parent, Vec2 at, Vec2 size) {
     auto& bar = parent.emplaceChild<ProgressBar>("bar_fill");
@@ -44,14 +38,10 @@ Button& addButton(Node& parent, const char* name, const char* label, Vec2 at, st
     return b;
 }
 
-Node& addPanel(Node& parent, const char* name) {
+Node& addRowPanel(Node& parent, const char* name) {
     auto& n = parent.emplaceChild<Node>(name);
     n.setSize({ILvCashOut::kWidth, ILvCashOut::kHeight});
     return n;
-}
-
-std::string amountText(float value) {
-    return text::format("${0:#,##0.##}", value);
 }
 
 }  // namespace
@@ -61,27 +51,27 @@ ILvCashOut::ILvCashOut() : Node("item_cash_out") {
     emplaceChild<Panel>("back", Fill{Color{255, 255, 255, 40}, std::nullopt, 24, 2, Color{255, 255, 255, 90}})
         .setSize({kWidth - 20, kHeight - 16});
 
-    statusRedeem_ = &addPanel(*this, "status_redeem");
-    redeemAmount_ = &addText(*statusRedeem_, "amount", {-540, 0}, {280, 90}, 60);
+    statusRedeem_ = &addRowPanel(*this, "status_redeem");
+    redeemAmount_ = &addRowText(*statusRedeem_, "amount", {-540, 0}, {280, 90}, 60);
     redeemBar_ = &addBar(*statusRedeem_, {0, 10}, {560, 34});
-    redeemFill_ = &addText(*statusRedeem_, "fill_amount", {0, 10}, {560, 34}, 26);
+    redeemFill_ = &addRowText(*statusRedeem_, "fill_amount", {0, 10}, {560, 34}, 26);
     addButton(*statusRedeem_, "button_redeem", "REDEEM", {520, 0}, [this] { onClickButtonRedeem(); });
 
-    statusDelivery_ = &addPanel(*this, "status_delivery");
-    deliveryAmount_ = &addText(*statusDelivery_, "amount", {-540, 0}, {280, 90}, 60);
-    deliveryAsk_ = &addText(*statusDelivery_, "ask", {0, -45}, {700, 40}, 28);
+    statusDelivery_ = &addRowPanel(*this, "status_delivery");
+    deliveryAmount_ = &addRowText(*statusDelivery_, "amount", {-540, 0}, {280, 90}, 60);
+    deliveryAsk_ = &addRowText(*statusDelivery_, "ask", {0, -45}, {700, 40}, 28);
     deliveryBar_ = &addBar(*statusDelivery_, {0, 10}, {560, 34});
-    deliveryAdCount_ = &addText(*statusDelivery_, "ad_count", {0, 10}, {560, 34}, 26);
-    deliveryTimeLeft_ = &addText(*statusDelivery_, "time_left", {0, 55}, {560, 40}, 30);
+    deliveryAdCount_ = &addRowText(*statusDelivery_, "ad_count", {0, 10}, {560, 34}, 26);
+    deliveryTimeLeft_ = &addRowText(*statusDelivery_, "time_left", {0, 55}, {560, 40}, 30);
 
-    statusPreOrder_ = &addPanel(*this, "status_pre_order");
-    preOrderAmount_ = &addText(*statusPreOrder_, "amount", {-540, 0}, {280, 90}, 60);
-    preOrderTimeLeft_ = &addText(*statusPreOrder_, "time_left", {0, 0}, {560, 40}, 34);
+    statusPreOrder_ = &addRowPanel(*this, "status_pre_order");
+    preOrderAmount_ = &addRowText(*statusPreOrder_, "amount", {-540, 0}, {280, 90}, 60);
+    preOrderTimeLeft_ = &addRowText(*statusPreOrder_, "time_left", {0, 0}, {560, 40}, 34);
     addButton(*statusPreOrder_, "button_request", "ORDER", {520, 0}, [this] { onClickButtonRequestOrder(); });
 
-    statusCongrats_ = &addPanel(*this, "status_congrats");
-    congratsAmount_ = &addText(*statusCongrats_, "amount", {-540, 0}, {280, 90}, 60);
-    addText(*statusCongrats_, "note", {100, 0}, {900, 60}, 36)
+    statusCongrats_ = &addRowPanel(*this, "status_congrats");
+    congratsAmount_ = &addRowText(*statusCongrats_, "amount", {-540, 0}, {280, 90}, 60);
+    addRowText(*statusCongrats_, "note", {100, 0}, {900, 60}, 36)
         .setText("<color=#7CFC9A>Congratulations! Your order has been requested.</color>");
     show(RdmItemStatus::Redeem);
 }
@@ -104,14 +94,14 @@ void ILvCashOut::setData(const RdmItem& item, Currency currency, int index) {
         case RdmItemStatus::Redeem:
             setVisible(true);
             show(RdmItemStatus::Redeem);
-            redeemAmount_->setText(amountText(item.value));
+            redeemAmount_->setText(dollarText(item.value));
             redeemBar_->setValue(item.value > 0 ? std::min(myCash_ / item.value, 1.0f) : 1.0f);
             redeemFill_->setText(text::format("${0:#,##0.#0} / ${1:#,##0.#0}", myCash_, item.value));
             break;
         case RdmItemStatus::Delivery:
             setVisible(true);
             show(RdmItemStatus::Delivery);
-            deliveryAmount_->setText(amountText(item.value));
+            deliveryAmount_->setText(dollarText(item.value));
             deliveryBar_->setValue(
                 state_.required > 0 ? std::min(static_cast<float>(state_.watched) / state_.required, 1.0f) : 1.0f);
             deliveryAdCount_->setText(text::format("{0}/{1}", state_.watched, state_.required));
@@ -122,13 +112,13 @@ void ILvCashOut::setData(const RdmItem& item, Currency currency, int index) {
         case RdmItemStatus::PreOrder:
             setVisible(true);
             show(RdmItemStatus::PreOrder);
-            preOrderAmount_->setText(amountText(item.value));
+            preOrderAmount_->setText(dollarText(item.value));
             startCountdown(state_.secondsLeft, *preOrderTimeLeft_);
             break;
         case RdmItemStatus::Congrats:
             setVisible(true);
             show(RdmItemStatus::Congrats);
-            congratsAmount_->setText(amountText(item.value));
+            congratsAmount_->setText(dollarText(item.value));
             break;
         case RdmItemStatus::Disappeared: setVisible(false); break;
         default: break;

@@ -11,19 +11,13 @@
 #include "platform/scene/panel.hpp"
 #include "platform/scene/progress_bar.hpp"
 #include "platform/scene/text.hpp"
+#include "redeem/cash_out_row_parts.hpp"
 #include "redeem/rdm_api.hpp"
 #include "shell/text_format.hpp"
 
 namespace slots {
 
 namespace {
-
-Text& addText(Node& parent, const char* name, Vec2 at, Vec2 size, float fontSize) {
-    auto& t = parent.emplaceChild<Text>(name, "", TextStyle{fontSize, Color::rgb(0xFFFFFF), true});
-    t.setPosition(at);
-    t.setSize(size);
-    return t;
-}
 
 ProgressBar& addBar(Node& parent, const char* name, Vec2 at, Vec2 size) {
     auto& bar = parent.emplaceChild<ProgressBar>(name);
@@ -32,7 +26,7 @@ ProgressBar& addBar(Node& parent, const char* name, Vec2 at, Vec2 size) {
     return bar;
 }
 
-Node& addPanel(Node& parent, const char* name) {
+Node& addPhasePanel(Node& parent, const char* name) {
     auto& n = parent.emplaceChild<Node>(name);
     n.setSize({ItemCashOut24h::kWidth, 140});
     n.setPosition({0, 75});
@@ -46,10 +40,6 @@ void addWatchButton(Node& parent, std::function<void()> onClick) {
     b.setBackground(Fill{Color::rgb(0x7CFC9A), Color::rgb(0x2E9E55), 28, 0, Color{}});
     b.emplaceChild<Text>("label", "WATCH", TextStyle{36, Color::rgb(0x0E3B24), true}).setSize({230, 80});
     b.setOnClick(std::move(onClick));
-}
-
-std::string amountText(float value) {
-    return text::format("${0:#,##0.##}", value);
 }
 
 float ratio(int watched, int required) {
@@ -68,11 +58,11 @@ Item24hProgress::Item24hProgress(std::string name, const std::string& stepName) 
     done.setSize({24, 24});
     done.setPosition({0, -20});
     iconDone_ = &done;
-    textName_ = &addText(*this, "name", {0, 24}, {300, 30}, 26);
+    textName_ = &addRowText(*this, "name", {0, 24}, {300, 30}, 26);
     textName_->setText(stepName);
-    textOutOrder_ = &addText(*this, "out_order", {0, 34}, {420, 44}, 15);
+    textOutOrder_ = &addRowText(*this, "out_order", {0, 34}, {420, 44}, 15);
     textOutOrder_->setWrap(true);
-    textOrderTime_ = &addText(*this, "order_time", {0, -50}, {460, 30}, 22);
+    textOrderTime_ = &addRowText(*this, "order_time", {0, -50}, {460, 30}, 22);
 }
 
 void Item24hProgress::setStateActive(bool isActive, bool isDone) {
@@ -105,23 +95,23 @@ ItemCashOut24h::ItemCashOut24h() : Node("item_cash_out_24h") {
         markers_[i]->setPosition({-450.0f + 450.0f * static_cast<float>(i), -95});
     }
 
-    status24hPending_ = &addPanel(*this, "status_pending");
-    pendingAmount_ = &addText(*status24hPending_, "amount", {-540, 0}, {280, 90}, 60);
-    pendingAsk_ = &addText(*status24hPending_, "ask", {0, -30}, {700, 40}, 28);
+    status24hPending_ = &addPhasePanel(*this, "status_pending");
+    pendingAmount_ = &addRowText(*status24hPending_, "amount", {-540, 0}, {280, 90}, 60);
+    pendingAsk_ = &addRowText(*status24hPending_, "ask", {0, -30}, {700, 40}, 28);
     pendingSlider_ = &addBar(*status24hPending_, "num_ads", {0, 20}, {560, 34});
-    pendingNumAds_ = &addText(*status24hPending_, "num_ads_text", {0, 20}, {560, 34}, 26);
+    pendingNumAds_ = &addRowText(*status24hPending_, "num_ads_text", {0, 20}, {560, 34}, 26);
     addWatchButton(*status24hPending_, [this] { onClickButtonWatchAdPending(); });
 
-    status24hProcessing_ = &addPanel(*this, "status_processing");
-    processingAmount_ = &addText(*status24hProcessing_, "amount", {-540, 0}, {280, 90}, 60);
-    processingAsk_ = &addText(*status24hProcessing_, "ask", {0, -30}, {700, 40}, 28);
+    status24hProcessing_ = &addPhasePanel(*this, "status_processing");
+    processingAmount_ = &addRowText(*status24hProcessing_, "amount", {-540, 0}, {280, 90}, 60);
+    processingAsk_ = &addRowText(*status24hProcessing_, "ask", {0, -30}, {700, 40}, 28);
     processingSlider_ = &addBar(*status24hProcessing_, "num_ads", {0, 20}, {560, 34});
-    processingNumAds_ = &addText(*status24hProcessing_, "num_ads_text", {0, 20}, {560, 34}, 26);
+    processingNumAds_ = &addRowText(*status24hProcessing_, "num_ads_text", {0, 20}, {560, 34}, 26);
     addWatchButton(*status24hProcessing_, [this] { onClickButtonWatchAdProcessing(); });
 
-    status24hCongrats_ = &addPanel(*this, "status_congrats");
-    congratsAmount_ = &addText(*status24hCongrats_, "amount", {-540, 0}, {280, 90}, 60);
-    addText(*status24hCongrats_, "note", {100, 0}, {900, 60}, 36)
+    status24hCongrats_ = &addPhasePanel(*this, "status_congrats");
+    congratsAmount_ = &addRowText(*status24hCongrats_, "amount", {-540, 0}, {280, 90}, 60);
+    addRowText(*status24hCongrats_, "note", {100, 0}, {900, 60}, 36)
         .setText("<color=#7CFC9A>Congratulations! Your cash-out was successful.</color>");
 }
 
@@ -156,7 +146,7 @@ void ItemCashOut24h::showPending() {
     markers_[1]->setStateActive(false, false);
     markers_[2]->setStateActive(false, false);
     progressSlider_->setValue(0.02f);
-    pendingAmount_->setText(amountText(myCash_));
+    pendingAmount_->setText(dollarText(myCash_));
     pendingSlider_->setValue(ratio(state_.watched, state_.required));
     pendingNumAds_->setText(text::format("{0} / {1}", state_.watched, state_.required));
     pendingAsk_->setText(text::format(
@@ -173,7 +163,7 @@ void ItemCashOut24h::showProcessing() {
     markers_[1]->setStateActive(true, false);
     markers_[2]->setStateActive(false, false);
     progressSlider_->setValue(0.5f);
-    processingAmount_->setText(amountText(myCash_));
+    processingAmount_->setText(dollarText(myCash_));
     processingSlider_->setValue(ratio(state_.watched, CashOut24h::kProcessingAds));
     processingNumAds_->setText(text::format("{0} / {1}", state_.watched, CashOut24h::kProcessingAds));
     processingAsk_->setText(text::format(
@@ -192,7 +182,7 @@ void ItemCashOut24h::showSuccessful() {
     status24hProcessing_->setVisible(false);
     status24hCongrats_->setVisible(true);
     for (auto* marker : markers_) marker->setStateActive(true, true);
-    congratsAmount_->setText(amountText(myCash_));
+    congratsAmount_->setText(dollarText(myCash_));
     progressSlider_->setValue(1.0f);
 }
 

@@ -7,7 +7,7 @@
 namespace slots {
 
 namespace {
-NodeHandle& current() {
+NodeHandle& currentLocal() {
     static NodeHandle handle;
     return handle;
 }
@@ -15,13 +15,13 @@ NodeHandle& current() {
 
 CanvasLocal::CanvasLocal(std::string name) : Node(std::move(name)) {
     fillScreen(*this);
-    current() = handle();
+    currentLocal() = handle();
 }
 
 CanvasLocal::~CanvasLocal() = default;
 
 CanvasLocal* CanvasLocal::instance() {
-    return static_cast<CanvasLocal*>(current().get());
+    return static_cast<CanvasLocal*>(currentLocal().get());
 }
 
 }  // namespace slots

@@ -16,7 +16,7 @@ namespace slots {
 
 namespace {
 
-InitScript*& current() {
+InitScript*& currentScript() {
     static InitScript* script = nullptr;
     return script;
 }
@@ -33,11 +33,11 @@ void call(const std::function<void()>& hook) {
 }  // namespace
 
 InitScript::InitScript(Services services, Vec2 screenSize) : services_(std::move(services)) {
-    if (current() != nullptr) {
+    if (currentScript() != nullptr) {
         duplicate_ = true;
         return;
     }
-    current() = this;
+    currentScript() = this;
 
     if (services_.setTargetFrameRate) services_.setTargetFrameRate(kTargetFrameRate);
     call(services_.disableMultiTouch);
@@ -71,11 +71,11 @@ InitScript::InitScript(Services services, Vec2 screenSize) : services_(std::move
 
 InitScript::~InitScript() {
     if (duplicate_) return;
-    current() = nullptr;
+    currentScript() = nullptr;
 }
 
 InitScript* InitScript::instance() {
-    return current();
+    return currentScript();
 }
 
 bool InitScript::firebaseAvailable() {

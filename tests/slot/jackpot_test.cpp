@@ -97,21 +97,11 @@ TEST(JackPotStore, ChangesAreSavedBroadcastAndResetToStart) {
     EXPECT_EQ(broadcasts, (std::vector<std::int64_t>{1025, 1050, 1000})) << "an unchanged amount is not announced";
 }
 
-Window grid(std::vector<std::vector<int>> reels) {
-    Window w;
-    w.reels = static_cast<int>(reels.size());
-    for (int r = 0; r < w.reels; ++r) {
-        w.rows[r] = static_cast<int>(reels[r].size());
-        for (int c = 0; c < w.rows[r]; ++c) w.id[r][c] = reels[r][c];
-    }
-    return w;
-}
-
 TEST(JackPotWin, ExactCountOfTheSymbolOrOfTheFirstSymbolMet) {
     // Symbol 0 is a wild and does not help a jackpot.
-    const Window seven = grid({{5, 5, 5}, {5, 5, 1}, {5, 5, 0}, {2, 2, 2}, {2, 2, 2}});
-    const Window eight = grid({{5, 5, 5}, {5, 5, 5}, {5, 5, 0}, {2, 2, 2}, {2, 2, 1}});
-    const Window both = grid({{2, 5, 5}, {5, 5, 5}, {5, 5, 2}, {2, 2, 2}, {2, 2, 3}});
+    const Window seven = testing::windowFrom({{5, 5, 5}, {5, 5, 1}, {5, 5, 0}, {2, 2, 2}, {2, 2, 2}});
+    const Window eight = testing::windowFrom({{5, 5, 5}, {5, 5, 5}, {5, 5, 0}, {2, 2, 2}, {2, 2, 1}});
+    const Window both = testing::windowFrom({{2, 5, 5}, {5, 5, 5}, {5, 5, 2}, {2, 2, 2}, {2, 2, 3}});
     struct Case {
         const Window* window;
         int symbol;

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/core/json.hpp"
 #include "slot/machine_loader.hpp"
+#include "slot/window.hpp"
 
 namespace slots::testing {
 
@@ -39,6 +41,17 @@ inline Machine shippedMachine(const std::string& name) {
     MachineLoad load = loadMachine(std::string(SLOTS_ASSETS_DIR) + "/machines/" + name + ".json");
     if (!load) ADD_FAILURE() << load.error;
     return load ? std::move(*load.machine) : Machine{};
+}
+
+// A window of symbol ids, one list of rows per reel.
+inline Window windowFrom(std::vector<std::vector<int>> reels) {
+    Window w;
+    w.reels = static_cast<int>(reels.size());
+    for (int r = 0; r < w.reels; ++r) {
+        w.rows[r] = static_cast<int>(reels[r].size());
+        for (int c = 0; c < w.rows[r]; ++c) w.id[r][c] = reels[r][c];
+    }
+    return w;
 }
 
 inline const char* const kShippedMachines[] = {"mysterious", "chinese_fes", "olympic", "lucky_spin"};

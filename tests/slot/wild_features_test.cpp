@@ -6,20 +6,10 @@
 namespace slots {
 namespace {
 
-Window grid(std::vector<std::vector<int>> reels) {
-    Window w;
-    w.reels = static_cast<int>(reels.size());
-    for (int r = 0; r < w.reels; ++r) {
-        w.rows[r] = static_cast<int>(reels[r].size());
-        for (int c = 0; c < w.rows[r]; ++c) w.id[r][c] = reels[r][c];
-    }
-    return w;
-}
-
 TEST(WildFeature, TracksWildTilesAndTheirDistinctReels) {
     const Machine m = testing::machineFrom(testing::smallMachineJson());
     WildFeature f(m);
-    Window w = grid({{2, 0, 3}, {0, 2, 0}, {3, 3, 3}});
+    Window w = testing::windowFrom({{2, 0, 3}, {0, 2, 0}, {3, 3, 3}});
     f.EndSpinEventHandler(w);
     EXPECT_EQ(f.wildSymbols, (std::vector<Cell>{{0, 1}, {1, 0}, {1, 2}}));
     EXPECT_EQ(f.wildReels, (std::vector<int>{0, 1}));
@@ -28,7 +18,7 @@ TEST(WildFeature, TracksWildTilesAndTheirDistinctReels) {
 TEST(ExpandingWild, WildReelsTurnWildAndComeBackAtTheNextSpin) {
     const Machine m = testing::machineFrom(testing::smallMachineJson());
     ExpandingWildFeature f(m);
-    const Window landed = grid({{2, 3, 4}, {0, 2, 0}, {3, 0, 4}});
+    const Window landed = testing::windowFrom({{2, 3, 4}, {0, 2, 0}, {3, 0, 4}});
     Window w = landed;
     f.EndSpinEventHandler(w);
     EXPECT_EQ(f.ewObjects, (std::vector<int>{1, 2})) << "two wilds on one reel make one overlay";

@@ -21,7 +21,7 @@ Json readObject(std::string_view jsonText, std::string_view record) {
 }
 
 // A text field. Some SDK builds send codes as numbers; those are kept in their JSON spelling.
-std::string readText(const Json& object, const char* key, std::string_view record) {
+std::string readPayloadText(const Json& object, const char* key, std::string_view record) {
     const auto it = object.find(key);
     if (it == object.end() || it->is_null()) return {};
     if (it->is_string()) return it->get<std::string>();
@@ -32,7 +32,7 @@ std::string readText(const Json& object, const char* key, std::string_view recor
 
 void readFields(const Json& object, std::string_view record,
                 std::initializer_list<std::pair<const char*, std::string*>> fields) {
-    for (const auto& [key, target] : fields) *target = readText(object, key, record);
+    for (const auto& [key, target] : fields) *target = readPayloadText(object, key, record);
 }
 
 }  // namespace
@@ -40,7 +40,7 @@ void readFields(const Json& object, std::string_view record,
 QuilloAdCallbackInfo QuilloAdCallbackInfo::parse(std::string_view jsonText) {
     const Json object = readObject(jsonText, "QuilloAdCallbackInfo");
     QuilloAdCallbackInfo info;
-    info.unitId = readText(object, "unitId", "QuilloAdCallbackInfo");
+    info.unitId = readPayloadText(object, "unitId", "QuilloAdCallbackInfo");
     const auto it = object.find("callbackInfo");
     if (it != object.end() && it->is_object()) {
         readFields(*it, "CallbackInfo",

@@ -46,13 +46,13 @@ int heldSave(const Store& store) {
     return agreed ? n : -1;
 }
 
-struct PlainStore {
+struct PlainFileStore {
     static constexpr const char* kName = "plain";
     static std::unique_ptr<SqlitePreferences> open(const std::filesystem::path& file) {
         return std::make_unique<SqlitePreferences>(file);
     }
 };
-struct SealedStore {
+struct SealedFileStore {
     static constexpr const char* kName = "protected";
     static std::unique_ptr<SqliteProtectedPreferences> open(const std::filesystem::path& file) {
         return std::make_unique<SqliteProtectedPreferences>(file, kSecret);
@@ -61,7 +61,7 @@ struct SealedStore {
 
 template <class Kind>
 class FailingDisk : public ::testing::Test {};
-using Kinds = ::testing::Types<PlainStore, SealedStore>;
+using Kinds = ::testing::Types<PlainFileStore, SealedFileStore>;
 TYPED_TEST_SUITE(FailingDisk, Kinds);
 
 // A save that meets a full or failing disk at any point of its transaction reports failure, leaves
