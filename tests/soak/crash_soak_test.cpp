@@ -292,7 +292,7 @@ class RewardServer {
     int port_ = 0;
 };
 
-// The cash-outs the server accepted: review id -> (currency, item value).
+// The cash-outs the server accepted: review id -> currency, item name and value.
 struct Accepted {
     std::string currency;
     std::string item;
