@@ -190,7 +190,11 @@ tap $popups/PopupWheelBonus/root/window/spin/positive
 wait 10
 screenshot 26_wheel_landed.png
 tapif $card/button_collect 1
-tapif $card/button_close 4
+tapif $card/button_collect_ad 0.5
+shotif ad_overlay/close 32_rewarded_ad_for_cash.png
+wait 16
+tapif ad_overlay/close 1
+wait 1.5
 wait 1.5
 tapif ad_overlay/close 8
 tap $popups/PopupWheelBonus/root/window/button_close
@@ -210,7 +214,11 @@ drag 490 750 1110 750
 wait 2
 screenshot 29_scratch_revealed.png
 tapif $card/button_collect 1
-tapif $card/button_close 4
+tapif $card/button_collect_ad 0.5
+shotif ad_overlay/close 32_rewarded_ad_for_cash.png
+wait 16
+tapif ad_overlay/close 1
+wait 1.5
 wait 1
 tapif ad_overlay/close 8
 tap $popups/PopupScratchCard/root/window/button_close
@@ -220,6 +228,11 @@ wait 1
 tapif $popups/PopupCoinReward/root/background 2
 wait 2.5
 screenshot 30_lobby_end.png
+# Nothing is left covering the lobby: its settings open and close.
+tap $lobby/top_bar/settings
+waitfor $popups/PopupSetting/window/music 3
+key escape
+wait 1
 quit
 EOF_SCRIPT
 stores >"$WORK/stores_before.txt"
