@@ -6,6 +6,7 @@
 #include "platform/core/scheduler.hpp"
 #include "platform/core/tween.hpp"
 #include "platform/scene/clip_player.hpp"
+#include "platform/scene/image.hpp"
 #include "platform/scene/item_node.hpp"
 #include "platform/scene/panel.hpp"
 #include "platform/scene/text.hpp"
@@ -19,13 +20,14 @@ namespace slots {
 IngameGiftBoxDirector::IngameGiftBoxDirector(Currency currency, std::string name)
     : Node(std::move(name)), currency_(currency) {
     setSize({150, 170});
-    emplaceChild<Panel>("box", Fill{Color::rgb(0xE53935), Color::rgb(0x8E0000), 20, 4, Color::rgb(0xFFD54F)})
-        .setSize({130, 120});
+    emplaceChild<Image>("box", "art/ui/gift_box").setSize({140, 140});
+    // What the box holds, a badge on its corner: the cash or the gift card while cash is on, coins
+    // otherwise.
     auto& icons = emplaceChild<ItemNode>("icon_rdm_non_rdm");
+    icons.setPosition({44, 34});
     const bool paypal = currency == Currency::PayPal;
-    icons.emplaceChild<Panel>("positive", Fill{Color::rgb(paypal ? 0x4FC3F7 : 0xFFB74D), std::nullopt, 24, 0, Color{}})
-        .setSize({48, 48});
-    icons.emplaceChild<Panel>("negative", Fill{Color::rgb(0xFFD54F), std::nullopt, 24, 0, Color{}}).setSize({48, 48});
+    icons.emplaceChild<Image>("positive", paypal ? "art/ui/icon_cash" : "art/ui/icon_gift_card").setSize({60, 60});
+    icons.emplaceChild<Image>("negative", "art/ui/icon_coin").setSize({56, 56});
     nodeIconRdm_NonRdm_ = &icons;
     auto& time = emplaceChild<Text>("time", "", TextStyle{30, Color::rgb(0xFFFFFF), true});
     time.setPosition({0, 75});

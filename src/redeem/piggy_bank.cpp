@@ -6,6 +6,7 @@
 #include "platform/core/scheduler.hpp"
 #include "platform/core/tween.hpp"
 #include "platform/scene/button.hpp"
+#include "platform/scene/image.hpp"
 #include "platform/scene/panel.hpp"
 #include "platform/scene/particle_burst.hpp"
 #include "platform/scene/text.hpp"
@@ -99,10 +100,10 @@ PopupBreakPiggyBank* showPopupBreakPiggyBank(int coins) {
 
 IngamePiggyBankDirector::IngamePiggyBankDirector(std::string name) : Node(std::move(name)) {
     setSize({120, 110});
-    auto& icon = emplaceChild<Panel>("icon", Fill{Color::rgb(0xF48FB1), Color::rgb(0xC2185B), 50, 4, Color::rgb(0xFFFFFF)});
-    icon.setSize({110, 100});
+    auto& icon = emplaceChild<Image>("icon", "art/ui/piggy_bank");
+    icon.setSize({120, 120});
     icon_ = &icon;
-    auto& fx = emplaceChild<Panel>("fx_coin", Fill{Color::rgb(0xFFD54F), Color::rgb(0xE08A00), 18, 2, Color::rgb(0xFFF3B0)});
+    auto& fx = emplaceChild<Image>("fx_coin", "art/ui/icon_coin");
     fx.setSize({36, 36});
     fx.setPosition({0, -60});
     fx.setVisible(false);

@@ -115,6 +115,47 @@ void gemIcon(Art& art) {
     art.fill(art.mask(stroke(Path().moveTo(s * 0.06, s * 0.42).lineTo(s * 0.94, s * 0.42), 2)), solid(kInk), 0.5f);
 }
 
+// A wrapped present: a red box under its lid, a gold ribbon crossing both and a bow on top.
+void giftBox(Art& art) {
+    const double s = art.w();
+    const Mask box = art.mask(Path().roundRect(s * 0.14, s * 0.44, s * 0.72, s * 0.48, s * 0.05));
+    const Mask lid = art.mask(Path().roundRect(s * 0.08, s * 0.32, s * 0.84, s * 0.16, s * 0.04));
+    art.shadow(box, 6, 5);
+    art.body(box, vertical(s * 0.44, s * 0.92, hex(0xF0453A), hex(0x9A0F12)), kInk, 3);
+    art.body(lid, vertical(s * 0.32, s * 0.48, hex(0xFF6A5C), hex(0xC0201E)), kInk, 3);
+    const Mask ribbon = art.mask(Path().rect(s * 0.43, s * 0.32, s * 0.14, s * 0.6));
+    art.body(ribbon, metal(s * 0.32, s * 0.92, kGold), hex(0x6B4200), 2);
+    const Mask band = art.mask(Path().rect(s * 0.14, s * 0.6, s * 0.72, s * 0.1));
+    art.body(band, metal(s * 0.6, s * 0.7, kGold), hex(0x6B4200), 2);
+    const Mask bow = art.mask(Path()
+                                  .ellipse(s * 0.36, s * 0.24, s * 0.14, s * 0.09)
+                                  .ellipse(s * 0.64, s * 0.24, s * 0.14, s * 0.09));
+    art.body(bow, metal(s * 0.14, s * 0.34, kGold), hex(0x6B4200), 3);
+    art.body(art.mask(Path().circle(s * 0.5, s * 0.3, s * 0.06)), metal(s * 0.24, s * 0.36, kGold), hex(0x6B4200), 2);
+    art.gloss(lid, s * 0.32, s * 0.42, 0.35f);
+}
+
+// A pink piggy bank from the side: round body, snout, ear, legs and the coin slot on its back.
+void piggyBank(Art& art) {
+    const double s = art.w();
+    const Mask legs = art.mask(Path()
+                                   .roundRect(s * 0.26, s * 0.66, s * 0.12, s * 0.2, s * 0.04)
+                                   .roundRect(s * 0.6, s * 0.66, s * 0.12, s * 0.2, s * 0.04));
+    const Mask body = art.mask(Path().ellipse(s * 0.48, s * 0.54, s * 0.36, s * 0.28));
+    art.shadow(body, 6, 5);
+    art.body(legs, vertical(s * 0.66, s * 0.86, hex(0xF48FB1), hex(0xC2185B)), kInk, 3);
+    art.body(body, vertical(s * 0.26, s * 0.82, hex(0xFFB6CF), hex(0xE0528A)), kInk, 3);
+    const Mask ear = art.mask(Path().polygon({{s * 0.62, s * 0.32}, {s * 0.74, s * 0.16}, {s * 0.78, s * 0.36}}));
+    art.body(ear, solid(hex(0xF06292)), kInk, 3);
+    const Mask snout = art.mask(Path().ellipse(s * 0.85, s * 0.54, s * 0.08, s * 0.1));
+    art.body(snout, vertical(s * 0.44, s * 0.64, hex(0xFF9EC0), hex(0xD84A80)), kInk, 3);
+    art.fill(art.mask(Path().ellipse(s * 0.83, s * 0.51, s * 0.015, s * 0.025).ellipse(s * 0.87, s * 0.51, s * 0.015, s * 0.025)),
+             solid(kInk));
+    art.fill(art.mask(Path().circle(s * 0.7, s * 0.44, s * 0.03)), solid(kInk));
+    art.fill(art.mask(Path().roundRect(s * 0.38, s * 0.28, s * 0.16, s * 0.035, s * 0.015)), solid(hex(0x5A1030)));
+    art.gloss(body, s * 0.28, s * 0.6, 0.4f);
+}
+
 void cashIcon(Art& art) {
     const double s = art.w();
     const Mask note = art.mask(Path().roundRect(s * 0.06, s * 0.24, s * 0.88, s * 0.52, s * 0.06));
@@ -193,6 +234,8 @@ std::vector<Picture> uiPictures() {
     out.push_back({d + "icon_cash.png", 128, 128, cashIcon});
     out.push_back({d + "icon_gift_card.png", 128, 128, giftCardIcon});
     out.push_back({d + "icon_phone_piece.png", 128, 128, phonePieceIcon});
+    out.push_back({d + "gift_box.png", 192, 192, giftBox});
+    out.push_back({d + "piggy_bank.png", 192, 192, piggyBank});
     out.push_back({d + "progress_track.png", 400, 40, progressTrack});
     out.push_back({d + "progress_fill.png", 400, 40, progressFill});
     return out;
