@@ -11,6 +11,7 @@
 #include "slot/machine_loader.hpp"
 #include "slot/slot_math.hpp"
 #include "slot/win_evaluator.hpp"
+#include "slot/window.hpp"
 
 namespace {
 
@@ -30,7 +31,8 @@ std::vector<std::vector<int>> randomStops(const slots::Machine& m, std::size_t c
     std::vector<std::vector<int>> all(count, std::vector<int>(m.reels.size()));
     for (auto& stops : all) {
         for (std::size_t r = 0; r < stops.size(); ++r) {
-            stops[r] = static_cast<int>(random.below(static_cast<std::uint32_t>(m.reels[r].symbOrder.size())));
+            stops[r] =
+                static_cast<int>(random.below(static_cast<std::uint32_t>(m.reels[r].symbOrder.size())));
         }
     }
     return all;
@@ -65,9 +67,31 @@ void BM_FullSpin(benchmark::State& state, const char* name) {
     std::vector<int> stops(m.reels.size());
     for (auto _ : state) {
         for (std::size_t r = 0; r < stops.size(); ++r) {
-            stops[r] = static_cast<int>(random.below(static_cast<std::uint32_t>(fast.stripLength(static_cast<int>(r)))));
+            stops[r] = static_cast<int>(
+                random.below(static_cast<std::uint32_t>(fast.stripLength(static_cast<int>(r)))));
         }
         benchmark::DoNotOptimize(fast.evaluate(stops));
+    }
+}
+
+// One spin as the machine screen plays it: the game's generator draws the stops, the window is read
+// off the strips and the game's own search finds the lines, the scatter and the pay.
+void BM_GameSpin(benchmark::State& state, const char* name) {
+    const slots::Machine& m = machine(name);
+    slots::WinController wins(m);
+    slots::RNG rng(m);
+    slots::Random random(5);
+    for (auto _ : state) {
+        rng.draw(random);
+        const slots::Window window = slots::windowAt(m, rng.GetRandSymbols());
+        wins.SearchWinSymbols(window);
+        bool lineWin = false;
+        bool scatterWin = false;
+        benchmark::DoNotOptimize(wins.HasAnyWinn(lineWin, scatterWin));
+        benchmark::DoNotOptimize((wins.GetLineWinCoins() + wins.GetScatterWinCoins()) *
+                                 wins.GetPayMultiplier());
+        benchmark::DoNotOptimize(wins.GetWinSpins() * wins.GetFreeSpinsMultiplier());
+        benchmark::DoNotOptimize(wins.GetWinLines());
     }
 }
 
@@ -100,6 +124,9 @@ BENCHMARK_CAPTURE(BM_FastEvaluateWindow, chinese_fes, "chinese_fes");
 BENCHMARK_CAPTURE(BM_FastEvaluateWindow, olympic, "olympic");
 BENCHMARK_CAPTURE(BM_FullSpin, mysterious, "mysterious");
 BENCHMARK_CAPTURE(BM_FullSpin, olympic, "olympic");
+BENCHMARK_CAPTURE(BM_GameSpin, mysterious, "mysterious");
+BENCHMARK_CAPTURE(BM_GameSpin, chinese_fes, "chinese_fes");
+BENCHMARK_CAPTURE(BM_GameSpin, olympic, "olympic");
 BENCHMARK_CAPTURE(BM_ExactRtp, mysterious, "mysterious");
 BENCHMARK_CAPTURE(BM_ExactRtp, chinese_fes, "chinese_fes");
 BENCHMARK_CAPTURE(BM_ExactRtp, olympic, "olympic");

@@ -7,7 +7,9 @@ namespace slots {
 namespace {
 
 // A machine without wilds has no stand-in, whatever id its data carries.
-int liveWildId(const Machine& machine) { return machine.useWild ? machine.wild_id : -1; }
+int liveWildId(const Machine& machine) {
+    return machine.useWild ? machine.wild_id : -1;
+}
 
 template <typename Result>
 bool replaces(const std::optional<Result>& current, const Result& candidate) {
@@ -18,8 +20,15 @@ bool replaces(const std::optional<Result>& current, const Result& candidate) {
 
 std::optional<WinData> GetPayLineWin(const Machine& machine, const LineDef& line, const Window& window,
                                      const PayLine& row) {
-    if (line.cells.size() > row.line.size() || line.cells.empty()) return std::nullopt;
-    if (window.at(0, line.cells[0]) != row.symbolId) return std::nullopt;
+    WinData win;
+    if (!FillPayLineWin(machine, line, window, row, win)) return std::nullopt;
+    return win;
+}
+
+bool FillPayLineWin(const Machine& machine, const LineDef& line, const Window& window, const PayLine& row,
+                    WinData& win) {
+    if (line.cells.size() > row.line.size() || line.cells.empty()) return false;
+    if (window.at(0, line.cells[0]) != row.symbolId) return false;
     const int wild = row.useWildSubstitute ? liveWildId(machine) : -1;
     auto qualifies = [&](std::size_t reel) {
         const int id = window.at(static_cast<int>(reel), line.cells[reel]);
@@ -27,8 +36,9 @@ std::optional<WinData> GetPayLineWin(const Machine& machine, const LineDef& line
     };
     int count = 0;
     for (std::size_t reel = 0; reel < line.cells.size(); ++reel) count += qualifies(reel) ? 1 : 0;
-    if (count < row.symbolCount) return std::nullopt;
-    WinData win;
+    if (count < row.symbolCount) return false;
+    win.symbols.clear();
+    win.symbIDs.clear();
     for (std::size_t reel = 0; reel < line.cells.size(); ++reel) {
         if (!qualifies(reel)) continue;
         win.symbols.push_back(Cell{static_cast<int>(reel), line.cells[reel]});
@@ -39,7 +49,7 @@ std::optional<WinData> GetPayLineWin(const Machine& machine, const LineDef& line
     win.payMult = row.payMult;
     win.freeSpinsMult = row.freeSpinsMult;
     win.winEvent = row.LineEvent;
-    return win;
+    return true;
 }
 
 std::optional<WinDataCalc> GetPayLineWinCalc(const LineDef& line, const Window& window, const PayLine& row) {
@@ -65,11 +75,39 @@ WinController::WinController(const Machine& machine)
     calcRows_.resize(symbols);
     for (std::size_t i = 0; i < machine.payTableFull.size(); ++i) {
         const PayLine& row = machine.payTableFull[i];
-        if (row.symbolId >= 0 && static_cast<std::size_t>(row.symbolId) < symbols) liveRows_[row.symbolId].push_back(i);
+        if (row.symbolId >= 0 && static_cast<std::size_t>(row.symbolId) < symbols)
+            liveRows_[row.symbolId].push_back(i);
         for (std::size_t x = 0; x < symbols; ++x) {
             if (row.line[0] == -1 || row.line[0] == static_cast<int>(x)) calcRows_[x].push_back(i);
         }
     }
+    const int cells = machine.reelsCount() + 1;
+    bestLiveRow_.assign(symbols * static_cast<std::size_t>(cells * cells), -1);
+    for (std::size_t x = 0; x < symbols; ++x) {
+        for (int plain = 0; plain < cells; ++plain) {
+            for (int wild = plain; wild < cells; ++wild) {
+                bestLiveRow_[(x * static_cast<std::size_t>(cells) + static_cast<std::size_t>(plain)) * cells +
+                             wild] =
+                    pickLiveRow(static_cast<int>(x), static_cast<std::size_t>(cells - 1), plain, wild);
+            }
+        }
+    }
+}
+
+// The rows of the symbol in table order; a row replaces the one kept so far when it pays more coins
+// or more free spins.
+int WinController::pickLiveRow(int symbol, std::size_t lineLength, int plainCount, int wildCount) const {
+    const PayLine* bestRow = nullptr;
+    int best = -1;
+    for (std::size_t index : liveRows_[static_cast<std::size_t>(symbol)]) {
+        const PayLine& row = machine_->payTableFull[index];
+        if (bestRow != nullptr && row.pay <= bestRow->pay && row.freeSpins <= bestRow->freeSpins) continue;
+        if (lineLength > row.line.size()) continue;
+        if ((row.useWildSubstitute ? wildCount : plainCount) < row.symbolCount) continue;
+        bestRow = &row;
+        best = static_cast<int>(index);
+    }
+    return best;
 }
 
 void WinController::setSelectedLinesCount(int count) {
@@ -80,16 +118,54 @@ void WinController::SearchWinSymbols(const Window& window) {
     maxWinSymbolCount = 0;
     for (int l = 0; l < selectedCount_; ++l) {
         auto& best = wins_[static_cast<std::size_t>(l)];
-        best.reset();
+        const auto lose = [&best, this] {
+            if (!best) return;
+            spareWins_.push_back(std::move(*best));
+            best.reset();
+        };
         const LineDef& line = machine_->lines[static_cast<std::size_t>(l)];
-        const int first = window.at(0, line.cells[0]);
-        if (first < 0 || static_cast<std::size_t>(first) >= liveRows_.size()) continue;
-        for (std::size_t index : liveRows_[static_cast<std::size_t>(first)]) {
-            const PayLine& row = machine_->payTableFull[index];
-            if (best && row.pay <= best->pay && row.freeSpins <= best->freeSpins) continue;
-            auto win = GetPayLineWin(*machine_, line, window, row);
-            if (win && replaces(best, *win)) best = std::move(win);
+        if (line.cells.empty()) {
+            lose();
+            continue;
         }
+        const int first = window.at(0, line.cells[0]);
+        if (first < 0 || static_cast<std::size_t>(first) >= liveRows_.size()) {
+            lose();
+            continue;
+        }
+        // Every row of this symbol counts the same cells: those showing it, and with a stand-in
+        // also the wilds. The two counts pick the winning row from a table built once; only that
+        // row's win is built, with its cells.
+        const int wild = liveWildId(*machine_);
+        int plainCount = 0, wildCount = 0;
+        for (std::size_t reel = 0; reel < line.cells.size(); ++reel) {
+            const int id = window.at(static_cast<int>(reel), line.cells[reel]);
+            plainCount += id == first ? 1 : 0;
+            wildCount += id == first || (wild >= 0 && id == wild) ? 1 : 0;
+        }
+        const int cells = machine_->reelsCount() + 1;
+        const int bestRow =
+            static_cast<int>(line.cells.size()) == cells - 1
+                ? bestLiveRow_[(static_cast<std::size_t>(first) * static_cast<std::size_t>(cells) +
+                                static_cast<std::size_t>(plainCount)) *
+                                   static_cast<std::size_t>(cells) +
+                               static_cast<std::size_t>(wildCount)]
+                : pickLiveRow(first, line.cells.size(), plainCount, wildCount);
+        if (bestRow < 0) {
+            lose();
+            continue;
+        }
+        if (!best) {
+            if (spareWins_.empty()) {
+                best.emplace();
+            } else {
+                best = std::move(spareWins_.back());
+                spareWins_.pop_back();
+            }
+        }
+        if (!FillPayLineWin(*machine_, line, window,
+                            machine_->payTableFull[static_cast<std::size_t>(bestRow)], *best))
+            lose();
         if (best) maxWinSymbolCount = std::max(maxWinSymbolCount, static_cast<int>(best->symbols.size()));
     }
 
@@ -176,7 +252,8 @@ int WinController::GetWinLinesCount() const {
 bool WinController::hasWinLineWithSymbolCount(int symbolId, int count) const {
     if (maxWinSymbolCount < count) return false;
     for (const auto& w : wins_) {
-        if (w && !w->symbIDs.empty() && w->symbIDs.front() == symbolId && static_cast<int>(w->symbols.size()) >= count) {
+        if (w && !w->symbIDs.empty() && w->symbIDs.front() == symbolId &&
+            static_cast<int>(w->symbols.size()) >= count) {
             return true;
         }
     }
@@ -211,7 +288,8 @@ void WinController::SearchWinCalc(const Window& window) {
     }
     int scatters = 0;
     for (int reel = 0; reel < window.reels; ++reel) {
-        for (int cell = 0; cell < window.rows[reel]; ++cell) scatters += window.at(reel, cell) == machine_->scatter_id;
+        for (int cell = 0; cell < window.rows[reel]; ++cell)
+            scatters += window.at(reel, cell) == machine_->scatter_id;
     }
     scatterWinCalc.reset();
     if (!machine_->useScatter) return;

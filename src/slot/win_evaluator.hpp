@@ -29,8 +29,11 @@ struct WinDataCalc {
 
 // How a row pays on a line during play: the first cell must show the row's symbol, and the row wins
 // when enough cells anywhere along the line show that symbol (or a wild that may stand in for it).
-[[nodiscard]] std::optional<WinData> GetPayLineWin(const Machine& machine, const LineDef& line, const Window& window,
-                                                   const PayLine& row);
+[[nodiscard]] std::optional<WinData> GetPayLineWin(const Machine& machine, const LineDef& line,
+                                                   const Window& window, const PayLine& row);
+// The same into `win`, reusing its storage; false (and `win` unchanged) when the row does not win.
+bool FillPayLineWin(const Machine& machine, const LineDef& line, const Window& window, const PayLine& row,
+                    WinData& win);
 // The designers' positional rule: every named entry must match its reel's cell exactly.
 [[nodiscard]] std::optional<WinDataCalc> GetPayLineWinCalc(const LineDef& line, const Window& window,
                                                            const PayLine& row);
@@ -38,7 +41,7 @@ struct WinDataCalc {
 // The machine's win search over one window, kept plain and close to the rules: the fast evaluator
 // used for simulation is checked against it.
 class WinController {
-public:
+  public:
     explicit WinController(const Machine& machine);
 
     // The first `count` lines take part in the bet, capped at the number of lines.
@@ -63,14 +66,18 @@ public:
     [[nodiscard]] std::vector<std::string> StartLineEvents() const;
     void ResetWin();
 
-    [[nodiscard]] const std::optional<WinData>& lineWin(int line) const { return wins_[static_cast<std::size_t>(line)]; }
+    [[nodiscard]] const std::optional<WinData>& lineWin(int line) const {
+        return wins_[static_cast<std::size_t>(line)];
+    }
 
     // Design time, over every line whatever the selection.
     void SearchWinCalc(const Window& window);
     [[nodiscard]] int GetLineWinCoinsCalc() const;
     [[nodiscard]] int GetScatterWinCoinsCalc() const { return scatterWinCalc ? scatterWinCalc->pay : 0; }
     [[nodiscard]] int GetLineWinSpinsCalc() const;
-    [[nodiscard]] int GetScatterWinSpinsCalc() const { return scatterWinCalc ? scatterWinCalc->freeSpins : 0; }
+    [[nodiscard]] int GetScatterWinSpinsCalc() const {
+        return scatterWinCalc ? scatterWinCalc->freeSpins : 0;
+    }
     [[nodiscard]] std::int64_t GetLinePayMultiplierCalc() const;
     [[nodiscard]] std::int64_t GetScatterPayMultiplierCalc() const;
     [[nodiscard]] int GetWinLinesCountCalc() const;
@@ -80,7 +87,7 @@ public:
     int maxWinSymbolCount = 0;
     std::optional<WinDataCalc> scatterWinCalc;
 
-private:
+  private:
     const Machine* machine_;
     int selectedCount_ = 0;
     // Rows that can match a line whose first cell shows a given symbol, in table order: the live rule
@@ -88,7 +95,13 @@ private:
     // Indices into the full table, which the machine builds once before any search.
     std::vector<std::vector<std::size_t>> liveRows_;
     std::vector<std::vector<std::size_t>> calcRows_;
+    // The live rule's winning row for a full-length line, by first symbol and by how many of its
+    // cells show that symbol and how many show it or a wild: an index into the full table, or -1.
+    std::vector<int> bestLiveRow_;
+    [[nodiscard]] int pickLiveRow(int symbol, std::size_t lineLength, int plainCount, int wildCount) const;
     std::vector<std::optional<WinData>> wins_;
+    // Wins of lines that stopped winning, kept with their storage for the next lines that win.
+    std::vector<WinData> spareWins_;
     std::vector<std::optional<WinDataCalc>> winCalcs_;
 };
 

@@ -1,8 +1,9 @@
+#include "slot/win_evaluator.hpp"
+
 #include <gtest/gtest.h>
 
 #include "slot/fast_evaluator.hpp"
 #include "slot/wild_features.hpp"
-#include "slot/win_evaluator.hpp"
 #include "slot_fixtures.hpp"
 
 namespace slots {
@@ -21,7 +22,9 @@ Window window3(std::array<std::array<int, 3>, 3> topRowFirstPerReel) {
 }
 
 // Middle row of each reel is what line 1 reads; top and bottom are filled so no other line interferes.
-Window middle(int a, int b, int c) { return window3({{{K, a, Q}, {Q, b, K}, {K, c, Q}}}); }
+Window middle(int a, int b, int c) {
+    return window3({{{K, a, Q}, {Q, b, K}, {K, c, Q}}});
+}
 
 struct LiveCase {
     const char* name;
@@ -46,17 +49,16 @@ TEST_P(LiveRule, BestRowOfTheMiddleLine) {
     EXPECT_EQ(win->freeSpins, c.freeSpins);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Windows, LiveRule,
-    ::testing::Values(LiveCase{"three_p", P, P, P, 5, 0, true},
-                      LiveCase{"wild_stands_in", P, W, P, 5, 0, true},
-                      LiveCase{"cells_need_not_touch", P, K, P, 1, 0, true},
-                      LiveCase{"wild_first_only_wild_rows", W, P, P, 0, 0, false},
-                      LiveCase{"three_wilds", W, W, W, 20, 0, true},
-                      LiveCase{"refused_wild_does_not_count", Q, W, Q, 0, 0, false},
-                      LiveCase{"refusing_symbol_alone", Q, Q, Q, 4, 2, true},
-                      LiveCase{"first_cell_decides", K, P, P, 0, 0, false}),
-    [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Windows, LiveRule,
+                         ::testing::Values(LiveCase{"three_p", P, P, P, 5, 0, true},
+                                           LiveCase{"wild_stands_in", P, W, P, 5, 0, true},
+                                           LiveCase{"cells_need_not_touch", P, K, P, 1, 0, true},
+                                           LiveCase{"wild_first_only_wild_rows", W, P, P, 0, 0, false},
+                                           LiveCase{"three_wilds", W, W, W, 20, 0, true},
+                                           LiveCase{"refused_wild_does_not_count", Q, W, Q, 0, 0, false},
+                                           LiveCase{"refusing_symbol_alone", Q, Q, Q, 4, 2, true},
+                                           LiveCase{"first_cell_decides", K, P, P, 0, 0, false}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST(LiveRule, TieBreaksKeepTheFirstOfEqualRowsAndPreferMoreFreeSpinsOrPay) {
     Json doc = testing::smallMachineJson();
@@ -107,7 +109,8 @@ TEST(WinValue, MultipliersApplyOnceToTheWholeWin) {
     Json doc = testing::smallMachineJson();
     doc["payTable"] = Json::parse(R"([{"line": [2, 2, 2], "pay": 5, "payMult": 2},
                                       {"line": [3, 3, 3], "pay": 3, "payMult": 3, "freeSpins": 1, "freeSpinsMult": 0}])");
-    doc["scatterPayTable"] = Json::parse(R"([{"scattersCount": 1, "pay": 4, "freeSpins": 2, "freeSpinsMult": 5}])");
+    doc["scatterPayTable"] =
+        Json::parse(R"([{"scattersCount": 1, "pay": 4, "freeSpins": 2, "freeSpinsMult": 5}])");
     const Machine m = testing::machineFrom(doc);
     WinController wins(m);
     // Line 2 (top) shows P P P, line 3 (bottom) K K K, one scatter in the middle.
@@ -162,7 +165,8 @@ TEST_P(PositionalRule, EveryNamedEntryMustMatch) {
 INSTANTIATE_TEST_SUITE_P(Rows, PositionalRule,
                          ::testing::Values(CalcCase{"exact", {P, P, P, -1, -1}, P, P, P, true},
                                            CalcCase{"any_entry", {P, -1, P, -1, -1}, P, K, P, true},
-                                           CalcCase{"wild_is_not_a_stand_in", {P, P, P, -1, -1}, P, W, P, false},
+                                           CalcCase{
+                                               "wild_is_not_a_stand_in", {P, P, P, -1, -1}, P, W, P, false},
                                            CalcCase{"named_wild", {P, W, P, -1, -1}, P, W, P, true},
                                            CalcCase{"gap_is_not_skipped", {P, P, P, -1, -1}, P, K, P, false}),
                          [](const auto& p) { return std::string(p.param.name); });
@@ -174,6 +178,38 @@ INSTANTIATE_TEST_SUITE_P(Paths, FastPaths,
                          ::testing::Values(FastEvaluator::Path::Plain, FastEvaluator::Path::Vector128,
                                            FastEvaluator::Path::Vector256));
 
+// A search keeps nothing of the spins before it: one controller searching spin after spin reports
+// every line's cells, symbols and pay exactly as a fresh controller does for that spin alone.
+TEST(LiveRule, ASearchKeepsNothingOfTheSpinBefore) {
+    for (const char* name : testing::kShippedMachines) {
+        const Machine m = testing::shippedMachine(name);
+        WinController reused(m);
+        Random random(7);
+        std::vector<int> stops(m.reels.size());
+        for (int i = 0; i < 300; ++i) {
+            for (std::size_t r = 0; r < stops.size(); ++r) {
+                stops[r] =
+                    static_cast<int>(random.below(static_cast<std::uint32_t>(m.reels[r].symbOrder.size())));
+            }
+            const Window w = windowAt(m, stops);
+            WinController fresh(m);
+            fresh.SearchWinSymbols(w);
+            reused.SearchWinSymbols(w);
+            ASSERT_EQ(reused.GetWinLines(), fresh.GetWinLines()) << name << " spin " << i;
+            ASSERT_EQ(reused.maxWinSymbolCount, fresh.maxWinSymbolCount) << name << " spin " << i;
+            for (const int l : fresh.GetWinLines()) {
+                const WinData& a = *reused.lineWin(l);
+                const WinData& b = *fresh.lineWin(l);
+                ASSERT_EQ(a.symbols, b.symbols) << name << " spin " << i << " line " << l;
+                ASSERT_EQ(a.symbIDs, b.symbIDs) << name << " spin " << i << " line " << l;
+                ASSERT_EQ(a.pay, b.pay) << name << " spin " << i << " line " << l;
+                ASSERT_EQ(a.freeSpins, b.freeSpins) << name << " spin " << i << " line " << l;
+                ASSERT_EQ(a.winEvent, b.winEvent) << name << " spin " << i << " line " << l;
+            }
+        }
+    }
+}
+
 TEST_P(FastPaths, AgreeWithTheReferenceSearch) {
     for (const char* name : testing::kShippedMachines) {
         const Machine m = testing::shippedMachine(name);
@@ -183,7 +219,8 @@ TEST_P(FastPaths, AgreeWithTheReferenceSearch) {
         std::vector<int> stops(m.reels.size());
         for (int i = 0; i < 3000; ++i) {
             for (std::size_t r = 0; r < stops.size(); ++r) {
-                stops[r] = static_cast<int>(random.below(static_cast<std::uint32_t>(m.reels[r].symbOrder.size())));
+                stops[r] =
+                    static_cast<int>(random.below(static_cast<std::uint32_t>(m.reels[r].symbOrder.size())));
             }
             Window w = windowAt(m, stops);
             ExpandingWildFeature expanding(m);
@@ -274,7 +311,8 @@ TEST_P(FastPaths, ChainsPlayWhatEvaluateScores) {
         do {
             if (expected.spins > 0) --pending;
             for (std::size_t r = 0; r < stops.size(); ++r) {
-                stops[r] = static_cast<int>(drawsB.below(static_cast<std::uint32_t>(m.reels[r].symbOrder.size())));
+                stops[r] =
+                    static_cast<int>(drawsB.below(static_cast<std::uint32_t>(m.reels[r].symbOrder.size())));
             }
             const SpinResult res = fast.evaluate(stops);
             expected.coins += res.coins();
