@@ -32,8 +32,10 @@ MachineCashPieces::MachineCashPieces() {
 
 MachineCashPieces::~MachineCashPieces() {
     EventManager::RemoveListener<RdmStatusChangedEvent>(*this);
-    // The hooks point into this screen's machine; the next machine fills them again.
-    if (controller_ != nullptr) {
+    // The hooks point into this screen's machine, unless a newer screen (built before this one
+    // went) has taken them over.
+    if (hooked_ == this) {
+        hooked_ = nullptr;
         PiggyBankHooks::emptyMachinePiggyBank = nullptr;
         FlyingGift::hooks = {};
     }
@@ -50,6 +52,10 @@ void MachineCashPieces::connect(SpinServices& services) {
 void MachineCashPieces::attach(Node& root, SlotController& controller, SlotControls& controls,
                                std::function<void(int)> showFreeSpins) {
     controller_ = &controller;
+    // This screen's machine takes the process-wide hooks over from any screen before it.
+    hooked_ = this;
+    PiggyBankHooks::emptyMachinePiggyBank = nullptr;
+    FlyingGift::hooks = {};
     // The gift crosses the whole screen, over the reels: a layer of the screen's own, its origin at
     // the centre as the gift's path is measured.
     if (Node* screen = root.parent()) {

@@ -73,6 +73,8 @@ class MachineCashPieces : public Listener<RdmStatusChangedEvent> {
     // A tap opens the box once; the next box to appear takes taps again.
     bool boxTapped_ = false;
     Owner pulse_;
+    // The pieces whose machine the process-wide hooks (piggy bank, flying gift) point at.
+    static inline MachineCashPieces* hooked_ = nullptr;
 };
 
 }  // namespace slots

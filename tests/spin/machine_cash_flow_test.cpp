@@ -107,7 +107,8 @@ TEST_F(MachineCashFlow, GiftBoxesTakeTurnsAndATapPaysItsCurrencyOnce) {
     MachineScreen& screen = open();
     EXPECT_TRUE(boxShown(screen, Currency::PayPal));
     EXPECT_FALSE(boxShown(screen, Currency::Amazon));
-    EXPECT_EQ(screen.cashPieces()->giftBox(Currency::PayPal)->textTime().text(), "00:30") << "0.1 s into 31 s";
+    EXPECT_EQ(screen.cashPieces()->giftBox(Currency::PayPal)->textTime().text(), "00:30")
+        << "0.1 s into 31 s";
     run(SlotController::kGiftBoxClosedSeconds + SlotController::kGiftBoxOpenSeconds + 1);
     EXPECT_FALSE(boxShown(screen, Currency::PayPal));
     ASSERT_TRUE(boxShown(screen, Currency::Amazon));
@@ -204,6 +205,25 @@ TEST_F(MachineCashFlow, FlyingGiftCrossesTheMachineAndGivesItsFreeSpins) {
     EXPECT_EQ(screen.controls()->FreeSpins(), spins + FlyingGift::kFreeSpins);
     EXPECT_EQ(RdmApi::GetShowAdNumber(), ads + 1);
     EXPECT_EQ(screen.findPath("flying_gifts/flying_gift"), nullptr);
+}
+
+TEST_F(MachineCashFlow, TheNextScreenKeepsTheBankAndGiftHooksWhenTheLastOneGoes) {
+    (void)open();
+    // The next scene is built while the last one still stands, and the last one goes after it.
+    MachineScreen& next = open();
+    ASSERT_TRUE(PiggyBankHooks::emptyMachinePiggyBank);
+    ASSERT_TRUE(FlyingGift::hooks.addFreeSpins);
+    next.controller()->piggyBankStockedTimes = 3;
+    PiggyBankHooks::emptyMachinePiggyBank();
+    EXPECT_EQ(next.controller()->piggyBankStockedTimes, 0);
+    const int spins = next.controls()->FreeSpins();
+    FlyingGift::hooks.addFreeSpins(FlyingGift::kFreeSpins);
+    EXPECT_EQ(next.controls()->FreeSpins(), spins + FlyingGift::kFreeSpins);
+
+    stage.setScene(std::make_unique<Node>());
+    run(0.1);
+    EXPECT_FALSE(PiggyBankHooks::emptyMachinePiggyBank) << "no hook into a machine that is gone";
+    EXPECT_FALSE(FlyingGift::hooks.addFreeSpins);
 }
 
 TEST_F(MachineCashFlow, AddWildAdCountsForTheCashOutOrders) {
