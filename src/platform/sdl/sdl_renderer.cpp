@@ -102,7 +102,11 @@ void SdlRenderer::drawQuad(const TextTexture* t, const Affine& world, const Rect
             const SDL_FRect dst{corners[0].x, corners[0].y, corners[2].x - corners[0].x,
                                 corners[2].y - corners[0].y};
             SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+            // An opaque fill replaces what is under it; the software renderer blends every pixel of
+            // a fill in blend mode, even at full alpha, at many times the cost.
+            if (c.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
             SDL_RenderFillRectF(renderer_, &dst);
+            if (c.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         }
         return;
     }
@@ -115,37 +119,86 @@ void SdlRenderer::drawQuad(const TextTexture* t, const Affine& world, const Rect
 }
 
 void SdlRenderer::copyBands(const TextTexture& t, const std::array<float, 4>& dst, SDL_Color c) {
-    // The band edges are rounded once, so the three copies meet without a gap or an overlap at any
-    // position and scale. A faded texture blends everywhere.
-    const int top = c.a == 255 ? t.opaqueTop : t.h;
-    const int bottom = c.a == 255 ? t.opaqueBottom : t.h;
-    const int rows[4] = {0, top, bottom, t.h};
-    const float scale = (dst[3] - dst[1]) / static_cast<float>(t.h);
-    const int x0 = static_cast<int>(std::lround(dst[0])), x1 = static_cast<int>(std::lround(dst[2]));
-    if (x1 <= x0) return;
-    for (int band = 0; band < 3; ++band) {
-        if (rows[band + 1] <= rows[band]) continue;
-        const int y0 = static_cast<int>(std::lround(dst[1] + static_cast<float>(rows[band]) * scale));
-        const int y1 = static_cast<int>(std::lround(dst[1] + static_cast<float>(rows[band + 1]) * scale));
-        if (y1 <= y0) continue;
-        SDL_SetTextureBlendMode(t.texture, band == 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        const SDL_Rect src{0, rows[band], t.w, rows[band + 1] - rows[band]};
+    // Three bands of rows, the middle one split into three columns: only the opaque centre is
+    // copied without blending. The edges are rounded once, so the pieces meet without a gap or an
+    // overlap at any position and scale. A faded texture blends everywhere.
+    const bool solid = c.a == 255 && t.opaqueBottom > t.opaqueTop && t.opaqueRight > t.opaqueLeft;
+    const int rows[4] = {0, solid ? t.opaqueTop : t.h, solid ? t.opaqueBottom : t.h, t.h};
+    const int cols[4] = {0, solid ? t.opaqueLeft : 0, solid ? t.opaqueRight : 0, t.w};
+    const float scaleY = (dst[3] - dst[1]) / static_cast<float>(t.h);
+    const float scaleX = (dst[2] - dst[0]) / static_cast<float>(t.w);
+    const auto edgeX = [&](int col) {
+        return static_cast<int>(std::lround(dst[0] + static_cast<float>(cols[col]) * scaleX));
+    };
+    const auto edgeY = [&](int row) {
+        return static_cast<int>(std::lround(dst[1] + static_cast<float>(rows[row]) * scaleY));
+    };
+    const auto copy = [&](int row, int col, int lastCol, bool blend) {
+        const int x0 = edgeX(col), x1 = edgeX(lastCol + 1), y0 = edgeY(row), y1 = edgeY(row + 1);
+        if (rows[row + 1] <= rows[row] || cols[lastCol + 1] <= cols[col] || x1 <= x0 || y1 <= y0) return;
+        SDL_SetTextureBlendMode(t.texture, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+        const SDL_Rect src{cols[col], rows[row], cols[lastCol + 1] - cols[col], rows[row + 1] - rows[row]};
         const SDL_Rect out{x0, y0, x1 - x0, y1 - y0};
         SDL_RenderCopy(renderer_, t.texture, &src, &out);
-    }
+    };
+    copy(0, 0, 2, true);
+    copy(1, 0, 0, true);
+    copy(1, 1, 1, false);
+    copy(1, 2, 2, true);
+    copy(2, 0, 2, true);
 }
 
-// Rows [top, bottom) of the first run of rows whose every pixel has full alpha.
-std::pair<int, int> SdlRenderer::opaqueRows(const SDL_Surface& argb) {
+// The fully transparent run through the middle row's centre, grown up and down while those columns
+// stay transparent; empty when the centre shows anything.
+SdlRenderer::OpaqueRect SdlRenderer::clearRect(const SDL_Surface& argb) {
+    if (argb.w <= 0 || argb.h <= 0) return {};
+    const auto row = [&argb](int y) {
+        return reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(argb.pixels) +
+                                                      static_cast<std::ptrdiff_t>(y) * argb.pitch);
+    };
+    const auto clear = [](std::uint32_t p) { return (p >> 24) == 0; };
+    const int midY = argb.h / 2, midX = argb.w / 2;
+    const std::uint32_t* mid = row(midY);
+    if (!clear(mid[midX])) return {};
+    int left = midX, right = midX + 1;
+    while (left > 0 && clear(mid[left - 1])) --left;
+    while (right < argb.w && clear(mid[right])) ++right;
+    const auto clearSpan = [&](int y) { return std::all_of(row(y) + left, row(y) + right, clear); };
+    int top = midY, bottom = midY + 1;
+    while (top > 0 && clearSpan(top - 1)) --top;
+    while (bottom < argb.h && clearSpan(bottom)) ++bottom;
+    return {top, bottom, left, right};
+}
+
+// A rectangle whose every pixel has full alpha: the first run of fully opaque rows when there is
+// one (the whole width), otherwise the opaque run through the middle row's centre, grown up and
+// down while those columns stay opaque. Empty when the centre is not opaque.
+SdlRenderer::OpaqueRect SdlRenderer::opaqueRect(const SDL_Surface& argb) {
+    const auto row = [&argb](int y) {
+        return reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(argb.pixels) +
+                                                      static_cast<std::ptrdiff_t>(y) * argb.pitch);
+    };
+    const auto opaque = [](std::uint32_t p) { return (p >> 24) == 255; };
     int top = -1;
     for (int y = 0; y < argb.h; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(argb.pixels) +
-                                                                 static_cast<std::ptrdiff_t>(y) * argb.pitch);
-        const bool solid = std::all_of(row, row + argb.w, [](std::uint32_t p) { return (p >> 24) == 255; });
+        const bool solid = std::all_of(row(y), row(y) + argb.w, opaque);
         if (solid && top < 0) top = y;
-        if (!solid && top >= 0) return {top, y};
+        if (!solid && top >= 0) return {top, y, 0, argb.w};
     }
-    return top < 0 ? std::pair{0, 0} : std::pair{top, argb.h};
+    if (top >= 0) return {top, argb.h, 0, argb.w};
+    if (argb.w <= 0 || argb.h <= 0) return {};
+    const int midY = argb.h / 2, midX = argb.w / 2;
+    const std::uint32_t* mid = row(midY);
+    if (!opaque(mid[midX])) return {};
+    int left = midX, right = midX + 1;
+    while (left > 0 && opaque(mid[left - 1])) --left;
+    while (right < argb.w && opaque(mid[right])) ++right;
+    const auto solidSpan = [&](int y) { return std::all_of(row(y) + left, row(y) + right, opaque); };
+    int bottom = midY + 1;
+    top = midY;
+    while (top > 0 && solidSpan(top - 1)) --top;
+    while (bottom < argb.h && solidSpan(bottom)) ++bottom;
+    return {top, bottom, left, right};
 }
 
 const SdlRenderer::TextTexture* SdlRenderer::shape(const ShapeKey& key) {
@@ -161,6 +214,9 @@ const SdlRenderer::TextTexture* SdlRenderer::shape(const ShapeKey& key) {
     const float hw = static_cast<float>(w) * 0.5f, hh = static_cast<float>(h) * 0.5f;
     const float r = std::min(static_cast<float>(radiusPx), std::min(hw, hh));
     const float bw = static_cast<float>(borderPx);
+    // Pixels at least this far inside the outline are plain fill: full coverage, no border.
+    const float inset = std::max(bw, 0.0f) + 0.5f;
+    const float interiorHalf = hw - std::max(r, inset);
     SDL_LockSurface(surface);
     for (int y = 0; y < h; ++y) {
         auto* row =
@@ -168,7 +224,21 @@ const SdlRenderer::TextTexture* SdlRenderer::shape(const ShapeKey& key) {
         const Color fillColor =
             mix(topColor, bottomColor, h > 1 ? static_cast<float>(y) / static_cast<float>(h - 1) : 0);
         const float qy = std::abs(static_cast<float>(y) + 0.5f - hh) - (hh - r);
+        // The row's interior [xa, xb), kept a pixel clear of the exact bound, is filled in one go;
+        // a full-screen panel would otherwise cost two million square roots.
+        int xa = w, xb = w;
+        if (qy <= 0 && qy - r <= -inset && interiorHalf > 0) {
+            xa = std::clamp(static_cast<int>(std::ceil(hw - interiorHalf - 0.5f)) + 1, 0, w);
+            xb = std::clamp(static_cast<int>(std::floor(hw + interiorHalf - 0.5f)), xa, w);
+            const std::uint32_t plain = (static_cast<std::uint32_t>(fillColor.a) << 24) |
+                                        (static_cast<std::uint32_t>(fillColor.r) << 16) |
+                                        (static_cast<std::uint32_t>(fillColor.g) << 8) | fillColor.b;
+            std::fill(reinterpret_cast<std::uint32_t*>(row) + xa, reinterpret_cast<std::uint32_t*>(row) + xb,
+                      plain);
+        }
         for (int x = 0; x < w; ++x) {
+            if (x == xa) x = xb;
+            if (x >= w) break;
             // Signed distance to the rounded outline: negative inside.
             const float qx = std::abs(static_cast<float>(x) + 0.5f - hw) - (hw - r);
             const float ox = std::max(qx, 0.0f), oy = std::max(qy, 0.0f);
@@ -184,12 +254,15 @@ const SdlRenderer::TextTexture* SdlRenderer::shape(const ShapeKey& key) {
         }
     }
     SDL_UnlockSurface(surface);
-    const auto [solidTop, solidBottom] = opaqueRows(*surface);
+    const OpaqueRect solid = opaqueRect(*surface);
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
     SDL_FreeSurface(surface);
     if (texture == nullptr) return nullptr;
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    return &shapes_.emplace(key, TextTexture{texture, w, h, frame_, solidTop, solidBottom}).first->second;
+    return &shapes_
+                .emplace(key, TextTexture{texture, w, h, frame_, solid.top, solid.bottom, solid.left,
+                                          solid.right, 0, 0, 0, 0})
+                .first->second;
 }
 
 void SdlRenderer::drawImage(const Affine& world, const Rect& local, std::string_view name, Color tint,
@@ -201,6 +274,10 @@ void SdlRenderer::drawImage(const Affine& world, const Rect& local, std::string_
         return;
     }
     const SDL_Color c = toSdl(tint, opacity);
+    if (world.b == 0 && world.c == 0 && world.a > 0 && world.d > 0) {
+        drawSlices(*img, world, local, *slice, c);
+        return;
+    }
     SDL_SetTextureBlendMode(img->texture, SDL_BLENDMODE_BLEND);
     float xs[4] = {local.x, local.x, local.x + local.w, local.x + local.w};
     float ys[4] = {local.y, local.y, local.y + local.h, local.y + local.h};
@@ -243,6 +320,41 @@ void SdlRenderer::drawImage(const Affine& world, const Rect& local, std::string_
         }
     }
     SDL_RenderGeometry(renderer_, img->texture, vertices.data(), vertexCount, indices.data(), indexCount);
+}
+
+void SdlRenderer::drawSlices(const Image& img, const Affine& world, const Rect& local, const NineSlice& slice,
+                             SDL_Color c) {
+    // Upright, the nine cells are nine copies: the software renderer fills triangles many times
+    // slower. Edges are rounded once, so neighbouring cells meet exactly.
+    const float l = std::min(slice.left, local.w * 0.5f), r = std::min(slice.right, local.w * 0.5f);
+    const float t = std::min(slice.top, local.h * 0.5f), b = std::min(slice.bottom, local.h * 0.5f);
+    const Vec2 p0 = world.apply({local.x, local.y}), p1 = world.apply({local.x + l, local.y + t});
+    const Vec2 p2 = world.apply({local.x + local.w - r, local.y + local.h - b});
+    const Vec2 p3 = world.apply({local.x + local.w, local.y + local.h});
+    const int xs[4] = {static_cast<int>(std::lround(p0.x)), static_cast<int>(std::lround(p1.x)),
+                       static_cast<int>(std::lround(p2.x)), static_cast<int>(std::lround(p3.x))};
+    const int ys[4] = {static_cast<int>(std::lround(p0.y)), static_cast<int>(std::lround(p1.y)),
+                       static_cast<int>(std::lround(p2.y)), static_cast<int>(std::lround(p3.y))};
+    const auto inset = [](float v, int size) {
+        return std::clamp(static_cast<int>(std::lround(v)), 0, size);
+    };
+    const int us[4] = {0, inset(slice.left, img.w), img.w - inset(slice.right, img.w), img.w};
+    const int vs[4] = {0, inset(slice.top, img.h), img.h - inset(slice.bottom, img.h), img.h};
+    const bool clearCentre = c.a == 0 || (img.clearRight > img.clearLeft && img.clearBottom > img.clearTop &&
+                                          us[1] >= img.clearLeft && us[2] <= img.clearRight &&
+                                          vs[1] >= img.clearTop && vs[2] <= img.clearBottom);
+    SDL_SetTextureColorMod(img.texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(img.texture, c.a);
+    SDL_SetTextureBlendMode(img.texture, SDL_BLENDMODE_BLEND);
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 3; ++col) {
+            if (row == 1 && col == 1 && clearCentre) continue;
+            const SDL_Rect src{us[col], vs[row], us[col + 1] - us[col], vs[row + 1] - vs[row]};
+            const SDL_Rect out{xs[col], ys[row], xs[col + 1] - xs[col], ys[row + 1] - ys[row]};
+            if (src.w <= 0 || src.h <= 0 || out.w <= 0 || out.h <= 0) continue;
+            SDL_RenderCopy(renderer_, img.texture, &src, &out);
+        }
+    }
 }
 
 void SdlRenderer::drawText(const Affine& world, Vec2 origin, std::string_view s, const TextStyle& style,
@@ -357,10 +469,11 @@ const SdlRenderer::TextTexture* SdlRenderer::text(std::string_view s, const Text
     TTF_Font* f = font(style.size, style.bold, style.italic);
     if (f == nullptr) return nullptr;
     // White glyphs, coloured per draw by the vertex colour, so one texture serves every colour.
-    SDL_Surface* surface = TTF_RenderUTF8_Blended(f, std::get<0>(lookup_).c_str(), SDL_Color{255, 255, 255, 255});
+    SDL_Surface* surface =
+        TTF_RenderUTF8_Blended(f, std::get<0>(lookup_).c_str(), SDL_Color{255, 255, 255, 255});
     if (surface == nullptr) return nullptr;
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
-    TextTexture t{texture, surface->w, surface->h, frame_, 0, 0};
+    TextTexture t{texture, surface->w, surface->h, frame_, 0, 0, 0, 0, 0, 0, 0, 0};
     SDL_FreeSurface(surface);
     if (texture == nullptr) return nullptr;
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
@@ -387,8 +500,10 @@ const SdlRenderer::Image* SdlRenderer::image(std::string_view name) {
         missing_.emplace(name);
         return nullptr;
     }
-    const auto [top, bottom] = opaqueRows(*surface);
-    Image img{texture, surface->w, surface->h, 0, top, bottom};
+    const OpaqueRect solid = opaqueRect(*surface);
+    const OpaqueRect clear = clearRect(*surface);
+    Image img{texture,     surface->w, surface->h,   0,          solid.top,  solid.bottom, solid.left,
+              solid.right, clear.top,  clear.bottom, clear.left, clear.right};
     SDL_FreeSurface(surface);
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     return &images_.emplace(std::string(name), img).first->second;

@@ -53,11 +53,23 @@ class SdlRenderer final : public Renderer {
         int w = 0;
         int h = 0;
         std::uint64_t lastUsed = 0;
-        // Rows [opaqueTop, opaqueBottom) are fully covered and solid: that band is copied without
-        // blending, which costs a fraction of a blended copy in the software renderer. A rounded
-        // panel leaves only its corner rows to blend.
+        // Rows [opaqueTop, opaqueBottom) of columns [opaqueLeft, opaqueRight) are fully covered and
+        // solid: that rectangle is copied without blending, which costs a fraction of a blended copy
+        // in the software renderer. A rounded panel leaves only its corner rows to blend, a picture
+        // with a soft edge all round only its frame.
         int opaqueTop = 0;
         int opaqueBottom = 0;
+        int opaqueLeft = 0;
+        int opaqueRight = 0;
+        // Likewise a fully transparent rectangle around the centre (a frame's window): a 9-slice
+        // centre inside it is not drawn at all.
+        int clearTop = 0;
+        int clearBottom = 0;
+        int clearLeft = 0;
+        int clearRight = 0;
+    };
+    struct OpaqueRect {
+        int top = 0, bottom = 0, left = 0, right = 0;
     };
     using Image = TextTexture;
     using TextKey = std::tuple<std::string, int, bool, bool>;
@@ -72,7 +84,10 @@ class SdlRenderer final : public Renderer {
                   float opacity);
     void copyBands(const TextTexture& texture, const std::array<float, 4>& dst, SDL_Color c);
     void setLookup(std::string_view s, const TextStyle& style);
-    static std::pair<int, int> opaqueRows(const SDL_Surface& argb);
+    static OpaqueRect opaqueRect(const SDL_Surface& argb);
+    static OpaqueRect clearRect(const SDL_Surface& argb);
+    void drawSlices(const Image& img, const Affine& world, const Rect& local, const NineSlice& slice,
+                    SDL_Color c);
     void applyClip();
 
     SDL_Renderer* renderer_;

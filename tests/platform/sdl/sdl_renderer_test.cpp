@@ -167,5 +167,110 @@ TEST_F(SdlRendererTest, ImagesComeFromAssetsTintedAndAMissingOneIsLoggedOnce) {
     EXPECT_EQ(logged.find("no image \"ui/nothing_here\"", first + 1), std::string::npos) << logged;
 }
 
+// A picture with a soft edge all round (no row is fully opaque) is drawn as an opaque centre and a
+// blended frame; the pieces must meet without a seam or a doubled edge, at its own size and scaled.
+TEST_F(SdlRendererTest, APictureWithATranslucentFrameDrawsWholeAtAnyScale) {
+    constexpr int kSize = 20;
+    unsigned char png[kSize * kSize * 4];
+    for (int y = 0; y < kSize; ++y) {
+        for (int x = 0; x < kSize; ++x) {
+            unsigned char* p = &png[(y * kSize + x) * 4];
+            const bool frame = x < 2 || y < 2 || x >= kSize - 2 || y >= kSize - 2;
+            p[0] = 255;
+            p[1] = frame ? 255 : 0;
+            p[2] = 0;
+            p[3] = frame ? 128 : 255;
+        }
+    }
+    ASSERT_NE(stbi_write_png((assets_ / "ui" / "soft.png").string().c_str(), kSize, kSize, 4, png, kSize * 4),
+              0);
+
+    panel({960, 540}, {1920, 1080}, Fill{Color::rgb(0x0000FF)});
+    auto& plain = scene->emplaceChild<Image>("plain", "ui/soft");
+    plain.setPosition({400, 400});
+    plain.setSize({kSize, kSize});
+    auto& scaled = scene->emplaceChild<Image>("scaled", "ui/soft");
+    scaled.setPosition({1000, 500});
+    scaled.setSize({kSize * 10, kSize * 10});
+    frame();
+
+    // Each case: a pixel, and whether it lies in the frame (half yellow over blue) or the red centre.
+    struct Case {
+        const char* what;
+        int x, y;
+        bool frame;
+    };
+    const Case cases[] = {
+        {"1:1 top-left frame", 390, 390, true},
+        {"1:1 centre", 400, 400, false},
+        {"1:1 first centre pixel", 392, 392, false},
+        {"1:1 last centre pixel", 407, 407, false},
+        {"1:1 right frame", 409, 400, true},
+        {"1:1 bottom frame", 400, 409, true},
+        {"scaled left frame", 905, 500, true},
+        {"scaled centre", 1000, 500, false},
+        {"scaled inside the left edge", 930, 500, false},
+        {"scaled inside the top", 1000, 430, false},
+        {"scaled bottom-right frame", 1095, 595, true},
+        {"scaled inside the right edge", 1070, 560, false},
+    };
+    for (const Case& c : cases) {
+        if (c.frame) {
+            expectColor(c.what, at(c.x, c.y), 0x80, 0x80, 0x7F);
+        } else {
+            expectColor(c.what, at(c.x, c.y), 0xFF, 0, 0);
+        }
+    }
+    expectColor("outside the scaled picture", at(899, 500), 0, 0, 0xFF);
+}
+
+// A 9-sliced frame with a see-through window: the window shows what is under it, the frame keeps
+// its width when stretched.
+TEST_F(SdlRendererTest, ASlicedFrameKeepsItsWindowSeeThrough) {
+    constexpr int kSize = 8;
+    unsigned char png[kSize * kSize * 4];
+    for (int i = 0; i < kSize * kSize; ++i) {
+        const int x = i % kSize, y = i / kSize;
+        const bool frame = x < 2 || y < 2 || x >= kSize - 2 || y >= kSize - 2;
+        png[i * 4 + 0] = 255;
+        png[i * 4 + 1] = png[i * 4 + 2] = 0;
+        png[i * 4 + 3] = frame ? 255 : 0;
+    }
+    ASSERT_NE(
+        stbi_write_png((assets_ / "ui" / "window.png").string().c_str(), kSize, kSize, 4, png, kSize * 4), 0);
+
+    panel({960, 540}, {1920, 1080}, Fill{Color::rgb(0x0000FF)});
+    auto& frameImage = scene->emplaceChild<Image>("frame", "ui/window");
+    frameImage.setPosition({600, 500});
+    frameImage.setSize({400, 300});
+    frameImage.setNineSlice(NineSlice{2, 2, 2, 2});
+    frame();
+
+    expectColor("the window shows the background", at(600, 500), 0, 0, 0xFF);
+    expectColor("left edge", at(400, 500), 0xFF, 0, 0);
+    expectColor("right edge", at(799, 500), 0xFF, 0, 0);
+    expectColor("top edge", at(600, 351), 0xFF, 0, 0);
+    expectColor("just inside the frame", at(403, 500), 0, 0, 0xFF);
+}
+
+// Rounded panels are rasterised with their interior filled in one go: the fill, the border and the
+// anti-aliased corner keep their colours.
+TEST_F(SdlRendererTest, BorderedRoundedPanelsKeepTheirBorderAndFill) {
+    panel({960, 540}, {1920, 1080}, Fill{Color::rgb(0x000000)});
+    Fill fill{Color::rgb(0x00FF00)};
+    fill.cornerRadius = 20;
+    fill.borderWidth = 6;
+    fill.borderColor = Color::rgb(0xFF0000);
+    panel({600, 500}, {400, 300}, fill);
+    frame();
+
+    expectColor("fill", at(600, 500), 0, 0xFF, 0);
+    expectColor("fill just inside the border", at(600, 358), 0, 0xFF, 0);
+    expectColor("top border", at(600, 352), 0xFF, 0, 0);
+    expectColor("left border", at(402, 500), 0xFF, 0, 0);
+    expectColor("right border", at(797, 500), 0xFF, 0, 0);
+    expectColor("corner outside the rounding", at(401, 351), 0, 0, 0);
+}
+
 }  // namespace
 }  // namespace slots
