@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
+
+#include "platform/core/log.hpp"
 
 namespace slots {
 
@@ -18,6 +21,14 @@ double percentile(std::vector<double> samples, double p) {
 }
 
 void PerfReport::addFrame(double updateSeconds, double drawSeconds) {
+    // Logged as it happens, so the log lines around it tell what the slow frame loaded or opened.
+    if (updateSeconds + drawSeconds > kSlowFrameSeconds && ++slowLogged_ <= kSlowFramesLogged) {
+        char line[128];
+        std::snprintf(line, sizeof line, "perf: frame %zu took %.1f ms (update %.1f, draw %.1f)",
+                      update_.size(), (updateSeconds + drawSeconds) * 1000.0, updateSeconds * 1000.0,
+                      drawSeconds * 1000.0);
+        log::info(line);
+    }
     update_.push_back(updateSeconds);
     draw_.push_back(drawSeconds);
 }
@@ -33,7 +44,8 @@ std::string PerfReport::text() const {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     const double worst = total.empty() ? 0.0 : *std::max_element(total.begin(), total.end());
-    const auto slow = std::count_if(total.begin(), total.end(), [](double t) { return t > 0.050; });
+    const auto slow =
+        std::count_if(total.begin(), total.end(), [](double t) { return t > kSlowFrameSeconds; });
     char buffer[640];
     const auto ms = [](double s) { return s * 1000.0; };
     std::snprintf(buffer, sizeof buffer,
@@ -43,8 +55,8 @@ std::string PerfReport::text() const {
                   "perf: draw   p50 %.2f ms, p99 %.2f ms\n"
                   "perf: peak RSS %.1f MiB\n",
                   startupSeconds_ < 0 ? -1.0 : ms(startupSeconds_), total.size(), ms(percentile(total, 50)),
-                  ms(percentile(total, 99)), ms(worst), slow, ms(percentile(update_, 50)), ms(percentile(update_, 99)),
-                  ms(percentile(draw_, 50)), ms(percentile(draw_, 99)),
+                  ms(percentile(total, 99)), ms(worst), slow, ms(percentile(update_, 50)),
+                  ms(percentile(update_, 99)), ms(percentile(draw_, 50)), ms(percentile(draw_, 99)),
                   static_cast<double>(usage.ru_maxrss) / 1024.0);
     return buffer;
 }

@@ -11,6 +11,10 @@ namespace slots {
 class PerfReport {
   public:
     using Clock = std::chrono::steady_clock;
+    // A frame longer than this is a visible hitch.
+    static constexpr double kSlowFrameSeconds = 0.050;
+    // Only the first few are logged, so a busy machine does not flood the log.
+    static constexpr int kSlowFramesLogged = 20;
 
     explicit PerfReport(Clock::time_point start) : start_(start) {}
 
@@ -25,6 +29,7 @@ class PerfReport {
     double startupSeconds_ = -1;
     std::vector<double> update_;
     std::vector<double> draw_;
+    int slowLogged_ = 0;
 };
 
 // The n-th percentile (0..100) by nearest rank; 0 for no samples.
