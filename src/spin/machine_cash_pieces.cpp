@@ -50,12 +50,16 @@ void MachineCashPieces::connect(SpinServices& services) {
 }
 
 void MachineCashPieces::attach(Node& root, SlotController& controller, SlotControls& controls,
-                               std::function<void(int)> showFreeSpins) {
+                               std::function<void(int)> showFreeSpins, bool sideFeatures) {
     controller_ = &controller;
     // This screen's machine takes the process-wide hooks over from any screen before it.
     hooked_ = this;
     PiggyBankHooks::emptyMachinePiggyBank = nullptr;
     FlyingGift::hooks = {};
+    if (!sideFeatures) {
+        if (Node* balances = root.findPath("cash_rdm")) balances->setVisible(false);
+        return;
+    }
     // The gift crosses the whole screen, over the reels: a layer of the screen's own, its origin at
     // the centre as the gift's path is measured.
     if (Node* screen = root.parent()) {

@@ -44,9 +44,10 @@ class MachineCashPieces : public Listener<RdmStatusChangedEvent> {
 
     // Builds the pieces into the screen template's `root` (the flying gifts into a layer of the
     // screen above the reels). `showFreeSpins` is the screen's free-spins popup, for the flying
-    // gift's reward.
+    // gift's reward. Without `sideFeatures` (the mini-game machine) the template's places stay
+    // empty and the balances hidden.
     void attach(Node& root, SlotController& controller, SlotControls& controls,
-                std::function<void(int count)> showFreeSpins);
+                std::function<void(int count)> showFreeSpins, bool sideFeatures = true);
 
     // The conductor stocked the piggy bank: a short pulse.
     void pulsePiggyBank();

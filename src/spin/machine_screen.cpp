@@ -148,11 +148,14 @@ MachineScreen::MachineScreen(std::string file, std::function<void()> onLeave, Sp
     settings.defAutoSpins = 9999;
     settings.saveData = true;
     outcomeRandom_ = std::make_unique<Random>(gameRandom().next());
+    // The mini-game machine (the lucky spin) has no piggy bank, gift boxes or flying gift.
+    const bool sideFeatures = !load.machine->isMiniGame;
     cash_ = std::make_unique<MachineCashPieces>();
     cash_->connect(services);
     machine_ =
         std::make_unique<PlayableMachine>(std::move(*load.machine), *this, settings, std::move(services),
-                                          MachineCashPieces::features(), outcomeRandom_.get());
+                                          sideFeatures ? MachineCashPieces::features() : MachineFeatures{},
+                                          outcomeRandom_.get());
     controller_ = &machine_->controller();
     controls_ = &machine_->controls();
     controls_->setHasProgressBar(false);
@@ -165,7 +168,8 @@ MachineScreen::MachineScreen(std::string file, std::function<void()> onLeave, Sp
     built_ = true;
     // Before the machine opens: opening starts the gift boxes.
     if (Node* root = child("machine")) {
-        cash_->attach(*root, *controller_, *controls_, [this](int count) { showFreeSpins(count, {}); });
+        cash_->attach(*root, *controller_, *controls_, [this](int count) { showFreeSpins(count, {}); },
+                      sideFeatures);
     }
     controls_->ChangeSelectedLinesEvent.connect(
         [this](int count, bool burn) { showSelectedLines(count, burn); });

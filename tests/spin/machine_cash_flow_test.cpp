@@ -60,11 +60,11 @@ class MachineCashFlow : public testing::CashFixture {
         CashFeatures::showCollectWithEvent = nullptr;
         CashFixture::TearDown();
     }
-    MachineScreen& open() {
+    MachineScreen& open(const std::string& file = "mysterious") {
         SpinServices services;
         fillCashServices(services);
         auto screen = std::make_unique<MachineScreen>(
-            "mysterious", [] {}, std::move(services));
+            file, [] {}, std::move(services));
         EXPECT_TRUE(screen->ready());
         auto& ref = static_cast<MachineScreen&>(stage.setScene(std::move(screen)));
         run(0.1);
@@ -224,6 +224,16 @@ TEST_F(MachineCashFlow, TheNextScreenKeepsTheBankAndGiftHooksWhenTheLastOneGoes)
     run(0.1);
     EXPECT_FALSE(PiggyBankHooks::emptyMachinePiggyBank) << "no hook into a machine that is gone";
     EXPECT_FALSE(FlyingGift::hooks.addFreeSpins);
+}
+
+TEST_F(MachineCashFlow, TheLuckySpinMachineCarriesNoneOfThem) {
+    MachineScreen& screen = open("lucky_spin");
+    EXPECT_EQ(screen.cashPieces()->piggyBank(), nullptr);
+    EXPECT_EQ(screen.cashPieces()->giftBox(Currency::PayPal), nullptr);
+    EXPECT_FALSE(screen.findPath("machine/cash_rdm")->visibleInTree());
+    run(SlotController::kFlyingGiftSeconds + 0.1);
+    EXPECT_EQ(screen.findPath("flying_gifts/flying_gift"), nullptr);
+    EXPECT_FALSE(PiggyBankHooks::emptyMachinePiggyBank);
 }
 
 TEST_F(MachineCashFlow, AddWildAdCountsForTheCashOutOrders) {
