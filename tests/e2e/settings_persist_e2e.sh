@@ -13,6 +13,9 @@ waitfor $lobby/top_bar/settings 10
 waitfor $lobby/tutorial_area/TutorialLobbyRdm/content/step_0/skip 5
 tap $lobby/tutorial_area/TutorialLobbyRdm/content/step_0/skip
 waitfor machine_screen/machine/top_bar/back 10
+waitfor TutorialIngame/content/step_0/skip 5
+tap TutorialIngame/content/step_0/skip
+wait 1
 wait 1
 tap machine_screen/machine/top_bar/back
 waitfor $lobby/top_bar/settings 10

@@ -1,5 +1,5 @@
 # A newcomer's first minutes: the loading screen, the lobby with its first-game tutorial, the locked
-# themes refused with their level, the first machine reached from the tutorial, back to the lobby, a
+# themes refused with their level, the first machine reached from the tutorial with its guide, back to the lobby, a
 # locked theme refused by a tap, the settings, and a restart that shows no tutorial again. Every
 # screen it passes is saved into the work directory.
 source "$(dirname "$0")/../e2e/e2e_lib.sh"
@@ -28,6 +28,9 @@ tap 960 540
 waitfor machine_screen/machine/panel/spin_slot/spin 10
 wait 1
 screenshot 05_first_machine.png
+waitfor TutorialIngame/content/step_0/skip 3
+tap TutorialIngame/content/step_0/skip
+wait 1
 tap machine_screen/machine/top_bar/back
 waitfor $lobby/machine_2 10
 wait 1

@@ -32,6 +32,22 @@ screenshot $2
 EOS
 }
 
+# winline: the first winning line explains itself once; skipped.
+winline() {
+  cat <<EOS
+waitfor $popups/TutorialWinLine/content/step_0/skip 900
+tap $popups/TutorialWinLine/content/step_0/skip
+EOS
+}
+
+# rating: level 2 asks for a rating once; closed.
+rating() {
+  cat <<EOS
+waitfor $popups/PopupRating/window/close 900
+tap $popups/PopupRating/window/close
+EOS
+}
+
 freespins() {
   cat <<EOS
 waitfor $popups/PopupWinFreeSpin/root/window/start 1200
@@ -60,12 +76,14 @@ tap $screen/top_bar/back
 EOS
 }
 
-# skiptutorial: the lobby's first-start tutorial is skipped.
+# skiptutorial: the lobby's first-start tutorial is skipped, and the guide's in the machine it opens.
 skiptutorial() {
   cat <<EOS
 waitfor $lobby/tutorial_area/TutorialLobbyRdm/content/step_0/skip 20
 wait 0.5
 tap $lobby/tutorial_area/TutorialLobbyRdm/content/step_0/skip
+waitfor TutorialIngame/content/step_0/skip 10
+tap TutorialIngame/content/step_0/skip
 wait 3
 EOS
 }
@@ -76,7 +94,7 @@ echo "--- first start"
 "$SLOTS" --headless --virtual-time --seed 7 --data-dir "$WORK/data" --script first.script
 
 {
-  open 1; shot PopupBigWin bigwin1.png; shot PopupLevelUp levelup1.png; freespins freespins1.png
+  open 1; winline; rating; shot PopupBigWin bigwin1.png; shot PopupLevelUp levelup1.png; freespins freespins1.png
   play 12600; back 1
   open 2; play 2100; back 2
   open 3; play 1800; back 3

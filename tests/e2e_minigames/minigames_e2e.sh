@@ -34,8 +34,11 @@ play_at first 2026-03-10T23:52:00 <<EOF_SCRIPT
 waitfor $lobby/tutorial_area/TutorialLobbyRdm/content/step_0/skip 20
 wait 0.5
 tap $lobby/tutorial_area/TutorialLobbyRdm/content/step_0/skip
-# Skipping the first-game tutorial leads into the first machine; back to the lobby.
+# Skipping the first-game tutorial leads into the first machine, where the guide's tutorial is
+# skipped too; back to the lobby.
 waitfor machine_screen/machine/top_bar/back 10
+waitfor TutorialIngame/content/step_0/skip 5
+tap TutorialIngame/content/step_0/skip
 wait 1
 tap machine_screen/machine/top_bar/back
 waitfor $lobby/meta/wheel 10
