@@ -7,8 +7,10 @@
 #include "minigames/mini_game_helper.hpp"
 #include "minigames/minigames_install.hpp"
 #include "platform/core/log.hpp"
+#include "platform/core/paths.hpp"
 #include "platform/device/device.hpp"
 #include "platform/scene/stage.hpp"
+#include "platform/scene/texture_preload.hpp"
 #include "platform/store/preferences.hpp"
 #include "progress/coin_helper.hpp"
 #include "progress/game_setting.hpp"
@@ -29,6 +31,9 @@
 namespace slots {
 
 namespace {
+
+// About 25 ms of PNG decoding on the build machine: a loading-screen frame stays well under 50 ms.
+constexpr std::uintmax_t kPreloadBytesPerStep = 600 * 1024;
 
 InitInfo makeInitInfo(const StaticInfo& info, const std::string& network) {
     const AppIdentity app = device().identity();
@@ -83,6 +88,14 @@ GameSession::GameSession(Stage& stage, StartupOptions options) {
     sound_ = std::make_unique<SoundManager>();
     volumes_ = std::make_unique<SoundVolumeDispatcher>();
 
+    // The lobby's pictures are decoded while the loading screen shows, a group a step, instead of
+    // on the lobby's first frame (a full-screen picture is 20 ms of PNG). The lobby draws them all
+    // anyway, so this costs no memory.
+    for (auto& group : textureGroups(paths::assetsDir(), {"art/lobby"}, kPreloadBytesPerStep)) {
+        options.objectsToLoad.push_back([names = std::move(group)] {
+            for (const std::string& name : names) preloadTexture(name);
+        });
+    }
     // Under the overlay's popups and fade, above whatever scene is built beneath it.
     auto& loading =
         stage.overlayLayer().addChild(std::make_unique<LoadingScene>(std::move(options.objectsToLoad)));

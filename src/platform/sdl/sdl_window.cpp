@@ -9,6 +9,7 @@
 
 #include "platform/core/log.hpp"
 #include "platform/scene/stage.hpp"
+#include "platform/scene/texture_preload.hpp"
 #include "platform/sdl/sdl_renderer.hpp"
 
 namespace slots {
@@ -78,6 +79,8 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options, std::st
         return nullptr;
     }
     w->drawer_ = std::make_unique<SdlRenderer>(w->sdl_, options.fontDir, options.assetsDir);
+    setTexturePreloader(
+        [drawer = w->drawer_.get()](std::string_view texture) { (void)drawer->textureSize(texture); });
     SDL_StartTextInput();
     log::info("sdl: " + std::string(SDL_GetCurrentVideoDriver()) + " video, " + w->rendererName_ +
               " renderer");
@@ -85,6 +88,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options, std::st
 }
 
 SdlWindow::~SdlWindow() {
+    if (drawer_) setTexturePreloader({});
     drawer_.reset();
     if (canvas_ != nullptr) SDL_DestroyTexture(canvas_);
     if (sdl_ != nullptr) SDL_DestroyRenderer(sdl_);
