@@ -10,6 +10,7 @@
 #include "minigames/timed_reward_helper.hpp"
 #include "platform/core/clock.hpp"
 #include "platform/core/log.hpp"
+#include "platform/core/paths.hpp"
 #include "platform/core/scheduler.hpp"
 #include "platform/scene/button.hpp"
 #include "platform/scene/item_node.hpp"
@@ -17,6 +18,7 @@
 #include "platform/scene/scene_registry.hpp"
 #include "platform/scene/stage.hpp"
 #include "platform/scene/text.hpp"
+#include "platform/scene/texture_preload.hpp"
 #include "platform/scene/ui_template.hpp"
 #include "progress/cash_features.hpp"
 #include "progress/popup_setting.hpp"
@@ -58,6 +60,19 @@ constexpr MetaPath kMetaButtons[] = {
 
 constexpr const char* kBottomBarOrder[] = {"daily_login", "mission", "iphone", "stamps"};
 
+// The machine's pictures are decoded during the fade to black, a group a frame, instead of all on
+// the machine screen's first frame (its backdrop alone is 16 ms of PNG).
+void preloadMachinePictures(const std::string& machine) {
+    static const Owner owner;
+    constexpr std::uintmax_t kBytesPerFrame = 300 * 1024;
+    auto groups = textureGroups(paths::assetsDir(), {"art/" + machine}, kBytesPerFrame);
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+        scheduler().after(owner, static_cast<double>(i + 1) / 60.0, [names = std::move(groups[i])] {
+            for (const std::string& name : names) preloadTexture(name);
+        });
+    }
+}
+
 void openMachineScene(int sceneIndex) {
     const std::string machine = ThemeHelper::machineOfScene(sceneIndex);
     if (machine.empty()) {
@@ -65,6 +80,7 @@ void openMachineScene(int sceneIndex) {
         return;
     }
     selectMachine(machine);
+    preloadMachinePictures(machine);
     SceneHelper::performSceneTransition(SN_GAME, 0.3, 0.1, 0.3);
 }
 
