@@ -4,7 +4,7 @@
 #include "ads/rewarded_ad_request.hpp"
 #include "platform/core/scheduler.hpp"
 #include "platform/core/tween.hpp"
-#include "platform/scene/panel.hpp"
+#include "platform/scene/image.hpp"
 #include "redeem/rdm_api.hpp"
 #include "redeem/rdm_helper.hpp"
 
@@ -12,8 +12,7 @@ namespace slots {
 
 FlyingGift::FlyingGift() : Node("flying_gift") {
     setSize({120, 120});
-    emplaceChild<Panel>("gift", Fill{Color::rgb(0xE53935), Color::rgb(0x8E0000), 18, 4, Color::rgb(0xFFD54F)})
-        .setSize({110, 100});
+    emplaceChild<Image>("gift", "art/ui/gift_box").setSize({120, 120});
     setInteractive(true);
     setOnTap([this] { onClick(); });
     setVisible(false);
