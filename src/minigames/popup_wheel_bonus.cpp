@@ -134,7 +134,8 @@ void PopupWheelBonus::fillWheel() {
 void PopupWheelBonus::setAngle(float angle) {
     // The pointer ticks each time a sector's edge passes under it while the wheel turns.
     const auto edge = [](float a) {
-        return static_cast<long>(std::floor((a + BonusWheel::anglePerItem * 0.5f) / BonusWheel::anglePerItem));
+        return static_cast<long>(
+            std::floor((a + BonusWheel::anglePerItem * 0.5f) / BonusWheel::anglePerItem));
     };
     if (status_ == RouletteStatus::Spinning && edge(angle) != edge(wheelAngle_)) {
         if (SoundManager* sound = SoundManager::instance()) sound->playWheelTick();

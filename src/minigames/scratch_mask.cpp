@@ -97,7 +97,8 @@ void ScratchMask::draw(Renderer& renderer, const DrawState& state) const {
     // Runs of covered cells in a row are drawn as one rectangle. The foil shades from a bright
     // silver at the top to a darker one at the foot, so it reads as metal rather than a flat box.
     const auto mix = [](std::uint8_t a, std::uint8_t b, float t) {
-        return static_cast<std::uint8_t>(std::lround(static_cast<float>(a) + (static_cast<float>(b) - a) * t));
+        return static_cast<std::uint8_t>(
+            std::lround(static_cast<float>(a) + (static_cast<float>(b) - a) * t));
     };
     for (int row = 0; row < rows_; ++row) {
         const float t = rows_ > 1 ? static_cast<float>(row) / static_cast<float>(rows_ - 1) : 0.0f;

@@ -478,7 +478,8 @@ void SlotController::payLines(const Next& next) {
         stockPiggyBank(c);
         // A win below the celebrations sounds by its size against the bet; a celebration brings its own.
         const std::int64_t t = outcome_->totalBet;
-        if (gradeOf(c, t) == WinGrade::None) view_->playSound(c < t ? "win_short" : c <= 2 * t ? "win_medium" : "win_long");
+        if (gradeOf(c, t) == WinGrade::None)
+            view_->playSound(c < t ? "win_short" : c <= 2 * t ? "win_medium" : "win_long");
     }
     next();
 }

@@ -74,7 +74,8 @@ ReelView::ReelView(const Machine& machine, int reelIndex, const ReelMotion& moti
       motion_(&motion),
       cellSize_(cellSize),
       cells_(static_cast<std::size_t>(machine.reels[static_cast<std::size_t>(reelIndex)].windowSize)) {
-    for (const auto& icon : machine.slotIcons) pictures_.push_back("art/" + machine.machineID + "/" + icon.name);
+    for (const auto& icon : machine.slotIcons)
+        pictures_.push_back("art/" + machine.machineID + "/" + icon.name);
     setSize({cellSize.x, cellSize.y * static_cast<float>(cells_.size())});
 }
 
@@ -156,7 +157,8 @@ void ReelView::drawTile(Renderer& renderer, const DrawState& state, int symbolId
                           Fill{Color::rgb(0x2A2148), Color::rgb(0x0C0818), 18, 2, Color::rgb(0x4A3F70)},
                           opacity);
         const float side = std::min(tile.x, tile.y) - 6;
-        const Rect art = blurred ? Rect{-side / 2, -side * 0.6f, side, side * 1.2f} : Rect{-side / 2, -side / 2, side, side};
+        const Rect art = blurred ? Rect{-side / 2, -side * 0.6f, side, side * 1.2f}
+                                 : Rect{-side / 2, -side / 2, side, side};
         renderer.drawImage(at, art, *picture, Color::rgb(0xFFFFFF).scaled(dim), opacity, nullptr);
         return;
     }

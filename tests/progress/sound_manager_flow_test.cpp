@@ -98,9 +98,10 @@ TEST_F(SoundPlayer, EachScreenSwitchesToItsLoopButTheLoopPlayingGoesOn) {
         const char* playing;
         bool restarted;
     };
-    for (const Step& step : {Step{"music_china", "music_china", true}, Step{"music_china", "music_china", false},
-                             Step{"music_nowhere", "music_china", false}, Step{"", "music_china", false},
-                             Step{"music_lobby", "music_lobby", true}}) {
+    for (const Step& step :
+         {Step{"music_china", "music_china", true}, Step{"music_china", "music_china", false},
+          Step{"music_nowhere", "music_china", false}, Step{"", "music_china", false},
+          Step{"music_lobby", "music_lobby", true}}) {
         device_->clearPlays();
         player_->playSceneMusic(step.clip);
         EXPECT_EQ(music().sound(), step.playing) << step.clip;
