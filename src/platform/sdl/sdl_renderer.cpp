@@ -111,11 +111,32 @@ void SdlRenderer::drawQuad(const TextTexture* t, const Affine& world, const Rect
         return;
     }
     if (texture != nullptr) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    if (texture != nullptr && copyRotated(texture, corners, c)) return;
     const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     SDL_Vertex vertices[4];
     for (int i = 0; i < 4; ++i) vertices[i] = {{corners[i].x, corners[i].y}, c, {uv[i][0], uv[i][1]}};
     const int indices[6] = {0, 1, 2, 0, 2, 3};
     SDL_RenderGeometry(renderer_, texture, vertices, 4, indices, 6);
+}
+
+// A turned (and possibly scaled) picture as one rotated copy. The software renderer maps textures
+// onto large triangles wrongly (a wheel turning showed a zoomed part of its picture), while its
+// rotated copy is exact. Skewed or mirrored quads are left to the triangles.
+bool SdlRenderer::copyRotated(SDL_Texture* texture, const Vec2 (&corners)[4], SDL_Color c) {
+    const float ux = corners[1].x - corners[0].x, uy = corners[1].y - corners[0].y;
+    const float vx = corners[3].x - corners[0].x, vy = corners[3].y - corners[0].y;
+    const float w = std::hypot(ux, uy), h = std::hypot(vx, vy);
+    if (w < 0.5f || h < 0.5f) return true;  // nothing to see
+    const bool square = std::abs(ux * vx + uy * vy) <= 1e-3f * w * h;
+    const bool unflipped = ux * vy - uy * vx > 0;
+    if (!square || !unflipped) return false;
+    const float cx = (corners[0].x + corners[2].x) * 0.5f, cy = (corners[0].y + corners[2].y) * 0.5f;
+    const SDL_FRect dst{cx - w * 0.5f, cy - h * 0.5f, w, h};
+    const double degrees = std::atan2(static_cast<double>(uy), static_cast<double>(ux)) * 180.0 / 3.14159265358979323846;
+    SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(texture, c.a);
+    SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, degrees, nullptr, SDL_FLIP_NONE);
+    return true;
 }
 
 void SdlRenderer::copyBands(const TextTexture& t, const std::array<float, 4>& dst, SDL_Color c) {

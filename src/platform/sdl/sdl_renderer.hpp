@@ -82,6 +82,7 @@ class SdlRenderer final : public Renderer {
     const TextTexture* shape(const ShapeKey& key);
     void drawQuad(const TextTexture* texture, const Affine& world, const Rect& local, Color color,
                   float opacity);
+    bool copyRotated(SDL_Texture* texture, const Vec2 (&corners)[4], SDL_Color c);
     void copyBands(const TextTexture& texture, const std::array<float, 4>& dst, SDL_Color c);
     void setLookup(std::string_view s, const TextStyle& style);
     static OpaqueRect opaqueRect(const SDL_Surface& argb);
