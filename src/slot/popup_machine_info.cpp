@@ -9,6 +9,7 @@
 #include "platform/core/log.hpp"
 #include "platform/core/paths.hpp"
 #include "platform/scene/button.hpp"
+#include "platform/scene/image.hpp"
 #include "platform/scene/panel.hpp"
 #include "platform/scene/text.hpp"
 #include "shell/canvas_global.hpp"
@@ -201,7 +202,20 @@ void PopupMachineInfo::buildPays(Node& page) {
             if (pay.freeSpins > 0) lines += text::format("  +{0} free", pay.freeSpins);
             if (pay.payMult > 1) lines += text::format("  x{0}", pay.payMult);
         }
-        addText(box, "pays", lines, {0, 20}, {cell.x - 20, cell.y - 70}, 26, kWhite);
+        // The symbol's picture (the one its reels show) on the left, its pays beside it.
+        // Pays with free spins or a multiplier read longer: a smaller picture and type leave them room.
+        const bool longPays = std::any_of(symbol.pays.begin(), symbol.pays.end(),
+                                          [](const SymbolPays::Pay& p) { return p.freeSpins > 0 || p.payMult > 1; });
+        const float picture = std::max(0.0f, std::min(cell.y - 70, cell.x * (longPays ? 0.2f : 0.38f)));
+        if (symbol.symbolId >= 0 && symbol.symbolId < static_cast<int>(machine_->slotIcons.size())) {
+            auto& image = box.emplaceChild<Image>(
+                "picture", "art/" + machine_->machineID + "/" +
+                               machine_->slotIcons[static_cast<std::size_t>(symbol.symbolId)].name);
+            image.setSize({picture, picture});
+            image.setPosition({-cell.x / 2 + picture / 2 + 14, 20});
+        }
+        addText(box, "pays", lines, {picture / 2 + 4, 20}, {cell.x - picture - 34, cell.y - 70},
+                longPays ? 21.0f : 26.0f, kWhite);
     }
     addText(page, "bet_note", text::format("Coins at a line bet of {0}", text::formatNumber(shownLineBet_, "#,##0")),
             {0, kPageSize.y / 2 + 10}, {kPageSize.x, 36}, 26, kMuted);
