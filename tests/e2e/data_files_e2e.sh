@@ -8,29 +8,16 @@ key="e2eTransport9Key"
 data="$WORK/fresh/data"
 umask 022
 
-server_pid=""
-stop_server() { [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null && wait "$server_pid" 2>/dev/null || true; }
-trap stop_server EXIT
+source "$(dirname "$0")/reward_server_lib.sh"
 
 if [ -x "$server_bin" ]; then
-  "$server_bin" --port 0 --quiet --key "$key" --db "$WORK/cashouts.db" >"$WORK/server.out" 2>"$WORK/server.err" &
-  server_pid=$!
-  for _ in $(seq 100); do
-    grep -q '^listening on ' "$WORK/server.out" 2>/dev/null && break
-    sleep 0.05
-  done
-  line="$(head -n1 "$WORK/server.out")"
-  case "$line" in
-    "listening on 127.0.0.1:"*) ;;
-    *) echo "the reward server did not listen on loopback: '$line'"; exit 1 ;;
-  esac
-  port="${line##*:}"
+  start_reward_server "$server_bin" "$WORK" --key "$key"
+  port="$REWARD_PORT"
   # The kernel's own view: the socket is bound to 127.0.0.1 (0100007F), not to every address.
   hexport="$(printf '%04X' "$port")"
   if ! grep -q " 0100007F:$hexport 00000000:0000 0A " /proc/net/tcp; then
     echo "no loopback-only listening socket on port $port"; exit 1
   fi
-  export SLOTS_REDEEM_BASE_URL="http://127.0.0.1:$port"
 fi
 export SLOTS_REDEEM_TRANSPORT_KEY="$key"
 
@@ -40,7 +27,7 @@ quit
 EOF_SCRIPT
 "$SLOTS" --headless --virtual-time --seed 7 --data-dir "$data" --script start.script
 
-[ -n "$server_pid" ] && [ ! -f "$data/rdm_config.dat" ] && { echo "the game never saved the reward configuration"; exit 1; }
+[ -n "$reward_server_pid" ] && [ ! -f "$data/rdm_config.dat" ] && { echo "the game never saved the reward configuration"; exit 1; }
 
 bad=0
 dir_mode="$(stat -c '%a' "$data")"

@@ -23,20 +23,11 @@ json.dump(doc, open("reward_config.json", "w"), indent=1)
 ' "$SOURCE/assets/redeem/config.json"
 }
 
-# start_reward_server: the devserver on a free loopback port with reward_config.json and its own
+# start_cash_server: the devserver on a free loopback port with reward_config.json and its own
 # records in cashouts.db; the game is pointed at it. Stopped when the run ends.
-start_reward_server() {
-  "$SERVER_BIN" --port 0 --quiet --db "$WORK/cashouts.db" --config reward_config.json \
-    --settings "$SOURCE/assets/settings.json" >server.out 2>&1 &
-  SERVER=$!
-  trap 'kill $SERVER 2>/dev/null || true' EXIT
-  for _ in $(seq 100); do
-    grep -q "listening on" server.out && break
-    sleep 0.1
-  done
-  PORT=$(sed -n 's/^listening on 127.0.0.1:\([0-9]*\).*/\1/p' server.out)
-  [ -n "$PORT" ] || { echo "the reward server did not start"; cat server.out; exit 1; }
-  export SLOTS_REDEEM_BASE_URL="http://127.0.0.1:$PORT"
+source "$SOURCE/tests/e2e/reward_server_lib.sh"
+start_cash_server() {
+  start_reward_server "$SERVER_BIN" "$WORK" --config reward_config.json --settings "$SOURCE/assets/settings.json"
 }
 
 export SLOTS_ADS_FILL=always SLOTS_ADS_AUTO_CLOSE=1 SLOTS_ADS_LOAD_SECONDS=0.5

@@ -12,7 +12,7 @@ currency("PayPal")["item_configs"][0] = {"item_name": "PayPal 24h", "value": "1"
     {"name": "show_ad_number", "param": "3", "op": "ge"}]}
 pay_straight_away("PayPal", "CountPP", "1")
 PY
-start_reward_server
+start_cash_server
 
 pp=$machine/cash_rdm/positive/pp
 wait_popup=$popups/PopupRedeem24h/root/window

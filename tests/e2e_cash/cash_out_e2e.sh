@@ -17,7 +17,7 @@ for index, item_name in ((0, "Amazon 5"), (1, "Amazon 5 again")):
 pay_straight_away("PayPal", "CountPP", "1")
 pay_straight_away("Amazon", "CountAM", "5")
 PY
-start_reward_server
+start_cash_server
 
 list=$popups/PopupCashOut/root/window
 row=$list/list/content/item_cash_out0

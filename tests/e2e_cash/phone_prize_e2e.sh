@@ -11,7 +11,7 @@ make_config <<'PY'
 currency("iPhone13")["item_configs"][0]["value"] = "2"
 pay_straight_away("iPhone13", "iP1", "2")
 PY
-start_reward_server
+start_cash_server
 
 program=$popups/PopupRedeemIphone/root/window
 address=$popups/PopupInputAddressIphone/root/window

@@ -16,21 +16,8 @@ SHOTS="$(cd "$SHOTS" && pwd)"
 rm -f "$SHOTS"/*.png
 data="$WORK/data"
 
-server_pid=""
-stop_server() { [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null && wait "$server_pid" 2>/dev/null || true; }
-trap stop_server EXIT
-"$SERVER" --port 0 --quiet --db "$WORK/cashouts.db" >"$WORK/server.out" 2>"$WORK/server.err" &
-server_pid=$!
-for _ in $(seq 100); do
-  grep -q '^listening on ' "$WORK/server.out" 2>/dev/null && break
-  sleep 0.05
-done
-line="$(head -n1 "$WORK/server.out")"
-case "$line" in
-  "listening on 127.0.0.1:"*) ;;
-  *) echo "the reward server did not start: '$line'"; cat "$WORK/server.err"; exit 1 ;;
-esac
-export SLOTS_REDEEM_BASE_URL="http://127.0.0.1:${line##*:}"
+source "$(dirname "$0")/../e2e/reward_server_lib.sh"
+start_reward_server "$SERVER" "$WORK"
 
 # play NAME: the game headless on the virtual clock, the script read from stdin; screenshots land in
 # the screens folder.
