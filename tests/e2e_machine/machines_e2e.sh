@@ -1,9 +1,10 @@
-# The three themed machines played from the lobby in one game, each on auto spins: the first until
-# the player's level opens the other two (level 20), then 200 spins on each of those. On the first
+# The three themed machines played from the lobby, each on auto spins for 200 spins and more: the
+# first in a new game, the other two once the player stands at level 20, where they open. On the first
 # machine the run waits for the celebrations its draws bring (the same ones on every run: the game
 # is seeded and a machine draws from its own source), photographs them and taps through the
 # free-spin popup.
 source "$(dirname "$0")/../e2e/e2e_lib.sh"
+PLAYER_SETUP="$4"
 
 lobby=lobby_scene/lobby
 screen=machine_screen/machine
@@ -95,12 +96,20 @@ echo "--- first start"
 
 {
   open 1; winline; rating; shot PopupBigWin bigwin1.png; shot PopupLevelUp levelup1.png; freespins freespins1.png
-  play 12600; back 1
+  play 1800; back 1
+} >first_machine.script
+echo "--- the first machine"
+"$SLOTS" --headless --virtual-time --seed 7 --data-dir "$WORK/data" --script first_machine.script
+
+# The other two open at level 20; the player is brought there through the game's own stores rather
+# than by another thousand and more spins.
+"$PLAYER_SETUP" "$WORK/data" level 20
+{
   open 2; play 2100; back 2
   open 3; play 1800; back 3
-} >game.script
-echo "--- three machines"
-"$SLOTS" --headless --virtual-time --seed 7 --data-dir "$WORK/data" --script game.script
+} >other_machines.script
+echo "--- the other two machines"
+"$SLOTS" --headless --virtual-time --seed 7 --data-dir "$WORK/data" --script other_machines.script
 
 # Spins per machine, from the game's log: a spin logs its number since its machine opened.
 counts=$(awk '/Spins count from game start: 1$/ { n++ } /Spins count from game start:/ { c[n] = $NF } END { for (i = 1; i <= n; i++) print c[i] }' "$WORK/data/debug.log")
