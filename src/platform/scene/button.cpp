@@ -1,5 +1,7 @@
 #include "platform/scene/button.hpp"
 
+#include <algorithm>
+
 namespace slots {
 
 Button::Button(std::string name) : Node(std::move(name)) {
@@ -7,6 +9,32 @@ Button::Button(std::string name) : Node(std::move(name)) {
 }
 
 void Button::draw(Renderer& renderer, const DrawState& state) const {
+    if (!background_ && skin_) {
+        const bool showPressed = enabled_ && pressed_ && !skin_->pressedTexture.empty();
+        Color tint;
+        if (!enabled_) {
+            tint = Color{150, 150, 150, 255};
+        } else if (pressed_ && !showPressed) {
+            tint = tint.scaled(0.8f);
+        }
+        // A button smaller than its picture's corners draws the corners smaller instead of squashing
+        // them: the picture is laid over a larger box and the whole drawn scaled down.
+        Rect bounds = localBounds();
+        Affine world = state.transform;
+        if (skin_->slice) {
+            const NineSlice& s = *skin_->slice;
+            float k = 1;
+            if (s.left + s.right > bounds.w && bounds.w > 0) k = std::min(k, bounds.w / (s.left + s.right));
+            if (s.top + s.bottom > bounds.h && bounds.h > 0) k = std::min(k, bounds.h / (s.top + s.bottom));
+            if (k < 1) {
+                world = world * Affine::scaling({k, k});
+                bounds = {bounds.x / k, bounds.y / k, bounds.w / k, bounds.h / k};
+            }
+        }
+        renderer.drawImage(world, bounds, showPressed ? skin_->pressedTexture : skin_->texture, tint,
+                           state.opacity, skin_->slice ? &*skin_->slice : nullptr);
+        return;
+    }
     if (!background_) return;
     Fill fill = *background_;
     if (!enabled_) {

@@ -2,15 +2,25 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "platform/scene/node.hpp"
 #include "platform/scene/renderer.hpp"
 
 namespace slots {
 
-// A tappable node. While held it shrinks a little and darkens (its pressed look); a disabled button
-// is greyed out and ignores taps, but still covers what lies under it. It draws an optional background fill;
-// its children are its label and art.
+// The picture a button wears instead of a fill: a texture (usually a 9-slice), and the texture it
+// shows while held. Without a pressed texture the held button is drawn darker.
+struct ButtonSkin {
+    std::string texture;
+    std::string pressedTexture;
+    std::optional<NineSlice> slice;
+};
+
+// A tappable node. While held it shrinks a little and darkens or shows its pressed texture (its
+// pressed look); a disabled button is greyed out and ignores taps, but still covers what lies under
+// it. It draws an optional background fill, or else an optional skin; its children are its label
+// and art.
 class Button : public Node {
   public:
     explicit Button(std::string name = {});
@@ -20,6 +30,8 @@ class Button : public Node {
     void setEnabled(bool on) { enabled_ = on; }
     [[nodiscard]] bool pressed() const { return pressed_; }
     void setBackground(std::optional<Fill> fill) { background_ = fill; }
+    [[nodiscard]] const std::optional<ButtonSkin>& skin() const { return skin_; }
+    void setSkin(std::optional<ButtonSkin> skin) { skin_ = std::move(skin); }
     void setPressedScale(float s) { pressedScale_ = s; }
 
     void draw(Renderer& renderer, const DrawState& state) const override;
@@ -33,6 +45,7 @@ class Button : public Node {
   private:
     std::function<void()> onClick_;
     std::optional<Fill> background_;
+    std::optional<ButtonSkin> skin_;
     bool enabled_ = true;
     bool pressed_ = false;
     float pressedScale_ = 0.94f;

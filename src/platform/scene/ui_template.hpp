@@ -16,9 +16,12 @@ namespace slots {
 // "size" [w, h], "anchor" [x, y], "scale" (number or [x, y]), "rotation", "opacity", "visible",
 // "z", "interactive", "modal", "clip", "children" [...], plus the fields of its type ("color",
 // "gradient", "radius", "text", "font_size", "bold", "italic", "align", "wrap", "texture", "tint", "label",
-// "on", "value", "placeholder", "max_length", ...). A template is loaded by identifier; whatever is
-// wrong (no file, bad JSON, an unknown type) is logged with the template's identifier and nothing is
-// built.
+// "on", "value", "placeholder", "max_length", ...). Shared looks come from assets/ui/styles.json: a
+// button's "style" names a button look (its textures, pressed texture, 9-slice insets, size and
+// label size, colour and offset), a text's "font" names a size, and any colour may be written
+// "@name"; keys written in the template win over the look. A template is loaded by identifier;
+// whatever is wrong (no file, bad JSON, an unknown type, a look the styles do not have) is logged
+// with the template's identifier and nothing is built.
 [[nodiscard]] std::unique_ptr<Node> loadTemplate(std::string_view id);
 [[nodiscard]] std::unique_ptr<Node> buildTemplate(const Json& description, std::string_view id);
 

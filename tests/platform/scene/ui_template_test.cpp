@@ -4,9 +4,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "platform/core/log.hpp"
 #include "platform/core/paths.hpp"
+#include "platform/scene/recording_renderer.hpp"
 #include "platform/scene/widgets.hpp"
 
 namespace slots {
@@ -124,6 +126,193 @@ TEST_F(TemplateTest, GameCodeCanAddWidgetTypes) {
     ASSERT_NE(dynamic_cast<Panel*>(root.get()), nullptr);
     EXPECT_EQ(root->name(), "reels");
     EXPECT_EQ(root->size(), (Vec2{10, 20}));
+}
+
+// The shared looks the style tests name: two button looks (one without a pressed texture), a few
+// font sizes and colours.
+constexpr const char* kStyles = R"({
+    "fonts": {"family": "Any", "sizes": {"title": 64, "body": 32}},
+    "colours": {"gold": "#F5C542", "text": "#FFFFFF", "dim": "#10142A80"},
+    "buttons": {
+        "primary": {"texture": "art/ui/button_green", "pressed_texture": "art/ui/button_green_pressed",
+                    "size": [360, 120], "slice_lt": [48, 40], "slice_rb": [48, 56],
+                    "label_size": 40, "label_color": "@gold", "label_offset_y": -8},
+        "close": {"texture": "art/ui/button_close", "size": [96, 96]}
+    }})";
+
+TEST_F(TemplateTest, NamedLooksResolveAndExplicitKeysWin) {
+    write("styles", kStyles);
+    const Color gold = Color::rgb(0xF5C542);
+    struct Case {
+        const char* what;
+        const char* json;
+        std::function<void(Node&)> check;
+    };
+    const Case cases[] = {
+        {"a styled button wears the look's textures, size and label",
+         R"({"type": "button", "name": "b", "style": "primary", "label": "OK"})",
+         [&](Node& n) {
+             auto& b = dynamic_cast<Button&>(n);
+             ASSERT_TRUE(b.skin().has_value());
+             EXPECT_EQ(b.skin()->texture, "art/ui/button_green");
+             EXPECT_EQ(b.skin()->pressedTexture, "art/ui/button_green_pressed");
+             ASSERT_TRUE(b.skin()->slice.has_value());
+             EXPECT_EQ(b.skin()->slice->bottom, 56);
+             EXPECT_EQ(b.size(), (Vec2{360, 120}));
+             auto* label = b.findPathAs<Text>("label");
+             ASSERT_NE(label, nullptr);
+             EXPECT_EQ(label->style().size, 40);
+             EXPECT_EQ(label->style().color, gold);
+             EXPECT_EQ(label->position(), (Vec2{0, -8}));
+         }},
+        {"keys written on the button win over its look",
+         R"({"type": "button", "name": "b", "style": "primary", "size": [200, 80], "label": "OK",
+             "label_size": 30, "label_color": "#FF0000", "label_offset_y": 0})",
+         [&](Node& n) {
+             EXPECT_EQ(n.size(), (Vec2{200, 80}));
+             auto* label = n.findPathAs<Text>("label");
+             EXPECT_EQ(label->style().size, 30);
+             EXPECT_EQ(label->style().color, Color::rgb(0xFF0000));
+             EXPECT_EQ(label->position(), (Vec2{0, 0}));
+         }},
+        {"a button lower than its picture's corners moves the look's label offset with them",
+         R"({"type": "button", "name": "b", "style": "primary", "size": [300, 48], "label": "OK"})",
+         [&](Node& n) {
+             EXPECT_EQ(n.findPathAs<Text>("label")->position(), (Vec2{0, -4}));
+         }},
+        {"a colour on a styled button is a fill instead of the texture",
+         R"({"type": "button", "name": "b", "style": "close", "color": "#00FF00"})",
+         [&](Node& n) { EXPECT_FALSE(dynamic_cast<Button&>(n).skin().has_value()); }},
+        {"a child label takes the look where it says nothing and keeps what it says",
+         R"({"type": "button", "name": "b", "style": "primary", "children": [
+               {"type": "text", "name": "label", "text": "GO", "position": [0, 10]},
+               {"type": "text", "name": "caption", "text": "free", "font_size": 20}]})",
+         [&](Node& n) {
+             auto* label = n.findPathAs<Text>("label");
+             EXPECT_EQ(label->style().size, 40);
+             EXPECT_EQ(label->style().color, gold);
+             EXPECT_TRUE(label->style().bold);
+             EXPECT_EQ(label->position(), (Vec2{0, 2}));
+             auto* caption = n.findPathAs<Text>("caption");
+             EXPECT_EQ(caption->style().size, 20);
+             EXPECT_EQ(caption->style().color, Color::rgb(0xFFFFFF));
+         }},
+        {"a child label's own size and colour win",
+         R"({"type": "button", "name": "b", "style": "primary", "children": [
+               {"type": "text", "name": "label", "text": "GO", "font": "body", "color": "#000000"}]})",
+         [&](Node& n) {
+             auto* label = n.findPathAs<Text>("label");
+             EXPECT_EQ(label->style().size, 32);
+             EXPECT_EQ(label->style().color, Color::rgb(0x000000));
+         }},
+        {"a text takes its size from a font name, an explicit size still wins",
+         R"({"name": "p", "children": [{"type": "text", "name": "t", "font": "title"},
+                                        {"type": "text", "name": "u", "font": "title", "font_size": 50}]})",
+         [&](Node& n) {
+             EXPECT_EQ(n.findPathAs<Text>("t")->style().size, 64);
+             EXPECT_EQ(n.findPathAs<Text>("u")->style().size, 50);
+         }},
+        {"colours are named wherever a colour is read",
+         R"({"type": "panel", "name": "p", "color": "@dim", "gradient": "@gold", "children": [
+               {"type": "text", "name": "t", "color": "@gold"}]})",
+         [&](Node& n) {
+             auto& p = dynamic_cast<Panel&>(n);
+             EXPECT_EQ(p.fill().color, (Color{0x10, 0x14, 0x2A, 0x80}));
+             EXPECT_EQ(p.fill().gradientTo, gold);
+             EXPECT_EQ(n.findPathAs<Text>("t")->style().color, gold);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto root = buildTemplate(Json::parse(c.json), "looks");
+        ASSERT_NE(root, nullptr) << log::lastMessages();
+        c.check(*root);
+    }
+}
+
+TEST_F(TemplateTest, AnUnknownLookNameBuildsNothingAndNamesTemplateAndKey) {
+    write("styles", kStyles);
+    struct Case {
+        const char* json;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {R"({"name": "p", "children": [{"type": "button", "name": "ok", "style": "primry"}]})",
+         "template \"looks\": node \"p/ok\" field \"style\" names no button style \"primry\""},
+        {R"({"type": "text", "name": "t", "font": "huge"})",
+         "template \"looks\": node \"t\" field \"font\" names no font size \"huge\""},
+        {R"({"type": "panel", "name": "p", "gradient": "@golden"})",
+         "template \"looks\": node \"p\" field \"gradient\" names no colour \"@golden\""},
+        {R"({"type": "button", "name": "b", "style": "primary", "label": "x", "label_color": "@nope"})",
+         "node \"b\" field \"label_color\" names no colour \"@nope\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        log::clearMessages();
+        EXPECT_EQ(buildTemplate(Json::parse(c.json), "looks"), nullptr);
+        EXPECT_NE(log::lastMessages().find(c.logged), std::string::npos) << log::lastMessages();
+    }
+}
+
+TEST_F(TemplateTest, WithoutStylesANamedLookIsAnError) {
+    log::clearMessages();
+    EXPECT_EQ(buildTemplate(Json::parse(R"({"type": "text", "name": "t", "font": "title"})"), "bare"),
+              nullptr);
+    EXPECT_NE(log::lastMessages().find("names no font size \"title\""), std::string::npos)
+        << log::lastMessages();
+}
+
+TEST_F(TemplateTest, AStyledButtonShowsItsPressedAndDisabledLooks) {
+    write("styles", kStyles);
+    struct Case {
+        const char* style;
+        bool pressed;
+        bool enabled;
+        const char* texture;
+        Color tint;
+    };
+    const Case cases[] = {
+        {"primary", false, true, "art/ui/button_green", Color{}},
+        {"primary", true, true, "art/ui/button_green_pressed", Color{}},
+        {"close", true, true, "art/ui/button_close", Color{}.scaled(0.8f)},  // no pressed texture: darker
+        {"primary", false, false, "art/ui/button_green", Color{150, 150, 150, 255}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.style) + (c.pressed ? " pressed" : "") + (c.enabled ? "" : " disabled"));
+        auto root = buildTemplate(Json{{"type", "button"}, {"name", "b"}, {"style", c.style}}, "looks");
+        ASSERT_NE(root, nullptr) << log::lastMessages();
+        auto& button = dynamic_cast<Button&>(*root);
+        button.setEnabled(c.enabled);
+        if (c.pressed) button.onPress(PointerEvent{});
+        RecordingRenderer r;
+        button.drawTree(r, DrawState{});
+        const auto images = r.callsOf(RecordingRenderer::Kind::Image);
+        ASSERT_EQ(images.size(), 1u);
+        EXPECT_EQ(images[0].text, c.texture);
+        EXPECT_EQ(images[0].color, c.tint);
+        EXPECT_TRUE(r.callsOf(RecordingRenderer::Kind::Rect).empty());
+    }
+}
+
+// The shipped templates with the shipped looks: a look renamed in the styles, or misspelt in a
+// template, shows here rather than as a popup that never opens. The game's own widget types stand
+// in as plain nodes.
+TEST(ShippedTemplates, EveryTemplateBuildsWithTheSharedLooks) {
+    for (const char* type :
+         {"currency_pp", "currency_am", "iphone_piece", "ui_coin_director", "ui_level_director"})
+        registerWidgetType(type, [](const Json&) { return std::make_unique<Node>(); });
+    const auto ui = paths::assetsDir() / "ui";
+    int built = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(ui)) {
+        if (entry.path().extension() != ".json" || entry.path().filename() == "styles.json") continue;
+        const std::string id = entry.path().lexically_relative(ui).replace_extension().generic_string();
+        SCOPED_TRACE(id);
+        log::clearMessages();
+        EXPECT_NE(loadTemplate(id), nullptr) << log::lastMessages();
+        EXPECT_EQ(log::lastMessages().find("ui: "), std::string::npos) << log::lastMessages();
+        ++built;
+    }
+    EXPECT_GT(built, 0) << "no templates under " << ui;
 }
 
 }  // namespace
