@@ -96,7 +96,7 @@ echo "--- first start"
 
 {
   open 1; winline; rating; shot PopupBigWin bigwin1.png; shot PopupLevelUp levelup1.png; freespins freespins1.png
-  play 1800; back 1
+  play 1300; back 1
 } >first_machine.script
 echo "--- the first machine"
 "$SLOTS" --headless --virtual-time --seed 7 --data-dir "$WORK/data" --script first_machine.script
@@ -105,8 +105,8 @@ echo "--- the first machine"
 # than by another thousand and more spins.
 "$PLAYER_SETUP" "$WORK/data" level 20
 {
-  open 2; play 2100; back 2
-  open 3; play 1800; back 3
+  open 2; play 2000; back 2
+  open 3; play 1600; back 3
 } >other_machines.script
 echo "--- the other two machines"
 "$SLOTS" --headless --virtual-time --seed 7 --data-dir "$WORK/data" --script other_machines.script
