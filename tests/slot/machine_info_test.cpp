@@ -9,6 +9,7 @@
 #include "slot/slot_math.hpp"
 #include "slot/win_evaluator.hpp"
 #include "slot/window.hpp"
+#include "support/temp_dir.hpp"
 
 namespace slots {
 namespace {
@@ -64,9 +65,8 @@ TEST(MachineInfo, ShownPaysEqualWhatTheMachinePaysAtTheBet) {
 }
 
 TEST(MachineInfo, FiguresAreTheExactComputationAndAreCachedForTheSameDataOnly) {
-    const auto dir = std::filesystem::temp_directory_path() / "slots_machine_info_test";
-    std::filesystem::remove_all(dir);
-    paths::setDataDir(dir);
+    const testing::TempDir dir;
+    paths::setDataDir(dir.path());
     auto machines = gameMachines();
     auto it = std::find_if(machines.begin(), machines.end(), [](const Machine& m) { return m.isMiniGame; });
     ASSERT_NE(it, machines.end());
@@ -86,7 +86,6 @@ TEST(MachineInfo, FiguresAreTheExactComputationAndAreCachedForTheSameDataOnly) {
     // Other strips, other figures: the cache no longer answers.
     mini.reels[0].symbOrder.push_back(mini.reels[0].symbOrder.front());
     EXPECT_FALSE(cachedReturnFigures(mini).has_value());
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "shell/canvas_global.hpp"
 #include "shell/text_format.hpp"
 #include "slot/machine_loader.hpp"
+#include "support/temp_dir.hpp"
 #include "slot/slot_math.hpp"
 
 namespace slots {
@@ -29,9 +30,7 @@ protected:
         tweens().killAll();
         BackPressHandler::clear();
         installStores(std::make_unique<MemoryPreferences>(), std::make_unique<MemoryProtectedPreferences>());
-        dataDir_ = std::filesystem::temp_directory_path() / "slots_info_popup_test";
-        std::filesystem::remove_all(dataDir_);
-        paths::setDataDir(dataDir_);
+        paths::setDataDir(dataDir_.path());
         canvas_ = std::make_unique<CanvasGlobal>(stage_.overlayLayer());
     }
     void TearDown() override {
@@ -40,7 +39,6 @@ protected:
         tweens().killAll();
         BackPressHandler::clear();
         flushDestroyedNodes();
-        std::filesystem::remove_all(dataDir_);
     }
     void run(double seconds) {
         for (double left = seconds; left > 1e-9; left -= 1.0 / 60.0) {
@@ -65,7 +63,7 @@ protected:
         return all;
     }
 
-    std::filesystem::path dataDir_;
+    testing::TempDir dataDir_;
     Stage stage_;
     std::unique_ptr<CanvasGlobal> canvas_;
 };

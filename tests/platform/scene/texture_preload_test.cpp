@@ -6,24 +6,25 @@
 #include <string>
 #include <vector>
 
+#include "support/temp_dir.hpp"
+
 namespace slots {
 namespace {
 
 class TexturePreloadTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::filesystem::remove_all(root_);
         std::filesystem::create_directories(root_ / "art" / "lobby" / "cards");
     }
     void TearDown() override {
         setTexturePreloader({});
-        std::filesystem::remove_all(root_);
     }
     void file(const std::string& relative, std::size_t bytes) {
         std::ofstream(root_ / relative, std::ios::binary) << std::string(bytes, 'x');
     }
 
-    const std::filesystem::path root_ = std::filesystem::temp_directory_path() / "slots_texture_preload_test";
+    testing::TempDir dir_;
+    const std::filesystem::path root_ = dir_.path();
 };
 
 // Pictures of the folders and their subfolders, named as textures, grouped by file size; a picture
