@@ -30,6 +30,33 @@ stamps=$popups/PopupStamp/root/window
 coins=$popups/PopupCoinReward/root
 toast=CanvasGlobal/toast/textMessage
 
+# signed_already SHOT: a later start's lobby, where the daily popup refuses a second sign-in today.
+signed_already() {
+  cat <<EOS
+waitfor $lobby/bottom_bar/daily_login 20
+wait 2
+tap $lobby/bottom_bar/daily_login
+waitfor $daily/sign/negative 5
+wait 1
+tap $daily/sign/negative
+wait 0.3
+expect $toast You've signed today, comeback tomorrow
+screenshot $1
+tap $daily/button_close
+wait 1.5
+EOS
+}
+
+# mission_step_kept: the mission popup open on the first day's tasks, the third one still at 1 / 5.
+mission_step_kept() {
+  cat <<EOS
+tap $lobby/bottom_bar/mission
+waitfor $mission/groups/group0 5
+wait 1.5
+expect $mission/groups/group0/progress2 1 / 5
+EOS
+}
+
 play_at first 2026-03-10T23:52:00 <<EOF_SCRIPT
 waitfor $lobby/tutorial_area/TutorialLobbyRdm/content/step_0/skip 20
 wait 0.5
@@ -192,27 +219,14 @@ EOF_SCRIPT
 
 # The next morning: what was taken after midnight stays taken, and everything earned is still there.
 play_at next_morning 2026-03-11T10:00:00 <<EOF_SCRIPT
-waitfor $lobby/bottom_bar/daily_login 20
-wait 2
-tap $lobby/bottom_bar/daily_login
-waitfor $daily/sign/negative 5
-wait 1
-tap $daily/sign/negative
-wait 0.3
-expect $toast You've signed today, comeback tomorrow
-screenshot 21_morning_signed.png
-tap $daily/button_close
-wait 1.5
+$(signed_already 21_morning_signed.png)
 tap $lobby/meta/wheel
 waitfor $wheel/spin/positive 5
 wait 2.6
 expect $wheel/spin_left Free spins left: 1
 tap $wheel/button_close
 wait 1.5
-tap $lobby/bottom_bar/mission
-waitfor $mission/groups/group0 5
-wait 1.5
-expect $mission/groups/group0/progress2 1 / 5
+$(mission_step_kept)
 screenshot 22_morning_mission.png
 tap $mission/button_close
 wait 1.5
@@ -228,17 +242,7 @@ EOF_SCRIPT
 # The clock set back to the day before: no sign-in and no wheel spin until it catches up again, the
 # online reward already taken is not offered again, and the mission keeps its count.
 play_at clock_back 2026-03-10T12:00:00 <<EOF_SCRIPT
-waitfor $lobby/bottom_bar/daily_login 20
-wait 2
-tap $lobby/bottom_bar/daily_login
-waitfor $daily/sign/negative 5
-wait 1
-tap $daily/sign/negative
-wait 0.3
-expect $toast You've signed today, comeback tomorrow
-screenshot 23_clock_back_daily.png
-tap $daily/button_close
-wait 1.5
+$(signed_already 23_clock_back_daily.png)
 tap $lobby/meta/wheel
 waitfor $wheel/spin/negative 5
 wait 2.6
@@ -246,10 +250,7 @@ expect $wheel/spin_left Free spins left: 0
 screenshot 24_clock_back_wheel.png
 tap $wheel/button_close
 wait 1.5
-tap $lobby/bottom_bar/mission
-waitfor $mission/groups/group0 5
-wait 1.5
-expect $mission/groups/group0/progress2 1 / 5
+$(mission_step_kept)
 tap $mission/button_close
 wait 1.5
 quit
