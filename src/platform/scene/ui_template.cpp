@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 
 #include "platform/core/log.hpp"
@@ -35,6 +36,15 @@ struct UiStyleSheet {
     Json buttons = Json::object();
 };
 
+// A file's JSON: a discarded value when it does not parse, nothing when it cannot be read.
+std::optional<Json> readJsonFile(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    if (!in) return std::nullopt;
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    return Json::parse(buffer.str(), nullptr, false);
+}
+
 const UiStyleSheet& uiStyleSheet() {
     static UiStyleSheet sheet;
     static bool loaded = false;
@@ -42,11 +52,9 @@ const UiStyleSheet& uiStyleSheet() {
     if (loaded && sheet.file == file) return sheet;
     sheet = UiStyleSheet{file};
     loaded = true;
-    std::ifstream in(file);
-    if (!in) return sheet;  // no shared looks: a template naming one says so when it is built
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    const Json j = Json::parse(buffer.str(), nullptr, false);
+    const std::optional<Json> read = readJsonFile(file);
+    if (!read) return sheet;  // no shared looks: a template naming one says so when it is built
+    const Json& j = *read;
     if (!j.is_object()) {
         log::error("ui: styles are not valid JSON (" + file.string() + ")");
         return sheet;
@@ -400,19 +408,16 @@ std::unique_ptr<Node> loadTemplate(std::string_view id) {
         return nullptr;
     }
     const auto file = paths::assetsDir() / "ui" / (std::string(id) + ".json");
-    std::ifstream in(file);
-    if (!in) {
+    const std::optional<Json> description = readJsonFile(file);
+    if (!description) {
         log::error("ui: no template \"" + std::string(id) + "\" (" + file.string() + ")");
         return nullptr;
     }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    Json description = Json::parse(buffer.str(), nullptr, false);
-    if (description.is_discarded()) {
+    if (description->is_discarded()) {
         log::error("ui: template \"" + std::string(id) + "\" is not valid JSON (" + file.string() + ")");
         return nullptr;
     }
-    return buildTemplate(description, id);
+    return buildTemplate(*description, id);
 }
 
 void TemplateBinder::fail(std::string_view path, bool wrongType) {
