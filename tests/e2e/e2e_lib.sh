@@ -19,3 +19,14 @@ play() {
 check() {
   "$PNG_CHECK" "$@"
 }
+
+# first_start: a first start that only skips the lobby's tutorial, so the runs after it start in the
+# lobby.
+first_start() {
+  play first <<EOS
+waitfor lobby_scene/lobby/tutorial_area/TutorialLobbyRdm/content/step_0/skip 20
+wait 0.5
+tap lobby_scene/lobby/tutorial_area/TutorialLobbyRdm/content/step_0/skip
+wait 3
+EOS
+}

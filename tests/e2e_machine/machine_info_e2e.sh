@@ -46,14 +46,7 @@ EOS
   echo "tap machine_screen/machine/top_bar/back"
 }
 
-cat >first.script <<EOS
-waitfor $lobby/tutorial_area/TutorialLobbyRdm/content/step_0/skip 20
-wait 0.5
-tap $lobby/tutorial_area/TutorialLobbyRdm/content/step_0/skip
-wait 3
-EOS
-echo "--- first start"
-"$SLOTS" --headless --virtual-time --seed 7 --data-dir "$WORK/data" --script first.script
+first_start
 "$PLAYER_SETUP" "$WORK/data" level 20
 
 {

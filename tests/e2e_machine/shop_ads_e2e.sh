@@ -27,14 +27,7 @@ tap $offer
 EOS
 }
 
-cat >first.script <<EOS
-waitfor $lobby/tutorial_area/TutorialLobbyRdm/content/step_0/skip 20
-wait 0.5
-tap $lobby/tutorial_area/TutorialLobbyRdm/content/step_0/skip
-wait 3
-EOS
-echo "--- first start"
-"$SLOTS" --headless --virtual-time --seed 7 --data-dir "$WORK/data" --script first.script
+first_start
 
 {
   shop 1,000,000 filled
