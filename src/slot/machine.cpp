@@ -82,6 +82,11 @@ const std::string& Machine::symbolName(int id) const {
     return slotIcons[id].name;
 }
 
+std::string Machine::symbolPicture(int id) const {
+    if (id < 0 || id >= static_cast<int>(slotIcons.size())) return {};
+    return "art/" + machineID + "/" + slotIcons[static_cast<std::size_t>(id)].name;
+}
+
 void Machine::CreateFullPaytable() {
     payTableFull.clear();
     for (PayLine& row : payTable) {

@@ -151,6 +151,8 @@ struct Machine {
     [[nodiscard]] int reelsCount() const { return static_cast<int>(reels.size()); }
     [[nodiscard]] int findSymbolId(std::string_view name) const;
     [[nodiscard]] const std::string& symbolName(int id) const;
+    // The picture a symbol is drawn with, "art/<machine id>/<symbol name>"; empty for an unknown id.
+    [[nodiscard]] std::string symbolPicture(int id) const;
     void CreateFullPaytable();
     // Design time: the authored pay table as JSON ({"list": [rows]}) and back from payTableJsonString.
     [[nodiscard]] std::string PaytableToJsonString() const;

@@ -206,15 +206,13 @@ void PopupMachineInfo::buildPays(Node& page) {
         // Pays with free spins or a multiplier read longer: a smaller picture and type leave them room.
         const bool longPays = std::any_of(symbol.pays.begin(), symbol.pays.end(),
                                           [](const SymbolPays::Pay& p) { return p.freeSpins > 0 || p.payMult > 1; });
-        const float picture = std::max(0.0f, std::min(cell.y - 70, cell.x * (longPays ? 0.2f : 0.38f)));
-        if (symbol.symbolId >= 0 && symbol.symbolId < static_cast<int>(machine_->slotIcons.size())) {
-            auto& image = box.emplaceChild<Image>(
-                "picture", "art/" + machine_->machineID + "/" +
-                               machine_->slotIcons[static_cast<std::size_t>(symbol.symbolId)].name);
-            image.setSize({picture, picture});
-            image.setPosition({-cell.x / 2 + picture / 2 + 14, 20});
+        const float pictureSize = std::max(0.0f, std::min(cell.y - 70, cell.x * (longPays ? 0.2f : 0.38f)));
+        if (const std::string picture = machine_->symbolPicture(symbol.symbolId); !picture.empty()) {
+            auto& image = box.emplaceChild<Image>("picture", picture);
+            image.setSize({pictureSize, pictureSize});
+            image.setPosition({-cell.x / 2 + pictureSize / 2 + 14, 20});
         }
-        addText(box, "pays", lines, {picture / 2 + 4, 20}, {cell.x - picture - 34, cell.y - 70},
+        addText(box, "pays", lines, {pictureSize / 2 + 4, 20}, {cell.x - pictureSize - 34, cell.y - 70},
                 longPays ? 21.0f : 26.0f, kWhite);
     }
     addText(page, "bet_note", text::format("Coins at a line bet of {0}", text::formatNumber(shownLineBet_, "#,##0")),

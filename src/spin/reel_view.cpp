@@ -74,8 +74,8 @@ ReelView::ReelView(const Machine& machine, int reelIndex, const ReelMotion& moti
       motion_(&motion),
       cellSize_(cellSize),
       cells_(static_cast<std::size_t>(machine.reels[static_cast<std::size_t>(reelIndex)].windowSize)) {
-    for (const auto& icon : machine.slotIcons)
-        pictures_.push_back("art/" + machine.machineID + "/" + icon.name);
+    for (int id = 0; id < static_cast<int>(machine.slotIcons.size()); ++id)
+        pictures_.push_back(machine.symbolPicture(id));
     setSize({cellSize.x, cellSize.y * static_cast<float>(cells_.size())});
 }
 
