@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <numbers>
 
 #include "platform/core/log.hpp"
 
@@ -132,7 +133,7 @@ bool SdlRenderer::copyRotated(SDL_Texture* texture, const Vec2 (&corners)[4], SD
     if (!square || !unflipped) return false;
     const float cx = (corners[0].x + corners[2].x) * 0.5f, cy = (corners[0].y + corners[2].y) * 0.5f;
     const SDL_FRect dst{cx - w * 0.5f, cy - h * 0.5f, w, h};
-    const double degrees = std::atan2(static_cast<double>(uy), static_cast<double>(ux)) * 180.0 / 3.14159265358979323846;
+    const double degrees = std::atan2(static_cast<double>(uy), static_cast<double>(ux)) * 180.0 / std::numbers::pi;
     SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(texture, c.a);
     SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, degrees, nullptr, SDL_FLIP_NONE);
