@@ -23,6 +23,7 @@ struct CashoutRecord {
     std::string account;
     std::string email;
     std::string achievement;  // the counters the game sent, as JSON text
+    std::string requestId;    // the game's id of the request; empty when it sent none
 };
 
 // The accepted cash-outs, one row each, in an SQLite file. Safe to use from the server's threads.
@@ -35,6 +36,8 @@ class CashoutLedger {
     CashoutLedger& operator=(const CashoutLedger&) = delete;
 
     [[nodiscard]] bool record(const CashoutRecord& record, std::string& error);
+    // The cash-out recorded under the game's request id, if one is.
+    [[nodiscard]] std::optional<CashoutRecord> findByRequest(const std::string& requestId);
     [[nodiscard]] std::int64_t count();
 
   private:

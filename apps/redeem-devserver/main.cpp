@@ -45,6 +45,10 @@ int main(int argc, char** argv) {
     app.add_flag("--refuse-cashout", options.faults.refuseCashout, "refuse every cash-out request");
     app.add_flag("--hang", options.faults.hang, "accept requests and never answer them");
     app.add_flag("--closed", options.faults.closed, "hand out a configuration that keeps cash off");
+    app.add_option("--drop-cashout-answers", options.faults.dropCashoutAnswers,
+                   "record this many new cash-outs but never answer them (the same request sent again is "
+                   "answered)")
+        ->check(CLI::NonNegativeNumber);
     app.add_flag("--quiet", quiet, "log warnings and errors only");
     CLI11_PARSE(app, argc, argv);
     log::setQuiet(quiet);

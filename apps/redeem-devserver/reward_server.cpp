@@ -16,6 +16,8 @@ constexpr const char* kTextPlain = "text/plain";
 
 // Accounts are e-mail addresses; anything longer than the longest legal address is not one.
 constexpr std::size_t kMaxAccountLength = 254;
+// The game's request ids are 32 hex digits; anything much longer is not one.
+constexpr std::size_t kMaxRequestIdLength = 64;
 
 bool sameAmount(double a, double b) {
     return std::fabs(a - b) < 0.005;
@@ -164,9 +166,26 @@ void RewardServer::handleSubmit(const httplib::Request& req, httplib::Response& 
     const auto itemValue = number("itemValue");
     if (!balance || !itemValue)
         return refuseRequest(res, "cashInfo.amount and cashInfo.itemValue must be numbers");
+    const std::string requestId = stringOr(request, "requestId");
+    if (requestId.size() > kMaxRequestIdLength) return refuseRequest(res, "requestId is too long");
     if (!beforeAnswer(res)) return;
 
+    const auto accepted = [&](const CashoutRecord& r) {
+        answerSealed(
+            res, Json{{"isSuccess", true}, {"data", {{"reviewId", r.reviewId}, {"timestamp", r.createdAt}}}}
+                     .dump());
+    };
+    // A request sent again (its first answer was lost) gets the first answer, and is not recorded twice.
+    if (!requestId.empty()) {
+        if (const auto earlier = ledger_->findByRequest(requestId)) {
+            log::info("cash-out asked again: " + earlier->reviewId + " " + earlier->currency + " " +
+                      earlier->itemName);
+            return accepted(*earlier);
+        }
+    }
+
     CashoutRecord record;
+    record.requestId = requestId;
     record.currency = stringOr(*cash, "itemCurrency");
     record.itemName = stringOr(*cash, "itemName");
     record.itemValue = *itemValue;
@@ -204,13 +223,29 @@ void RewardServer::handleSubmit(const httplib::Request& req, httplib::Response& 
             .count();
     std::string error;
     if (!ledger_->record(record, error)) {
+        // The same request, sent again while its first copy was being recorded, lost the race.
+        if (!requestId.empty()) {
+            if (const auto earlier = ledger_->findByRequest(requestId)) return accepted(*earlier);
+        }
         log::error("cannot record a cash-out: " + error);
         return refuse("the request could not be recorded, please try again later");
     }
     log::info("cash-out accepted: " + record.reviewId + " " + record.currency + " " + record.itemName);
-    answerSealed(res, Json{{"isSuccess", true},
-                           {"data", {{"reviewId", record.reviewId}, {"timestamp", record.createdAt}}}}
-                          .dump());
+    if (dropThisAnswer()) {
+        log::info("the answer to " + record.reviewId + " is dropped on purpose");
+        std::unique_lock lock(mutex_);
+        stopped_.wait(lock, [this] { return stopping_.load(); });
+        res.status = 503;
+        return;
+    }
+    accepted(record);
+}
+
+bool RewardServer::dropThisAnswer() {
+    std::lock_guard lock(mutex_);
+    if (answersDropped_ >= options_.faults.dropCashoutAnswers) return false;
+    ++answersDropped_;
+    return true;
 }
 
 void RewardServer::handleTimestamp(const httplib::Request&, httplib::Response& res) {

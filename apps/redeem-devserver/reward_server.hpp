@@ -28,6 +28,7 @@ struct FaultModes {
     bool refuseCashout = false;  // refuse every cash-out with a reason
     bool hang = false;           // never answer (until the server stops)
     bool closed = false;         // hand out a configuration with "isSuccess" false
+    int dropCashoutAnswers = 0;  // record this many new cash-outs but never answer them
 };
 
 struct ServerOptions {
@@ -61,6 +62,8 @@ class RewardServer {
     void answerPlain(httplib::Response& res, const std::string& plain);
     void refuseRequest(httplib::Response& res, const std::string& why);
     std::string newReviewId();
+    // True when this accepted cash-out's answer is to be lost (then the request is held until stop).
+    bool dropThisAnswer();
 
     ServerOptions options_;
     RewardCatalog catalog_;
@@ -69,6 +72,7 @@ class RewardServer {
     std::mutex mutex_;
     std::condition_variable stopped_;
     std::atomic<bool> stopping_{false};
+    int answersDropped_ = 0;
     std::mt19937_64 random_;
 };
 

@@ -55,6 +55,15 @@ void CashOut24h::openEntry() {
     CashOutScreens::open(isAvailable() ? CashOutScreens::showPopupCashOut24h : CashOutScreens::showPopupRedeem24h);
 }
 
+namespace {
+void startPending() {
+    RdmCurrencyHelper::refreshCashWidgets();
+    CashOutHelper::set24hStatus(Rdm24hStatus::Pending);
+    CashOutHelper::setDateStartPending24h(CashOutHelper::now());
+    CashOutHelper::setNumAdsOn24hPending(RdmApi::GetShowAdNumber());
+}
+}  // namespace
+
 void CashOut24h::submit(std::function<void(bool)> done) {
     const auto account = CashOutHelper::get24hRedeemEmail().value_or("");
     CashOutHelper::setAmountCashOut24h(RdmCurrencyHelper::cashPP());
@@ -62,17 +71,21 @@ void CashOut24h::submit(std::function<void(bool)> done) {
         account, account, "PayPal",
         [done](const std::string& reviewId, int timestamp) {
             log::info("send review success: " + reviewId + ", time = " + std::to_string(timestamp));
-            RdmCurrencyHelper::refreshCashWidgets();
-            CashOutHelper::set24hStatus(Rdm24hStatus::Pending);
-            CashOutHelper::setDateStartPending24h(CashOutHelper::now());
-            CashOutHelper::setNumAdsOn24hPending(RdmApi::GetShowAdNumber());
+            startPending();
             if (done) done(true);
         },
         [done](long code, const std::string& message) {
             log::info("send review fail: " + std::to_string(code) + ", error = " + message);
             if (auto* canvas = CanvasGlobal::instance()) canvas->showToast("Redeem failed: " + message, 1.5);
             if (done) done(false);
-        });
+        },
+        kSettlementTag);
+}
+
+void CashOut24h::settleLate(bool accepted) {
+    log::info(std::string("the whole-balance cash-out sent earlier was ") +
+              (accepted ? "accepted" : "refused"));
+    if (accepted && CashOutHelper::get24hStatus() == Rdm24hStatus::Redeem) startPending();
 }
 
 CashOut24hRowState CashOut24h::evaluate() {

@@ -42,6 +42,10 @@ public:
     // The whole-balance request: on the server's success the order goes to Pending (and `done(true)`),
     // otherwise the status and the balance stay (`done(false)` after the toast).
     static void submit(std::function<void(bool accepted)> done);
+    // The late answer to a whole-balance request cut off in an earlier attempt: accepted starts the
+    // Pending phase as a direct answer would; refused leaves everything as it is.
+    static constexpr const char* kSettlementTag = "24h";
+    static void settleLate(bool accepted);
 
     // Brings the row's phase up to date.
     [[nodiscard]] static CashOut24hRowState evaluate();

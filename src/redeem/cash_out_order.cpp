@@ -1,8 +1,10 @@
 #include "redeem/cash_out_order.hpp"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "platform/core/log.hpp"
+#include "redeem/cash_out_24h.hpp"
 #include "redeem/rdm_api.hpp"
 #include "redeem/rdm_currency_helper.hpp"
 #include "shell/bus_events.hpp"
@@ -119,10 +121,40 @@ void CashOutOrder::submit(const RdmItem& item, Currency currency, int index, con
         [currency, index, done](long code, const std::string& message) {
             log::info("send review fail: " + std::to_string(code) + ", error = " + message);
             if (auto* canvas = CanvasGlobal::instance()) canvas->showToast("Redeem failed: " + message, 1.5);
-            // Nothing was submitted or debited, so there is no order to watch ads for.
+            // Nothing was debited, so there is no order to watch ads for. Should the server have
+            // taken the request after all, its late answer puts the order back (settleLate).
             CashOutHelper::clearDataOnRedeemAnItem(currency, index);
             if (done) done(false);
-        });
+        },
+        settlementTag(currency, index));
+}
+
+std::string CashOutOrder::settlementTag(Currency currency, int index) {
+    return "order:" + std::to_string(static_cast<int>(currency)) + ":" + std::to_string(index);
+}
+
+void CashOutOrder::settleLate(const std::string& tag, bool accepted) {
+    if (tag == CashOut24h::kSettlementTag) return CashOut24h::settleLate(accepted);
+    int currency = 0;
+    int index = 0;
+    if (std::sscanf(tag.c_str(), "order:%d:%d", &currency, &index) != 2 || index < 0) {
+        log::warn("a late cash-out answer names no order: " + tag);
+        return;
+    }
+    const auto which = static_cast<Currency>(currency);
+    const RdmItemStatus status = CashOutHelper::getRdmItemStatus(which, index);
+    log::info(std::string("a cash-out sent earlier was ") + (accepted ? "accepted" : "refused") + " (" + tag +
+              ")");
+    if (accepted && status == RdmItemStatus::Redeem) {
+        CashOutHelper::setDataOnRedeemAnItem(which, index);
+        if (const RdmItem* item = RdmApi::GetRdmItemByIndex(std::string(currencyName(which)), index)) {
+            EventManager::TriggerEvent(
+                RedeemEmailSuccessEvent{{item->currency, item->name, item->value, index}});
+        }
+    } else if (!accepted && status == RdmItemStatus::Delivery) {
+        CashOutHelper::clearDataOnRedeemAnItem(which, index);
+    }
+    RdmCurrencyHelper::refreshCashWidgets();
 }
 
 }  // namespace slots

@@ -53,6 +53,12 @@ public:
     // puts it back to Redeem without its submission data (after the toast). `done` tells which.
     static void submit(const RdmItem& item, Currency currency, int index, const std::string& account,
                        std::function<void(bool accepted)> done);
+
+    // The answer to a request sent in an earlier attempt (cut off by a kill or a timeout) came at
+    // last: an accepted item is in Delivery, a refused one back to Redeem. `tag` names the order, as
+    // given at submission; the 24-hour cash-out's tag goes to CashOut24h.
+    static void settleLate(const std::string& tag, bool accepted);
+    [[nodiscard]] static std::string settlementTag(Currency currency, int index);
 };
 
 }  // namespace slots

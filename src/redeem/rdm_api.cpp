@@ -100,22 +100,24 @@ const RdmItem* RdmApi::GetRdmItemByIndex(const std::string& currency, std::size_
 
 void RdmApi::SendReviewByItem(const std::string& email, const std::string& paypalAccount, const RdmItem& item,
                               RdmCallbackManager::ReviewSuccessDelegate onSuccess,
-                              RdmCallbackManager::ReviewFailDelegate onFail) {
+                              RdmCallbackManager::ReviewFailDelegate onFail,
+                              const std::string& settlementTag) {
     RdmSdk* sdk = openSdk();
     if (sdk == nullptr) return;
     sdk->rdmCallbackManager->SendReviewByItem(email, paypalAccount, item, std::move(onSuccess),
-                                              std::move(onFail));
+                                              std::move(onFail), settlementTag);
 }
 
 void RdmApi::SendReviewWithAllAmount(const std::string& email, const std::string& paypalAccount,
                                      const std::string& currency,
                                      RdmCallbackManager::ReviewSuccessDelegate onSuccess,
-                                     RdmCallbackManager::ReviewFailDelegate onFail) {
+                                     RdmCallbackManager::ReviewFailDelegate onFail,
+                                     const std::string& settlementTag) {
     RdmItem item;
     item.currency = currency;
     item.name = "AllAmount";
     item.value = GetCash(currency);
-    SendReviewByItem(email, paypalAccount, item, std::move(onSuccess), std::move(onFail));
+    SendReviewByItem(email, paypalAccount, item, std::move(onSuccess), std::move(onFail), settlementTag);
 }
 
 void RdmApi::GetTimestampFromNetwork(const Owner& host, GetTimestampSuccess onSuccess,

@@ -45,11 +45,13 @@ class RdmApi {
     [[nodiscard]] static const RdmItem* GetRdmItemByIndex(const std::string& currency, std::size_t index);
     static void SendReviewByItem(const std::string& email, const std::string& paypalAccount,
                                  const RdmItem& item, RdmCallbackManager::ReviewSuccessDelegate onSuccess,
-                                 RdmCallbackManager::ReviewFailDelegate onFail);
+                                 RdmCallbackManager::ReviewFailDelegate onFail,
+                                 const std::string& settlementTag = {});
     static void SendReviewWithAllAmount(const std::string& email, const std::string& paypalAccount,
                                         const std::string& currency,
                                         RdmCallbackManager::ReviewSuccessDelegate onSuccess,
-                                        RdmCallbackManager::ReviewFailDelegate onFail);
+                                        RdmCallbackManager::ReviewFailDelegate onFail,
+                                        const std::string& settlementTag = {});
 
     // Asks the server's clock; the answer goes to this request's own callbacks (a later request does
     // not take them over). Callbacks run only while `host` lives.

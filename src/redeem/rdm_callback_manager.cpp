@@ -1,6 +1,7 @@
 #include "redeem/rdm_callback_manager.hpp"
 
 #include <limits>
+#include <memory>
 
 #include "platform/core/json.hpp"
 #include "platform/device/device.hpp"
@@ -20,18 +21,113 @@ constexpr const char* kUnreadableMessage = "review answer could not be read";
 Json amountNumber(float value) {
     return RdmBase::ParseDouble(RdmBase::FloatToStirng(value)).value_or(0.0);
 }
+
+RdmCallbackManager::SettlementHandler& settlementHandler() {
+    static RdmCallbackManager::SettlementHandler handler;
+    return handler;
+}
 }  // namespace
+
+void RdmCallbackManager::setSettlementHandler(SettlementHandler handler) {
+    settlementHandler() = std::move(handler);
+}
 
 void RdmCallbackManager::SendReviewByItem(const std::string& email, const std::string& paypalAccount,
                                           const RdmItem& item, ReviewSuccessDelegate onSuccess,
-                                          ReviewFailDelegate onFail) {
+                                          ReviewFailDelegate onFail, const std::string& settlementTag) {
+    // The same cash-out tried again after no answer came is the same request: it goes out again under
+    // its first id, so a server that took the first copy does not pay it twice.
+    UnsettledCashOut request;
+    bool again = false;
+    for (auto& waiting : UnsettledCashOuts::all()) {
+        if (inFlight_.contains(waiting.requestId)) continue;
+        const bool same = settlementTag.empty()
+                              ? waiting.tag.empty() && waiting.currency == item.currency &&
+                                    waiting.itemName == item.name && waiting.itemValue == item.value
+                              : waiting.tag == settlementTag;
+        if (same) {
+            request = std::move(waiting);
+            again = true;
+            break;
+        }
+    }
+    if (!again) {
+        request.requestId = UnsettledCashOuts::newRequestId();
+        request.currency = item.currency;
+        request.itemName = item.name;
+        request.itemValue = item.value;
+        request.tag = settlementTag;
+    }
+    request.email = email;
+    request.paypalAccount = paypalAccount;
+
+    const auto send = [this, request, onSuccess, onFail] {
+        // The balance as it stands once every earlier request is settled.
+        UnsettledCashOut sending = request;
+        sending.amount = RdmAchievementManager::GetCash(request.currency);
+        UnsettledCashOuts::put(sending);
+        RdmStore::Save();
+        post(sending, [onSuccess, onFail](const Answer& answer) {
+            if (answer.outcome == Outcome::Accepted) {
+                if (onSuccess) onSuccess(answer.reviewId, answer.timestamp);
+            } else if (onFail) {
+                onFail(answer.code, answer.message);
+            }
+        });
+    };
+    // Any other request without an answer may have been taken by the server: settle it first, so
+    // the balance this one reports (and the server checks) is the true one.
+    settleUnsettled(
+        [send, onFail](bool allSettled) {
+            if (allSettled) return send();
+            RdmBase::Log("cash-out not sent: an earlier one has no answer yet");
+            if (onFail) onFail(kEarlierUnsettled, kEarlierUnsettledMessage);
+        },
+        request.requestId);
+}
+
+void RdmCallbackManager::settleUnsettled(std::function<void(bool allSettled)> done,
+                                         const std::string& except) {
+    std::vector<UnsettledCashOut> waiting;
+    for (auto& request : UnsettledCashOuts::all()) {
+        if (!inFlight_.contains(request.requestId) && request.requestId != except) {
+            waiting.push_back(std::move(request));
+        }
+    }
+    if (waiting.empty()) {
+        // One asked about already (the service just opened) must be answered before a new one goes.
+        if (done) done(settling_.empty());
+        return;
+    }
+    struct Progress {
+        std::size_t left;
+        bool allSettled = true;
+        std::function<void(bool)> done;
+    };
+    auto progress = std::make_shared<Progress>(Progress{waiting.size(), true, std::move(done)});
+    for (const auto& request : waiting) {
+        RdmBase::Log("asking again about cash-out " + request.requestId);
+        settling_.insert(request.requestId);
+        post(request, [this, progress, id = request.requestId, tag = request.tag](const Answer& answer) {
+            settling_.erase(id);
+            if (answer.outcome == Outcome::Unknown) {
+                progress->allSettled = false;
+            } else if (settlementHandler()) {
+                settlementHandler()(tag, answer.outcome == Outcome::Accepted);
+            }
+            if (--progress->left == 0 && progress->done) progress->done(progress->allSettled);
+        });
+    }
+}
+
+void RdmCallbackManager::post(const UnsettledCashOut& request, AnswerHandler then) {
     OrderedJson cashInfo;
-    cashInfo["amount"] = amountNumber(RdmAchievementManager::GetCash(item.currency));
-    cashInfo["paypalAccount"] = paypalAccount;
-    cashInfo["email"] = email;
-    cashInfo["itemName"] = item.name;
-    cashInfo["itemValue"] = amountNumber(item.value);
-    cashInfo["itemCurrency"] = item.currency;
+    cashInfo["amount"] = amountNumber(request.amount);
+    cashInfo["paypalAccount"] = request.paypalAccount;
+    cashInfo["email"] = request.email;
+    cashInfo["itemName"] = request.itemName;
+    cashInfo["itemValue"] = amountNumber(request.itemValue);
+    cashInfo["itemCurrency"] = request.currency;
     OrderedJson achievement = OrderedJson::object();
     for (const auto& [key, value] : RdmStore::GetAll()) achievement[key] = value;
 
@@ -43,6 +139,7 @@ void RdmCallbackManager::SendReviewByItem(const std::string& email, const std::s
     body["idfa"] = rdmSdk.initInfo.idfa;
     body["cashInfo"] = std::move(cashInfo);
     body["achievement"] = std::move(achievement);
+    body["requestId"] = request.requestId;
     const std::string text = body.dump();
     const std::string url = RdmSdk::CASH_URL();
     // The log keeps the request's shape but not the player's e-mail or payout account.
@@ -51,24 +148,32 @@ void RdmCallbackManager::SendReviewByItem(const std::string& email, const std::s
     logged["cashInfo"]["email"] = "***";
     RdmBase::Log(url + " : " + logged.dump());
 
-    ++inFlight_;
+    inFlight_.insert(request.requestId);
+    const auto unanswered = [this, id = request.requestId] {
+        inFlight_.erase(id);
+        RdmBase::Log("cash-out " + id + " has no answer; it is asked about again before the next one");
+    };
     RdmBase::HttpPostJson(
         rdmSdk.host(), url, text, RdmBase::TransportKey(),
-        [this, item, onSuccess, onFail](const std::optional<std::string>& answer) {
-            --inFlight_;
-            onAnswer(answer, item, onSuccess, onFail);
+        [this, request, then](const std::optional<std::string>& answer) {
+            inFlight_.erase(request.requestId);
+            const Answer settled = settle(answer, request);
+            if (settled.outcome == Outcome::Unknown) {
+                RdmBase::Log("cash-out " + request.requestId + " stays unsettled");
+            }
+            if (then) then(settled);
         },
-        [this, onFail](long code, const std::string& error) {
-            --inFlight_;
-            if (onFail) onFail(code, error);
+        [unanswered, then](long code, const std::string& error) {
+            unanswered();
+            if (then) then(Answer{Outcome::Unknown, {}, 0, code, error});
         });
 }
 
-void RdmCallbackManager::onAnswer(const std::optional<std::string>& text, const RdmItem& item,
-                                  const ReviewSuccessDelegate& onSuccess, const ReviewFailDelegate& onFail) {
+RdmCallbackManager::Answer RdmCallbackManager::settle(const std::optional<std::string>& text,
+                                                      const UnsettledCashOut& request) {
     const auto unreadable = [&](const std::string& why) {
         RdmBase::Log("review answer rejected: " + why);
-        if (onFail) onFail(kUnreadableAnswer, kUnreadableMessage);
+        return Answer{Outcome::Unknown, {}, 0, kUnreadableAnswer, kUnreadableMessage};
     };
     if (!text) return unreadable("it does not decrypt");
     RdmBase::Log(*text);
@@ -81,8 +186,9 @@ void RdmCallbackManager::onAnswer(const std::optional<std::string>& text, const 
         const auto msgIt = doc.find("msg");
         const std::string msg = msgIt != doc.end() && msgIt->is_string() ? msgIt->get<std::string>() : "";
         RdmBase::Log("review is not pass right now. reason:" + msg);
-        if (onFail) onFail(-1, "review is not pass right now." + msg);
-        return;
+        UnsettledCashOuts::remove(request.requestId);
+        RdmStore::Save();
+        return Answer{Outcome::Refused, {}, 0, -1, "review is not pass right now." + msg};
     }
     const auto data = doc.find("data");
     if (data == doc.end() || !data->is_object()) return unreadable("data is not an object");
@@ -103,10 +209,12 @@ void RdmCallbackManager::onAnswer(const std::optional<std::string>& text, const 
     if (!fits) return unreadable("data.timestamp does not fit in 32 bits");
 
     const std::string id = reviewId->get<std::string>();
-    RdmAchievementManager::SubCash(item.currency, item.value);
+    // The debit, the review id and the end of the written-down request go to disk in one save.
+    RdmAchievementManager::SubCash(request.currency, request.itemValue);
     RdmAchievementManager::AddReviewId(id);
+    UnsettledCashOuts::remove(request.requestId);
     RdmStore::Save();
-    if (onSuccess) onSuccess(id, static_cast<int>(timestamp->get<std::int64_t>()));
+    return Answer{Outcome::Accepted, id, static_cast<int>(timestamp->get<std::int64_t>()), 0, {}};
 }
 
 }  // namespace slots

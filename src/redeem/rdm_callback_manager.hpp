@@ -2,9 +2,11 @@
 
 #include <cstddef>
 #include <functional>
+#include <set>
 #include <string>
 
 #include "redeem/rdm_config.hpp"
+#include "redeem/unsettled_cash_outs.hpp"
 
 namespace slots {
 
@@ -12,25 +14,57 @@ class RdmSdk;
 
 // Cash-out requests ("reviews"). Each request keeps its own callbacks and item until its answer or
 // failure arrives, so two requests in flight can never debit or report for each other.
+//
+// Every request carries a request id and is written down (UnsettledCashOuts) before it leaves. Only
+// the server's answer settles it: accepted debits the balance, refused drops it. A request cut off
+// (killed game, timeout, unreadable answer) stays written down and is sent again with the same id
+// when the service opens, when the player tries the same cash-out again, and before any other new
+// one; the server answers a repeated id with its first answer, so a cash-out the server took is
+// debited exactly once.
 class RdmCallbackManager {
   public:
     using ReviewSuccessDelegate = std::function<void(const std::string& reviewId, int timestamp)>;
     using ReviewFailDelegate = std::function<void(long code, const std::string& message)>;
+    // Told when a request sent in an earlier attempt is settled: `tag` is the one given at sending.
+    using SettlementHandler = std::function<void(const std::string& tag, bool accepted)>;
+
+    // The code and message of a new cash-out refused because an earlier one still has no answer.
+    static constexpr long kEarlierUnsettled = -3;
+    static constexpr const char* kEarlierUnsettledMessage =
+        "an earlier cash-out is still being checked, please try again later";
 
     explicit RdmCallbackManager(RdmSdk& sdk) : rdmSdk(sdk) {}
 
     void SendReviewByItem(const std::string& email, const std::string& paypalAccount, const RdmItem& item,
-                          ReviewSuccessDelegate onSuccess, ReviewFailDelegate onFail);
+                          ReviewSuccessDelegate onSuccess, ReviewFailDelegate onFail,
+                          const std::string& settlementTag = {});
 
-    [[nodiscard]] std::size_t requestsInFlight() const { return inFlight_; }
+    // Sends again every written-down request that is not in flight (but `except`); `done(true)` once
+    // all of them are settled, `done(false)` when one is still without an answer.
+    void settleUnsettled(std::function<void(bool allSettled)> done = nullptr, const std::string& except = {});
+
+    static void setSettlementHandler(SettlementHandler handler);
+
+    [[nodiscard]] std::size_t requestsInFlight() const { return inFlight_.size(); }
 
     RdmSdk& rdmSdk;
 
   private:
-    void onAnswer(const std::optional<std::string>& text, const RdmItem& item,
-                  const ReviewSuccessDelegate& onSuccess, const ReviewFailDelegate& onFail);
+    enum class Outcome { Accepted, Refused, Unknown };
+    struct Answer {
+        Outcome outcome = Outcome::Unknown;
+        std::string reviewId;
+        int timestamp = 0;
+        long code = 0;
+        std::string message;
+    };
+    using AnswerHandler = std::function<void(const Answer&)>;
 
-    std::size_t inFlight_ = 0;
+    void post(const UnsettledCashOut& request, AnswerHandler then);
+    [[nodiscard]] Answer settle(const std::optional<std::string>& text, const UnsettledCashOut& request);
+
+    std::set<std::string> inFlight_;  // request ids
+    std::set<std::string> settling_;  // the ones among them sent again to be settled
 };
 
 }  // namespace slots

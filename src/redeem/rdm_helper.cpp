@@ -5,6 +5,7 @@
 #include "ads/analytic_helper.hpp"
 #include "platform/core/log.hpp"
 #include "progress/cash_features.hpp"
+#include "redeem/cash_out_order.hpp"
 #include "redeem/iphone_piece_helper.hpp"
 #include "redeem/rdm_api.hpp"
 #include "redeem/rdm_currency_helper.hpp"
@@ -31,11 +32,14 @@ void RdmHelper::installHooks() {
         RdmCurrencyHelper::showCollectWithEvent(currency, eventName, std::move(done));
     };
     AnalyticHelper::setRdmEnabledSource([] { return isRdmEnabled(); });
+    RdmCallbackManager::setSettlementHandler(
+        [](const std::string& tag, bool accepted) { CashOutOrder::settleLate(tag, accepted); });
 }
 
 void RdmHelper::resetForTests() {
     isRdmEnabled_ = false;
     missionInit_ = nullptr;
+    RdmCallbackManager::setSettlementHandler(nullptr);
 }
 
 }  // namespace slots

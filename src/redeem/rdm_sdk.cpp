@@ -79,6 +79,8 @@ void RdmSdk::onConfigLoaded(std::shared_ptr<const RdmConfig> config) {
     }
     rdmPopManager = std::make_unique<RdmPopManager>(*config);
     status_ = RdmStatus::RDM_OPEN;
+    // Cash-outs an earlier run sent without hearing the answer are settled before anything else.
+    rdmCallbackManager->settleUnsettled();
     if (openRdmSuccess) openRdmSuccess(config);
     OrderedJson archieves = OrderedJson::object();
     for (const auto& [key, value] : RdmStore::GetAll()) archieves[key] = value;

@@ -12,6 +12,7 @@
 #include "redeem/rdm_api.hpp"
 #include "redeem/rdm_config_manager.hpp"
 #include "redeem/redeem_test_env.hpp"
+#include "redeem/unsettled_cash_outs.hpp"
 
 // The reward server's answers, after decryption, driven through the service the way the game meets
 // them. The first byte picks the answer:
@@ -113,6 +114,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0) return 0;
     env();
     slots::log::setQuiet(true);
+    // Each input is a game of its own: nothing left unsettled by an earlier one is asked about again.
+    slots::protectedPrefs().deleteKey(slots::UnsettledCashOuts::kKey);
     auto& http = slots::testing::installScriptedHttp();
     const std::string body(reinterpret_cast<const char*>(data) + 1, size - 1);
     switch (data[0] % 4) {

@@ -126,6 +126,19 @@ TEST_F(CashOut24hFlow, RequestThatDidNotGoThroughChangesNothing) {
     EXPECT_FLOAT_EQ(CashOutHelper::getAmountCashOut24h(), 321.5f);
 }
 
+TEST_F(CashOut24hFlow, AWholeBalanceRequestCutOffStartsPendingWhenItsLateAcceptanceComes) {
+    CashOutHelper::set24hRedeemEmail("me@example.com");
+    setBalance(321.5f);
+    CashOut24h::submit(nullptr);
+    restart();  // killed while the server decided
+    RdmHelper::installHooks();
+    EXPECT_EQ(CashOutHelper::get24hStatus(), Rdm24hStatus::Redeem);
+    testing::answerCashOut(http, CashOutAnswer::Accepted);
+    EXPECT_EQ(CashOutHelper::get24hStatus(), Rdm24hStatus::Pending);
+    EXPECT_FLOAT_EQ(RdmApi::GetCash("PayPal"), 0);
+    EXPECT_FLOAT_EQ(CashOutHelper::getAmountCashOut24h(), 321.5f);
+}
+
 TEST_F(CashOut24hFlow, PendingProcessingSuccessfulInDayWindows) {
     CashOutHelper::set24hRedeemEmail("me@example.com");
     setBalance(40);

@@ -133,6 +133,45 @@ TEST_F(CashOutOrderFlow, RequestThatDidNotGoThroughLeavesNoOrderAndDebitsNothing
     EXPECT_FLOAT_EQ(RdmApi::GetCash("PayPal"), 100);
 }
 
+// The answer to a cash-out cut off in an earlier run comes when the service opens again: the order
+// is in delivery and debited once if the server took it, back to redeemable if it refused.
+TEST_F(CashOutOrderFlow, ACutOffOrderIsSettledByTheAnswerAtTheNextStart) {
+    struct Case {
+        const char* name;
+        bool answeredNoNetwork;  // the first try ended with a failure (else the game was killed)
+        CashOutAnswer late;
+        RdmItemStatus status;
+        float cash;
+        std::size_t redeemedEvents;
+    };
+    const std::vector<Case> cases = {
+        {"failed, then accepted", true, CashOutAnswer::Accepted, RdmItemStatus::Delivery, 100, 1},
+        {"failed, then refused", true, CashOutAnswer::Refused, RdmItemStatus::Redeem, 600, 0},
+        {"killed, then accepted", false, CashOutAnswer::Accepted, RdmItemStatus::Delivery, 100, 0},
+        {"killed, then refused", false, CashOutAnswer::Refused, RdmItemStatus::Redeem, 600, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CashOutHelper::clearDataOnRedeemAnItem(Currency::PayPal, 0);
+        if (c.answeredNoNetwork) {
+            EXPECT_EQ(submit(0, CashOutAnswer::NoNetwork), false);
+            EXPECT_EQ(CashOutHelper::getRdmItemStatus(Currency::PayPal, 0), RdmItemStatus::Redeem);
+        } else {
+            CashOutOrder::submit(item(0), Currency::PayPal, 0, "me@example.com", nullptr);
+        }
+        restart();
+        RdmHelper::installHooks();
+        RedeemedEvents redeemed;
+        testing::answerCashOut(http, c.late);
+        EXPECT_EQ(CashOutHelper::getRdmItemStatus(Currency::PayPal, 0), c.status);
+        EXPECT_EQ(row().panel, c.status);
+        EXPECT_FLOAT_EQ(RdmApi::GetCash("PayPal"), c.cash);
+        EXPECT_EQ(redeemed.items.size(), c.redeemedEvents)
+            << "an open cash-out list hears of a late acceptance";
+        RdmApi::AddCashWithType(CoinRuleType::Fixed, 600 - RdmApi::GetCash("PayPal"), "PayPal");
+    }
+}
+
 TEST_F(CashOutOrderFlow, PhasesFallBackWhenTheirTimeRunsOut) {
     struct Case {
         const char* name;

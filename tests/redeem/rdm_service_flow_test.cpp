@@ -12,6 +12,7 @@
 #include "redeem/rdm_api.hpp"
 #include "redeem/rdm_store.hpp"
 #include "redeem/server_time_helper.hpp"
+#include "redeem/unsettled_cash_outs.hpp"
 #include "redeem_test_env.hpp"
 
 namespace slots {
@@ -57,6 +58,14 @@ class RdmServiceFlow : public ::testing::Test {
         }
         ADD_FAILURE() << "no request waits for " << path;
         return 0;
+    }
+    // The newest request sent to `path`, answered or not.
+    ScriptedHttpClient::Sent newest(const std::string& path) const {
+        for (auto it = http.history().rbegin(); it != http.history().rend(); ++it) {
+            if (it->request.url.ends_with(path)) return *it;
+        }
+        ADD_FAILURE() << "nothing was sent to " << path;
+        return {};
     }
     std::size_t sentTo(const std::string& path) const {
         std::size_t n = 0;
@@ -404,6 +413,121 @@ TEST_F(RdmServiceFlow, ServerNowFollowsGameTimeOnly) {
     EXPECT_EQ(ServerTimeHelper::nowTimestamp(), 1798050000 - 5 + 15);
     ServerTimeHelper::markTimestamp("date_start24h_pending_stime");
     EXPECT_EQ(ServerTimeHelper::getMarkedTimestamp("date_start24h_pending_stime"), 1798050010);
+}
+
+// A cash-out whose answer never came (the game was killed, the network cut, the answer unreadable)
+// is asked about again under its first request id when the service opens next; only that answer
+// settles it, and an accepted one is debited exactly once.
+TEST_F(RdmServiceFlow, ACashOutCutOffIsAskedAboutAgainUnderItsFirstIdAtTheNextStart) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> lateAnswer;  // nullopt: no answer again
+        float cashAfter;
+        const char* reviewIds;
+        std::vector<std::string> settled;  // what the settlement handler heard
+        std::size_t stillUnsettled;
+    };
+    const std::vector<Case> cases = {
+        {"accepted late",
+         R"({"isSuccess":true,"data":{"reviewId":"r-late","timestamp":1798050000}})",
+         400,
+         ",r-late",
+         {"mine accepted"},
+         0},
+        {"refused late", R"({"isSuccess":false,"msg":"duplicate account"})", 900, "", {"mine refused"}, 0},
+        {"no answer again", std::nullopt, 900, "", {}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RdmSdk::Destroy();
+        protectedPrefs().deleteAll();
+        std::vector<std::string> settled;
+        RdmCallbackManager::setSettlementHandler([&](const std::string& tag, bool accepted) {
+            settled.push_back(tag + (accepted ? " accepted" : " refused"));
+        });
+        openService();
+        RdmApi::AddCashWithType(CoinRuleType::Fixed, 900, "PayPal");
+        int calls = 0;
+        RdmApi::SendReviewByItem(
+            "a@x.com", "a@x.com", *RdmApi::GetRdmItemByIndex("PayPal", 0),
+            [&](const std::string&, int) { ++calls; }, [&](long, const std::string&) { ++calls; }, "mine");
+        const std::string firstId = Json::parse(opened(newest("/submitV2_1").request.body))["requestId"];
+        EXPECT_EQ(firstId.size(), 32u);
+
+        RdmSdk::Destroy();  // killed while the server decides
+        openService();
+        const auto again = newest("/submitV2_1");
+        EXPECT_EQ(Json::parse(opened(again.request.body))["requestId"], firstId);
+        if (c.lateAnswer) {
+            http.answer(again.id, 200, sealed(*c.lateAnswer));
+        } else {
+            http.fail(again.id, "Operation timed out", true);
+        }
+        http.poll();
+        EXPECT_EQ(calls, 0) << "the callers of a run that ended are gone";
+        EXPECT_FLOAT_EQ(RdmApi::GetCash("PayPal"), c.cashAfter);
+        EXPECT_EQ(RdmStore::GetString(RdmAchievementManager::REVIEW_ID), c.reviewIds);
+        EXPECT_EQ(settled, c.settled);
+        EXPECT_EQ(UnsettledCashOuts::all().size(), c.stillUnsettled);
+        EXPECT_EQ(RdmStore::GetString("cash_outs_unsettled", "none"), "none") << "kept out of the counters";
+    }
+    RdmCallbackManager::setSettlementHandler(nullptr);
+}
+
+TEST_F(RdmServiceFlow, ACashOutTriedAgainAfterNoAnswerIsTheSameRequestAndOthersWaitForIt) {
+    openService();
+    RdmApi::AddCashWithType(CoinRuleType::Fixed, 2000, "PayPal");
+    std::vector<std::string> events;
+    const auto send = [&](int index, const std::string& label) {
+        RdmApi::SendReviewByItem(
+            "a@x.com", "a@x.com", *RdmApi::GetRdmItemByIndex("PayPal", static_cast<std::size_t>(index)),
+            [&events, label](const std::string& id, int) { events.push_back(label + " ok " + id); },
+            [&events, label](long code, const std::string&) {
+                events.push_back(label + " fail " + std::to_string(code));
+            });
+    };
+    const auto idOf = [&](const ScriptedHttpClient::Sent& sent) {
+        return Json::parse(opened(sent.request.body))["requestId"].get<std::string>();
+    };
+
+    send(0, "try 1");
+    const auto first = newest("/submitV2_1");
+    http.fail(first.id, "Operation timed out", true);
+    http.poll();
+    send(0, "try 2");
+    const auto second = newest("/submitV2_1");
+    EXPECT_EQ(idOf(second), idOf(first)) << "the same cash-out tried again keeps its id";
+    http.answer(second.id, 200, "not base64 at all");
+    http.poll();
+
+    // Another item must wait until the first is settled: it would otherwise report a balance the
+    // server may already have paid out of.
+    send(1, "other");
+    const auto asked = newest("/submitV2_1");
+    EXPECT_EQ(idOf(asked), idOf(first)) << "the unsettled one is asked about first";
+    http.fail(asked.id, "Could not connect to server");
+    http.poll();
+    EXPECT_EQ(newest("/submitV2_1").id, asked.id) << "nothing new was sent";
+
+    send(1, "other again");
+    const auto settling = newest("/submitV2_1");
+    EXPECT_EQ(idOf(settling), idOf(first));
+    http.answer(settling.id, 200,
+                sealed(R"({"isSuccess":true,"data":{"reviewId":"r1","timestamp":1798050000}})"));
+    http.poll();
+    const auto other = newest("/submitV2_1");
+    EXPECT_NE(idOf(other), idOf(first));
+    EXPECT_EQ(Json::parse(opened(other.request.body))["cashInfo"]["amount"].dump(), "1500.0")
+        << "the new request reports the balance after the late debit";
+    http.answer(other.id, 200,
+                sealed(R"({"isSuccess":true,"data":{"reviewId":"r2","timestamp":1798050001}})"));
+    http.poll();
+
+    EXPECT_EQ(events, (std::vector<std::string>{"try 1 fail 0", "try 2 fail -2", "other fail -3",
+                                                "other again ok r2"}));
+    EXPECT_FLOAT_EQ(RdmApi::GetCash("PayPal"), 700);
+    EXPECT_EQ(RdmStore::GetString(RdmAchievementManager::REVIEW_ID), ",r1,r2");
+    EXPECT_TRUE(UnsettledCashOuts::all().empty());
 }
 
 TEST_F(RdmServiceFlow, AnswersForAServiceThatIsGoneAreDropped) {

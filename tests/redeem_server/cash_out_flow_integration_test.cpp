@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <optional>
@@ -13,20 +14,22 @@
 #include "platform/core/frame_loop.hpp"
 #include "platform/core/tween.hpp"
 #include "platform/net/http_client.hpp"
-#include "redeem/cash_out_24h.hpp"
-#include "redeem/cash_out_order.hpp"
-#include "redeem/rdm_api.hpp"
 #include "platform/scene/input_field.hpp"
 #include "platform/scene/stage.hpp"
 #include "platform/scene/text.hpp"
-#include "redeem/il_cash_out.hpp"
+#include "redeem/cash_out_24h.hpp"
+#include "redeem/cash_out_order.hpp"
 #include "redeem/cash_out_screens.hpp"
+#include "redeem/il_cash_out.hpp"
 #include "redeem/popup_cash_out.hpp"
 #include "redeem/popup_input_email.hpp"
 #include "redeem/popup_order_request.hpp"
+#include "redeem/rdm_api.hpp"
 #include "redeem/rdm_currency_helper.hpp"
 #include "redeem/rdm_helper.hpp"
+#include "redeem/rdm_store.hpp"
 #include "redeem/redeem_test_env.hpp"
+#include "redeem/unsettled_cash_outs.hpp"
 #include "shell/back_press_handler.hpp"
 #include "shell/canvas_global.hpp"
 
@@ -154,6 +157,33 @@ TEST_F(CashOutFlowIntegration, OrderTheServerRefusesLeavesTheItemRedeemable) {
         EXPECT_FLOAT_EQ(RdmApi::GetCash("PayPal"), c.balance);
     }
     EXPECT_TRUE(records().empty());
+}
+
+// The server records the cash-out but its answer is lost: the game gives up at its timeout and shows
+// the item redeemable again. At the next start it asks again under the same request id, the server
+// answers with its first answer, and the cash-out is debited once and recorded once.
+TEST_F(CashOutFlowIntegration, ACashOutWhoseAnswerWasLostIsDebitedOnceAtTheNextStart) {
+    DevServerProcess server({"--drop-cashout-answers", "1"}, db, kTestKey);
+    openService(server);
+    RdmApi::AddCashWithType(CoinRuleType::Fixed, 650, "PayPal");
+    EXPECT_EQ(submitItem(1), false);
+    ASSERT_EQ(records().size(), 1u) << "the server took it";
+    EXPECT_EQ(CashOutHelper::getRdmItemStatus(Currency::PayPal, 1), RdmItemStatus::Redeem);
+    EXPECT_FLOAT_EQ(RdmApi::GetCash("PayPal"), 650);
+
+    RdmSdk::Destroy();
+    RdmHelper::installHooks();
+    openService(server);
+    ASSERT_TRUE(pumpUntil([] { return UnsettledCashOuts::all().empty(); }));
+    EXPECT_FLOAT_EQ(RdmApi::GetCash("PayPal"), 150);
+    EXPECT_EQ(CashOutHelper::getRdmItemStatus(Currency::PayPal, 1), RdmItemStatus::Delivery);
+    EXPECT_EQ(records().size(), 1u) << "asked again, not recorded again";
+    const std::string reviewIds = RdmStore::GetString(RdmAchievementManager::REVIEW_ID);
+    EXPECT_EQ(std::count(reviewIds.begin(), reviewIds.end(), ','), 1) << reviewIds;
+
+    RdmApi::AddCashWithType(CoinRuleType::Fixed, 500, "PayPal");
+    EXPECT_EQ(submitItem(0), true) << "later cash-outs go through as usual";
+    EXPECT_EQ(records().size(), 2u);
 }
 
 TEST_F(CashOutFlowIntegration, WholeBalanceCashOutIsRecordedAsAllAmount) {

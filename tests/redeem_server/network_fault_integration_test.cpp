@@ -297,7 +297,8 @@ TEST_F(NetworkFaults, ACashOutMeetingABrokenPeerDebitsNothingAndEndsInTime) {
         EXPECT_LE(outcome.took, kTimeout + kGrace);
         EXPECT_FLOAT_EQ(RdmApi::GetCash("PayPal"), 650);
         EXPECT_EQ(RdmStore::GetString(RdmAchievementManager::REVIEW_ID), "");
-        // A cash-out is never sent again on its own: a second request could be paid twice.
+        // One try sends the request once; it goes out again (under its first id) only when the
+        // player tries again or the game starts again.
         EXPECT_LE(peer.requests(), 1);
     }
 

@@ -25,6 +25,7 @@
 #include "progress/level_helper.hpp"
 #include "redeem/cash_out_helper.hpp"
 #include "redeem/rdm_store.hpp"
+#include "redeem/unsettled_cash_outs.hpp"
 #include "slot/spin_journal.hpp"
 
 namespace slots {
@@ -292,11 +293,12 @@ class RewardServer {
     int port_ = 0;
 };
 
-// The cash-outs the server accepted: review id -> currency, item name and value.
+// The cash-outs the server accepted: review id -> currency, item name, value and the game's request id.
 struct Accepted {
     std::string currency;
     std::string item;
     double value = 0;
+    std::string requestId;
 };
 std::map<std::string, Accepted> serverCashOuts(const std::filesystem::path& db) {
     std::map<std::string, Accepted> rows;
@@ -304,13 +306,16 @@ std::map<std::string, Accepted> serverCashOuts(const std::filesystem::path& db) 
     if (sqlite3_open_v2(db.c_str(), &handle, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
         sqlite3_busy_timeout(handle, 2000);
         sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(handle, "SELECT review_id, currency, item_name, item_value FROM cashouts", -1,
-                               &statement, nullptr) == SQLITE_OK) {
+        if (sqlite3_prepare_v2(handle,
+                               "SELECT review_id, currency, item_name, item_value, IFNULL(request_id, '') "
+                               "FROM cashouts",
+                               -1, &statement, nullptr) == SQLITE_OK) {
             while (sqlite3_step(statement) == SQLITE_ROW) {
                 rows[reinterpret_cast<const char*>(sqlite3_column_text(statement, 0))] = {
                     reinterpret_cast<const char*>(sqlite3_column_text(statement, 1)),
                     reinterpret_cast<const char*>(sqlite3_column_text(statement, 2)),
-                    sqlite3_column_double(statement, 3)};
+                    sqlite3_column_double(statement, 3),
+                    reinterpret_cast<const char*>(sqlite3_column_text(statement, 4))};
             }
         }
         sqlite3_finalize(statement);
@@ -325,6 +330,7 @@ struct CashAccount {
     double amazon = 0;
     std::vector<std::string> reviewIds;
     std::vector<int> amazonPhases;
+    std::set<std::string> unsettled;  // request ids sent without an answer yet
 
     [[nodiscard]] int firstRedeemable() const {
         for (int i = 0; i < static_cast<int>(amazonPhases.size()); ++i) {
@@ -347,6 +353,7 @@ CashAccount readCash(const std::filesystem::path& dir) {
     for (int i = 0; i < kAmazonItems; ++i) {
         a.amazonPhases.push_back(static_cast<int>(CashOutHelper::getRdmItemStatus(Currency::Amazon, i)));
     }
+    for (const auto& request : UnsettledCashOuts::all()) a.unsettled.insert(request.requestId);
     installStores(nullptr, nullptr);
     return a;
 }
@@ -453,8 +460,9 @@ TEST(CrashSoak, KilledDuringCashCollectsAndCashOutsNoCashMovesWrongly) {
     std::set<std::string> seenServer;
     for (const auto& [id, row] : serverCashOuts(ledger)) seenServer.insert(id);
     int pendingLevelUps = 0;
-    int kills = 0, cashOutRuns = 0, killsAtAcceptance = 0, answersLostToKill = 0, credits = 0,
-        creditsCutByKill = 0;
+    std::set<std::string> owed;  // accepted by the server, not yet debited by the game
+    int kills = 0, cashOutRuns = 0, killsAtAcceptance = 0, answersLostToKill = 0, settledLate = 0,
+        credits = 0, creditsCutByKill = 0;
     const int wanted = killsWanted();
     for (int i = 0; i < wanted; ++i) {
         const int redeemable = before.amazon >= kAmazonItemValue ? before.firstRedeemable() : -1;
@@ -501,9 +509,10 @@ TEST(CrashSoak, KilledDuringCashCollectsAndCashOutsNoCashMovesWrongly) {
 
         const CashAccount after = readCash(data);
         const auto accepted = serverCashOuts(ledger);
-        std::set<std::string> newServer;
+        // Accepted by the server and not yet debited by the game: the cash-outs whose answers a kill
+        // cut off. Each must be written down as unsettled, so a later start asks again and debits it.
         for (const auto& [id, cashOutRow] : accepted) {
-            if (!seenServer.contains(id)) newServer.insert(id);
+            if (!seenServer.contains(id)) owed.insert(id);
         }
         std::set<std::string> recorded;
         std::map<std::string, double> debits;
@@ -514,15 +523,22 @@ TEST(CrashSoak, KilledDuringCashCollectsAndCashOutsNoCashMovesWrongly) {
         ASSERT_GE(after.reviewIds.size(), before.reviewIds.size()) << "recorded cash-outs were lost";
         for (std::size_t k = before.reviewIds.size(); k < after.reviewIds.size(); ++k) {
             const std::string& id = after.reviewIds[k];
-            ASSERT_TRUE(newServer.contains(id)) << "cash-out " << id << " debited again";
+            ASSERT_TRUE(owed.contains(id)) << "cash-out " << id << " debited again";
+            if (seenServer.contains(id)) settledLate++;
+            owed.erase(id);
             debits[accepted.at(id).currency] += accepted.at(id).value;
         }
-        // The server may have accepted the request whose answer the kill cut off.
-        const auto lost =
-            static_cast<int>(newServer.size() - (after.reviewIds.size() - before.reviewIds.size()));
-        ASSERT_LE(lost, 1) << "accepted cash-outs the game never recorded";
-        answersLostToKill += lost;
-        for (const auto& id : newServer) seenServer.insert(id);
+        for (const auto& id : owed) {
+            ASSERT_TRUE(after.unsettled.contains(accepted.at(id).requestId))
+                << "cash-out " << id
+                << " was accepted, is not debited and is not kept to be asked about again";
+        }
+        ASSERT_LE(owed.size(), 1u) << "more than the last cut-off cash-out is still owed";
+        answersLostToKill +=
+            static_cast<int>(std::count_if(accepted.begin(), accepted.end(), [&](const auto& row) {
+                return !seenServer.contains(row.first) && owed.contains(row.first);
+            }));
+        for (const auto& [id, cashOutRow] : accepted) seenServer.insert(id);
 
         for (int item = 0; item < kAmazonItems; ++item) {
             const auto at = static_cast<std::size_t>(item);
@@ -557,6 +573,44 @@ TEST(CrashSoak, KilledDuringCashCollectsAndCashOutsNoCashMovesWrongly) {
         before = after;
     }
 
+    // One start without a kill settles what the last kill left: every accepted cash-out is debited
+    // once, and nothing else moves but the offers of that start.
+    {
+        // The game's time runs ahead of the network's here, so a start may quit before the answer
+        // came; the next start asks again.
+        const auto script = dir / "settle.script";
+        std::ofstream(script) << "waitfor lobby_scene/lobby/machine_1 20\nwait 300\nquit\n";
+        const std::uintmax_t logFrom = fileSize(debugLog);
+        CashAccount after;
+        for (int start = 0; start < 10; ++start) {
+            const pid_t game = startGame(data, script);
+            ASSERT_GT(game, 0);
+            int status = 0;
+            ASSERT_EQ(waitpid(game, &status, 0), game);
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+                << lastLines(script.string() + ".out", 8);
+            after = readCash(data);
+            if (after.unsettled.empty()) break;
+        }
+        const auto accepted = serverCashOuts(ledger);
+        ASSERT_EQ(after.reviewIds.size(), accepted.size()) << "accepted cash-outs left undebited";
+        std::map<std::string, double> debits;
+        for (std::size_t k = before.reviewIds.size(); k < after.reviewIds.size(); ++k) {
+            const std::string& id = after.reviewIds[k];
+            ASSERT_TRUE(owed.contains(id)) << "cash-out " << id << " debited again";
+            debits[accepted.at(id).currency] += accepted.at(id).value;
+            settledLate++;
+        }
+        EXPECT_TRUE(after.unsettled.empty()) << "cash-outs still unsettled after a whole start";
+        const auto offers = offersSince(debugLog, logFrom);
+        for (const auto& [currency, balanceBefore, balanceAfter] :
+             {std::tuple{std::string("PayPal"), before.paypal, after.paypal},
+              std::tuple{std::string("Amazon"), before.amazon, after.amazon}}) {
+            const int offered = offers.contains(currency) ? offers.at(currency) : 0;
+            EXPECT_NEAR(balanceAfter - balanceBefore + debits[currency], offered, 1e-3) << currency;
+        }
+    }
+
     // The log of a run that used the transport key and the player's account holds neither.
     std::ifstream in(debugLog);
     int lineNo = 0;
@@ -571,8 +625,8 @@ TEST(CrashSoak, KilledDuringCashCollectsAndCashOutsNoCashMovesWrongly) {
     std::cout << "[ figures  ] kills survived " << kills << ", cash-out runs " << cashOutRuns
               << ", cash-outs recorded " << before.reviewIds.size() << ", accepted answers cut by a kill "
               << answersLostToKill << " (of " << killsAtAcceptance
-              << " kills at acceptance), offers credited " << credits << ", offers cut before their credit "
-              << creditsCutByKill << "\n";
+              << " kills at acceptance), settled at a later start " << settledLate << ", offers credited "
+              << credits << ", offers cut before their credit " << creditsCutByKill << "\n";
     RecordProperty("kills", kills);
     unsetenv("SLOTS_REDEEM_BASE_URL");
     unsetenv("SLOTS_REDEEM_TRANSPORT_KEY");
