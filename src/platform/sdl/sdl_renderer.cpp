@@ -1,7 +1,6 @@
 #include "platform/sdl/sdl_renderer.hpp"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
@@ -133,7 +132,8 @@ bool SdlRenderer::copyRotated(SDL_Texture* texture, const Vec2 (&corners)[4], SD
     if (!square || !unflipped) return false;
     const float cx = (corners[0].x + corners[2].x) * 0.5f, cy = (corners[0].y + corners[2].y) * 0.5f;
     const SDL_FRect dst{cx - w * 0.5f, cy - h * 0.5f, w, h};
-    const double degrees = std::atan2(static_cast<double>(uy), static_cast<double>(ux)) * 180.0 / std::numbers::pi;
+    const double degrees =
+        std::atan2(static_cast<double>(uy), static_cast<double>(ux)) * 180.0 / std::numbers::pi;
     SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(texture, c.a);
     SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, degrees, nullptr, SDL_FLIP_NONE);
@@ -168,59 +168,6 @@ void SdlRenderer::copyBands(const TextTexture& t, const std::array<float, 4>& ds
     copy(1, 1, 1, false);
     copy(1, 2, 2, true);
     copy(2, 0, 2, true);
-}
-
-// The fully transparent run through the middle row's centre, grown up and down while those columns
-// stay transparent; empty when the centre shows anything.
-SdlRenderer::OpaqueRect SdlRenderer::clearRect(const SDL_Surface& argb) {
-    if (argb.w <= 0 || argb.h <= 0) return {};
-    const auto row = [&argb](int y) {
-        return reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(argb.pixels) +
-                                                      static_cast<std::ptrdiff_t>(y) * argb.pitch);
-    };
-    const auto clear = [](std::uint32_t p) { return (p >> 24) == 0; };
-    const int midY = argb.h / 2, midX = argb.w / 2;
-    const std::uint32_t* mid = row(midY);
-    if (!clear(mid[midX])) return {};
-    int left = midX, right = midX + 1;
-    while (left > 0 && clear(mid[left - 1])) --left;
-    while (right < argb.w && clear(mid[right])) ++right;
-    const auto clearSpan = [&](int y) { return std::all_of(row(y) + left, row(y) + right, clear); };
-    int top = midY, bottom = midY + 1;
-    while (top > 0 && clearSpan(top - 1)) --top;
-    while (bottom < argb.h && clearSpan(bottom)) ++bottom;
-    return {top, bottom, left, right};
-}
-
-// A rectangle whose every pixel has full alpha: the first run of fully opaque rows when there is
-// one (the whole width), otherwise the opaque run through the middle row's centre, grown up and
-// down while those columns stay opaque. Empty when the centre is not opaque.
-SdlRenderer::OpaqueRect SdlRenderer::opaqueRect(const SDL_Surface& argb) {
-    const auto row = [&argb](int y) {
-        return reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(argb.pixels) +
-                                                      static_cast<std::ptrdiff_t>(y) * argb.pitch);
-    };
-    const auto opaque = [](std::uint32_t p) { return (p >> 24) == 255; };
-    int top = -1;
-    for (int y = 0; y < argb.h; ++y) {
-        const bool solid = std::all_of(row(y), row(y) + argb.w, opaque);
-        if (solid && top < 0) top = y;
-        if (!solid && top >= 0) return {top, y, 0, argb.w};
-    }
-    if (top >= 0) return {top, argb.h, 0, argb.w};
-    if (argb.w <= 0 || argb.h <= 0) return {};
-    const int midY = argb.h / 2, midX = argb.w / 2;
-    const std::uint32_t* mid = row(midY);
-    if (!opaque(mid[midX])) return {};
-    int left = midX, right = midX + 1;
-    while (left > 0 && opaque(mid[left - 1])) --left;
-    while (right < argb.w && opaque(mid[right])) ++right;
-    const auto solidSpan = [&](int y) { return std::all_of(row(y) + left, row(y) + right, opaque); };
-    int bottom = midY + 1;
-    top = midY;
-    while (top > 0 && solidSpan(top - 1)) --top;
-    while (bottom < argb.h && solidSpan(bottom)) ++bottom;
-    return {top, bottom, left, right};
 }
 
 const SdlRenderer::TextTexture* SdlRenderer::shape(const ShapeKey& key) {
@@ -276,7 +223,7 @@ const SdlRenderer::TextTexture* SdlRenderer::shape(const ShapeKey& key) {
         }
     }
     SDL_UnlockSurface(surface);
-    const OpaqueRect solid = opaqueRect(*surface);
+    const PixelRect solid = opaqueRect(*surface);
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
     SDL_FreeSurface(surface);
     if (texture == nullptr) return nullptr;
@@ -433,6 +380,9 @@ void SdlRenderer::applyClip() {
 }
 
 void SdlRenderer::endFrame() {
+    for (DecodedPicture& picture : decoder_.takeFinished()) {
+        if (!images_.contains(picture.name)) (void)addImage(std::move(picture));
+    }
     ++frame_;
     if (!clips_.empty()) {
         clips_.clear();
@@ -502,33 +452,41 @@ const SdlRenderer::TextTexture* SdlRenderer::text(std::string_view s, const Text
     return &texts_.emplace(lookup_, t).first->second;
 }
 
+std::filesystem::path SdlRenderer::imageFile(std::string_view name) const {
+    std::string file(name);
+    if (!file.ends_with(".png")) file += ".png";
+    return assetsDir_ / file;
+}
+
+void SdlRenderer::preload(std::string_view name) {
+    if (images_.contains(name) || missing_.contains(name) || !safeAssetName(name)) return;
+    decoder_.request(std::string(name), imageFile(name));
+}
+
 const SdlRenderer::Image* SdlRenderer::image(std::string_view name) {
     if (const auto it = images_.find(name); it != images_.end()) return &it->second;
     if (missing_.contains(name)) return nullptr;
-    std::string file(name);
-    if (!file.ends_with(".png")) file += ".png";
-    SDL_Surface* surface = safeAssetName(name) ? IMG_Load((assetsDir_ / file).string().c_str()) : nullptr;
-    if (surface != nullptr && surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
-        // The canvas's own format: blitted without a conversion on every copy.
-        SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
-        SDL_FreeSurface(surface);
-        surface = converted;
-    }
-    SDL_Texture* texture = surface != nullptr ? SDL_CreateTextureFromSurface(renderer_, surface) : nullptr;
+    if (!safeAssetName(name)) return addImage({std::string(name), nullptr, {}, {}});
+    return addImage(decoder_.requested(name) ? decoder_.take(name)
+                                             : decodePicture(std::string(name), imageFile(name)));
+}
+
+const SdlRenderer::Image* SdlRenderer::addImage(DecodedPicture picture) {
+    SDL_Texture* texture =
+        picture.surface != nullptr ? SDL_CreateTextureFromSurface(renderer_, picture.surface.get()) : nullptr;
     if (texture == nullptr) {
         // Logged once: a missing picture must not flood the log every frame.
-        log::warn("sdl: no image \"" + std::string(name) + "\" (" + (assetsDir_ / file).string() + ")");
-        if (surface != nullptr) SDL_FreeSurface(surface);
-        missing_.emplace(name);
+        log::warn("sdl: no image \"" + picture.name + "\" (" + imageFile(picture.name).string() + ")");
+        missing_.emplace(std::move(picture.name));
         return nullptr;
     }
-    const OpaqueRect solid = opaqueRect(*surface);
-    const OpaqueRect clear = clearRect(*surface);
-    Image img{texture,     surface->w, surface->h,   0,          solid.top,  solid.bottom, solid.left,
-              solid.right, clear.top,  clear.bottom, clear.left, clear.right};
-    SDL_FreeSurface(surface);
+    const PixelRect& solid = picture.opaque;
+    const PixelRect& clear = picture.clear;
+    Image img{texture,   picture.surface->w, picture.surface->h, 0,
+              solid.top, solid.bottom,       solid.left,         solid.right,
+              clear.top, clear.bottom,       clear.left,         clear.right};
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    return &images_.emplace(std::string(name), img).first->second;
+    return &images_.emplace(std::move(picture.name), img).first->second;
 }
 
 }  // namespace slots

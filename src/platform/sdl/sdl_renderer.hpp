@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "platform/scene/renderer.hpp"
+#include "platform/sdl/picture_decoder.hpp"
 
 struct SDL_Renderer;
 struct SDL_Texture;
-struct SDL_Surface;
 struct SDL_Color;
 typedef struct _TTF_Font TTF_Font;
 
@@ -26,6 +26,7 @@ namespace slots {
 // plain triangles, images are textured quads, text goes through SDL_ttf with the DejaVu fonts. Text
 // and shape textures are cached and dropped when a few seconds of frames have not used them. Every
 // quad has one colour, so SDL's software renderer can blit it instead of filling triangles.
+// Pictures asked for ahead are decoded on a thread of their own.
 class SdlRenderer final : public Renderer {
   public:
     SdlRenderer(SDL_Renderer* renderer, std::filesystem::path fontDir, std::filesystem::path assetsDir);
@@ -43,7 +44,12 @@ class SdlRenderer final : public Renderer {
     void pushClip(const Rect& design) override;
     void popClip() override;
 
-    // Called once a frame after drawing: forgets text textures no frame has used for a while.
+    // Starts decoding a picture on the decoding thread, so that the frame that first draws it finds
+    // it ready; a picture already loaded or asked for is left alone.
+    void preload(std::string_view texture);
+
+    // Called once a frame after drawing: makes textures of the pictures decoded ahead since the last
+    // frame and forgets text textures no frame has used for a while.
     void endFrame();
     [[nodiscard]] std::size_t cachedTexts() const { return texts_.size(); }
 
@@ -68,9 +74,6 @@ class SdlRenderer final : public Renderer {
         int clearLeft = 0;
         int clearRight = 0;
     };
-    struct OpaqueRect {
-        int top = 0, bottom = 0, left = 0, right = 0;
-    };
     using Image = TextTexture;
     using TextKey = std::tuple<std::string, int, bool, bool>;
     // Size in pixels, fill colour, gradient colour (or 0), radius, border width and colour.
@@ -85,8 +88,8 @@ class SdlRenderer final : public Renderer {
     bool copyRotated(SDL_Texture* texture, const Vec2 (&corners)[4], SDL_Color c);
     void copyBands(const TextTexture& texture, const std::array<float, 4>& dst, SDL_Color c);
     void setLookup(std::string_view s, const TextStyle& style);
-    static OpaqueRect opaqueRect(const SDL_Surface& argb);
-    static OpaqueRect clearRect(const SDL_Surface& argb);
+    [[nodiscard]] std::filesystem::path imageFile(std::string_view name) const;
+    const Image* addImage(DecodedPicture picture);
     void drawSlices(const Image& img, const Affine& world, const Rect& local, const NineSlice& slice,
                     SDL_Color c);
     void applyClip();
@@ -100,6 +103,7 @@ class SdlRenderer final : public Renderer {
     std::map<ShapeKey, TextTexture> shapes_;
     std::map<std::string, Image, std::less<>> images_;
     std::set<std::string, std::less<>> missing_;
+    PictureDecoder decoder_;
     std::vector<Rect> clips_;
     std::uint64_t frame_ = 0;
     bool fontWarned_ = false;

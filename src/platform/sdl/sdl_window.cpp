@@ -4,6 +4,10 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -22,6 +26,13 @@ Rect letterboxIn(Vec2 area, Vec2 design) {
 }
 
 std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options, std::string& error) {
+#if defined(__GLIBC__)
+    // One heap for every thread. The renderer decodes pictures on a thread of its own and the main
+    // thread frees them once their textures are made; with a heap per thread that thread's heap
+    // kept its high-water mark of pictures (4 to 14 MiB more at peak). Set before SDL starts its
+    // threads: the limit is read when the second heap would be made.
+    mallopt(M_ARENA_MAX, 1);
+#endif
     if (options.headless) {
         // Set before SDL starts: the dummy drivers need no display and no sound card.
         setenv("SDL_VIDEODRIVER", "dummy", 1);
@@ -79,8 +90,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options, std::st
         return nullptr;
     }
     w->drawer_ = std::make_unique<SdlRenderer>(w->sdl_, options.fontDir, options.assetsDir);
-    setTexturePreloader(
-        [drawer = w->drawer_.get()](std::string_view texture) { (void)drawer->textureSize(texture); });
+    setTexturePreloader([drawer = w->drawer_.get()](std::string_view texture) { drawer->preload(texture); });
     SDL_StartTextInput();
     log::info("sdl: " + std::string(SDL_GetCurrentVideoDriver()) + " video, " + w->rendererName_ +
               " renderer");

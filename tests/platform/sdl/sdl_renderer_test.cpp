@@ -10,6 +10,7 @@
 #include "platform/scene/panel.hpp"
 #include "platform/scene/stage.hpp"
 #include "platform/scene/text.hpp"
+#include "platform/scene/texture_preload.hpp"
 #include "platform/sdl/sdl_window.hpp"
 
 #pragma GCC diagnostic push
@@ -270,6 +271,50 @@ TEST_F(SdlRendererTest, BorderedRoundedPanelsKeepTheirBorderAndFill) {
     expectColor("left border", at(402, 500), 0xFF, 0, 0);
     expectColor("right border", at(797, 500), 0xFF, 0, 0);
     expectColor("corner outside the rounding", at(401, 351), 0, 0, 0);
+}
+
+// Pictures decoded ahead on the renderer's decoding thread draw as pictures loaded when first drawn,
+// whether they are drawn at once (still being decoded) or frames later; a missing one is logged once.
+TEST_F(SdlRendererTest, PicturesDecodedAheadDrawLikeAnyOther) {
+    constexpr int kSize = 16;
+    unsigned char png[kSize * kSize * 4];
+    for (int i = 0; i < kSize * kSize; ++i) {
+        png[i * 4 + 0] = 0xFF;
+        png[i * 4 + 1] = 0x80;
+        png[i * 4 + 2] = 0x00;
+        png[i * 4 + 3] = 0xFF;
+    }
+    for (const char* name : {"now.png", "later.png"}) {
+        ASSERT_NE(stbi_write_png((assets_ / "ui" / name).string().c_str(), kSize, kSize, 4, png, kSize * 4),
+                  0);
+    }
+    panel({960, 540}, {1920, 1080}, Fill{Color::rgb(0x0000FF)});
+    log::setQuiet(true);
+    log::clearMessages();
+    preloadTexture("ui/now");
+    preloadTexture("ui/later");
+    preloadTexture("ui/absent");
+    preloadTexture("ui/now");  // asked for twice
+    const auto show = [this](const char* name, Vec2 at) {
+        auto& image = scene->emplaceChild<Image>(name, name);
+        image.setPosition(at);
+        image.setSize({100, 100});
+    };
+    show("ui/now", {400, 400});
+    show("ui/absent", {800, 400});
+    frame();
+    frame();
+    show("ui/later", {1200, 400});
+    frame();
+    log::setQuiet(false);
+
+    expectColor("drawn on the first frame", at(400, 400), 0xFF, 0x80, 0);
+    expectColor("drawn frames later", at(1200, 400), 0xFF, 0x80, 0);
+    expectColor("a missing picture draws nothing", at(800, 400), 0, 0, 0xFF);
+    const std::string logged = log::lastMessages();
+    const auto first = logged.find("no image \"ui/absent\"");
+    ASSERT_NE(first, std::string::npos) << logged;
+    EXPECT_EQ(logged.find("no image \"ui/absent\"", first + 1), std::string::npos) << logged;
 }
 
 }  // namespace
