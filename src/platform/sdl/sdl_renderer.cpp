@@ -70,6 +70,13 @@ void SdlRenderer::drawRect(const Affine& world, const Rect& local, const Fill& f
         drawQuad(nullptr, world, local, fill.color, opacity);
         return;
     }
+    const bool bordered = fill.borderWidth > 0 && fill.borderColor.a > 0;
+    if (!bordered && fill.color.a == 0 && (!fill.gradientTo || fill.gradientTo->a == 0)) return;
+    const bool upright = world.b == 0 && world.c == 0 && world.a > 0 && world.d > 0;
+    if (upright && !bordered && fill.cornerRadius <= 0) {
+        drawGradientRows(world, local, fill, opacity);
+        return;
+    }
     // Rasterised at its own size: at rest (scale 1) that is pixel for pixel on the canvas, and while
     // a clip scales a popup the same texture is stretched instead of being redrawn every frame.
     const int w = std::clamp(static_cast<int>(std::lround(local.w)), 1, 2048);
@@ -82,6 +89,39 @@ void SdlRenderer::drawRect(const Affine& world, const Rect& local, const Fill& f
                        static_cast<int>(std::lround(fill.borderWidth)),
                        fill.borderWidth > 0 ? packColor(fill.borderColor) : 0u};
     if (const TextTexture* t = shape(key)) drawQuad(t, world, local, Color{}, opacity);
+}
+
+void SdlRenderer::drawGradientRows(const Affine& world, const Rect& local, const Fill& fill, float opacity) {
+    // Every row of such a panel is one colour, so it needs no texture: runs of rows that round to
+    // the same colour are filled together, a hundred or so fills for a full-screen gradient instead
+    // of an 8 MiB texture made on the frame the panel first shows. The rows are those the texture
+    // would have at the panel's own size, so at rest the pixels are the same.
+    const int h = std::clamp(static_cast<int>(std::lround(local.h)), 1, 2048);
+    const Vec2 p0 = world.apply({local.x, local.y}), p1 = world.apply({local.x + local.w, local.y + local.h});
+    const int x0 = static_cast<int>(std::lround(p0.x)), x1 = static_cast<int>(std::lround(p1.x));
+    if (x1 <= x0) return;
+    const float scaleY = (p1.y - p0.y) / static_cast<float>(h);
+    const auto edgeY = [&](int row) {
+        return static_cast<int>(std::lround(p0.y + static_cast<float>(row) * scaleY));
+    };
+    const Color top = fill.color, bottom = fill.gradientTo.value_or(fill.color);
+    const auto rowColor = [&](int y) {
+        return mix(top, bottom, h > 1 ? static_cast<float>(y) / static_cast<float>(h - 1) : 0);
+    };
+    for (int first = 0; first < h;) {
+        const Color c = rowColor(first);
+        int end = first + 1;
+        while (end < h && rowColor(end) == c) ++end;
+        const int y0 = edgeY(first), y1 = edgeY(end);
+        first = end;
+        const SDL_Color sdl = toSdl(c, opacity);
+        if (y1 <= y0 || sdl.a == 0) continue;
+        const SDL_Rect dst{x0, y0, x1 - x0, y1 - y0};
+        SDL_SetRenderDrawColor(renderer_, sdl.r, sdl.g, sdl.b, sdl.a);
+        if (sdl.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_RenderFillRect(renderer_, &dst);
+        if (sdl.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    }
 }
 
 void SdlRenderer::drawQuad(const TextTexture* t, const Affine& world, const Rect& local, Color color,
@@ -186,6 +226,9 @@ const SdlRenderer::TextTexture* SdlRenderer::shape(const ShapeKey& key) {
     // Pixels at least this far inside the outline are plain fill: full coverage, no border.
     const float inset = std::max(bw, 0.0f) + 0.5f;
     const float interiorHalf = hw - std::max(r, inset);
+    // The first run of rows whose every pixel comes out opaque, noted while rasterising instead of
+    // scanning the pixels afterwards.
+    int solidTop = -1, solidBottom = -1;
     SDL_LockSurface(surface);
     for (int y = 0; y < h; ++y) {
         auto* row =
@@ -205,6 +248,7 @@ const SdlRenderer::TextTexture* SdlRenderer::shape(const ShapeKey& key) {
             std::fill(reinterpret_cast<std::uint32_t*>(row) + xa, reinterpret_cast<std::uint32_t*>(row) + xb,
                       plain);
         }
+        std::uint32_t rowAlpha = xb > xa ? fillColor.a : 255;
         for (int x = 0; x < w; ++x) {
             if (x == xa) x = xb;
             if (x >= w) break;
@@ -217,13 +261,19 @@ const SdlRenderer::TextTexture* SdlRenderer::shape(const ShapeKey& key) {
             if (bw > 0) c = mix(fillColor, borderColor, std::clamp(d + bw + 0.5f, 0.0f, 1.0f));
             // The canvas's own pixel format, so the software renderer blits without converting.
             const auto alpha = static_cast<std::uint32_t>(std::lround(static_cast<float>(c.a) * coverage));
+            rowAlpha = std::min(rowAlpha, alpha);
             reinterpret_cast<std::uint32_t*>(row)[x] = (alpha << 24) |
                                                        (static_cast<std::uint32_t>(c.r) << 16) |
                                                        (static_cast<std::uint32_t>(c.g) << 8) | c.b;
         }
+        if (rowAlpha == 255 && (solidTop < 0 || solidBottom == y)) {
+            if (solidTop < 0) solidTop = y;
+            solidBottom = y + 1;
+        }
     }
     SDL_UnlockSurface(surface);
-    const PixelRect solid = opaqueRect(*surface);
+    // Without a solid row (a circle, a pill) the opaque run through the centre is looked for.
+    const PixelRect solid = solidTop >= 0 ? PixelRect{solidTop, solidBottom, 0, w} : opaqueRect(*surface);
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
     SDL_FreeSurface(surface);
     if (texture == nullptr) return nullptr;

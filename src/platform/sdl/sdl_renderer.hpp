@@ -21,12 +21,12 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace slots {
 
-// Draws the scene tree with SDL_Renderer into a 1920x1080 canvas texture: rounded, gradient and
-// bordered panels are rasterised once (anti-aliased) into cached textures, flat rectangles are
-// plain triangles, images are textured quads, text goes through SDL_ttf with the DejaVu fonts. Text
-// and shape textures are cached and dropped when a few seconds of frames have not used them. Every
-// quad has one colour, so SDL's software renderer can blit it instead of filling triangles.
-// Pictures asked for ahead are decoded on a thread of their own.
+// Draws the scene tree with SDL_Renderer into a 1920x1080 canvas texture: rounded and bordered
+// panels are rasterised once (anti-aliased) into cached textures, flat rectangles are plain fills
+// and square gradients bands of them, images are textured quads, text goes through SDL_ttf with
+// the DejaVu fonts. Text and shape textures are cached and dropped when a few seconds of frames
+// have not used them. Every quad has one colour, so SDL's software renderer can blit it instead of
+// filling triangles. Pictures asked for ahead are decoded on a thread of their own.
 class SdlRenderer final : public Renderer {
   public:
     SdlRenderer(SDL_Renderer* renderer, std::filesystem::path fontDir, std::filesystem::path assetsDir);
@@ -90,6 +90,8 @@ class SdlRenderer final : public Renderer {
     void setLookup(std::string_view s, const TextStyle& style);
     [[nodiscard]] std::filesystem::path imageFile(std::string_view name) const;
     const Image* addImage(DecodedPicture picture);
+    // An upright vertical gradient without corners or border, drawn as bands of plain rows.
+    void drawGradientRows(const Affine& world, const Rect& local, const Fill& fill, float opacity);
     void drawSlices(const Image& img, const Affine& world, const Rect& local, const NineSlice& slice,
                     SDL_Color c);
     void applyClip();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 
@@ -106,6 +107,51 @@ TEST_F(SdlRendererTest, PanelsKeepTheirColoursCornersAndGradients) {
     expectColor("rounded corner shows the background", at(202, 302), 0x10, 0x20, 0x30);
     expectColor("translucent green over the background", at(1400, 400), 0x08, 0x8F, 0x18);
     expectColor("half-faded white", at(1400, 800), 0x88, 0x90, 0x98);
+}
+
+// Gradients without corners or border are drawn as rows of plain colour; at rest, faded and scaled
+// they must cover their rectangle exactly with the rows' colours, and a turned one stays a picture.
+TEST_F(SdlRendererTest, SquareGradientsKeepTheirRowsAtRestFadedScaledAndTurned) {
+    const Fill redToBlue{Color::rgb(0xFF0000), Color::rgb(0x0000FF)};
+    panel({960, 540}, {1920, 1080}, Fill{Color::rgb(0x000000)});
+    panel({300, 300}, {200, 200}, redToBlue);
+    panel({800, 300}, {200, 200}, redToBlue).setOpacity(0.5f);
+    Node& zoom = scene->emplaceChild<Node>("zoom");
+    zoom.setPosition({1300, 300});
+    zoom.setScale(2.0f);
+    auto& small = zoom.emplaceChild<Panel>("", redToBlue);
+    small.setSize({100, 100});
+    panel({300, 800}, {200, 200}, redToBlue).setRotation(90);
+    frame();
+
+    struct Case {
+        const char* what;
+        int x, y;
+        Pixel colour;
+    };
+    const Case cases[] = {
+        {"top row", 300, 200, {0xFF, 0, 0}},
+        {"middle row", 300, 300, {0x7F, 0, 0x80}},
+        {"bottom row", 300, 399, {0, 0, 0xFF}},
+        {"left column", 200, 300, {0x7F, 0, 0x80}},
+        {"above", 300, 199, {0, 0, 0}},
+        {"below", 300, 400, {0, 0, 0}},
+        {"right of it", 400, 300, {0, 0, 0}},
+        {"faded top row", 800, 200, {0x80, 0, 0}},
+        {"faded bottom row", 800, 399, {0, 0, 0x80}},
+        {"scaled top row", 1300, 200, {0xFF, 0, 0}},
+        {"scaled bottom row", 1300, 399, {0, 0, 0xFF}},
+        {"scaled left column", 1200, 300, {0x80, 0, 0x7F}},
+        {"below the scaled one", 1300, 401, {0, 0, 0}},
+        {"turned: the line through its middle", 300, 710, {0x7F, 0, 0x80}},
+        {"turned: further down the same line", 300, 890, {0x7F, 0, 0x80}},
+    };
+    for (const Case& c : cases) expectColor(c.what, at(c.x, c.y), c.colour.r, c.colour.g, c.colour.b);
+    // Turned a quarter, the gradient runs across: one side red, the other blue.
+    const Pixel left = at(205, 800), right = at(395, 800);
+    EXPECT_NEAR(left.r + right.r, 0xFF, 8);
+    EXPECT_NEAR(left.b + right.b, 0xFF, 8);
+    EXPECT_GT(std::abs(left.r - right.r), 0xE0);
 }
 
 TEST_F(SdlRendererTest, ClippingAndTextDrawWhereTheyShould) {
@@ -271,6 +317,23 @@ TEST_F(SdlRendererTest, BorderedRoundedPanelsKeepTheirBorderAndFill) {
     expectColor("left border", at(402, 500), 0xFF, 0, 0);
     expectColor("right border", at(797, 500), 0xFF, 0, 0);
     expectColor("corner outside the rounding", at(401, 351), 0, 0, 0);
+}
+
+// A see-through panel draws nothing, unless it has a border.
+TEST_F(SdlRendererTest, ASeeThroughRoundedPanelShowsOnlyItsBorder) {
+    panel({960, 540}, {1920, 1080}, Fill{Color::rgb(0x0000FF)});
+    Fill ring{Color{0, 0, 0, 0}};
+    ring.cornerRadius = 20;
+    ring.borderWidth = 6;
+    ring.borderColor = Color::rgb(0xFF0000);
+    panel({600, 500}, {400, 300}, ring);
+    Fill clear{Color{0, 0, 0, 0}, Color{0, 0, 0, 0}, 20};
+    panel({1400, 500}, {400, 300}, clear);
+    frame();
+
+    expectColor("the ring's border", at(600, 352), 0xFF, 0, 0);
+    expectColor("inside the ring", at(600, 500), 0, 0, 0xFF);
+    expectColor("the clear panel", at(1400, 500), 0, 0, 0xFF);
 }
 
 // Pictures decoded ahead on the renderer's decoding thread draw as pictures loaded when first drawn,
