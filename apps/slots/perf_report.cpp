@@ -43,21 +43,23 @@ std::string PerfReport::text() const {
     for (std::size_t i = 0; i < total.size(); ++i) total[i] = update_[i] + draw_[i];
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    const double worst = total.empty() ? 0.0 : *std::max_element(total.begin(), total.end());
+    const auto worstAt = std::max_element(total.begin(), total.end());
+    const double worst = total.empty() ? 0.0 : *worstAt;
     const auto slow =
         std::count_if(total.begin(), total.end(), [](double t) { return t > kSlowFrameSeconds; });
     char buffer[640];
     const auto ms = [](double s) { return s * 1000.0; };
     std::snprintf(buffer, sizeof buffer,
                   "perf: start-up to first interactive frame %.0f ms\n"
-                  "perf: %zu frames, frame p50 %.2f ms, p99 %.2f ms, worst %.2f ms, %td over 50 ms\n"
+                  "perf: %zu frames, frame p50 %.2f ms, p99 %.2f ms, worst %.2f ms (frame %td), "
+                  "%td over 50 ms\n"
                   "perf: update p50 %.2f ms, p99 %.2f ms\n"
                   "perf: draw   p50 %.2f ms, p99 %.2f ms\n"
                   "perf: peak RSS %.1f MiB\n",
                   startupSeconds_ < 0 ? -1.0 : ms(startupSeconds_), total.size(), ms(percentile(total, 50)),
-                  ms(percentile(total, 99)), ms(worst), slow, ms(percentile(update_, 50)),
-                  ms(percentile(update_, 99)), ms(percentile(draw_, 50)), ms(percentile(draw_, 99)),
-                  static_cast<double>(usage.ru_maxrss) / 1024.0);
+                  ms(percentile(total, 99)), ms(worst), worstAt - total.begin(), slow,
+                  ms(percentile(update_, 50)), ms(percentile(update_, 99)), ms(percentile(draw_, 50)),
+                  ms(percentile(draw_, 99)), static_cast<double>(usage.ru_maxrss) / 1024.0);
     return buffer;
 }
 
