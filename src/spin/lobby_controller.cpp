@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <utility>
 
 #include "ads/ad_manager.hpp"
@@ -9,6 +10,7 @@
 #include "minigames/mission_helper.hpp"
 #include "minigames/timed_reward_helper.hpp"
 #include "platform/core/clock.hpp"
+#include "platform/core/json.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/paths.hpp"
 #include "platform/core/scheduler.hpp"
@@ -60,12 +62,21 @@ constexpr MetaPath kMetaButtons[] = {
 
 constexpr const char* kBottomBarOrder[] = {"daily_login", "mission", "iphone", "stamps"};
 
+// A machine's pictures live under its id, which is not always its file's name ("chinese_fes" is
+// "china").
+std::string machineArtFolder(const std::string& machine) {
+    std::ifstream in(paths::assetsDir() / "machines" / (machine + ".json"));
+    const Json data = Json::parse(in, nullptr, false);
+    const Json* id = data.is_object() && data.contains("machineID") ? &data["machineID"] : nullptr;
+    return "art/" + (id != nullptr && id->is_string() ? id->get<std::string>() : machine);
+}
+
 // The machine's pictures are decoded during the fade to black, a group a frame, instead of all on
 // the machine screen's first frame (its backdrop alone is 16 ms of PNG).
 void preloadMachinePictures(const std::string& machine) {
     static const Owner owner;
     constexpr std::uintmax_t kBytesPerFrame = 300 * 1024;
-    auto groups = textureGroups(paths::assetsDir(), {"art/" + machine}, kBytesPerFrame);
+    auto groups = textureGroups(paths::assetsDir(), {machineArtFolder(machine)}, kBytesPerFrame);
     for (std::size_t i = 0; i < groups.size(); ++i) {
         scheduler().after(owner, static_cast<double>(i + 1) / 60.0, [names = std::move(groups[i])] {
             for (const std::string& name : names) preloadTexture(name);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -9,11 +10,13 @@
 #include "minigames/timed_reward_helper.hpp"
 #include "platform/core/clock.hpp"
 #include "platform/core/frame_loop.hpp"
+#include "platform/core/log.hpp"
 #include "platform/scene/button.hpp"
 #include "platform/scene/item_node.hpp"
 #include "platform/scene/item_text.hpp"
 #include "platform/scene/stage.hpp"
 #include "platform/scene/text.hpp"
+#include "platform/scene/texture_preload.hpp"
 #include "platform/store/memory_preferences.hpp"
 #include "platform/store/preferences.hpp"
 #include "progress/cash_features.hpp"
@@ -81,7 +84,7 @@ class Lobby : public ::testing::Test {
         stage_.sceneLayer().destroyChildren();
         flushDestroyedNodes();
         LobbyHooks hooks;
-        hooks.openScene = [this](int scene) { opened.push_back(scene); };
+        if (!realTransitions) hooks.openScene = [this](int scene) { opened.push_back(scene); };
         hooks.cashEnabled = [this] { return cash; };
         auto& lobby = stage_.sceneLayer().addChild(std::make_unique<LobbyController>(std::move(hooks)));
         EXPECT_TRUE(lobby.ready());
@@ -95,6 +98,7 @@ class Lobby : public ::testing::Test {
     std::unique_ptr<CanvasGlobal> canvas_;
     std::vector<int> opened;
     bool cash = false;
+    bool realTransitions = false;  // a theme's tap fades to the machine scene instead of `opened`
 };
 
 TEST_F(Lobby, ThemesOpenFromTheirLevelAndLockedOnesOnlyToast) {
@@ -134,6 +138,24 @@ TEST_F(Lobby, ThemesOpenFromTheirLevelAndLockedOnesOnlyToast) {
     LobbyController& later = open();
     later.listTheme()[1]->onClick();
     EXPECT_EQ(opened, (std::vector<int>{2, 3}));
+}
+
+// Opening a machine asks for its pictures ahead of its screen, from the folder its id names: the
+// chinese_fes machine's are under art/china.
+TEST_F(Lobby, OpeningAMachineAsksForItsOwnPicturesAhead) {
+    std::vector<std::string> asked;
+    setTexturePreloader([&asked](std::string_view texture) { asked.emplace_back(texture); });
+    reachLevel(10);
+    realTransitions = true;
+    LobbyController& lobby = open();
+    log::setQuiet(true);
+    lobby.listTheme()[1]->onClick();
+    run(0.5);
+    log::setQuiet(false);
+    setTexturePreloader({});
+
+    EXPECT_NE(std::find(asked.begin(), asked.end(), "art/china/background"), asked.end());
+    for (const std::string& name : asked) EXPECT_EQ(name.rfind("art/china/", 0), 0u) << name;
 }
 
 TEST(ThemeHelper, ShardsAddUpInTheProtectedStoreAndUnknownThemesStayShut) {
