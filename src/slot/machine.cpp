@@ -84,7 +84,7 @@ const std::string& Machine::symbolName(int id) const {
 
 std::string Machine::symbolPicture(int id) const {
     if (id < 0 || id >= static_cast<int>(slotIcons.size())) return {};
-    return "art/" + machineID + "/" + slotIcons[static_cast<std::size_t>(id)].name;
+    return artFolder() + "/" + slotIcons[static_cast<std::size_t>(id)].name;
 }
 
 void Machine::CreateFullPaytable() {

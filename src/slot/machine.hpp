@@ -151,6 +151,9 @@ struct Machine {
     [[nodiscard]] int reelsCount() const { return static_cast<int>(reels.size()); }
     [[nodiscard]] int findSymbolId(std::string_view name) const;
     [[nodiscard]] const std::string& symbolName(int id) const;
+    // The folder of the machine's pictures, "art/<machine id>" (not always its file's name:
+    // "chinese_fes" is "china").
+    [[nodiscard]] std::string artFolder() const { return "art/" + machineID; }
     // The picture a symbol is drawn with, "art/<machine id>/<symbol name>"; empty for an unknown id.
     [[nodiscard]] std::string symbolPicture(int id) const;
     void CreateFullPaytable();

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <fstream>
 #include <utility>
 
 #include "ads/ad_manager.hpp"
@@ -10,7 +9,6 @@
 #include "minigames/mission_helper.hpp"
 #include "minigames/timed_reward_helper.hpp"
 #include "platform/core/clock.hpp"
-#include "platform/core/json.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/paths.hpp"
 #include "platform/core/scheduler.hpp"
@@ -37,6 +35,7 @@
 #include "shell/text_format.hpp"
 #include "shell/tutorial_director.hpp"
 #include "shell/tutorial_flags.hpp"
+#include "slot/machine_loader.hpp"
 #include "spin/machine_screen.hpp"
 #include "spin/mini_slot_controller.hpp"
 #include "spin/popup_shop_coin.hpp"
@@ -62,21 +61,26 @@ constexpr MetaPath kMetaButtons[] = {
 
 constexpr const char* kBottomBarOrder[] = {"daily_login", "mission", "iphone", "stamps"};
 
-// A machine's pictures live under its id, which is not always its file's name ("chinese_fes" is
-// "china").
+// A machine's pictures live under its id, which is not always its file's name.
 std::string machineArtFolder(const std::string& machine) {
-    std::ifstream in(paths::assetsDir() / "machines" / (machine + ".json"));
-    const Json data = Json::parse(in, nullptr, false);
-    const Json* id = data.is_object() && data.contains("machineID") ? &data["machineID"] : nullptr;
-    return "art/" + (id != nullptr && id->is_string() ? id->get<std::string>() : machine);
+    const MachineLoad load = loadMachine(paths::assetsDir() / "machines" / (machine + ".json"));
+    return load ? load.machine->artFolder() : "art/" + machine;
 }
 
+// The celebration titles: a machine's first big win, free spins or level-up draws one.
+constexpr const char* kCelebrationTitles[] = {"art/ui/title_big_win", "art/ui/title_mega_win",
+                                              "art/ui/title_super_win", "art/ui/title_free_spins",
+                                              "art/ui/title_level_up"};
+
 // The machine's pictures are decoded during the fade to black, a group a frame, instead of all on
-// the machine screen's first frame (its backdrop alone is 16 ms of PNG).
+// the machine screen's first frame (its backdrop alone is 16 ms of PNG); the celebration titles go
+// with the last group.
 void preloadMachinePictures(const std::string& machine) {
     static const Owner owner;
     constexpr std::uintmax_t kBytesPerFrame = 300 * 1024;
     auto groups = textureGroups(paths::assetsDir(), {machineArtFolder(machine)}, kBytesPerFrame);
+    if (groups.empty()) groups.emplace_back();
+    for (const char* title : kCelebrationTitles) groups.back().emplace_back(title);
     for (std::size_t i = 0; i < groups.size(); ++i) {
         scheduler().after(owner, static_cast<double>(i + 1) / 60.0, [names = std::move(groups[i])] {
             for (const std::string& name : names) preloadTexture(name);

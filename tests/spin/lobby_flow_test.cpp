@@ -140,8 +140,8 @@ TEST_F(Lobby, ThemesOpenFromTheirLevelAndLockedOnesOnlyToast) {
     EXPECT_EQ(opened, (std::vector<int>{2, 3}));
 }
 
-// Opening a machine asks for its pictures ahead of its screen, from the folder its id names: the
-// chinese_fes machine's are under art/china.
+// Opening a machine asks for its pictures ahead of its screen, from the folder its id names (the
+// chinese_fes machine's are under art/china), and for the celebration titles its wins will show.
 TEST_F(Lobby, OpeningAMachineAsksForItsOwnPicturesAhead) {
     std::vector<std::string> asked;
     setTexturePreloader([&asked](std::string_view texture) { asked.emplace_back(texture); });
@@ -155,7 +155,10 @@ TEST_F(Lobby, OpeningAMachineAsksForItsOwnPicturesAhead) {
     setTexturePreloader({});
 
     EXPECT_NE(std::find(asked.begin(), asked.end(), "art/china/background"), asked.end());
-    for (const std::string& name : asked) EXPECT_EQ(name.rfind("art/china/", 0), 0u) << name;
+    EXPECT_NE(std::find(asked.begin(), asked.end(), "art/ui/title_big_win"), asked.end());
+    for (const std::string& name : asked) {
+        EXPECT_TRUE(name.starts_with("art/china/") || name.starts_with("art/ui/title_")) << name;
+    }
 }
 
 TEST(ThemeHelper, ShardsAddUpInTheProtectedStoreAndUnknownThemesStayShut) {
