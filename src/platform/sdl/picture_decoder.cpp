@@ -77,7 +77,7 @@ PictureDecoder::~PictureDecoder() {
         queue_.clear();
     }
     work_.notify_all();
-    if (thread_.joinable()) thread_.join();
+    if (thread_ != nullptr) SDL_WaitThread(thread_, nullptr);
 }
 
 void PictureDecoder::request(std::string name, std::filesystem::path file) {
@@ -85,7 +85,14 @@ void PictureDecoder::request(std::string name, std::filesystem::path file) {
         const std::lock_guard lock(mutex_);
         if (has(name)) return;
         queue_.push_back({std::move(name), std::move(file)});
-        if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
+        if (thread_ == nullptr) {
+            thread_ = SDL_CreateThread(
+                [](void* self) {
+                    static_cast<PictureDecoder*>(self)->run();
+                    return 0;
+                },
+                "pictures", this);
+        }
     }
     work_.notify_one();
 }

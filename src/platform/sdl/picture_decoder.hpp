@@ -7,11 +7,11 @@
 #include <mutex>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <utility>
 #include <vector>
 
 struct SDL_Surface;
+struct SDL_Thread;
 
 namespace slots {
 
@@ -82,7 +82,9 @@ class PictureDecoder {
     std::string decoding_;  // the name the thread is decoding, empty when idle
     std::vector<DecodedPicture> done_;
     bool stop_ = false;
-    std::thread thread_;  // started with the first request
+    // Started with the first request. An SDL thread rather than a std::thread: SDL keeps per-thread
+    // data (the error text a failed decode sets) that it frees only for threads it made itself.
+    SDL_Thread* thread_ = nullptr;
 };
 
 }  // namespace slots
