@@ -1,6 +1,5 @@
 #include "minigames/box_reward.hpp"
 
-#include <memory>
 #include <utility>
 
 #include "minigames/mini_game_helper.hpp"
@@ -75,11 +74,7 @@ void PopupBoxReward::onClickButton() {
     if (playing != nullptr) {
         isShownPlayingPopup_ = true;
         // The mini-game's popup is reused later: our callback must run at its next close only.
-        auto once = std::make_shared<std::function<void()>>(std::exchange(onClosedCallback_, nullptr));
-        playing->setOnClosedListener([once, game = playing->handle()] {
-            if (auto* popup = dynamic_cast<Popup*>(game.get())) popup->setOnClosedListener(nullptr);
-            if (auto callback = std::exchange(*once, nullptr)) callback();
-        });
+        playing->setOnNextClosedListener(std::exchange(onClosedCallback_, nullptr));
     }
     close();
 }

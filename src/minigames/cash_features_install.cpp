@@ -1,7 +1,6 @@
 #include "minigames/cash_features_install.hpp"
 
 #include <cstdint>
-#include <memory>
 #include <utility>
 
 #include "minigames/box_reward.hpp"
@@ -67,11 +66,7 @@ void fillCashServices(SpinServices& services) {
             if (closed) closed();
             return;
         }
-        auto once = std::make_shared<std::function<void()>>(std::move(closed));
-        popup->setOnClosedListener([once, shown = popup->handle()] {
-            if (auto* self = dynamic_cast<Popup*>(shown.get())) self->setOnClosedListener(nullptr);
-            if (auto callback = std::exchange(*once, nullptr)) callback();
-        });
+        popup->setOnNextClosedListener(std::move(closed));
     };
     services.show24HourRedeem = [](std::function<void()> closed) {
         PopupRedeem24h* popup = showPopupRedeem24h();
@@ -80,11 +75,7 @@ void fillCashServices(SpinServices& services) {
             return;
         }
         // The popup is reused later: the spin waits for this close only.
-        auto once = std::make_shared<std::function<void()>>(std::move(closed));
-        popup->setOnClosedListener([once, shown = popup->handle()] {
-            if (auto* self = dynamic_cast<Popup*>(shown.get())) self->setOnClosedListener(nullptr);
-            if (auto callback = std::exchange(*once, nullptr)) callback();
-        });
+        popup->setOnNextClosedListener(std::move(closed));
     };
 }
 

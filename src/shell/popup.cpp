@@ -141,4 +141,12 @@ void Popup::notify(PopupAction action) {
     onPopupAction(action);
 }
 
+void Popup::setOnNextClosedListener(std::function<void()> callback) {
+    setOnClosedListener([this, once = std::move(callback)]() mutable {
+        auto run = std::move(once);
+        onClosedCallback_ = nullptr;  // may end this very lambda: nothing of it is used below
+        if (run) run();
+    });
+}
+
 }  // namespace slots

@@ -39,6 +39,9 @@ class Popup : public Node, public BackPressListener {
 
     void SetPopupListener(std::function<void(PopupAction)> listener) { popupListener_ = std::move(listener); }
     void setOnClosedListener(std::function<void()> callback) { onClosedCallback_ = std::move(callback); }
+    // Runs `callback` at the popup's next close only: a popup that is reused keeps no listener of
+    // this caller's after it.
+    void setOnNextClosedListener(std::function<void()> callback);
 
     // Shows or hides the popup; a visible popup listens to the back key.
     void setActive(bool active);

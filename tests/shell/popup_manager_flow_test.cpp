@@ -151,6 +151,31 @@ TEST_F(PopupManager, ClosingTwiceReportsTheCloseOnce) {
     EXPECT_EQ(popup->steps, (std::vector<std::string>{"PreOpen", "PreClose", "Closed"}));
 }
 
+// A caller that waits for one close of a popup reused later is told of that close only, and a
+// listener set from inside that close stays for the next.
+TEST_F(PopupManager, ANextCloseListenerRunsOnceAndMakesWayForTheNextOne) {
+    auto* popup = canvas().openPopupInternal<PopupTest>();
+    const auto closeAndReopen = [&] {
+        run(0.1);
+        popup->close();
+        run(1.0);
+        ASSERT_EQ(canvas().openPopupInternal<PopupTest>(), popup) << "the popup is reused";
+    };
+    std::vector<std::string> heard;
+    popup->setOnNextClosedListener([&] { heard.emplace_back("once"); });
+    closeAndReopen();
+    closeAndReopen();
+    EXPECT_EQ(heard, (std::vector<std::string>{"once"}));
+
+    popup->setOnNextClosedListener([&] {
+        heard.emplace_back("next");
+        popup->setOnClosedListener([&] { heard.emplace_back("later"); });
+    });
+    closeAndReopen();
+    closeAndReopen();
+    EXPECT_EQ(heard, (std::vector<std::string>{"once", "next", "later"}));
+}
+
 TEST_F(PopupManager, APopupOpenedAgainFromItsClosedCallbackStaysOnScreen) {
     auto* popup = canvas().openPopupInternal<PopupTest>();
     bool reopened = false;
