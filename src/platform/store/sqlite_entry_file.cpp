@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "platform/core/log.hpp"
+#include "platform/store/data_sync.hpp"
 
 namespace slots {
 
@@ -295,7 +296,10 @@ bool SqliteEntryFile::write(const PendingChanges& changes, const Sealer& sealer)
         log::error("could not save " + file_.string() + "; changes kept in memory");
         return false;
     }
-    if (writeAll(changes, sealer) && exec("COMMIT")) return true;
+    if (writeAll(changes, sealer) && exec("COMMIT")) {
+        dataDirChanged();
+        return true;
+    }
     // A failed COMMIT may leave the transaction open (a busy or full disk); roll it back so the
     // file stays at the last save.
     if (!sqlite3_get_autocommit(db_)) (void)exec("ROLLBACK");
