@@ -41,7 +41,11 @@ std::optional<SiteFiles::Found> SiteFiles::find(std::string_view urlPath, bool a
     }
     if (!inside(file)) return std::nullopt;
     Found found{file, contentTypeOf(file), false};
-    if (acceptsGzip) {
+    // Text the HTTP library compresses itself as it sends it; a copy would be compressed twice.
+    const bool compressedAnyway = found.contentType.starts_with("text/") ||
+                                  found.contentType.starts_with("application/json") ||
+                                  found.contentType.starts_with("image/svg");
+    if (acceptsGzip && !compressedAnyway) {
         std::filesystem::path packed = file;
         packed += ".gz";
         if (inside(packed)) {

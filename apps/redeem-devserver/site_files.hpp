@@ -9,8 +9,9 @@ namespace slots::devserver {
 
 // The browser build's files (the page, the program, the asset packs), served from one folder on
 // the same origin as the reward API. Only regular files inside the folder are ever named: no dot
-// segments, no hidden files, no link that leads outside. A file with a gzip copy beside it
-// (NAME.gz) is sent compressed to a browser that accepts gzip.
+// segments, no hidden files, no link that leads outside. A binary file with a gzip copy beside it
+// (NAME.gz: the program, the asset packs) is sent compressed to a browser that accepts gzip; text
+// the HTTP library compresses as it sends it.
 class SiteFiles {
   public:
     // Null when `root` is not a folder.

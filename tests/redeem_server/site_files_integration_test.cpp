@@ -43,7 +43,7 @@ TEST(DevServerSite, ServesTheSiteFolderAndNothingElse) {
     };
     const Case cases[] = {
         {"/", false, 200, "<!doctype html>page", "text/html; charset=utf-8", ""},
-        {"/index.html", true, 200, "<!doctype html>page", "text/html; charset=utf-8", ""},
+        {"/index.html", true, 200, nullptr, "text/html; charset=utf-8", "gzip"},
         {"/slots.wasm", false, 200, "raw program", "application/wasm", ""},
         {"/slots.wasm", true, 200, "gzip program", "application/wasm", "gzip"},
         {"/packs/lobby.pack", true, 200, "pack bytes", "application/octet-stream", ""},
@@ -65,7 +65,11 @@ TEST(DevServerSite, ServesTheSiteFolderAndNothingElse) {
         ASSERT_TRUE(res);
         EXPECT_EQ(res->status, c.status);
         if (c.status != 200) continue;
-        EXPECT_EQ(res->body, c.body);
+        if (c.body != nullptr) {
+            EXPECT_EQ(res->body, c.body);
+        } else {
+            EXPECT_TRUE(res->body.starts_with("\x1f\x8b")) << "compressed";
+        }
         EXPECT_EQ(res->get_header_value("Content-Type"), c.type);
         EXPECT_EQ(res->get_header_value("Content-Encoding"), c.encoding);
     }
