@@ -64,9 +64,13 @@
       boot.style.display = "none";
       window.slotsStarted = performance.now();
     },
+    onFirstFrame: function () {
+      window.slotsFirstFrame = performance.now();
+    },
     // A scripted run (or a quit) ended; tests read the status here.
     onGameEnd: function (status) {
       window.slotsExit = status;
+      window.slotsEnded = performance.now();
     },
   };
 

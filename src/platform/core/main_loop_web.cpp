@@ -41,6 +41,12 @@ void end(int status) {
 
 void tick(void*) {
     Loop& l = *loop();
+    static bool first = true;
+    if (first) {
+        first = false;
+        // The page measures its start-up from here: the first frame is about to be drawn.
+        EM_ASM({ if (Module.onFirstFrame) Module.onFirstFrame(); });
+    }
     if (!l.catchUp) {
         if (!l.frame(true)) end(0);
         return;
