@@ -79,14 +79,22 @@ var slotsData = {
 Module.slotsDataChanged = slotsData.changed;
 Module.slotsDataSettled = slotsData.settled;
 
-// The asset packs. Each is fetched whole (the server compresses it), its files written under the
-// paths the manifest gives; progress goes to the page (slotsPage.onProgress).
+// The asset packs, fetched one after another in the order of site/packs.json, each whole (the
+// server compresses it) and its files written under the paths the manifest gives. "first" packs
+// arrive before main(); "start" packs are what the loading screen waits for before the lobby; the
+// game may hurry the pack of the screen the player chose. Progress goes to the page
+// (slotsPage.onProgress).
 var slotsPacks = {
   manifest: null,
+  queue: [],
   loaded: {},
   pending: {},
+  inFlight: null,
+  inFlightBytes: 0,
   bytesDone: 0,
   bytesFirst: 0,
+  bytesStart: 0,
+  startDone: 0,
 
   start: function (firstDone) {
     fetch("packs.json")
@@ -95,11 +103,16 @@ var slotsPacks = {
       })
       .then(function (manifest) {
         slotsPacks.manifest = manifest.packs;
+        slotsPacks.queue = manifest.packs.slice();
         manifest.packs.forEach(function (pack) {
+          // A scripted run plays on its own clock: the network's pace must not move its steps, so
+          // the lobby's packs are in before it starts.
+          if (slotsPage.scriptUrl && pack.start) pack.first = true;
           pack.files.forEach(function (f) {
             slotsPacks.pending[f.path] = true;
           });
           if (pack.first) slotsPacks.bytesFirst += pack.bytes;
+          if (pack.start) slotsPacks.bytesStart += pack.bytes;
         });
         slotsPacks.next(firstDone);
       })
@@ -109,11 +122,31 @@ var slotsPacks = {
       });
   },
 
+  isPending: function (path) {
+    return slotsPacks.pending[path] === true;
+  },
+
+  // The share of the first screens' packs that is in, 1 when all are.
+  startShare: function () {
+    if (!slotsPacks.manifest) return 0;
+    if (slotsPacks.bytesStart === 0 || slotsPacks.startDone >= slotsPacks.bytesStart) return 1;
+    var flying = slotsPacks.inFlight && slotsPacks.inFlight.start ? slotsPacks.inFlightBytes : 0;
+    return Math.min(0.999, (slotsPacks.startDone + flying) / slotsPacks.bytesStart);
+  },
+
+  // The next pack to fetch is the first waiting one with a file under `prefix`.
+  hurry: function (prefix) {
+    var at = slotsPacks.queue.findIndex(function (pack) {
+      return pack.files.some(function (f) {
+        return f.path.indexOf(prefix) === 0;
+      });
+    });
+    if (at > 0) slotsPacks.queue.unshift(slotsPacks.queue.splice(at, 1)[0]);
+  },
+
   // Fetches the packs one after another; `firstDone` runs once the first ones are in.
   next: function (firstDone) {
-    var pack = slotsPacks.manifest.find(function (p) {
-      return !slotsPacks.loaded[p.name];
-    });
+    var pack = slotsPacks.queue.shift();
     if (firstDone && (!pack || !pack.first)) {
       var done = firstDone;
       firstDone = null;
@@ -129,7 +162,10 @@ var slotsPacks = {
   },
 
   fetchPack: function (pack, done) {
+    slotsPacks.inFlight = pack;
+    slotsPacks.inFlightBytes = 0;
     var report = function (bytes) {
+      slotsPacks.inFlightBytes = bytes;
       if (slotsPage.onProgress) {
         slotsPage.onProgress({
           pack: pack.name,
@@ -142,7 +178,11 @@ var slotsPacks = {
     fetch(pack.file)
       .then(function (r) {
         if (!r.ok) throw new Error("HTTP " + r.status);
-        if (!r.body || !r.body.getReader) return r.arrayBuffer().then(function (b) { return new Uint8Array(b); });
+        if (!r.body || !r.body.getReader) {
+          return r.arrayBuffer().then(function (b) {
+            return new Uint8Array(b);
+          });
+        }
         var reader = r.body.getReader();
         var body = new Uint8Array(pack.bytes);
         var at = 0;
@@ -163,14 +203,16 @@ var slotsPacks = {
         return pump();
       })
       .then(function (body) {
+        if (body.length !== pack.bytes) throw new Error("the pack has " + body.length + " bytes, not " + pack.bytes);
         pack.files.forEach(function (f) {
-          var dir = f.path.substring(0, f.path.lastIndexOf("/"));
-          FS.mkdirTree(dir);
+          FS.mkdirTree(f.path.substring(0, f.path.lastIndexOf("/")));
           FS.writeFile(f.path, body.subarray(f.offset, f.offset + f.size));
           delete slotsPacks.pending[f.path];
         });
         slotsPacks.loaded[pack.name] = true;
         slotsPacks.bytesDone += pack.bytes;
+        if (pack.start) slotsPacks.startDone += pack.bytes;
+        slotsPacks.inFlight = null;
         report(0);
         done();
       })

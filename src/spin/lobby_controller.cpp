@@ -8,6 +8,7 @@
 #include "minigames/minigames_install.hpp"
 #include "minigames/mission_helper.hpp"
 #include "minigames/timed_reward_helper.hpp"
+#include "platform/core/asset_arrival.hpp"
 #include "platform/core/clock.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/paths.hpp"
@@ -77,6 +78,8 @@ constexpr const char* kCelebrationTitles[] = {"art/ui/title_big_win", "art/ui/ti
 // with the last group.
 void preloadMachinePictures(const std::string& machine) {
     static const Owner owner;
+    // Where pictures stream in, the chosen machine's come next.
+    hurryAssets(machineArtFolder(machine));
     constexpr std::uintmax_t kBytesPerFrame = 300 * 1024;
     auto groups = textureGroups(paths::assetsDir(), {machineArtFolder(machine)}, kBytesPerFrame);
     if (groups.empty()) groups.emplace_back();
