@@ -340,10 +340,7 @@ SpinOutcome SlotController::decide(const std::vector<int>& drawn) {
         o.jackpots.push_back({jp, static_cast<int>(i), amount});
         o.hasWin = true;
     }
-    std::int64_t coins = static_cast<std::int64_t>(win_.GetLineWinCoins() + win_.GetScatterWinCoins()) *
-                         win_.GetPayMultiplier();
-    if (machine_.useLineBetMultiplier) coins *= controls_->LineBet();
-    o.coins = coins;
+    o.coins = win_.winCoinsAtLineBet(controls_->LineBet());
     o.freeSpins =
         static_cast<int>(static_cast<std::int64_t>(win_.GetWinSpins()) * win_.GetFreeSpinsMultiplier());
     o.presentation.lines = win_.GetWinLines();

@@ -137,7 +137,8 @@ ExactReturn exactReturn(const Machine& m) {
 
     const double lines = static_cast<double>(m.lines.size());
     out.lineReturn = linePay / lines;
-    out.scatterReturn = scatterPay / lines;
+    // A scatter pays per total bet.
+    out.scatterReturn = scatterPay;
     out.baseReturn = out.lineReturn + out.scatterReturn;
     out.freeSpinsPerSpin = lineSpins + scatterSpins;
     out.rtp = finishRtp(out.baseReturn, out.freeSpinsPerSpin);
@@ -285,7 +286,7 @@ public:
             bool line = false;
             bool scatter = false;
             out.hits += wins_.HasAnyWinn(line, scatter) ? 1 : 0;
-            out.coins += static_cast<std::int64_t>(wins_.GetWinCoins()) * wins_.GetPayMultiplier();
+            out.coins += wins_.winCoinsAtLineBet(1);
             pending += static_cast<std::uint64_t>(static_cast<std::int64_t>(wins_.GetWinSpins()) * wins_.GetFreeSpinsMultiplier());
             ++out.spins;
         } while (pending > 0 && out.spins < maxSpins);

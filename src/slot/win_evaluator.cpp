@@ -208,6 +208,13 @@ int WinController::GetLineWinCoins() const {
     return coins;
 }
 
+std::int64_t WinController::winCoinsAtLineBet(std::int64_t lineBet) const {
+    const std::int64_t unit = machine_->useLineBetMultiplier ? lineBet : 1;
+    const std::int64_t lines = GetLineWinCoins();
+    const std::int64_t scatter = GetScatterWinCoins();
+    return (lines + scatter * selectedCount_) * unit * GetPayMultiplier();
+}
+
 std::int64_t WinController::GetPayMultiplier() const {
     std::int64_t m = 1;
     for (const auto& w : wins_) {
