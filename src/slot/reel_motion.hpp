@@ -82,9 +82,14 @@ public:
                             std::function<void()> onDone);
     void StopSlot();
     void advance(double dt);
+    // The spread of the reels' start delays and turn times comes from `random` from now on: a screen
+    // that turns the reels keeps its timing apart from the draws of the outcomes.
+    void setMotionRandom(Random& random) { motionRandom_ = &random; }
 
     void arrangeAWinRow(std::string_view name, int minSymbolCount);
     void addSymbolToRandomCell(std::string_view name);
+    // The same by the symbol's id; an id the machine lacks does nothing.
+    void addSymbolToRandomCell(int symbolId);
     void clearArrangedWin();
 
     [[nodiscard]] bool spinning() const { return spinning_; }
@@ -107,6 +112,7 @@ private:
 
     const Machine* machine_;
     Random* random_;
+    Random* motionRandom_;
     std::vector<ReelMotion> reels_;
     std::vector<int> randsCache_;
     bool spinning_ = false;

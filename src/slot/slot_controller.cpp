@@ -114,7 +114,6 @@ void SlotController::start() {
     }
     reels_ = std::make_unique<SlotReels>(machine_, *random_);
     rng_ = std::make_unique<RNG>(machine_);
-    restingStops_ = reels_->stops();
     currentSlot() = this;
     if (machine_.useWild && machine_.wildFeature == WildFeatureKind::Expanding) {
         wild_ = std::make_unique<ExpandingWildFeature>(machine_);
@@ -229,6 +228,13 @@ void SlotController::runSpin(bool endless) {
     controls_->setWinCoinCount(0);
     view_->hidePayLines();
     view_->playSound("reel_spin");
+    if (const auto forced = std::exchange(forcedStops_, std::nullopt)) {
+        for (int i = 0; i < reels_->count() && i < static_cast<int>(forced->size()); ++i) {
+            ReelMotion& r = reels_->reel(i);
+            r.simulate = true;
+            r.simPos = (*forced)[static_cast<std::size_t>(i)];
+        }
+    }
     applyArrangingRules();
     if (wild_) {
         // The expanded reels of the last spin get their own symbols back before this one is read.
@@ -238,9 +244,6 @@ void SlotController::runSpin(bool endless) {
 
     outcome_ = decide(drawn);
     reels_->clearArrangedWin();
-    for (int i = 0; i < reels_->count(); ++i)
-        reels_->reel(i).restOn(outcome_->stops[static_cast<std::size_t>(i)]);
-    restingStops_ = outcome_->stops;
 
     // The bet leaves the balance in the same save that records what this spin will pay, before the
     // reels turn: whatever happens next, the spin is either fully undone or fully known.
@@ -257,6 +260,7 @@ void SlotController::runSpin(bool endless) {
     for (const auto& j : outcome_->jackpots) jackpotsToReset_.push_back(j.jackpot);
     record.freeSpinsWon = outcome_->freeSpins;
     journaled_ = SpinJournal::begin(std::move(record));
+    if (journaled_.bet > 0) view_->refreshBalance();
 
     landed_ = false;
     endless_ = endless;
@@ -267,6 +271,7 @@ void SlotController::runSpin(bool endless) {
     const OwnerRef alive = sequence_.ref();
     view_->spinReels(outcome_->stops, std::span<const bool>(flags.data(), heldCount), endless, [this, alive] {
         if (!alive.alive()) return;
+        restOnOutcome();
         view_->stopSound("reel_spin");
         landed_ = true;
     });
@@ -290,7 +295,7 @@ void SlotController::applyArrangingRules() {
     if (numAddWildLeft > 0) {
         --numAddWildLeft;
         controls_->setAddWildCount(numAddWildLeft);
-        reels_->addSymbolToRandomCell(SYMBOL_NAME_WILD);
+        reels_->addSymbolToRandomCell(machine_.wild_id);
     }
     if (!rdm || !isMachine(MACHINE_ID_MYSTERIOUS)) return;
     if (spinCount == 1 && prefsFlag("free_pp") == 0) {
@@ -317,7 +322,10 @@ SpinOutcome SlotController::decide(const std::vector<int>& drawn) {
         const auto k = static_cast<std::size_t>(i);
         const ReelMotion& r = reels_->reel(i);
         if (useHold && held[k]) {
-            o.stops[k] = restingStops_[k];
+            // A held reel stays where the player sees it; a strip that lost its cash symbols since
+            // may be shorter than the stop it rests on.
+            const int n = static_cast<int>(machine_.reels[k].symbOrder.size());
+            o.stops[k] = n > 0 ? r.CurrOrderPosition % n : 0;
         } else {
             o.stops[k] = r.simulate ? r.simPos : drawn[k];
         }
@@ -349,6 +357,16 @@ SpinOutcome SlotController::decide(const std::vector<int>& drawn) {
     for (const auto& j : o.jackpots)
         o.presentation.jackpotCells.push_back(j.jackpot->WinSymbols.value_or(std::vector<Cell>{}));
     return o;
+}
+
+void SlotController::restOnOutcome() {
+    // A screen that draws no reels reports the landing without turning them: they rest on the
+    // outcome now, so the next hold keeps what this spin showed.
+    for (int i = 0; i < reels_->count(); ++i) {
+        ReelMotion& r = reels_->reel(i);
+        const int stop = outcome_->stops[static_cast<std::size_t>(i)];
+        if (!r.turning() && r.CurrOrderPosition != stop) r.restOn(stop);
+    }
 }
 
 void SlotController::landed() {
@@ -808,7 +826,17 @@ void SlotController::clearPiggyBank() {
     if (started_) view_->setPiggyBankCoinsPlaying(false);
 }
 
+bool SlotController::offersAddWild() const {
+    const int wild = machine_.wild_id;
+    if (wild < 0 || wild >= static_cast<int>(machine_.slotIcons.size())) return false;
+    return std::any_of(machine_.reels.begin(), machine_.reels.end(), [wild](const Reel& reel) {
+        return std::find(reel.symbOrder.begin(), reel.symbOrder.end(), wild) != reel.symbOrder.end();
+    });
+}
+
 void SlotController::onClickButtonAddWild() {
+    // No ad is watched for a booster that could place nothing.
+    if (!offersAddWild()) return;
     AnalyticHelper::logEventRequestWatchRewardedAd("add_wild");
     const OwnerRef alive = owner_.ref();
     auto success = [this, alive] {
