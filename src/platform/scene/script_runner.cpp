@@ -1,5 +1,6 @@
 #include "platform/scene/script_runner.hpp"
 
+#include <algorithm>
 #include <optional>
 #include <sstream>
 
@@ -31,6 +32,14 @@ bool related(const Node* hit, const Node* node) {
         if (n == hit) return true;
     }
     return false;
+}
+
+// The point a share t (0..1) of the way along a drag whose legs take equal time.
+Vec2 pointAlong(const std::vector<Vec2>& points, float t) {
+    if (points.size() < 2) return points.empty() ? Vec2{0, 0} : points.front();
+    const float legs = static_cast<float>(points.size() - 1);
+    const auto leg = std::min(static_cast<std::size_t>(t * legs), points.size() - 2);
+    return lerp(points[leg], points[leg + 1], t * legs - static_cast<float>(leg));
 }
 
 std::string seconds(double s) {
@@ -135,7 +144,7 @@ bool ScriptRunner::runStep(const ScriptStep& step, double dt) {
             elapsed_ += dt;
             const float t =
                 step.seconds > 0 ? static_cast<float>(std::min(1.0, elapsed_ / step.seconds)) : 1.0f;
-            const Vec2 at = lerp(step.from, step.to, t);
+            const Vec2 at = pointAlong(step.points, t);
             if (t < 1) {
                 stage_.pointerMove(at);
                 return false;

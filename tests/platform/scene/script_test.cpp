@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/scene/button.hpp"
 #include "platform/scene/input_field.hpp"
 #include "platform/scene/script_runner.hpp"
@@ -20,6 +22,7 @@ tap 100 200.5
 longpress lobby/machine 2
 drag 10 20 30 40
 drag 10 20 30 40 1.5
+drag 10 20 30 40 50 60 2
 
 key escape
 type  "me@example.com "
@@ -32,7 +35,7 @@ quit
 )");
     ASSERT_TRUE(parsed.ok()) << parsed.error;
     const auto& s = parsed.steps;
-    ASSERT_EQ(s.size(), 13u);
+    ASSERT_EQ(s.size(), 14u);
     EXPECT_EQ(s[0].kind, K::TapPath);
     EXPECT_EQ(s[0].path, "lobby/settings");
     EXPECT_EQ(s[0].line, 2);
@@ -42,15 +45,17 @@ quit
     EXPECT_EQ(s[3].seconds, 0.3);
     EXPECT_EQ(s[4].to, (Vec2{30, 40}));
     EXPECT_EQ(s[4].seconds, 1.5);
-    EXPECT_EQ(s[5].key, Key::Escape);
-    EXPECT_EQ(s[5].line, 8);
-    EXPECT_EQ(s[6].text, "me@example.com ");
-    EXPECT_EQ(s[8].seconds, 10);
-    EXPECT_EQ(s[9].seconds, 3);
-    EXPECT_EQ(s[10].path, "lobby/title");
-    EXPECT_EQ(s[10].text, "Slots <b>Deluxe</b>");
-    EXPECT_EQ(s[11].path, "out/lobby.png");
-    EXPECT_EQ(s[12].kind, K::Quit);
+    EXPECT_EQ(s[5].points, (std::vector<Vec2>{{10, 20}, {30, 40}, {50, 60}}));
+    EXPECT_EQ(s[5].seconds, 2);
+    EXPECT_EQ(s[6].key, Key::Escape);
+    EXPECT_EQ(s[6].line, 9);
+    EXPECT_EQ(s[7].text, "me@example.com ");
+    EXPECT_EQ(s[9].seconds, 10);
+    EXPECT_EQ(s[10].seconds, 3);
+    EXPECT_EQ(s[11].path, "lobby/title");
+    EXPECT_EQ(s[11].text, "Slots <b>Deluxe</b>");
+    EXPECT_EQ(s[12].path, "out/lobby.png");
+    EXPECT_EQ(s[13].kind, K::Quit);
 }
 
 TEST(ScriptParse, ErrorsNameTheLine) {
@@ -61,6 +66,8 @@ TEST(ScriptParse, ErrorsNameTheLine) {
     const Case cases[] = {
         {"wait 1\nfly away", "line 2: unknown step \"fly\""},
         {"tap", "line 1: tap takes a node path or X Y"},
+        {"drag 1 2 3", "line 1: drag takes X1 Y1 X2 Y2, further X Y points and optional seconds"},
+        {"drag 1 2 3 4 5 y", "line 1: drag: Y3 \"y\" is not a number"},
         {"tap 1 2 3", "line 1: tap takes a node path or X Y"},
         {"tap 1 y", "line 1: tap: Y \"y\" is not a number"},
         {"\n\nwait soon", "line 3: wait: seconds \"soon\" is not a number"},
@@ -229,6 +236,25 @@ TEST_F(ScriptRunnerTest, WaitsCountGameTime) {
     EXPECT_TRUE(runner->finished());
     run("wait 3600", 3600 * 60 - 10);
     EXPECT_FALSE(runner->finished());
+}
+
+TEST_F(ScriptRunnerTest, ADragPassesThroughEveryPointInTurn) {
+    // A pad that notes where the pointer went while it dragged.
+    struct Pad : Node {
+        std::vector<Vec2> seen;
+        bool acceptsDrag() const override { return true; }
+        void onDrag(const PointerEvent& e) override { seen.push_back(e.position); }
+    };
+    auto& pad = stage.scene()->emplaceChild<Pad>();
+    pad.setInteractive(true);
+    pad.setAnchor({0, 0});
+    pad.setSize({1920, 1080});
+    run("drag 100 100 700 100 700 700 0.6");
+    ASSERT_FALSE(pad.seen.empty());
+    EXPECT_EQ(pad.seen.back(), (Vec2{700, 700}));
+    const auto corner = std::find_if(pad.seen.begin(), pad.seen.end(), [](Vec2 p) { return p.y > 100; });
+    ASSERT_NE(corner, pad.seen.begin());
+    EXPECT_NEAR((corner - 1)->x, 700, 25) << "the pointer went along the top before it turned down";
 }
 
 }  // namespace
