@@ -1,5 +1,6 @@
 #include "platform/scene/script_runner.hpp"
 
+#include <fstream>
 #include <optional>
 #include <sstream>
 
@@ -31,6 +32,19 @@ bool related(const Node* hit, const Node* node) {
         if (n == hit) return true;
     }
     return false;
+}
+
+// The state dump: a line for every shown node that has a text or a state to tell, "path: what it
+// shows", with paths as the steps name nodes.
+void dumpShown(const Node& node, const std::string& path, std::ostream& out) {
+    if (!node.visible()) return;
+    const std::string shown = textOf(&node).value_or(node.shownState());
+    if (!shown.empty()) {
+        std::string line;
+        for (const char c : shown) line += c == '\n' ? std::string("\\n") : std::string(1, c);
+        out << path << ": " << line << '\n';
+    }
+    for (const auto& child : node.children()) dumpShown(*child, path + "/" + child->name(), out);
 }
 
 std::string seconds(double s) {
@@ -189,6 +203,17 @@ bool ScriptRunner::runStep(const ScriptStep& step, double dt) {
             const std::string error = screenshot_ ? screenshot_(step.text) : "screenshots are not available";
             if (!error.empty()) {
                 fail(step, "shotif " + step.text + ": " + error);
+                return false;
+            }
+            return true;
+        }
+        case K::Dump: {
+            std::ofstream out(step.path);
+            for (Node* layer : {&stage_.sceneLayer(), &stage_.overlayLayer()}) {
+                for (const auto& child : layer->children()) dumpShown(*child, child->name(), out);
+            }
+            if (!out) {
+                fail(step, "dump " + step.path + ": cannot be written");
                 return false;
             }
             return true;
