@@ -145,6 +145,10 @@ ScriptStep parseLine(std::string_view line, int number_) {
         step.path = std::string(args[0]);
         step.text = std::string(args[1]);
         if (!step.text.ends_with(".png")) throw LineError{"shotif: the file name must end in .png"};
+    } else if (verb == "dump") {
+        if (rest.empty()) throw LineError{"dump takes a file name"};
+        step.kind = ScriptStep::Kind::Dump;
+        step.path = restText(rest);
     } else if (verb == "quit") {
         need(0, 0, "nothing");
         step.kind = ScriptStep::Kind::Quit;

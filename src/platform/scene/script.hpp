@@ -14,7 +14,7 @@ namespace slots {
 //   tapif PATH [TIMEOUT]        shotif PATH FILE.png
 //   key escape|enter|backspace|tab|space|left|right|home|end|delete
 //   type TEXT                   wait SECONDS                  waitfor PATH [TIMEOUT]
-//   expect PATH TEXT            screenshot FILE.png           quit
+//   expect PATH TEXT            screenshot FILE.png           dump FILE             quit
 struct ScriptStep {
     enum class Kind {
         TapPath,
@@ -29,6 +29,7 @@ struct ScriptStep {
         Expect,
         Screenshot,
         ShotIf,
+        Dump,
         Quit
     };
     Kind kind = Kind::Quit;

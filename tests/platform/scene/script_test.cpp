@@ -3,12 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 #include "platform/scene/button.hpp"
 #include "platform/scene/input_field.hpp"
 #include "platform/scene/script_runner.hpp"
 #include "platform/scene/stage.hpp"
 #include "platform/scene/text.hpp"
+#include "support/temp_dir.hpp"
 
 namespace slots {
 namespace {
@@ -80,6 +85,7 @@ TEST(ScriptParse, ErrorsNameTheLine) {
         {"tapif popup/ok soon", "line 1: tapif: seconds \"soon\" is not a number"},
         {"shotif popup/ok", "line 1: shotif takes a node path and a file name"},
         {"shotif popup/ok shot.bmp", "line 1: shotif: the file name must end in .png"},
+        {"dump", "line 1: dump takes a file name"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
@@ -229,6 +235,30 @@ TEST_F(ScriptRunnerTest, ShotIfSavesOnlyWhileItsNodeShows) {
     EXPECT_EQ(shots, std::vector<std::string>{"after.png"});
     run("shotif popup/title fail.png");
     EXPECT_EQ(runner->failure(), "line 1: shotif fail.png: disk full");
+}
+
+// A node that shows something no text says, as a reel shows its symbols.
+class Dial : public Node {
+  public:
+    using Node::Node;
+    [[nodiscard]] std::string shownState() const override { return "at 3\nof 5"; }
+};
+
+TEST_F(ScriptRunnerTest, DumpWritesWhatTheScreenShows) {
+    const testing::TempDir dir;
+    stage.sceneLayer().findPath("lobby")->emplaceChild<Dial>("dial");
+    const auto read = [](const std::filesystem::path& file) {
+        std::ifstream in(file);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string closed = (dir / "closed.txt").string();
+    const std::string open = (dir / "open.txt").string();
+    run("dump " + closed + "\ntap lobby/open\nwaitfor popup/title 2\ndump " + open);
+    EXPECT_FALSE(runner->failed()) << runner->failure();
+    EXPECT_EQ(read(closed), "lobby/dial: at 3\\nof 5\n") << "a hidden popup shows nothing";
+    EXPECT_EQ(read(open), "lobby/dial: at 3\\nof 5\npopup/title: <b>Hello</b>\n");
+    run("dump " + (dir / "missing" / "x.txt").string());
+    EXPECT_EQ(runner->failure(), "line 1: dump " + (dir / "missing" / "x.txt").string() + ": cannot be written");
 }
 
 TEST_F(ScriptRunnerTest, WaitsCountGameTime) {
