@@ -9,6 +9,7 @@
 #include "platform/core/log.hpp"
 #include "platform/core/scheduler.hpp"
 #include "platform/store/preferences.hpp"
+#include "progress/coin_sum.hpp"
 #include "progress/level_helper.hpp"
 #include "progress/sound_manager.hpp"
 #include "progress/vibration.hpp"
@@ -33,15 +34,6 @@ int prefsFlag(const char* key) {
 void setPrefsFlag(const char* key) {
     prefs().setInt(key, 1);
     if (!prefs().save()) log::error(std::string("machine: could not save ") + key);
-}
-
-std::int64_t jackpotIncrement(const JackPot& jp) {
-    const JackPotData& d = jp.data();
-    if (d.incType == JackPotIncType::Percent) {
-        return static_cast<std::int64_t>(static_cast<double>(d.startAmount) *
-                                         static_cast<double>(d.incValue) / 100.0);
-    }
-    return d.incValue;
 }
 
 WinGrade gradeOf(std::int64_t coins, std::int64_t totalBet) {
@@ -344,7 +336,7 @@ SpinOutcome SlotController::decide(const std::vector<int>& drawn) {
         if (!jp->HaveWin()) continue;
         // The jackpot grows once at the end of every spin before it is paid, so the win is its
         // amount after this spin's growth.
-        const std::int64_t amount = std::max(jp->data().startAmount, jp->Amount() + jackpotIncrement(*jp));
+        const std::int64_t amount = std::max(jp->data().startAmount, coins::add(jp->Amount(), jp->Increment()));
         o.jackpots.push_back({jp, static_cast<int>(i), amount});
         o.hasWin = true;
     }
@@ -466,7 +458,7 @@ void SlotController::payJackpots(std::size_t index, const Next& next) {
     waitForMessageLayer([this, index, next] {
         const SpinOutcome::JackpotWin j = outcome_->jackpots[index];
         if (j.amount <= 0) return payJackpots(index + 1, next);
-        jackPotsWinCoins += j.amount;
+        jackPotsWinCoins = coins::add(jackPotsWinCoins, j.amount);
         controls_->setWinCoinCount(jackPotsWinCoins);
         SpinJournal::pay(j.amount);
         view_->showJackpotWin(j.index, j.amount);
@@ -483,7 +475,7 @@ void SlotController::payJackpots(std::size_t index, const Next& next) {
 
 void SlotController::payLines(const Next& next) {
     const std::int64_t c = outcome_ ? outcome_->coins : 0;
-    controls_->setWinCoinCount(jackPotsWinCoins + c);
+    controls_->setWinCoinCount(coins::add(jackPotsWinCoins, c));
     Vibration::impact(ImpactStyle::Heavy);
     // Paying the last coin of the spin also closes its journal entry, so this save is the spin's
     // second and final one.

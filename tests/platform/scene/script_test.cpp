@@ -63,6 +63,27 @@ quit
     EXPECT_EQ(s[13].kind, K::Quit);
 }
 
+// Carriage returns and other white space inside a line separate words as spaces do.
+TEST(ScriptParse, EveryWhiteSpaceSeparatesWords) {
+    struct Case {
+        const char* line;
+        const char* path;
+        const char* text;
+    };
+    for (const Case c : {Case{"expect \r\r\rX Y", "X", "Y"}, Case{"expect\rtitle\rHello there", "title", "Hello there"},
+                         Case{"expect\ttitle\v\fA\r", "title", "A"}}) {
+        SCOPED_TRACE(c.line);
+        const auto parsed = parseScript(c.line);
+        ASSERT_TRUE(parsed.ok()) << parsed.error;
+        ASSERT_EQ(parsed.steps.size(), 1u);
+        EXPECT_EQ(parsed.steps[0].path, c.path);
+        EXPECT_EQ(parsed.steps[0].text, c.text);
+    }
+    const auto tap = parseScript("tap\r10\r20\r\n");
+    ASSERT_TRUE(tap.ok()) << tap.error;
+    EXPECT_EQ(tap.steps[0].from, (Vec2{10, 20}));
+}
+
 TEST(ScriptParse, ErrorsNameTheLine) {
     struct Case {
         const char* script;
