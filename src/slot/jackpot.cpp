@@ -53,12 +53,7 @@ void JackPot::Load() {
 }
 
 void JackPot::Increase() {
-    std::int64_t increment = data_.incValue;
-    if (data_.incType == JackPotIncType::Percent) {
-        increment = static_cast<std::int64_t>(static_cast<double>(data_.startAmount) *
-                                              static_cast<double>(data_.incValue) / 100.0);
-    }
-    SetCount(amount_ + increment);
+    SetCount(amount_ + data_.increment());
 }
 
 void JackPot::SetCount(std::int64_t count) {

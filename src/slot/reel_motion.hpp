@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/random.hpp"
+#include "slot/arranging_rules.hpp"
 #include "slot/machine.hpp"
 #include "slot/window.hpp"
 
@@ -83,6 +84,8 @@ public:
     void StopSlot();
     void advance(double dt);
 
+    // Arranged outcomes (the rules are in arranging_rules.hpp); a later one wins on a reel both touch.
+    void arrange(const ArrangeAction& action);
     void arrangeAWinRow(std::string_view name, int minSymbolCount);
     void addSymbolToRandomCell(std::string_view name);
     void clearArrangedWin();
@@ -102,7 +105,6 @@ public:
 private:
     void start(std::span<const int> randSymb, std::span<const bool> holdReels, bool endless,
                std::function<void()> onDone);
-    void arrangeReel(int reel, int symbolId, int rowOffset);
     [[nodiscard]] ReelTurn turnOf() const;
 
     const Machine* machine_;
