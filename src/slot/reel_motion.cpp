@@ -191,30 +191,21 @@ void SlotReels::advance(double dt) {
     for (ReelMotion& r : reels_) r.advance(dt);
 }
 
-void SlotReels::arrangeReel(int reel, int symbolId, int rowOffset) {
-    ReelMotion& motion = reels_[static_cast<std::size_t>(reel)];
-    const auto& strip = machine_->reels[static_cast<std::size_t>(reel)].symbOrder;
-    std::vector<int> places;
-    for (std::size_t k = 0; k < strip.size(); ++k) {
-        if (strip[k] == symbolId) places.push_back(static_cast<int>(k));
+void SlotReels::arrange(const ArrangeAction& action) {
+    std::vector<std::optional<int>> arranged(reels_.size());
+    for (std::size_t i = 0; i < reels_.size(); ++i) {
+        if (reels_[i].simulate) arranged[i] = reels_[i].simPos;
     }
-    if (places.empty()) {
-        motion.simulate = false;
-        return;
+    slots::arrange(*machine_, action, *random_, arranged);
+    for (std::size_t i = 0; i < reels_.size(); ++i) {
+        reels_[i].simulate = arranged[i].has_value();
+        if (arranged[i]) reels_[i].simPos = *arranged[i];
     }
-    const int k = places[random_->below(static_cast<std::uint32_t>(places.size()))];
-    int pos = k - rowOffset;
-    if (pos < 0) pos += static_cast<int>(strip.size());
-    motion.simPos = pos;
-    motion.simulate = true;
 }
 
 void SlotReels::arrangeAWinRow(std::string_view name, int minSymbolCount) {
     const int id = machine_->findSymbolId(name);
-    if (id < 0) return;
-    const int arranged = std::clamp(minSymbolCount, 0, count());
-    const int offset = static_cast<int>(random_->below(static_cast<std::uint32_t>(machine_->reels.front().windowSize)));
-    for (int r = 0; r < arranged; ++r) arrangeReel(r, id, offset);
+    if (id >= 0) arrange({ArrangeAction::Kind::Row, id, minSymbolCount});
 }
 
 void SlotReels::addSymbolToRandomCell(std::string_view name) {
@@ -223,9 +214,7 @@ void SlotReels::addSymbolToRandomCell(std::string_view name) {
 
 void SlotReels::addSymbolToRandomCell(int id) {
     if (id < 0 || id >= static_cast<int>(machine_->slotIcons.size())) return;
-    const int reel = static_cast<int>(random_->below(static_cast<std::uint32_t>(reels_.size())));
-    const int offset = static_cast<int>(random_->below(static_cast<std::uint32_t>(machine_->reels[reel].windowSize)));
-    arrangeReel(reel, id, offset);
+    arrange({ArrangeAction::Kind::RandomCell, id, 1});
 }
 
 void SlotReels::clearArrangedWin() {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/random.hpp"
+#include "slot/arranging_rules.hpp"
 #include "slot/machine.hpp"
 #include "slot/window.hpp"
 
@@ -86,6 +87,8 @@ public:
     // that turns the reels keeps its timing apart from the draws of the outcomes.
     void setMotionRandom(Random& random) { motionRandom_ = &random; }
 
+    // Arranged outcomes (the rules are in arranging_rules.hpp); a later one wins on a reel both touch.
+    void arrange(const ArrangeAction& action);
     void arrangeAWinRow(std::string_view name, int minSymbolCount);
     void addSymbolToRandomCell(std::string_view name);
     // The same by the symbol's id; an id the machine lacks does nothing.
@@ -107,7 +110,6 @@ public:
 private:
     void start(std::span<const int> randSymb, std::span<const bool> holdReels, bool endless,
                std::function<void()> onDone);
-    void arrangeReel(int reel, int symbolId, int rowOffset);
     [[nodiscard]] ReelTurn turnOf() const;
 
     const Machine* machine_;

@@ -14,6 +14,7 @@
 #include "progress/sound_manager.hpp"
 #include "progress/vibration.hpp"
 #include "shell/text_format.hpp"
+#include "slot/arranging_rules.hpp"
 #include "slot/jackpot.hpp"
 #include "slot/machine_controls.hpp"
 #include "slot/slot_statistic.hpp"
@@ -93,11 +94,8 @@ bool SlotController::rdmOn() const {
 void SlotController::start() {
     if (started_) return;
     needToShowTutorialWinLine = prefsFlag("tutorial_win_line") == 0;
-    if (!rdmOn() ||
-        (prefsFlag("free_pp") > 0 && prefsFlag("free_am") > 0 && isMachine(MACHINE_ID_MYSTERIOUS))) {
-        removeSymbolFromInAllReel(machine_, SYMBOL_NAME_AMAZON);
-        removeSymbolFromInAllReel(machine_, SYMBOL_NAME_PAYPAL);
-    }
+    if (cashSymbolsLeaveStrips(machine_, rdmOn(), prefsFlag("free_pp") > 0, prefsFlag("free_am") > 0))
+        removeCashSymbols(machine_);
     if (SoundManager* sound = SoundManager::instance()) {
         // Each machine plays its own loop; one without a loop of its own plays the machines' common one.
         const std::string own = "music_" + machine_.machineID;
@@ -275,32 +273,22 @@ void SlotController::runSpin(bool endless) {
 }
 
 void SlotController::applyArrangingRules() {
-    const bool rdm = rdmOn();
-    if (rdm && isMachine(MACHINE_ID_CHINA)) {
-        const double u = random_->unit();
-        if (u < 0.15) {
-            reels_->arrangeAWinRow(SYMBOL_NAME_AMAZON, 3);
-        } else if (u < 0.6) {
-            reels_->arrangeAWinRow(SYMBOL_NAME_PAYPAL, 3);
+    ArrangeContext context;
+    context.rdmOn = rdmOn();
+    context.spinCount = spinCount;
+    context.addWild = numAddWildLeft > 0;
+    if (context.rdmOn && isMachine(MACHINE_ID_MYSTERIOUS)) {
+        context.freePayPalDone = prefsFlag("free_pp") != 0;
+        context.freeAmazonDone = prefsFlag("free_am") != 0;
+        context.firstBigWinDone = prefsFlag("first_big_win") != 0;
+    }
+    for (const ArrangeRule& rule : arrangingRules(machine_, context)) {
+        if (rule.usesAddWild) {
+            --numAddWildLeft;
+            controls_->setAddWildCount(numAddWildLeft);
         }
-    }
-    if (numAddWildLeft > 0) {
-        --numAddWildLeft;
-        controls_->setAddWildCount(numAddWildLeft);
-        reels_->addSymbolToRandomCell(machine_.wild_id);
-    }
-    if (!rdm || !isMachine(MACHINE_ID_MYSTERIOUS)) return;
-    if (spinCount == 1 && prefsFlag("free_pp") == 0) {
-        reels_->arrangeAWinRow(SYMBOL_NAME_PAYPAL, 10);
-        setPrefsFlag("free_pp");
-    }
-    if (spinCount == 5 && prefsFlag("free_am") == 0) {
-        reels_->arrangeAWinRow(SYMBOL_NAME_AMAZON, 10);
-        setPrefsFlag("free_am");
-    }
-    if (spinCount == 3 && prefsFlag("first_big_win") == 0) {
-        reels_->arrangeAWinRow(SYMBOL_NAME_FIRST_BIG_WIN, 5);
-        setPrefsFlag("first_big_win");
+        if (const ArrangeAction* action = rule.pick(*random_)) reels_->arrange(*action);
+        if (rule.flag != nullptr) setPrefsFlag(rule.flag);
     }
 }
 
@@ -578,8 +566,7 @@ void SlotController::cashSymbolChecks() {
     if (spinCount == 5 && isMachine(MACHINE_ID_MYSTERIOUS) &&
         win_.hasWinLineWithSymbolCount(amazonSymbolId, 5)) {
         collect(Currency::Amazon, "FreeAM", [this] { isShowingPopup = false; });
-        removeSymbolFromInAllReel(machine_, SYMBOL_NAME_PAYPAL);
-        removeSymbolFromInAllReel(machine_, SYMBOL_NAME_AMAZON);
+        removeCashSymbols(machine_);
         StripsChangedEvent();
     }
     if (isMachine(MACHINE_ID_CHINA)) {
