@@ -103,4 +103,5 @@ const bool kRegistered = [] {
 
 BENCHMARK_CAPTURE(BM_CycleWalk, mysterious_50, "../bench/machines/mysterious_50")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 BENCHMARK_CAPTURE(BM_CycleWalk, ways_1024, "../bench/machines/ways_1024")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK_CAPTURE(BM_CycleWalk, lines_1024, "../bench/machines/lines_1024")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK_CAPTURE(BM_CycleEstimate, mysterious_500, "../bench/machines/mysterious_500")->Unit(benchmark::kMillisecond)->UseRealTime();

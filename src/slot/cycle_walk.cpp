@@ -111,6 +111,18 @@ public:
         }
         for (const ScatterPay& s : m.scatterPayTable) multipliers_ = multipliers_ || s.payMult >= 2 || s.freeSpinsMult >= 2;
         lastRows_ = m.reels[static_cast<std::size_t>(reels_ - 1)].windowSize;
+        packedCodes_.assign(codes_.size(), 0);
+        for (std::size_t i = 0; i < codes_.size(); ++i) {
+            const Part& p = codes_[i];
+            packedCodes_[i] = static_cast<std::uint64_t>(p.pay) | (static_cast<std::uint64_t>(p.spins) << kSpinsShift) |
+                              (static_cast<std::uint64_t>(p.wins) << kWinsShift);
+        }
+        banks_.assign(static_cast<std::size_t>(lastRows_) * symbols_ * 2 * 4, 0);
+        for (const LineDef& line : m.lines) {
+            for (int r = 0; r < kMaxReels; ++r) lineCells_.push_back(r < static_cast<int>(line.cells.size()) ? static_cast<std::uint8_t>(line.cells[r]) : 0);
+            lineLength_.push_back(static_cast<int>(line.cells.size()));
+        }
+        byTable_ = fast_.path() == FastEvaluator::Path::Ways;
     }
 
     [[nodiscard]] std::uint64_t jobs() const { return jobs_; }
@@ -128,6 +140,15 @@ public:
         }
         const int mid = reels_ - 2;
         const int last = reels_ - 1;
+        if (byTable_) {
+            // Lines of every path: the table answers each combination in a few lookups.
+            for (stops[mid] = 0; stops[mid] < lengths_[mid]; ++stops[mid]) {
+                for (stops[last] = 0; stops[last] < lengths_[last]; ++stops[last]) {
+                    t.count(fast_.evaluate(std::span<const int>(stops.data(), static_cast<std::size_t>(reels_))));
+                }
+            }
+            return;
+        }
         std::array<const std::uint8_t*, kMaxReels> w{};
         int outerScatters = 0;
         for (int r = 0; r < outer_; ++r) {
@@ -141,25 +162,11 @@ public:
         for (int s = 0; s < lengths_[mid]; ++s) {
             w[mid] = fast_.windowOf(mid, s);
             const int scatters = outerScatters + fast_.scattersOf(mid, s);
-            std::fill(a.begin(), a.end(), Part{});
-            std::fill(b.begin(), b.end(), Part{});
             Part fixed;
-            for (const LineDef& line : m_.lines) {
-                const int x = w[0][line.cells[0]];
-                const auto k = static_cast<int>(line.cells.size());
-                const int upTo = std::min(k, reels_ - 1);
-                int count = 1;
-                for (int r = 1; r < upTo; ++r) {
-                    const int y = w[r][line.cells[r]];
-                    count += y == x || (y == wild_ && sub_[x]);
-                }
-                if (k < reels_) {
-                    fixed.add(code(x, count), multipliers_);
-                    continue;
-                }
-                const std::size_t g = static_cast<std::size_t>(line.cells[last]) * symbols_ + x;
-                a[g].add(code(x, count), multipliers_);
-                b[g].add(code(x, count + 1), multipliers_);
+            if (!multipliers_) {
+                linesPacked(w, fixed, a, b);
+            } else {
+                linesWithMultipliers(w, fixed, a, b);
             }
             // For each last-reel cell and the symbol it shows: what all the lines through it add.
             for (int c = 0; c < lastRows_; ++c) {
@@ -204,8 +211,92 @@ public:
         }
     }
 
+    // Each line's result without the last reel (a) and with one more qualifying cell there (b),
+    // summed per last-reel cell and first symbol; lines that end before the last reel go to `fixed`.
+    void linesWithMultipliers(const std::array<const std::uint8_t*, kMaxReels>& w, Part& fixed, std::vector<Part>& a,
+                              std::vector<Part>& b) const {
+        const int last = reels_ - 1;
+        std::fill(a.begin(), a.end(), Part{});
+        std::fill(b.begin(), b.end(), Part{});
+        for (const LineDef& line : m_.lines) {
+            const int x = w[0][line.cells[0]];
+            const auto k = static_cast<int>(line.cells.size());
+            const int upTo = std::min(k, reels_ - 1);
+            int count = 1;
+            for (int r = 1; r < upTo; ++r) {
+                const int y = w[r][line.cells[r]];
+                count += y == x || (y == wild_ && sub_[x]);
+            }
+            if (k < reels_) {
+                fixed.add(code(x, count), multipliers_);
+                continue;
+            }
+            const std::size_t g = static_cast<std::size_t>(line.cells[last]) * symbols_ + x;
+            a[g].add(code(x, count), multipliers_);
+            b[g].add(code(x, count + 1), multipliers_);
+        }
+    }
+
+    // The same with the results packed into one word, so that each line costs two additions; four
+    // banks of sums keep consecutive lines from waiting on each other's stores.
+    void linesPacked(const std::array<const std::uint8_t*, kMaxReels>& w, Part& fixed, std::vector<Part>& a,
+                     std::vector<Part>& b) {
+        const std::size_t groups = a.size();
+        std::fill(banks_.begin(), banks_.end(), 0);
+        std::uint64_t fixedSum = 0;
+        const int last = reels_ - 1;
+        for (std::size_t l = 0; l < m_.lines.size(); ++l) {
+            const std::uint8_t* cells = lineCells_.data() + l * kMaxReels;
+            const int k = lineLength_[l];
+            const int x = w[0][cells[0]];
+            const int upTo = std::min(k, reels_ - 1);
+            int count = 1;
+            for (int r = 1; r < upTo; ++r) {
+                const int y = w[r][cells[r]];
+                count += y == x || (y == wild_ && sub_[x]);
+            }
+            const std::uint64_t* packed = packedCodes_.data() + static_cast<std::size_t>(x) * (kMaxReels + 2) + count;
+            if (k < reels_) {
+                fixedSum += packed[0];
+                continue;
+            }
+            std::uint64_t* bank = banks_.data() + (l & 3) * 2 * groups;
+            const std::size_t g = static_cast<std::size_t>(cells[last]) * symbols_ + x;
+            bank[g] += packed[0];
+            bank[groups + g] += packed[1];
+        }
+        fixed = unpack(fixedSum);
+        for (std::size_t g = 0; g < groups; ++g) {
+            std::uint64_t sa = 0;
+            std::uint64_t sb = 0;
+            for (std::size_t bank = 0; bank < 4; ++bank) {
+                sa += banks_[bank * 2 * groups + g];
+                sb += banks_[bank * 2 * groups + groups + g];
+            }
+            a[g] = unpack(sa);
+            b[g] = unpack(sb);
+        }
+    }
+
+    static Part unpack(std::uint64_t v) {
+        return Part{static_cast<std::int64_t>(v & kPayMask), static_cast<std::int64_t>((v >> kSpinsShift) & kSpinsMask),
+                    static_cast<std::int64_t>(v >> kWinsShift)};
+    }
+
 private:
     Part& code(int x, int count) { return codes_[static_cast<std::size_t>(x) * (kMaxReels + 2) + count]; }
+    [[nodiscard]] const Part& code(int x, int count) const { return codes_[static_cast<std::size_t>(x) * (kMaxReels + 2) + count]; }
+
+    // Pay, free spins and wins in one word, summed field by field (the loader's limits keep each
+    // sum of up to 4,096 lines inside its field).
+    static constexpr int kSpinsShift = 29;
+    static constexpr int kWinsShift = 51;
+    static constexpr std::uint64_t kPayMask = (std::uint64_t{1} << kSpinsShift) - 1;
+    static constexpr std::uint64_t kSpinsMask = (std::uint64_t{1} << (kWinsShift - kSpinsShift)) - 1;
+    std::vector<std::uint64_t> packedCodes_;
+    std::vector<std::uint64_t> banks_;
+    std::vector<std::uint8_t> lineCells_;
+    std::vector<int> lineLength_;
 
     const Machine& m_;
     FastEvaluator fast_;
@@ -215,6 +306,7 @@ private:
     int outer_ = 0;
     int lastRows_ = 0;
     bool multipliers_ = false;
+    bool byTable_ = false;
     std::uint64_t jobs_ = 0;
     std::array<int, kMaxReels> lengths_{};
     std::vector<Part> codes_;
