@@ -36,45 +36,6 @@ struct Part {
 // Wins below this many coins are counted in an array, the rare larger ones in a map.
 constexpr std::int64_t kDenseWins = 1 << 18;
 
-struct Tally {
-    WideSum coins = 0;
-    WideSum coins2 = 0;
-    WideSum lineCoins = 0;
-    WideSum scatterCoins = 0;
-    WideSum spins = 0;
-    WideSum spins2 = 0;
-    WideSum coinsTimesSpins = 0;
-    std::uint64_t hits = 0;
-    std::uint64_t paying = 0;
-    std::uint64_t triggers = 0;
-    std::uint64_t walked = 0;
-    std::vector<std::uint64_t> dense;
-    std::map<std::int64_t, std::uint64_t> sparse;
-
-    void count(const SpinResult& res) {
-        const std::int64_t c = res.coins();
-        const std::int64_t s = res.spins();
-        const auto uc = static_cast<std::uint64_t>(c);
-        const auto us = static_cast<std::uint64_t>(s);
-        coins += uc;
-        coins2 += static_cast<WideSum>(uc) * uc;
-        lineCoins += static_cast<std::uint64_t>(static_cast<std::int64_t>(res.linePay) * res.payMult);
-        scatterCoins += static_cast<std::uint64_t>(c - static_cast<std::int64_t>(res.linePay) * res.payMult);
-        spins += us;
-        spins2 += static_cast<WideSum>(us) * us;
-        coinsTimesSpins += static_cast<WideSum>(uc) * us;
-        hits += res.anyWin() ? 1 : 0;
-        paying += c > 0 ? 1 : 0;
-        triggers += s > 0 ? 1 : 0;
-        ++walked;
-        if (c < kDenseWins) {
-            ++dense[static_cast<std::size_t>(c)];
-        } else {
-            ++sparse[c];
-        }
-    }
-};
-
 class Walker {
 public:
     explicit Walker(const Machine& m) : m_(m), fast_(m) {
@@ -127,7 +88,7 @@ public:
 
     [[nodiscard]] std::uint64_t jobs() const { return jobs_; }
 
-    void runJob(std::uint64_t job, Tally& t) {
+    void runJob(std::uint64_t job, SpinDistribution& t) {
         if (reels_ == 1) {
             const int stop = static_cast<int>(job);
             t.count(fast_.evaluate(std::span<const int>(&stop, 1)));
@@ -316,6 +277,60 @@ private:
 
 }  // namespace
 
+void SpinDistribution::count(const SpinResult& res) {
+    const std::int64_t c = res.coins();
+    const std::int64_t s = res.spins();
+    const auto uc = static_cast<std::uint64_t>(c);
+    const auto us = static_cast<std::uint64_t>(s);
+    coins += uc;
+    coins2 += static_cast<WideSum>(uc) * uc;
+    const std::int64_t line = static_cast<std::int64_t>(res.linePay) * res.payMult;
+    lineCoins += static_cast<std::uint64_t>(line);
+    scatterCoins += static_cast<std::uint64_t>(c - line);
+    spins += us;
+    spins2 += static_cast<WideSum>(us) * us;
+    coinsTimesSpins += static_cast<WideSum>(uc) * us;
+    hits += res.anyWin() ? 1 : 0;
+    paying += c > 0 ? 1 : 0;
+    triggers += s > 0 ? 1 : 0;
+    ++walked;
+    if (c < kDenseWins) {
+        if (dense_.empty()) dense_.assign(kDenseWins, 0);
+        ++dense_[static_cast<std::size_t>(c)];
+    } else {
+        ++wins[c];
+    }
+}
+
+void SpinDistribution::merge(SpinDistribution&& o) {
+    o.finish();
+    walked += o.walked;
+    coins += o.coins;
+    coins2 += o.coins2;
+    lineCoins += o.lineCoins;
+    scatterCoins += o.scatterCoins;
+    spins += o.spins;
+    spins2 += o.spins2;
+    coinsTimesSpins += o.coinsTimesSpins;
+    hits += o.hits;
+    paying += o.paying;
+    triggers += o.triggers;
+    for (const auto& [c, k] : o.wins) wins[c] += k;
+    finish();
+}
+
+void SpinDistribution::finish() {
+    for (std::size_t i = 0; i < dense_.size(); ++i) {
+        if (dense_[i]) wins[static_cast<std::int64_t>(i)] += dense_[i];
+    }
+    dense_.clear();
+    dense_.shrink_to_fit();
+    if (!wins.empty()) {
+        maxCoins = wins.rbegin()->first;
+        atMax = wins.rbegin()->second;
+    }
+}
+
 std::uint64_t cycleCombinations(const Machine& m) {
     std::uint64_t n = 1;
     for (const Reel& r : m.reels) n *= r.symbOrder.size();
@@ -325,8 +340,7 @@ std::uint64_t cycleCombinations(const Machine& m) {
 double estimateCycleSeconds(const Machine& m, int threads) {
     Walker walker(m);
     const std::uint64_t jobs = walker.jobs();
-    Tally t;
-    t.dense.assign(kDenseWins, 0);
+    SpinDistribution t;
     // A few jobs spread over the whole cycle, for at least a few milliseconds.
     const auto started = Clock::now();
     std::uint64_t done = 0;
@@ -350,20 +364,18 @@ CycleWalk walkCycle(const Machine& m, const CycleWalkOptions& options) {
     std::atomic<std::uint64_t> jobsDone{0};
     std::atomic<bool> stopped{false};
     std::mutex mutex;
-    std::vector<Tally> tallies;
     const int n = std::max(1, options.threads);
 
     auto worker = [&] {
         Walker walker(m);
-        Tally t;
-        t.dense.assign(kDenseWins, 0);
+        SpinDistribution t;
         for (std::uint64_t job = nextJob++; job < jobs && !stopped.load(std::memory_order_relaxed); job = nextJob++) {
             walker.runJob(job, t);
             jobsDone.fetch_add(1, std::memory_order_relaxed);
             if (options.deadline && Clock::now() > *options.deadline) stopped = true;
         }
         std::lock_guard lock(mutex);
-        tallies.push_back(std::move(t));
+        out.merge(std::move(t));
     };
     std::vector<std::thread> pool;
     for (int i = 0; i < n; ++i) pool.emplace_back(worker);
@@ -375,30 +387,7 @@ CycleWalk walkCycle(const Machine& m, const CycleWalkOptions& options) {
     }
     for (auto& t : pool) t.join();
     if (options.progress) options.progress(static_cast<double>(jobsDone.load()) / static_cast<double>(jobs));
-
-    std::vector<std::uint64_t> dense(kDenseWins, 0);
-    for (Tally& t : tallies) {
-        out.walked += t.walked;
-        out.coins += t.coins;
-        out.coins2 += t.coins2;
-        out.lineCoins += t.lineCoins;
-        out.scatterCoins += t.scatterCoins;
-        out.spins += t.spins;
-        out.spins2 += t.spins2;
-        out.coinsTimesSpins += t.coinsTimesSpins;
-        out.hits += t.hits;
-        out.paying += t.paying;
-        out.triggers += t.triggers;
-        for (std::size_t i = 0; i < dense.size(); ++i) dense[i] += t.dense[i];
-        for (const auto& [c, k] : t.sparse) out.wins[c] += k;
-    }
-    for (std::size_t i = 0; i < dense.size(); ++i) {
-        if (dense[i]) out.wins[static_cast<std::int64_t>(i)] += dense[i];
-    }
-    if (!out.wins.empty()) {
-        out.maxCoins = out.wins.rbegin()->first;
-        out.atMax = out.wins.rbegin()->second;
-    }
+    out.finish();
     out.complete = out.walked == out.combinations;
     out.seconds = std::chrono::duration<double>(Clock::now() - started).count();
     return out;
