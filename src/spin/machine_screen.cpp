@@ -267,10 +267,12 @@ bool MachineScreen::build(const Machine& machine) {
     autoSpins_ = std::make_unique<AutoSpinSelector>(
         *controls_, AutoSpinSelector::Nodes{*autoPicker, *autoMinus, *autoPlus, *autoValue, *autoGroup, *autoGroupText});
     if (machine.isMiniGame) {
-        // The lucky spin shows what the visit won where the mini-game panel would be, and fills no
-        // super box.
+        // The lucky spin shows what the visit won where the mini-game panel would be, fills no super
+        // box and has no menu of its own.
         superBox->setVisible(false);
-        if (Node* left = root.child("left_side")) left->setVisible(false);
+        for (const char* part : {"left_side", "top_bar/menu", "menu_area"}) {
+            if (Node* node = root.findPath(part)) node->setVisible(false);
+        }
     } else {
         superBox_ = std::make_unique<MiniGameProgressBar>(*superBoxIcon, *superBoxBar, *superBoxText);
         menus_ = std::make_unique<MachineMenus>(
