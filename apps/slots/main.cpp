@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -21,6 +22,7 @@
 #include "platform/core/paths.hpp"
 #include "platform/net/http_client.hpp"
 #include "platform/core/random.hpp"
+#include "platform/core/settings.hpp"
 #include "platform/scene/scene_registry.hpp"
 #include "platform/scene/script_runner.hpp"
 #include "platform/scene/stage.hpp"
@@ -58,6 +60,7 @@ struct Options {
     std::string clock;       // a local date-time the wall clock starts at; empty: the device's clock
     bool perf = false;
     bool lastSpins = false;
+    bool verbose = false;
     slots::DesktopAdsSwitches ads;
 };
 
@@ -95,7 +98,16 @@ int run(const Options& options, slots::PerfReport& perf) {
         std::random_device entropy;
         gameRandom().reseed((static_cast<std::uint64_t>(entropy()) << 32) ^ entropy());
     }
+    // The terminal tells where the game keeps its data, then only warnings and errors; the whole log
+    // is in the data directory.
+    log::setQuiet(!options.verbose);
     log::openFile(paths::dataDir() / "debug.log");
+    if (!options.lastSpins) {
+        std::error_code ec;
+        const std::filesystem::path data = std::filesystem::absolute(paths::dataDir(), ec);
+        log::notice(settings().productName + " " + SLOTS_VERSION + ": the player's data is in " +
+                    (ec ? paths::dataDir() : data).string() + ", the full log in its debug.log");
+    }
     installGameStores();
     if (options.lastSpins) {
         writeLastSpins(std::cout);
@@ -124,6 +136,7 @@ int run(const Options& options, slots::PerfReport& perf) {
     windowOptions.headless = options.headless;
     windowOptions.vsync = !options.virtualTime;
     windowOptions.assetsDir = paths::assetsDir();
+    windowOptions.title = settings().productName;
     if (!options.windowSize.empty()) {
         if (!parseWindowSize(options.windowSize, windowOptions.width, windowOptions.height)) {
             std::fprintf(stderr, "slots: --window takes WIDTHxHEIGHT, as 1440x1080, not %s\n",
@@ -176,7 +189,9 @@ int run(const Options& options, slots::PerfReport& perf) {
         std::fprintf(stderr, "slots: %s\n", adsError.c_str());
         return 2;
     }
-    auto session = runStartup(st);
+    StartupOptions startup;
+    startup.screenSize = {static_cast<float>(windowOptions.width), static_cast<float>(windowOptions.height)};
+    auto session = runStartup(st, std::move(startup));
     if (settled && CanvasGlobal::instance() != nullptr) CanvasGlobal::instance()->showToast(settled->message, 3.0);
 
     std::unique_ptr<ScriptRunner> runner;
@@ -271,6 +286,7 @@ int main(int argc, char** argv) {
     app.add_option("--window", options.windowSize,
                    "Window size WIDTHxHEIGHT; screenshots then show the whole window, letter-box and all");
     app.add_flag("--perf", options.perf, "Print start-up time, frame times and peak memory on quit");
+    app.add_flag("--verbose", options.verbose, "Print the whole log on the terminal, not only warnings and errors");
     app.add_option("--ads-fill", options.ads.fill, "Stand-in ads: always, never or a fill rate 0..1");
     app.add_option("--ads-show-fail", options.ads.showFail, "Stand-in ads: never, every-other or always fail to show");
     app.add_flag("--ads-close-early", options.ads.closeEarly, "Stand-in ads: rewarded ads close before their reward");

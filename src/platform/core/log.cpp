@@ -4,6 +4,7 @@
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
+#include <cstdio>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -64,6 +65,15 @@ void openFile(const std::filesystem::path& file) {
 }
 
 void setQuiet(bool quiet) { state().console->set_level(quiet ? spdlog::level::warn : spdlog::level::info); }
+
+void notice(std::string_view message) {
+    auto& s = state();
+    if (s.console->level() > spdlog::level::info) {
+        std::fprintf(stderr, "%.*s\n", static_cast<int>(message.size()), message.data());
+        std::fflush(stderr);
+    }
+    write(spdlog::level::info, message);
+}
 
 std::string lastMessages(std::size_t count) {
     auto& s = state();
