@@ -23,6 +23,7 @@
 #include "platform/scene/scene_registry.hpp"
 #include "platform/scene/script_runner.hpp"
 #include "platform/scene/stage.hpp"
+#include "platform/scene/text_measure.hpp"
 #include "platform/sdl/audio_mixer.hpp"
 #include "platform/sdl/sdl_renderer.hpp"
 #include "platform/sdl/sdl_window.hpp"
@@ -137,6 +138,11 @@ int run(const Options& options, slots::PerfReport& perf) {
         std::fprintf(stderr, "slots: %s\n", error.c_str());
         return 1;
     }
+    // Lines laid out before they are drawn (the withdrawal ticker) measure with the screen's fonts.
+    setTextMeasurer(&window->renderer());
+    struct MeasurerReset {
+        ~MeasurerReset() { setTextMeasurer(nullptr); }
+    } measurerReset;
     installAudio(openMixerAudio(paths::assetsDir() / "sounds"));
 
     Stage& st = stage();
