@@ -31,6 +31,7 @@
 #include "platform/store/preferences.hpp"
 #include "progress/game_setting.hpp"
 #include "progress/popup_setting.hpp"
+#include "shell/application_pause.hpp"
 #include "shell/back_press_handler.hpp"
 #include "shell/canvas_global.hpp"
 #include "shell/scene_helper.hpp"
@@ -189,7 +190,9 @@ int run(const Options& options, slots::PerfReport& perf) {
         runner = std::make_unique<ScriptRunner>(script->steps, st, [&window](const std::string& file) {
             return window->screenshot(file);
         });
+        runner->setOnFocus([](bool focused) { ApplicationPause::setPaused(!focused); });
     }
+    window->setOnBackground([](bool away) { ApplicationPause::setPaused(away); });
 
     auto last = std::chrono::steady_clock::now();
     std::uint64_t frameIndex = 0;
@@ -203,8 +206,9 @@ int run(const Options& options, slots::PerfReport& perf) {
 
         runSeconds += dt;
         if (stagedClock) stagedClock->advanceSeconds(dt);
-        frameLoop().step(dt);
-        st.advance(static_cast<float>(dt));
+        // In the background the game clock stands still and the screen with it; real time goes on.
+        const double played = frameLoop().step(dt);
+        st.advance(static_cast<float>(played));
         const double updated = secondsSince(frameStart);
 
         // A headless scripted run on the virtual clock has no one watching between screenshots, so

@@ -46,8 +46,9 @@ struct SoundClips {
 
 // The one sound player of the run: effects take the effect channels in turn, the reel scroll plays
 // on the channel its caller may stop, and the music's loudness is capped per screen. While an
-// advertisement shows, everything pauses and the listener goes silent.
-class SoundManager : public Listener<AdActionEvent> {
+// advertisement shows, everything pauses and the listener goes silent; while the game is in the
+// background everything pauses too.
+class SoundManager : public Listener<AdActionEvent>, public Listener<ApplicationPauseEvent> {
   public:
     static constexpr double kMusicStartDelay = 3.0;
     static constexpr double kCapFade = 0.5;
@@ -110,8 +111,12 @@ class SoundManager : public Listener<AdActionEvent> {
     [[nodiscard]] int soundSourceIndex() const { return soundSourceIndex_; }
 
     void OnEvent(const AdActionEvent& e) override;
+    void OnEvent(const ApplicationPauseEvent& e) override;
 
   private:
+    void pauseChannels();
+    // The stoppable and effect channels; the music follows its own remembered state.
+    void resumeEffects();
     void playClip(const std::string& clip);
     void fadeMusicTo(float target, double duration, std::function<void()> onComplete);
 
@@ -119,6 +124,8 @@ class SoundManager : public Listener<AdActionEvent> {
     int soundSourceIndex_ = 0;
     float maxScaledMusicVolume_ = 1.0f;
     bool isMusicPlayingOnPause_ = false;
+    bool musicPlayingInBackground_ = false;
+    bool adShowing_ = false;
     bool duplicate_ = false;
     bool musicStarted_ = false;
     TweenHandle musicFade_;

@@ -145,6 +145,11 @@ ScriptStep parseLine(std::string_view line, int number_) {
         step.path = std::string(args[0]);
         step.text = std::string(args[1]);
         if (!step.text.ends_with(".png")) throw LineError{"shotif: the file name must end in .png"};
+    } else if (verb == "focus") {
+        need(1, 1, "lost or gained");
+        if (args[0] != "lost" && args[0] != "gained") throw LineError{"focus takes lost or gained"};
+        step.kind = ScriptStep::Kind::Focus;
+        step.focused = args[0] == "gained";
     } else if (verb == "quit") {
         need(0, 0, "nothing");
         step.kind = ScriptStep::Kind::Quit;
