@@ -45,6 +45,7 @@ void PopupCardReward::setData(float amount, Currency currency, PickCondition con
                               std::function<void(Vec2)> callbackOnCollect, std::function<void()> callbackOnClosed) {
     // A card reused for a new offer forgets every wait of the last one.
     cardOwner_.endAll();
+    if (Node* window = content()) window->setVisible(true);
     amount_ = amount;
     currency_ = currency;
     condition_ = condition;
@@ -136,6 +137,11 @@ void PopupCardReward::onClickButtonClose() {
     callbackOnCollect_ = nullptr;
     const bool withAd = condition_ == PickCondition::ad || condition_ == PickCondition::doubleRule;
     if (withAd && !isWatchedRewardedAd_) {
+        // The declined card is gone before the interstitial covers the screen, so it does not show
+        // again when the ad ends; its dim stays until the card has closed.
+        if (AdManager::isInterstitialAdReady()) {
+            if (Node* window = content()) window->setVisible(false);
+        }
         AdManager::showInterstitialAd([card = handle()] {
             if (auto* self = dynamic_cast<PopupCardReward*>(card.get())) self->close();
         });

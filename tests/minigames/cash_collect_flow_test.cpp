@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "cash_test_env.hpp"
+#include "ads/ad_adapter.hpp"
+#include "ads/ad_manager.hpp"
 #include "platform/scene/button.hpp"
 #include "platform/scene/text.hpp"
 #include "redeem/cash_out_helper.hpp"
@@ -163,6 +165,46 @@ TEST_F(CashCollectFlow, CardCallsCollectAtMostOnceAndClosedExactlyOnce) {
         EXPECT_EQ(closed, 1);
         EXPECT_FALSE(RdmCurrencyHelper::cashCard().isShown());
     }
+}
+
+// A card closed without its ad shows an interstitial first. The card leaves the screen before the
+// ad covers it and does not show again when the ad ends; the offer completes after the ad.
+TEST_F(CashCollectFlow, ADeclinedCardIsGoneBeforeTheInterstitialAndDoesNotComeBack) {
+    struct Interstitial final : AdAdapter {
+        bool isInterstitialReady() override { return true; }
+        void showInterstitial() override { ++shows; }
+        void finish() { reportInterstitial(AdStatus::Closed); }
+        int shows = 0;
+    };
+    auto ad = std::make_shared<Interstitial>();
+    AdManager::setAdapterFactory(
+        [ad](AdService service) -> std::shared_ptr<AdAdapter> { return service == AdService::QuilloSDK ? ad : nullptr; });
+    AdManager::startupInit();
+    run(1.1);
+
+    offer("EvAd");
+    PopupCardReward* open = card();
+    ASSERT_NE(open, nullptr);
+    run(3.5);
+    act(Act::Close);
+    EXPECT_EQ(ad->shows, 1);
+    EXPECT_FALSE(open->content()->visibleInTree()) << "gone before the ad covers the screen";
+    run(2);
+    EXPECT_EQ(completed, 0) << "the flow waits for the ad";
+    ad->finish();
+    for (int frame = 0; frame < 90; ++frame) {
+        run(1.0 / 60.0);
+        EXPECT_FALSE(open->content()->visibleInTree()) << "not back after the ad, at frame " << frame;
+    }
+    EXPECT_EQ(card(), nullptr);
+    EXPECT_EQ(completed, 1);
+    EXPECT_FLOAT_EQ(RdmApi::GetCash("PayPal"), 0);
+
+    offer("EvAd");
+    ASSERT_NE(card(), nullptr);
+    EXPECT_TRUE(card()->content()->visibleInTree()) << "the next offer's card shows";
+    act(Act::CollectAd);
+    run(2);
 }
 
 TEST_F(CashCollectFlow, AdCardOffersItsCloseButtonOnlyAfterThreeSeconds) {
