@@ -22,6 +22,7 @@ PopupCardReward::PopupCardReward(std::string name) : Popup(std::move(name)) {}
 
 bool PopupCardReward::bind(TemplateBinder& binder) {
     fxCash_ = binder.bind("window/fx_cash");
+    textTitle_ = binder.bind<Text>("window/title");
     buttonCollect_ = binder.bind<Button>("window/button_collect");
     buttonCollectAd_ = binder.bind<Button>("window/button_collect_ad");
     textCollectAd_ = binder.bind<Text>("window/button_collect_ad/label");
@@ -70,6 +71,7 @@ void PopupCardReward::setData(float amount, Currency currency, PickCondition con
         });
     }
 
+    textTitle_->setText(currency == Currency::iPhone13 ? "<b>Phone pieces!</b>" : "<b>Cash reward!</b>");
     iconPP_->setVisible(currency == Currency::PayPal);
     iconAM_->setVisible(currency == Currency::Amazon);
     iconIP_->setVisible(currency == Currency::iPhone13);

@@ -57,6 +57,10 @@ Button& smallButton(Node& parent, const std::string& name, const std::string& la
 
 }  // namespace
 
+float GroupNewStampDirector::cardX(int index, int shown) {
+    return kCardPitch * (static_cast<float>(index) - static_cast<float>(shown - 1) / 2.0f);
+}
+
 GroupNewStampDirector::GroupNewStampDirector(Node& cardsParent, ItemNode& state, Node& albumTarget,
                                              const Owner& owner)
     : state_(state), album_(albumTarget), owner_(owner) {
@@ -64,7 +68,7 @@ GroupNewStampDirector::GroupNewStampDirector(Node& cardsParent, ItemNode& state,
         Card card;
         auto& root = cardsParent.emplaceChild<Button>("card" + std::to_string(i));
         root.setSize({180, 240});
-        root.setPosition({-440.0f + 220.0f * static_cast<float>(i), 0});
+        root.setPosition({cardX(i, kCards), 0});
         root.setPressedScale(1.0f);
         root.setOnClick([this, i] { flip(i); });
         card.root = &root;
@@ -93,7 +97,8 @@ void GroupNewStampDirector::prepare() {
         card.root->setScale(1.0f);
         card.root->setRotation(0);
         card.root->setOpacity(1);
-        card.root->setPosition({-440.0f + 220.0f * static_cast<float>(i), 0});
+        // However many are offered, the row of cards sits in the middle of the view.
+        card.root->setPosition({cardX(i, std::max(available_, 1)), 0});
         if (i >= available_) continue;
         card.back->setVisible(true);
         card.back->setOpacity(0);

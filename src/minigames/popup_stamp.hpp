@@ -20,6 +20,9 @@ class Text;
 class GroupNewStampDirector {
   public:
     static constexpr int kCards = 5;
+    static constexpr float kCardPitch = 220;
+    // Where card `index` of a row of `shown` cards sits: the row is centred on the view.
+    [[nodiscard]] static float cardX(int index, int shown);
 
     struct Card {
         Node* root = nullptr;

@@ -36,6 +36,13 @@ void LuckyWheelItem::setReward(int code) {
     iconAM->setVisible(code == BonusWheel::ID_REWARD_AM);
 }
 
+float PopupWheelBonus::sectorTextRotation(float degrees) {
+    const float outward = degrees - 90.0f;
+    const float rad = outward * std::numbers::pi_v<float> / 180.0f;
+    // A line of text pointing left would read upside down: turn it to read towards the hub.
+    return std::cos(rad) < -1e-3f ? outward + 180.0f : outward;
+}
+
 PopupWheelBonus::PopupWheelBonus(std::string name) : Popup(std::move(name)) {}
 
 bool PopupWheelBonus::bind(TemplateBinder& binder) {
@@ -59,8 +66,9 @@ bool PopupWheelBonus::bind(TemplateBinder& binder) {
     });
 
     // Sector i sits i sectors anticlockwise of the pointer, so turning the wheel by 30 * i degrees
-    // brings it under the pointer. Each prize reads along its sector's radius, from the hub out, so
-    // the long amounts of neighbouring sectors never run into each other.
+    // brings it under the pointer. Each prize reads along its sector's radius, so the long amounts
+    // of neighbouring sectors never run into each other: from the hub out on the right half, from
+    // the rim in on the left half, so no amount stands on its head while the wheel waits.
     constexpr float radius = 190;
     for (int i = 0; i < BonusWheel::NUM_ITEMS; ++i) {
         const float degrees = -BonusWheel::anglePerItem * static_cast<float>(i);
@@ -68,7 +76,7 @@ bool PopupWheelBonus::bind(TemplateBinder& binder) {
         LuckyWheelItem item;
         auto& sector = wheel_->emplaceChild<Node>("item" + std::to_string(i));
         sector.setPosition({radius * std::sin(rad), -radius * std::cos(rad)});
-        sector.setRotation(degrees - 90.0f);
+        sector.setRotation(sectorTextRotation(degrees));
         sector.setSize({170, 60});
         item.root = &sector;
         // A dark plate under the amount keeps it legible on the light sectors as on the dark ones.

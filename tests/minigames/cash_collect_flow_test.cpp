@@ -229,10 +229,21 @@ TEST_F(CashCollectFlow, CardTextsAndGiftCardProgress) {
     ASSERT_NE(open, nullptr);
     run(2);
     EXPECT_EQ(open->textAmount().text(), "+1.00<size=26>USD</size>");
+    EXPECT_EQ(open->textTitle().text(), "<b>Cash reward!</b>");
     EXPECT_TRUE(open->progress().visible());
     EXPECT_EQ(open->textProgress().text(), "$121.00 / $500.00");
     EXPECT_EQ(open->textCollectMore().text(),
               "Collect another <color=#FFD026>$379.00</color> to exchange for gift cards!");
+    act(Act::Collect);
+    run(1);
+
+    // Phone pieces come in a card of their own kind.
+    ASSERT_TRUE(RdmCurrencyHelper::cashCard().show(CashCardOffer{2, Currency::iPhone13, PickCondition::direct, {}, {}}));
+    ASSERT_NE(card(), nullptr);
+    run(2);
+    EXPECT_EQ(card()->textTitle().text(), "<b>Phone pieces!</b>");
+    EXPECT_EQ(card()->textAmount().text(), "x2.0");
+    EXPECT_FALSE(card()->progress().visible());
     act(Act::Collect);
     run(1);
 

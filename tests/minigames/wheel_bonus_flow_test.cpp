@@ -85,6 +85,17 @@ TEST_F(WheelBonusFlow, ExtraSpinsGoFirstAndEachSpinPaysTheSectorItLandsOn) {
     EXPECT_EQ(MiniGameHelper::wheelKeys(), 1);
 }
 
+TEST_F(WheelBonusFlow, EveryPrizeReadsAlongItsSectorAndNoneStandsOnItsHead) {
+    PopupWheelBonus& wheel = open();
+    for (int i = 0; i < BonusWheel::NUM_ITEMS; ++i) {
+        SCOPED_TRACE(i);
+        const float rotation = wheel.listItem()[static_cast<std::size_t>(i)].root->rotation();
+        const float outward = -30.0f * static_cast<float>(i) - 90.0f;
+        EXPECT_NEAR(std::remainder(rotation - outward, 180.0f), 0.0f, 1e-3f) << "along the radius";
+        EXPECT_GE(std::cos(rotation * 3.14159265f / 180.0f), -1e-3f) << "never reading right to left";
+    }
+}
+
 TEST_F(WheelBonusFlow, ThePointerTicksOnceForEachSectorEdgeThatPassesIt) {
     auto memory = std::make_unique<MemoryAudio>(4);
     MemoryAudio* device = memory.get();
