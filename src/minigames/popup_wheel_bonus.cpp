@@ -10,6 +10,7 @@
 #include "minigames/timed_reward_helper.hpp"
 #include "platform/core/scheduler.hpp"
 #include "platform/scene/button.hpp"
+#include "platform/scene/image.hpp"
 #include "platform/scene/item_node.hpp"
 #include "platform/scene/panel.hpp"
 #include "platform/scene/text.hpp"
@@ -84,12 +85,10 @@ bool PopupWheelBonus::bind(TemplateBinder& binder) {
             .setSize({164, 40});
         item.text = &sector.emplaceChild<Text>("text", "", TextStyle{28, Color::rgb(0xFFFFFF), true});
         item.text->setSize({170, 40});
-        item.iconPP = &sector.emplaceChild<Panel>(
-            "icon_pp", Fill{Color::rgb(0x4FC3F7), Color::rgb(0x0277BD), 25, 3, Color::rgb(0xFFFFFF)});
-        item.iconPP->setSize({50, 50});
-        item.iconAM = &sector.emplaceChild<Panel>(
-            "icon_am", Fill{Color::rgb(0xFFB74D), Color::rgb(0xE65100), 25, 3, Color::rgb(0xFFFFFF)});
-        item.iconAM->setSize({50, 50});
+        item.iconPP = &sector.emplaceChild<Image>("icon_pp", currencyIcon(Currency::PayPal));
+        item.iconPP->setSize({64, 64});
+        item.iconAM = &sector.emplaceChild<Image>("icon_am", currencyIcon(Currency::Amazon));
+        item.iconAM->setSize({64, 64});
         listItem_.push_back(item);
     }
     return true;
