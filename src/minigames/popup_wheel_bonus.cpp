@@ -175,6 +175,9 @@ void PopupWheelBonus::updateStatus() {
             setIdleEffects(true);
             status_ = RouletteStatus::Ready;
         });
+    scheduler().after(wheelOwner_, kOpenSoundDelay, [] {
+        if (SoundManager* sound = SoundManager::instance()) sound->playWheelOpen();
+    });
 }
 
 void PopupWheelBonus::onClickButtonSpinFree() {
@@ -224,6 +227,9 @@ void PopupWheelBonus::settle() {
     const double duration = std::fabs(snap.target - a) / BonusWheel::kSnapSpeed;
     Vibration::impact(ImpactStyle::Heavy);
     if (SoundManager* sound = SoundManager::instance()) sound->playReelStop();
+    scheduler().after(wheelOwner_, kSnapSoundDelay, [] {
+        if (SoundManager* sound = SoundManager::instance()) sound->playWheelSnap();
+    });
     spinTween_ =
         tweens()
             .to(wheelOwner_, a, snap.target, duration, Ease::OutElastic, [this](float v) { setAngle(v); })

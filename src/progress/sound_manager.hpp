@@ -39,6 +39,8 @@ struct SoundClips {
     std::string jackpot = "jackpot";
     std::string scratch = "scratch";
     std::string wheelTick = "wheel_tick";
+    std::string wheelOpen = "wheel_open";
+    std::string wheelSnap = "wheel_snap";
     std::string plinkoHit = "plinko_hit";
     // What the music channel starts with, 3 s after the sound player is made.
     std::string music = "music_lobby";
@@ -90,6 +92,8 @@ class SoundManager : public Listener<AdActionEvent>, public Listener<Application
     void playJackpot() { playClip(clips_.jackpot); }
     void playScratch() { playClip(clips_.scratch); }
     void playWheelTick() { playClip(clips_.wheelTick); }
+    void playWheelOpen() { playClip(clips_.wheelOpen); }
+    void playWheelSnap() { playClip(clips_.wheelSnap); }
     void playPlinkoHit() { playClip(clips_.plinkoHit); }
     // The reel scroll loops on the stoppable channel until the caller stops the channel returned.
     AudioChannel& playReelScroll();
