@@ -26,6 +26,7 @@
 #include "platform/scene/scene_registry.hpp"
 #include "platform/scene/script_runner.hpp"
 #include "platform/scene/stage.hpp"
+#include "platform/scene/text_measure.hpp"
 #include "platform/sdl/audio_mixer.hpp"
 #include "platform/sdl/sdl_renderer.hpp"
 #include "platform/sdl/sdl_window.hpp"
@@ -33,6 +34,7 @@
 #include "platform/store/preferences.hpp"
 #include "progress/game_setting.hpp"
 #include "progress/popup_setting.hpp"
+#include "shell/application_pause.hpp"
 #include "shell/back_press_handler.hpp"
 #include "shell/canvas_global.hpp"
 #include "shell/scene_helper.hpp"
@@ -151,6 +153,11 @@ int run(const Options& options, slots::PerfReport& perf) {
         std::fprintf(stderr, "slots: %s\n", error.c_str());
         return 1;
     }
+    // Lines laid out before they are drawn (the withdrawal ticker) measure with the screen's fonts.
+    setTextMeasurer(&window->renderer());
+    struct MeasurerReset {
+        ~MeasurerReset() { setTextMeasurer(nullptr); }
+    } measurerReset;
     installAudio(openMixerAudio(paths::assetsDir() / "sounds"));
 
     Stage& st = stage();
@@ -199,7 +206,9 @@ int run(const Options& options, slots::PerfReport& perf) {
         runner = std::make_unique<ScriptRunner>(script->steps, st, [&window](const std::string& file) {
             return window->screenshot(file);
         });
+        runner->setOnFocus([](bool focused) { ApplicationPause::setPaused(!focused); });
     }
+    window->setOnBackground([](bool away) { ApplicationPause::setPaused(away); });
 
     auto last = std::chrono::steady_clock::now();
     std::uint64_t frameIndex = 0;
@@ -213,8 +222,9 @@ int run(const Options& options, slots::PerfReport& perf) {
 
         runSeconds += dt;
         if (stagedClock) stagedClock->advanceSeconds(dt);
-        frameLoop().step(dt);
-        st.advance(static_cast<float>(dt));
+        // In the background the game clock stands still and the screen with it; real time goes on.
+        const double played = frameLoop().step(dt);
+        st.advance(static_cast<float>(played));
         const double updated = secondsSince(frameStart);
 
         // A headless scripted run on the virtual clock has no one watching between screenshots, so

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -50,6 +51,9 @@ class SdlWindow {
 
     // Feeds pending window events to the stage; false once the player closed the window.
     [[nodiscard]] bool pumpEvents(Stage& stage);
+    // Told true when the window goes out of the player's eye (it loses the focus or is minimised)
+    // and false when it is back, as a phone sends an app to the background and back.
+    void setOnBackground(std::function<void(bool)> fn) { onBackground_ = std::move(fn); }
 
     // Saves the canvas as it was last drawn (or the window around it, letter-box bars and all, when
     // the options asked for window screenshots); an error text, empty on success.
@@ -70,6 +74,9 @@ class SdlWindow {
     std::unique_ptr<SdlRenderer> drawer_;
     std::string rendererName_;
     bool headless_ = false;
+    bool focused_ = true;
+    bool minimised_ = false;
+    std::function<void(bool)> onBackground_;
     bool vsync_ = false;
     bool windowScreenshots_ = false;
 };
