@@ -72,6 +72,9 @@ bool SdlWindow::pumpEvents(Stage& stage) {
                 break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) stage.pointerCancel();
+                if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                    surfaceStale_ = true;
+                }
                 break;
             default:
                 break;
