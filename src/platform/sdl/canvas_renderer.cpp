@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 
 #include "platform/core/log.hpp"
 #include "platform/sdl/shape_raster.hpp"
@@ -24,11 +27,14 @@ struct CanvasSource {
     std::uint64_t lastUsed = 0;
     SurfacePtr surface;  // a decoded picture's pixels, or
     std::unique_ptr<std::uint32_t[]> bits;  // pixels made here
+    // The same pixels, transformed as each turned operation drawing them needs.
+    mutable pixman_image_t* turned = nullptr;
 
     CanvasSource() = default;
     CanvasSource(const CanvasSource&) = delete;
     CanvasSource& operator=(const CanvasSource&) = delete;
     ~CanvasSource() {
+        if (turned != nullptr) pixman_image_unref(turned);
         if (image != nullptr) pixman_image_unref(image);
     }
     [[nodiscard]] bool fullyOpaque() const {
@@ -43,8 +49,17 @@ struct CanvasSource {
 // A size is only worth a copy once it has been drawn on two frames; until then `copy` is empty.
 struct CanvasRenderer::Derived {
     std::unique_ptr<CanvasSource> copy;
+    // A turned operation kept as drawn: the strips of its bounds that it covers, each with the
+    // pixels (or coverage) sampling gives there, and the operation, at full opacity.
+    std::vector<std::pair<PixelBox, std::unique_ptr<CanvasSource>>> strips;
+    DrawOp turn;
     std::uint64_t firstAsked = 0;
     std::uint64_t lastUsed = 0;
+    [[nodiscard]] std::size_t bytes() const {
+        std::size_t n = copy ? copy->bytes() : 0;
+        for (const auto& [box, strip] : strips) n += strip->bytes();
+        return n;
+    }
 };
 
 namespace {
@@ -55,6 +70,11 @@ constexpr std::size_t kTextsKept = 4000;
 constexpr std::size_t kCopiesBudget = 48u << 20;   // bytes of copies kept at their drawn size
 constexpr std::size_t kLargestCopy = 9u << 20;
 constexpr Color kBackground{12, 10, 24, 255};
+constexpr std::size_t kMostAreas = 48;  // changed rectangles in a frame before they are gathered in tiles
+constexpr int kTile = 64;
+constexpr int kStrip = 8;  // rows of a turned quad drawn at once
+constexpr long kCoverArea = 64 * 64;
+constexpr int kKeepLayerFrames = 300;  // frames without a dim before the layer beneath is let go  // opaque operations at least this large hide what is under them
 
 bool isUpright(const Affine& m) {
     return m.b == 0 && m.c == 0 && m.a > 0 && m.d > 0;
@@ -122,8 +142,6 @@ void setTurn(pixman_image_t* image, const DrawOp& op) {
     const double ia = m.d / det, ib = -m.b / det, ic = -m.c / det, id = m.a / det;
     const double x0 = op.bounds.x0 - static_cast<double>(m.tx), y0 = op.bounds.y0 - static_cast<double>(m.ty);
     setTransform(image, ia, ib, ic, id, ia * x0 + ic * y0, ib * x0 + id * y0);
-    pixman_image_set_filter(image, PIXMAN_FILTER_BILINEAR, nullptr, 0);
-    pixman_image_set_repeat(image, PIXMAN_REPEAT_NONE);
 }
 
 // The pixels an upright operation at full opacity is sure to cover with opaque ones: its source's
@@ -184,6 +202,7 @@ CanvasRenderer::CanvasRenderer(int width, int height, std::filesystem::path font
 
 CanvasRenderer::~CanvasRenderer() {
     for (auto& [key, image] : solids_) pixman_image_unref(image);
+    if (layer_ != nullptr) pixman_image_unref(layer_);
     pixman_image_unref(canvas_);
 }
 
@@ -256,11 +275,15 @@ void CanvasRenderer::drawRect(const Affine& world, const Rect& local, const Fill
         const std::uint8_t alpha = alphaOf(fill.color.a, opacity);
         if (alpha == 0) return;
         if (!upright) {
-            // A turned fill is its colour through a mask of its size, for smooth edges.
-            const int w = std::clamp(roundPx(local.w), 1, 2048), h = std::clamp(roundPx(local.h), 1, 2048);
-            if (CanvasSource* mask = fillMask(w, h)) {
-                addQuad(DrawOp::Kind::Mask, *mask, world, local, rgbOf(fill.color), alpha);
-            }
+            // A turned fill: its coverage of each pixel is worked out where it is drawn.
+            DrawOp op;
+            op.kind = DrawOp::Kind::Fill;
+            op.upright = false;
+            op.alpha = alpha;
+            op.colour = rgbOf(fill.color);
+            op.src = {0, 0, local.w, local.h};
+            op.toCanvas = world * Affine::translation({local.x, local.y});
+            if (std::abs(op.toCanvas.a * op.toCanvas.d - op.toCanvas.b * op.toCanvas.c) >= 1e-6f) add(op);
             return;
         }
         DrawOp op;
@@ -494,19 +517,6 @@ CanvasSource* CanvasRenderer::shape(const ShapeKey& key) {
     return shapes_.emplace(key, std::unique_ptr<CanvasSource>(kept)).first->second.get();
 }
 
-CanvasSource* CanvasRenderer::fillMask(int w, int h) {
-    const auto key = std::make_pair(w, h);
-    if (const auto it = fillMasks_.find(key); it != fillMasks_.end()) {
-        it->second->lastUsed = frame_;
-        return it->second.get();
-    }
-    auto s = makeSource(w, h, true);
-    std::memset(s->bits.get(), 0xFF, s->bytes());
-    CanvasSource* kept = keep(std::move(s));
-    if (kept == nullptr) return nullptr;
-    return fillMasks_.emplace(key, std::unique_ptr<CanvasSource>(kept)).first->second.get();
-}
-
 CanvasSource* CanvasRenderer::tinted(const CanvasSource& source, std::uint32_t rgb) {
     const DerivedKey key{source.id, 1, rgb, 0};
     auto& entry = derived_[key];
@@ -547,7 +557,7 @@ CanvasSource* CanvasRenderer::sliced(const CanvasSource& source, const NineSlice
         const PixelBox frameClip = clip_;
         clip_ = {0, 0, w, h};
         addSlices(source, Affine{}, {0, 0, static_cast<float>(w), static_cast<float>(h)}, slice, 255);
-        for (const DrawOp& op : ops_) composite(op, copy->image);
+        for (const DrawOp& op : ops_) composite(op, copy->image, op.dst);
         ops_.swap(frameOps);
         clip_ = frameClip;
         derivedBytes_ += copy->bytes();
@@ -581,116 +591,357 @@ const CanvasSource* CanvasRenderer::scaledCopy(const CanvasSource& source, const
     return entry->copy.get();
 }
 
+// The strips of a turned operation's bounds that the quad covers, each only as wide as the quad
+// is there and a pixel wider each side for the smooth edge (a pay line crossing the reels covers a
+// tenth of its bounds). A small one is one strip.
+void turnedStrips(const DrawOp& op, std::vector<PixelBox>& out) {
+    out.clear();
+    const PixelBox& b = op.bounds;
+    if (b.height() <= 3 * kStrip) {
+        out.push_back(b);
+        return;
+    }
+    const Vec2 corners[4] = {op.toCanvas.apply({op.src.x, op.src.y}), op.toCanvas.apply({op.src.x + op.src.w, op.src.y}),
+                             op.toCanvas.apply({op.src.x + op.src.w, op.src.y + op.src.h}),
+                             op.toCanvas.apply({op.src.x, op.src.y + op.src.h})};
+    for (int top = b.y0; top < b.y1; top += kStrip) {
+        const int bottom = std::min(top + kStrip, b.y1);
+        const float lo = static_cast<float>(top) - 1, hi = static_cast<float>(bottom) + 1;
+        float minX = 1e9f, maxX = -1e9f;
+        for (int i = 0; i < 4; ++i) {
+            const Vec2 a = corners[i], c = corners[(i + 1) % 4];
+            if (a.y >= lo && a.y <= hi) {
+                minX = std::min(minX, a.x);
+                maxX = std::max(maxX, a.x);
+            }
+            for (const float edge : {lo, hi}) {
+                if ((a.y < edge) != (c.y < edge)) {
+                    const float at = a.x + (c.x - a.x) * (edge - a.y) / (c.y - a.y);
+                    minX = std::min(minX, at);
+                    maxX = std::max(maxX, at);
+                }
+            }
+        }
+        if (maxX < minX) continue;
+        const PixelBox strip{std::max(b.x0, static_cast<int>(std::floor(minX)) - 2), top,
+                             std::min(b.x1, static_cast<int>(std::ceil(maxX)) + 2), bottom};
+        if (!strip.empty()) out.push_back(strip);
+    }
+}
+
+// How much of each pixel of `box` a turned fill covers, as a byte a pixel: the product of its
+// distances inside the edges along its two sides, in canvas pixels, each taken as the coverage of
+// a straight edge.
+void turnedCoverage(const DrawOp& op, const PixelBox& box, std::uint8_t* out, std::size_t stride) {
+    const Affine& m = op.toCanvas;
+    const float det = m.a * m.d - m.b * m.c;
+    const float ia = m.d / det, ib = -m.b / det, ic = -m.c / det, id = m.a / det;
+    const float su = std::hypot(m.a, m.b), sv = std::hypot(m.c, m.d);
+    const float w = op.src.w, h = op.src.h;
+    for (int y = box.y0; y < box.y1; ++y) {
+        const float py = static_cast<float>(y) + 0.5f - m.ty;
+        const float px0 = static_cast<float>(box.x0) + 0.5f - m.tx;
+        const float u0 = ia * px0 + ic * py, v0 = ib * px0 + id * py;
+        std::uint8_t* row = out + static_cast<std::size_t>(y - box.y0) * stride;
+        const int n = box.x1 - box.x0;
+        for (int i = 0; i < n; ++i) {
+            const float u = u0 + ia * static_cast<float>(i), v = v0 + ib * static_cast<float>(i);
+            const float du = std::clamp(std::min(u, w - u) * su + 0.5f, 0.0f, 1.0f);
+            const float dv = std::clamp(std::min(v, h - v) * sv + 0.5f, 0.0f, 1.0f);
+            row[i] = static_cast<std::uint8_t>(du * dv * 255.0f + 0.5f);
+        }
+    }
+}
+
+const CanvasRenderer::Derived* CanvasRenderer::turnedCopy(const CanvasSource& source, const DrawOp& op) {
+    DrawOp key = op;
+    key.alpha = 255;  // the opacity is applied when the copy is drawn
+    const DerivedKey at{source.id, 4, key.hash(), 0};
+    auto& entry = derived_[at];
+    if (entry == nullptr || !entry->turn.sameDrawing(key)) {
+        if (entry != nullptr) derivedBytes_ -= entry->bytes();
+        entry = std::make_unique<Derived>();
+        entry->firstAsked = frame_;
+        entry->turn = key;
+    }
+    entry->lastUsed = frame_;
+    if (entry->strips.empty() && entry->firstAsked < frame_) {
+        turnedStrips(op, strips_);
+        std::size_t bytes = 0;
+        for (const PixelBox& b : strips_) {
+            bytes += static_cast<std::size_t>(b.height()) *
+                     static_cast<std::size_t>(source.mask ? (b.width() + 3) & ~3 : b.width() * 4);
+        }
+        if (bytes > kLargestCopy || derivedBytes_ + bytes > kCopiesBudget) return nullptr;
+        pixman_image_t* view = pixman_image_create_bits(pixman_image_get_format(source.image), source.w, source.h,
+                                                        pixman_image_get_data(source.image),
+                                                        pixman_image_get_stride(source.image));
+        pixman_image_set_filter(view, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+        setTurn(view, op);
+        for (const PixelBox& b : strips_) {
+            auto strip = makeSource(b.width(), b.height(), source.mask);
+            pixman_image_composite32(PIXMAN_OP_SRC, view, nullptr, strip->image, b.x0 - op.bounds.x0,
+                                     b.y0 - op.bounds.y0, 0, 0, 0, 0, b.width(), b.height());
+            entry->strips.emplace_back(b, std::move(strip));
+        }
+        pixman_image_unref(view);
+        derivedBytes_ += bytes;
+    }
+    return entry->strips.empty() ? nullptr : entry.get();
+}
+
 // ---- drawing ------------------------------------------------------------------------------------
 
-void CanvasRenderer::composite(const DrawOp& op, pixman_image_t* target) {
+void CanvasRenderer::composite(const DrawOp& op, pixman_image_t* target, const PixelBox& area) {
     const PixelBox& d = op.upright ? op.dst : op.bounds;
-    const int x = d.x0, y = d.y0, w = d.width(), h = d.height();
-    if (op.kind == DrawOp::Kind::Fill) {
+    const PixelBox part = area.intersect(d);
+    if (part.empty()) return;
+    if (op.kind == DrawOp::Kind::Fill && op.upright) {
         pixman_image_composite32(op.alpha == 255 ? PIXMAN_OP_SRC : PIXMAN_OP_OVER,
                                  solid(unpackColor(op.colour << 8 | 0xFF), op.alpha), nullptr, target, 0, 0, 0,
-                                 0, x, y, w, h);
+                                 0, part.x0, part.y0, part.width(), part.height());
+        return;
+    }
+    if (op.kind == DrawOp::Kind::Fill) {
+        turnedStrips(op, strips_);
+        for (const PixelBox& strip : strips_) {
+            const PixelBox box = strip.intersect(part);
+            if (box.empty()) continue;
+            const int stride = (box.width() + 3) & ~3;
+            coverage_.resize(static_cast<std::size_t>(stride) * static_cast<std::size_t>(box.height()) / 4 + 1);
+            turnedCoverage(op, box, reinterpret_cast<std::uint8_t*>(coverage_.data()), static_cast<std::size_t>(stride));
+            pixman_image_t* mask = pixman_image_create_bits(PIXMAN_a8, box.width(), box.height(), coverage_.data(), stride);
+            pixman_image_composite32(PIXMAN_OP_OVER, solid(unpackColor(op.colour << 8 | 0xFF), op.alpha), mask, target,
+                                     0, 0, 0, 0, box.x0, box.y0, box.width(), box.height());
+            pixman_image_unref(mask);
+        }
         return;
     }
     const CanvasSource& source = *op.what;
     const Color colour = unpackColor(op.colour << 8 | 0xFF);
-    // The image composited from: the source itself, its copy at the drawn size, or a view of it
-    // with the stretch or turn of this operation (the source's own image is shared, so never
-    // transformed itself).
-    pixman_image_t* from = nullptr;
-    int sx = static_cast<int>(op.src.x), sy = static_cast<int>(op.src.y);
+    pixman_image_t* alpha = op.alpha == 255 ? nullptr : solid(Color{0, 0, 0, 255}, op.alpha);
+    const bool replace = op.upright && op.alpha == 255 && source.fullyOpaque();
+    // `image` placed with its origin at (ix, iy) of the canvas, the part of it within `within`:
+    // sources are read from the same place whatever part of an operation is drawn.
+    const auto put = [&](pixman_image_t* image, int ix, int iy, const PixelBox& within) {
+        if (within.empty()) return;
+        if (op.kind == DrawOp::Kind::Mask) {
+            pixman_image_composite32(PIXMAN_OP_OVER, solid(colour, op.alpha), image, target, 0, 0, within.x0 - ix,
+                                     within.y0 - iy, within.x0, within.y0, within.width(), within.height());
+        } else {
+            pixman_image_composite32(replace ? PIXMAN_OP_SRC : PIXMAN_OP_OVER, image, alpha, target, within.x0 - ix,
+                                     within.y0 - iy, 0, 0, within.x0, within.y0, within.width(), within.height());
+        }
+    };
     if (!op.upright) {
-        from = pixman_image_create_bits(pixman_image_get_format(source.image), source.w, source.h,
-                                        pixman_image_get_data(source.image), pixman_image_get_stride(source.image));
-        setTurn(from, op);
-        sx = sy = 0;
-    } else if (stretched(op)) {
+        if (const Derived* copy = turnedCopy(source, op)) {
+            for (const auto& [box, strip] : copy->strips) put(strip->image, box.x0, box.y0, box.intersect(part));
+            return;
+        }
+        if (source.turned == nullptr) {
+            source.turned = pixman_image_create_bits(pixman_image_get_format(source.image), source.w, source.h,
+                                                     pixman_image_get_data(source.image),
+                                                     pixman_image_get_stride(source.image));
+            pixman_image_set_filter(source.turned, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+        }
+        setTurn(source.turned, op);
+        turnedStrips(op, strips_);
+        for (const PixelBox& box : strips_) put(source.turned, op.bounds.x0, op.bounds.y0, box.intersect(part));
+        return;
+    }
+    pixman_image_t* from = nullptr;
+    int ix = d.x0 - static_cast<int>(op.src.x), iy = d.y0 - static_cast<int>(op.src.y);
+    if (stretched(op)) {
+        // The source's own image is shared, so it is never transformed itself.
         const CanvasSource* copy = scaledCopy(source, op);
         from = copy != nullptr ? pixman_image_ref(copy->image) : stretchedPart(source, op);
-        sx = sy = 0;
+        ix = d.x0;
+        iy = d.y0;
     } else {
         from = pixman_image_ref(source.image);
     }
-    if (op.kind == DrawOp::Kind::Mask) {
-        pixman_image_composite32(PIXMAN_OP_OVER, solid(colour, op.alpha), from, target, 0, 0, sx, sy, x, y, w, h);
-    } else {
-        const bool replace = op.upright && op.alpha == 255 && source.fullyOpaque();
-        pixman_image_composite32(replace ? PIXMAN_OP_SRC : PIXMAN_OP_OVER, from,
-                                 op.alpha == 255 ? nullptr : solid(Color{0, 0, 0, 255}, op.alpha), target, sx, sy,
-                                 0, 0, x, y, w, h);
-    }
+    put(from, ix, iy, part);
     pixman_image_unref(from);
 }
 
+void CanvasRenderer::gather(pixman_region32_t* area) const {
+    const PixelBox canvasBox{0, 0, width_, height_};
+    std::vector<pixman_box32_t>& boxes = boxes_;
+    pixman_region32_fini(area);
+    if (found_.size() <= kMostAreas) {
+        boxes.clear();
+        for (const PixelBox& b : found_) {
+            const PixelBox c = b.intersect(canvasBox);
+            if (!c.empty()) boxes.push_back({c.x0, c.y0, c.x1, c.y1});
+        }
+        pixman_region32_init_rects(area, boxes.data(), static_cast<int>(boxes.size()));
+        if (static_cast<std::size_t>(pixman_region32_n_rects(area)) <= kMostAreas) return;
+        pixman_region32_fini(area);
+    }
+    // Hundreds of small changes (coins flying, particles) are drawn as the tiles they touch: a few
+    // more pixels, but each operation then clips against a handful of rectangles.
+    const int cols = (width_ + kTile - 1) / kTile, rows = (height_ + kTile - 1) / kTile;
+    const auto tile = [&](int tx, int ty) -> std::uint8_t& {
+        return tiles_[static_cast<std::size_t>(ty) * static_cast<std::size_t>(cols) + static_cast<std::size_t>(tx)];
+    };
+    tiles_.assign(static_cast<std::size_t>(cols) * static_cast<std::size_t>(rows), 0);
+    for (const PixelBox& b : found_) {
+        const PixelBox c = b.intersect(canvasBox);
+        if (c.empty()) continue;
+        for (int ty = c.y0 / kTile; ty <= (c.y1 - 1) / kTile; ++ty) {
+            for (int tx = c.x0 / kTile; tx <= (c.x1 - 1) / kTile; ++tx) tile(tx, ty) = 1;
+        }
+    }
+    boxes.clear();
+    for (int ty = 0; ty < rows; ++ty) {
+        for (int tx = 0; tx < cols;) {
+            if (tile(tx, ty) == 0) {
+                ++tx;
+                continue;
+            }
+            int end = tx + 1;
+            while (end < cols && tile(end, ty) != 0) ++end;
+            boxes.push_back({tx * kTile, ty * kTile, std::min(end * kTile, width_), std::min((ty + 1) * kTile, height_)});
+            tx = end;
+        }
+    }
+    pixman_region32_init_rects(area, boxes.data(), static_cast<int>(boxes.size()));
+}
+
+void CanvasRenderer::drawOps(std::size_t first, std::size_t last, pixman_region32_t* area, pixman_image_t* target,
+                             pixman_image_t* beneath) {
+    // Back to front: each operation draws only what the large opaque ones above it leave showing
+    // (small ones would cost more to cut out than they hide).
+    visible_.clear();
+    pixman_region32_t left;
+    pixman_region32_init(&left);
+    pixman_region32_copy(&left, area);
+    for (std::size_t i = last; i-- > first;) {
+        const DrawOp& op = ops_[i];
+        pixman_box32_t box{op.bounds.x0, op.bounds.y0, op.bounds.x1, op.bounds.y1};
+        const pixman_region_overlap_t overlap = pixman_region32_contains_rectangle(&left, &box);
+        if (overlap == PIXMAN_REGION_OUT) continue;
+        Visible& v = visible_.emplace_back(Visible{i, overlap == PIXMAN_REGION_IN, {}});
+        if (!v.whole) {
+            pixman_region32_init_rect(&v.region, op.bounds.x0, op.bounds.y0, static_cast<unsigned>(op.bounds.width()),
+                                      static_cast<unsigned>(op.bounds.height()));
+            pixman_region32_intersect(&v.region, &v.region, &left);
+        }
+        const PixelBox cover = opaqueCover(op);
+        if (!cover.empty() && static_cast<long>(cover.width()) * cover.height() >= kCoverArea) {
+            pixman_region32_t covered;
+            pixman_region32_init_rect(&covered, cover.x0, cover.y0, static_cast<unsigned>(cover.width()),
+                                      static_cast<unsigned>(cover.height()));
+            pixman_region32_subtract(&left, &left, &covered);
+            pixman_region32_fini(&covered);
+            if (!pixman_region32_not_empty(&left)) break;
+        }
+    }
+    if (pixman_region32_not_empty(&left)) {
+        // What no operation covers: the background, or the layer beneath as it was drawn.
+        pixman_image_set_clip_region32(target, &left);
+        pixman_image_composite32(PIXMAN_OP_SRC, beneath != nullptr ? beneath : solid(kBackground, 255), nullptr,
+                                 target, 0, 0, 0, 0, 0, 0, width_, height_);
+        pixman_image_set_clip_region32(target, nullptr);
+    }
+    pixman_region32_fini(&left);
+    static long dumpCost = std::getenv("SLOTS_DRAW_COST") ? std::atol(std::getenv("SLOTS_DRAW_COST")) : -1;
+    for (auto it = visible_.rbegin(); it != visible_.rend(); ++it) {
+        const DrawOp& op = ops_[it->op];
+        const auto c0 = std::chrono::steady_clock::now();
+        if (it->whole) {
+            composite(op, target, op.bounds);
+            if (static_cast<long>(frame_) == dumpCost) std::fprintf(stderr, "cost %.4f kind %d up %d a %d src %dx%d srcrect %.0f,%.0f %.0fx%.0f dst %dx%d bounds %d,%d-%d,%d whole %d op %zu\n", std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - c0).count(), (int)op.kind, op.upright, op.alpha, op.what ? op.what->w : 0, op.what ? op.what->h : 0, op.src.x, op.src.y, op.src.w, op.src.h, op.dst.width(), op.dst.height(), op.bounds.x0, op.bounds.y0, op.bounds.x1, op.bounds.y1, (int)it->whole, it->op);
+            continue;
+        }
+        pixman_image_set_clip_region32(target, &it->region);
+        const pixman_box32_t* e = pixman_region32_extents(&it->region);
+        composite(op, target, {e->x1, e->y1, e->x2, e->y2});
+        pixman_region32_fini(&it->region);
+        pixman_image_set_clip_region32(target, nullptr);
+        if (static_cast<long>(frame_) == dumpCost) std::fprintf(stderr, "cost %.4f kind %d up %d a %d src %dx%d srcrect %.0f,%.0f %.0fx%.0f dst %dx%d bounds %d,%d-%d,%d whole %d op %zu\n", std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - c0).count(), (int)op.kind, op.upright, op.alpha, op.what ? op.what->w : 0, op.what ? op.what->h : 0, op.src.x, op.src.y, op.src.w, op.src.h, op.dst.width(), op.dst.height(), op.bounds.x0, op.bounds.y0, op.bounds.x1, op.bounds.y1, (int)it->whole, it->op);
+    }
+}
+
+std::size_t CanvasRenderer::layerBeneath() const {
+    // The topmost translucent fill over the whole canvas: a popup's dim or a scene's fade.
+    for (std::size_t i = ops_.size(); i-- > 0;) {
+        const DrawOp& op = ops_[i];
+        if (op.kind == DrawOp::Kind::Fill && op.upright && op.alpha < 255 &&
+            op.bounds == PixelBox{0, 0, width_, height_}) {
+            return i;
+        }
+    }
+    // Just gone, it leaves the layer it covered as the frame's first operations, still of use.
+    const std::size_t kept = layerOps_.size();
+    if (kept == 0 || ops_.size() < kept) return 0;
+    for (std::size_t i = 0; i < kept; ++i) {
+        if (!ops_[i].sameDrawing(layerOps_[i])) return 0;
+    }
+    return kept;
+}
+
 void CanvasRenderer::endFrame() {
+    static FILE* trace = std::getenv("SLOTS_DRAW_TRACE") ? std::fopen(std::getenv("SLOTS_DRAW_TRACE"), "w") : nullptr;
+    const auto t0 = std::chrono::steady_clock::now();
+    const std::span<const DrawOp> all(ops_);
+    // Under a dim, what lies beneath is kept drawn in a layer of its own, brought up to date by its
+    // own changes; the canvas then takes it from there, so a fading dim or a popup growing over
+    // the machine redraws only the dim and the popup.
+    const std::size_t beneath = layerBeneath();
+    if (beneath > 0) {
+        if (layer_ == nullptr) {
+            layerPixels_.reset(new std::uint32_t[static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_)]);
+            layer_ = pixman_image_create_bits(PIXMAN_x8r8g8b8, width_, height_, layerPixels_.get(), width_ * 4);
+            layerOps_.clear();
+            layerFresh_ = false;
+        }
+        found_.clear();
+        if (!layerFresh_) {
+            found_.push_back({0, 0, width_, height_});
+            layerFresh_ = true;
+        } else {
+            finder_.find(layerOps_, all.first(beneath), found_);
+        }
+        pixman_region32_t area;
+        pixman_region32_init(&area);
+        gather(&area);
+        if (pixman_region32_not_empty(&area)) drawOps(0, beneath, &area, layer_, nullptr);
+        pixman_region32_fini(&area);
+        layerOps_.assign(ops_.begin(), ops_.begin() + static_cast<std::ptrdiff_t>(beneath));
+        layerIdle_ = 0;
+    } else if (layer_ != nullptr && ++layerIdle_ > kKeepLayerFrames) {
+        // Its memory back once no popup has been open for a while.
+        pixman_image_unref(layer_);
+        layer_ = nullptr;
+        layerPixels_.reset();
+        layerOps_.clear();
+    } else {
+        layerFresh_ = false;
+        layerOps_.clear();
+    }
+
     found_.clear();
     if (redrawAll_) {
         found_.push_back({0, 0, width_, height_});
         redrawAll_ = false;
     } else {
-        finder_.find(lastOps_, ops_, found_);
+        finder_.find(lastOps_, all, found_);
     }
     pixman_region32_t area;
     pixman_region32_init(&area);
-    for (const PixelBox& b : found_) {
-        const PixelBox c = b.intersect({0, 0, width_, height_});
-        if (!c.empty()) pixman_region32_union_rect(&area, &area, c.x0, c.y0, c.width(), c.height());
-    }
+    gather(&area);
     changed_.clear();
     int count = 0;
     const pixman_box32_t* boxes = pixman_region32_rectangles(&area, &count);
-    for (int i = 0; i < count; ++i) changed_.push_back({boxes[i].x1, boxes[i].y1, boxes[i].x2, boxes[i].y2});
-
-    if (count > 0) {
-        // Back to front: each operation draws only what the opaque ones above it leave showing.
-        struct Visible {
-            std::size_t op;
-            pixman_region32_t region;
-        };
-        std::vector<Visible> visible;
-        pixman_region32_t left;
-        pixman_region32_init(&left);
-        pixman_region32_copy(&left, &area);
-        for (std::size_t i = ops_.size(); i-- > 0;) {
-            const DrawOp& op = ops_[i];
-            const pixman_box32_t* e = pixman_region32_extents(&left);
-            if (op.bounds.x1 <= e->x1 || op.bounds.x0 >= e->x2 || op.bounds.y1 <= e->y1 || op.bounds.y0 >= e->y2) {
-                continue;
-            }
-            Visible v{i, {}};
-            pixman_region32_init_rect(&v.region, op.bounds.x0, op.bounds.y0,
-                                      static_cast<unsigned>(op.bounds.width()),
-                                      static_cast<unsigned>(op.bounds.height()));
-            pixman_region32_intersect(&v.region, &v.region, &left);
-            if (!pixman_region32_not_empty(&v.region)) {
-                pixman_region32_fini(&v.region);
-                continue;
-            }
-            visible.push_back(v);
-            const PixelBox cover = opaqueCover(op);
-            if (!cover.empty()) {
-                pixman_region32_t covered;
-                pixman_region32_init_rect(&covered, cover.x0, cover.y0, static_cast<unsigned>(cover.width()),
-                                          static_cast<unsigned>(cover.height()));
-                pixman_region32_subtract(&left, &left, &covered);
-                pixman_region32_fini(&covered);
-                if (!pixman_region32_not_empty(&left)) break;
-            }
-        }
-        if (pixman_region32_not_empty(&left)) {
-            pixman_image_set_clip_region32(canvas_, &left);
-            pixman_image_composite32(PIXMAN_OP_SRC, solid(kBackground, 255), nullptr, canvas_, 0, 0, 0, 0, 0, 0,
-                                     width_, height_);
-        }
-        pixman_region32_fini(&left);
-        for (auto it = visible.rbegin(); it != visible.rend(); ++it) {
-            pixman_image_set_clip_region32(canvas_, &it->region);
-            composite(ops_[it->op], canvas_);
-            pixman_region32_fini(&it->region);
-        }
-        pixman_image_set_clip_region32(canvas_, nullptr);
+    long long px = 0;
+    for (int i = 0; i < count; ++i) {
+        changed_.push_back({boxes[i].x1, boxes[i].y1, boxes[i].x2, boxes[i].y2});
+        px += static_cast<long long>(boxes[i].x2 - boxes[i].x1) * (boxes[i].y2 - boxes[i].y1);
     }
+    if (count > 0) drawOps(beneath, ops_.size(), &area, canvas_, beneath > 0 ? layer_ : nullptr);
     pixman_region32_fini(&area);
+    if (trace) std::fprintf(trace, "%llu ops %zu drawn %zu px %lld boxes %zu ms %.3f beneath %zu\n", (unsigned long long)frame_, ops_.size(), visible_.size(), px, changed_.size(), std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count(), beneath);
 
     lastOps_.swap(ops_);
     ops_.clear();
@@ -705,7 +956,7 @@ void CanvasRenderer::evict() {
     // What the last frame drew is never dropped: its list still points at it.
     for (auto it = derived_.begin(); it != derived_.end();) {
         if (it->second->lastUsed + kKeepCopiesFrames < frame_) {
-            if (it->second->copy) derivedBytes_ -= it->second->copy->bytes();
+            derivedBytes_ -= it->second->bytes();
             it = derived_.erase(it);
         } else {
             ++it;
@@ -724,7 +975,6 @@ void CanvasRenderer::evict() {
     };
     drop(texts_, kTextsKept);
     drop(shapes_, SIZE_MAX);
-    drop(fillMasks_, SIZE_MAX);
 }
 
 }  // namespace slots

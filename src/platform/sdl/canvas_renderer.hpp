@@ -1,10 +1,13 @@
 #pragma once
 
+#include <pixman.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -15,7 +18,6 @@
 #include "platform/sdl/font_set.hpp"
 #include "platform/sdl/picture_decoder.hpp"
 
-typedef union pixman_image pixman_image_t;
 
 namespace slots {
 
@@ -78,10 +80,10 @@ class CanvasRenderer final : public Renderer {
     CanvasSource* addImage(DecodedPicture picture);
     CanvasSource* text(std::string_view s, const TextStyle& style);
     CanvasSource* shape(const ShapeKey& key);
-    CanvasSource* fillMask(int w, int h);
     CanvasSource* tinted(const CanvasSource& source, std::uint32_t rgb);
     CanvasSource* sliced(const CanvasSource& source, const NineSlice& slice, int w, int h);
     const CanvasSource* scaledCopy(const CanvasSource& source, const DrawOp& op);
+    const Derived* turnedCopy(const CanvasSource& source, const DrawOp& op);
     CanvasSource* keep(std::unique_ptr<CanvasSource> source);
 
     // Queues an operation, with its bounds clipped; dropped when it covers nothing.
@@ -90,10 +92,19 @@ class CanvasRenderer final : public Renderer {
                  std::uint32_t colour, std::uint8_t alpha);
     void addSlices(const CanvasSource& source, const Affine& world, const Rect& local, const NineSlice& slice,
                    std::uint8_t alpha);
-    // Draws one operation into `target` (the canvas, or a picture being made), within its clip.
-    void composite(const DrawOp& op, pixman_image_t* target);
+    // Draws the part `area` of one operation into `target` (the canvas, or a picture being made),
+    // within the target's clip.
+    void composite(const DrawOp& op, pixman_image_t* target, const PixelBox& area);
     pixman_image_t* solid(Color c, std::uint8_t alpha);
     void evict();
+    // The changed boxes found as a region of the canvas.
+    void gather(pixman_region32_t* area) const;
+    // Draws operations [first, last) of the frame within `area` of `target`, over the background
+    // or, where given, over the layer beneath.
+    void drawOps(std::size_t first, std::size_t last, pixman_region32_t* area, pixman_image_t* target,
+                 pixman_image_t* beneath);
+    // How many of the frame's first operations lie beneath a dim (0: none).
+    [[nodiscard]] std::size_t layerBeneath() const;
 
     int width_;
     int height_;
@@ -110,7 +121,6 @@ class CanvasRenderer final : public Renderer {
     std::map<TextKey, std::unique_ptr<CanvasSource>> texts_;
     TextKey lookup_;
     std::map<ShapeKey, std::unique_ptr<CanvasSource>> shapes_;
-    std::map<std::pair<int, int>, std::unique_ptr<CanvasSource>> fillMasks_;
     std::map<DerivedKey, std::unique_ptr<Derived>> derived_;
     std::size_t derivedBytes_ = 0;
 
@@ -121,6 +131,22 @@ class CanvasRenderer final : public Renderer {
     ChangeFinder finder_;
     std::vector<PixelBox> found_;
     std::vector<PixelBox> changed_;
+    mutable std::vector<pixman_box32_t> boxes_;
+    mutable std::vector<std::uint8_t> tiles_;
+    struct Visible {
+        std::size_t op;
+        bool whole;  // all of its bounds; otherwise `region`
+        pixman_region32_t region;
+    };
+    std::vector<Visible> visible_;
+    std::vector<PixelBox> strips_;
+    std::vector<std::uint32_t> coverage_;
+    // The layer beneath a dim: its pixels and the operations they show.
+    std::unique_ptr<std::uint32_t[]> layerPixels_;
+    pixman_image_t* layer_ = nullptr;
+    std::vector<DrawOp> layerOps_;
+    bool layerFresh_ = false;
+    int layerIdle_ = 0;
     bool redrawAll_ = true;
     std::map<std::uint32_t, pixman_image_t*> solids_;
 };

@@ -58,7 +58,7 @@ std::uint64_t DrawOp::hash() const {
     return mixIn(h, (bitsOf(toCanvas.tx) << 32) ^ bitsOf(toCanvas.ty));
 }
 
-void ChangeFinder::find(const std::vector<DrawOp>& before, const std::vector<DrawOp>& after,
+void ChangeFinder::find(std::span<const DrawOp> before, std::span<const DrawOp> after,
                         std::vector<PixelBox>& changed) {
     const int n = static_cast<int>(before.size()), m = static_cast<int>(after.size());
     int head = 0;

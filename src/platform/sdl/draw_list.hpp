@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -61,7 +62,7 @@ struct DrawOp {
 class ChangeFinder {
   public:
     // The bounds of the unpaired operations of both lists (unmerged, possibly overlapping).
-    void find(const std::vector<DrawOp>& before, const std::vector<DrawOp>& after, std::vector<PixelBox>& changed);
+    void find(std::span<const DrawOp> before, std::span<const DrawOp> after, std::vector<PixelBox>& changed);
 
   private:
     std::unordered_map<std::uint64_t, std::vector<int>> byHash_;
