@@ -6,9 +6,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
 
 #include "platform/core/log.hpp"
 #include "platform/sdl/shape_raster.hpp"
@@ -845,13 +842,10 @@ void CanvasRenderer::drawOps(std::size_t first, std::size_t last, pixman_region3
         pixman_image_set_clip_region32(target, nullptr);
     }
     pixman_region32_fini(&left);
-    static long dumpCost = std::getenv("SLOTS_DRAW_COST") ? std::atol(std::getenv("SLOTS_DRAW_COST")) : -1;
     for (auto it = visible_.rbegin(); it != visible_.rend(); ++it) {
         const DrawOp& op = ops_[it->op];
-        const auto c0 = std::chrono::steady_clock::now();
         if (it->whole) {
             composite(op, target, op.bounds);
-            if (static_cast<long>(frame_) == dumpCost) std::fprintf(stderr, "cost %.4f kind %d up %d a %d src %dx%d srcrect %.0f,%.0f %.0fx%.0f dst %dx%d bounds %d,%d-%d,%d whole %d op %zu\n", std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - c0).count(), (int)op.kind, op.upright, op.alpha, op.what ? op.what->w : 0, op.what ? op.what->h : 0, op.src.x, op.src.y, op.src.w, op.src.h, op.dst.width(), op.dst.height(), op.bounds.x0, op.bounds.y0, op.bounds.x1, op.bounds.y1, (int)it->whole, it->op);
             continue;
         }
         pixman_image_set_clip_region32(target, &it->region);
@@ -859,7 +853,6 @@ void CanvasRenderer::drawOps(std::size_t first, std::size_t last, pixman_region3
         composite(op, target, {e->x1, e->y1, e->x2, e->y2});
         pixman_region32_fini(&it->region);
         pixman_image_set_clip_region32(target, nullptr);
-        if (static_cast<long>(frame_) == dumpCost) std::fprintf(stderr, "cost %.4f kind %d up %d a %d src %dx%d srcrect %.0f,%.0f %.0fx%.0f dst %dx%d bounds %d,%d-%d,%d whole %d op %zu\n", std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - c0).count(), (int)op.kind, op.upright, op.alpha, op.what ? op.what->w : 0, op.what ? op.what->h : 0, op.src.x, op.src.y, op.src.w, op.src.h, op.dst.width(), op.dst.height(), op.bounds.x0, op.bounds.y0, op.bounds.x1, op.bounds.y1, (int)it->whole, it->op);
     }
 }
 
@@ -882,8 +875,6 @@ std::size_t CanvasRenderer::layerBeneath() const {
 }
 
 void CanvasRenderer::endFrame() {
-    static FILE* trace = std::getenv("SLOTS_DRAW_TRACE") ? std::fopen(std::getenv("SLOTS_DRAW_TRACE"), "w") : nullptr;
-    const auto t0 = std::chrono::steady_clock::now();
     const std::span<const DrawOp> all(ops_);
     // Under a dim, what lies beneath is kept drawn in a layer of its own, brought up to date by its
     // own changes; the canvas then takes it from there, so a fading dim or a popup growing over
@@ -934,14 +925,13 @@ void CanvasRenderer::endFrame() {
     changed_.clear();
     int count = 0;
     const pixman_box32_t* boxes = pixman_region32_rectangles(&area, &count);
-    long long px = 0;
     for (int i = 0; i < count; ++i) {
         changed_.push_back({boxes[i].x1, boxes[i].y1, boxes[i].x2, boxes[i].y2});
-        px += static_cast<long long>(boxes[i].x2 - boxes[i].x1) * (boxes[i].y2 - boxes[i].y1);
+        redrawnPixels_ += static_cast<std::uint64_t>(boxes[i].x2 - boxes[i].x1) *
+                          static_cast<std::uint64_t>(boxes[i].y2 - boxes[i].y1);
     }
     if (count > 0) drawOps(beneath, ops_.size(), &area, canvas_, beneath > 0 ? layer_ : nullptr);
     pixman_region32_fini(&area);
-    if (trace) std::fprintf(trace, "%llu ops %zu drawn %zu px %lld boxes %zu ms %.3f beneath %zu\n", (unsigned long long)frame_, ops_.size(), visible_.size(), px, changed_.size(), std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count(), beneath);
 
     lastOps_.swap(ops_);
     ops_.clear();

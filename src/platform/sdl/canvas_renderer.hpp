@@ -67,6 +67,12 @@ class CanvasRenderer final : public Renderer {
     [[nodiscard]] int height() const { return height_; }
     // The parts of the canvas the last frame drew, without overlaps.
     [[nodiscard]] const std::vector<PixelBox>& changed() const { return changed_; }
+    // The share of the canvas drawn again, over every frame so far.
+    [[nodiscard]] double redrawnShare() const {
+        return frame_ == 0 ? 0.0
+                           : static_cast<double>(redrawnPixels_) /
+                                 (static_cast<double>(frame_) * static_cast<double>(width_) * height_);
+    }
 
   private:
     using TextKey = std::tuple<std::string, int, bool, bool>;
@@ -148,6 +154,7 @@ class CanvasRenderer final : public Renderer {
     bool layerFresh_ = false;
     int layerIdle_ = 0;
     bool redrawAll_ = true;
+    std::uint64_t redrawnPixels_ = 0;
     std::map<std::uint32_t, pixman_image_t*> solids_;
 };
 

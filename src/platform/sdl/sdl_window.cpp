@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/core/log.hpp"
@@ -178,6 +179,17 @@ SdlWindow::~SdlWindow() {
     IMG_Quit();
     TTF_Quit();
     SDL_Quit();
+}
+
+std::string SdlWindow::drawingReport() const {
+    std::string line = "renderer " + rendererName_ + ", presenting through " + presentPath_;
+    if (software_) {
+        char share[96];
+        std::snprintf(share, sizeof share, ", %.1f %% of the canvas drawn again a frame",
+                      software_->redrawnShare() * 100.0);
+        line += share;
+    }
+    return line;
 }
 
 Renderer& SdlWindow::renderer() {

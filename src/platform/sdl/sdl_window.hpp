@@ -64,6 +64,9 @@ class SdlWindow {
     [[nodiscard]] const std::string& rendererName() const { return rendererName_; }
     // How frames reach the screen: "window surface", "SDL renderer", or "none" when headless.
     [[nodiscard]] const std::string& presentPath() const { return presentPath_; }
+    // One line for `slots --perf`: the renderer, the present path and, for the game's canvas,
+    // how much of it the frames drew again.
+    [[nodiscard]] std::string drawingReport() const;
     // Whether presenting waits for the display; when not, the frame loop paces itself.
     [[nodiscard]] bool vsync() const { return vsync_; }
 
