@@ -260,6 +260,7 @@ int run(const Options& options, slots::PerfReport& perf) {
         }
     }
 
+    perf.setDrawing(window->drawingReport());
     session->quit();
     InitScript::setRunSecondsSource({});
     // Tear the scene down while the renderer and the overlay still exist.
