@@ -5,6 +5,7 @@
 #include <charconv>
 
 #include "platform/core/log.hpp"
+#include "progress/coin_sum.hpp"
 
 namespace slots {
 
@@ -52,8 +53,16 @@ void JackPot::Load() {
     if (LoadEvent) LoadEvent(amount_);
 }
 
+std::int64_t JackPot::Increment() const {
+    return data_.increment();
+}
+
 void JackPot::Increase() {
-    SetCount(amount_ + data_.increment());
+    SetCount(coins::add(amount_, Increment()));
+}
+
+void JackPot::Add(std::int64_t count) {
+    SetCount(coins::add(amount_, count));
 }
 
 void JackPot::SetCount(std::int64_t count) {

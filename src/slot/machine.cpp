@@ -4,6 +4,7 @@
 
 #include "platform/core/json.hpp"
 #include "platform/core/log.hpp"
+#include "progress/coin_sum.hpp"
 
 namespace slots {
 
@@ -71,7 +72,7 @@ std::vector<PayLine> PayLine::GetWildLines(const Machine& machine) const {
 std::int64_t JackPotData::increment() const {
     const std::int64_t value = std::max<std::int64_t>(0, incValue);
     if (incType == JackPotIncType::Percent)
-        return static_cast<std::int64_t>(static_cast<double>(startAmount) * static_cast<double>(value) / 100.0);
+        return coins::fromDouble(static_cast<double>(startAmount) * static_cast<double>(value) / 100.0);
     return value;
 }
 

@@ -99,7 +99,8 @@ void ReelMotion::advance(double dt) {
     }
 }
 
-SlotReels::SlotReels(const Machine& machine, Random& random) : machine_(&machine), random_(&random) {
+SlotReels::SlotReels(const Machine& machine, Random& random)
+    : machine_(&machine), random_(&random), motionRandom_(&random) {
     reels_.reserve(machine.reels.size());
     for (const Reel& reel : machine.reels) {
         ReelMotion motion(reel, std::max(3, machine.reelSettings.slotTilesCount));
@@ -177,7 +178,7 @@ void SlotReels::start(std::span<const int> randSymb, std::span<const bool> holdR
             if (--turningCount_ > 0) return;
             spinning_ = false;
             if (auto done = std::move(onDone_)) done();
-        }, *random_);
+        }, *motionRandom_);
     }
 }
 
@@ -208,8 +209,12 @@ void SlotReels::arrangeAWinRow(std::string_view name, int minSymbolCount) {
 }
 
 void SlotReels::addSymbolToRandomCell(std::string_view name) {
-    const int id = machine_->findSymbolId(name);
-    if (id >= 0) arrange({ArrangeAction::Kind::RandomCell, id, 1});
+    addSymbolToRandomCell(machine_->findSymbolId(name));
+}
+
+void SlotReels::addSymbolToRandomCell(int id) {
+    if (id < 0 || id >= static_cast<int>(machine_->slotIcons.size())) return;
+    arrange({ArrangeAction::Kind::RandomCell, id, 1});
 }
 
 void SlotReels::clearArrangedWin() {

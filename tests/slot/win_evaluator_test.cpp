@@ -63,15 +63,16 @@ INSTANTIATE_TEST_SUITE_P(Windows, LiveRule,
 TEST(LiveRule, TieBreaksKeepTheFirstOfEqualRowsAndPreferMoreFreeSpinsOrPay) {
     Json doc = testing::smallMachineJson();
     const Json a = {{"line", {P, P, P}}, {"pay", 5}};
-    const Json b = {{"line", {P, P, P}}, {"pay", 0}, {"freeSpins", 10}};
+    const Json b = {{"line", {P, P, P}}, {"pay", 0}, {"freeSpins", 1}};
     struct Case {
         Json rows;
         int pay;
         int freeSpins;
     };
-    for (const Case& c : {Case{Json::array({a, b}), 0, 10}, Case{Json::array({b, a}), 5, 0}}) {
+    for (const Case& c : {Case{Json::array({a, b}), 0, 1}, Case{Json::array({b, a}), 5, 0}}) {
         doc["payTable"] = c.rows;
         doc["useWild"] = false;
+        doc.erase("wild_id");
         const Machine m = testing::machineFrom(doc);
         WinController wins(m);
         wins.SearchWinSymbols(middle(P, P, P));
@@ -93,10 +94,13 @@ TEST(ScatterWin, PaysOnlyTheExactCountAndTheLastMatchingRow) {
         {Json::parse(R"([{"scattersCount": 3, "pay": 10}, {"scattersCount": 4, "pay": 50}])"), 10, true},
         {Json::parse(R"([{"scattersCount": 2, "pay": 10}])"), 0, false},
         {Json::parse(R"([{"scattersCount": 3, "pay": 10}, {"scattersCount": 3, "pay": 7}])"), 7, true},
-        {Json::parse(R"([{"scattersCount": 0, "pay": 10}])"), 0, false}};
-    for (const Case& c : cases) {
+        {Json::parse(R"([{"scattersCount": 3, "pay": 10}])"), 0, false}};
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
         doc["scatterPayTable"] = c.rows;
-        const Machine m = testing::machineFrom(doc);
+        Machine m = testing::machineFrom(doc);
+        // The loader refuses a count of 0; a row edited to it after loading still never pays.
+        if (i == 3) m.scatterPayTable[0].scattersCount = 0;
         WinController wins(m);
         wins.SearchWinSymbols(three);
         EXPECT_EQ(wins.HasScatterWin(), c.wins) << c.rows.dump();
@@ -138,8 +142,12 @@ TEST(WinValue, MultipliersApplyOnceToTheWholeWin) {
     doc["payTable"] = Json::parse(R"([{"line": [2, 2, 2], "pay": 5, "payMult": 2},
                                       {"line": [3, 3, 3], "pay": 3, "payMult": 3, "freeSpins": 1, "freeSpinsMult": 0}])");
     doc["scatterPayTable"] =
-        Json::parse(R"([{"scattersCount": 1, "pay": 4, "freeSpins": 2, "freeSpinsMult": 5}])");
-    const Machine m = testing::machineFrom(doc);
+        Json::parse(R"([{"scattersCount": 1, "pay": 4}])");
+    Machine m = testing::machineFrom(doc);
+    // Ten free spins for one scatter would never run out on these strips, so the loader refuses them;
+    // the rule is shown on the loaded machine.
+    m.scatterPayTable[0].freeSpins = 2;
+    m.scatterPayTable[0].freeSpinsMult = 5;
     WinController wins(m);
     // Line 2 (top) shows P P P, line 3 (bottom) K K K, one scatter in the middle.
     wins.SearchWinSymbols(window3({{{P, S, K}, {P, Q, K}, {P, Q, K}}}));
@@ -204,7 +212,7 @@ class FastPaths : public ::testing::TestWithParam<FastEvaluator::Path> {};
 
 INSTANTIATE_TEST_SUITE_P(Paths, FastPaths,
                          ::testing::Values(FastEvaluator::Path::Plain, FastEvaluator::Path::Vector128,
-                                           FastEvaluator::Path::Vector256));
+                                           FastEvaluator::Path::Vector256, FastEvaluator::Path::Ways));
 
 // A search keeps nothing of the spins before it: one controller searching spin after spin reports
 // every line's cells, symbols and pay exactly as a fresh controller does for that spin alone.
