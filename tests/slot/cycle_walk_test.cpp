@@ -24,7 +24,7 @@ CycleWalk bruteForce(const Machine& m) {
         bool line = false;
         bool scatter = false;
         const bool any = wins.HasAnyWinn(line, scatter);
-        const std::int64_t coins = static_cast<std::int64_t>(wins.GetWinCoins()) * wins.GetPayMultiplier();
+        const std::int64_t coins = wins.winCoinsAtLineBet(1);
         const std::int64_t spins = static_cast<std::int64_t>(wins.GetWinSpins()) * wins.GetFreeSpinsMultiplier();
         ++out.combinations;
         out.coins += static_cast<std::uint64_t>(coins);
@@ -151,7 +151,7 @@ TEST(WaysTable, AgreesWithTheGamesSearchOnEveryCombination) {
                 wins.SearchWinSymbols(windowAt(m, stops));
                 const SpinResult res = fast.evaluate(stops);
                 ASSERT_EQ(res.winLines, static_cast<std::uint32_t>(wins.GetWinLinesCount()));
-                ASSERT_EQ(res.coins(), wins.GetWinCoins() * wins.GetPayMultiplier());
+                ASSERT_EQ(res.coins(), wins.winCoinsAtLineBet(1));
                 ASSERT_EQ(res.spins(), wins.GetWinSpins() * wins.GetFreeSpinsMultiplier());
             }
         }
