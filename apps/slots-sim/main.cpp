@@ -14,6 +14,7 @@
 
 #include "histogram_svg.hpp"
 #include "machine_file.hpp"
+#include "mode_report.hpp"
 #include "par_render.hpp"
 #include "par_sheet.hpp"
 #include "platform/core/json.hpp"
@@ -77,7 +78,28 @@ WalkOutcome walkIfAffordable(const slots::Machine& m, int workers, std::optional
     return out;
 }
 
-int rtpCommand(const slots::Machine& m, int workers, bool bruteForce, std::optional<Clock::time_point> deadline,
+struct RtpArgs {
+    bool bruteForce = false;
+    std::int64_t lineBet = 100;
+    bool everyLine = false;
+    bool modesOnly = false;
+};
+
+int rtpFigures(const slots::Machine& m, int workers, bool bruteForce, std::optional<Clock::time_point> deadline,
+               std::uint64_t seed);
+
+int rtpCommand(const slots::Machine& m, int workers, const RtpArgs& a, std::optional<Clock::time_point> deadline,
+               std::uint64_t seed) {
+    if (!a.modesOnly) {
+        const int status = rtpFigures(m, workers, a.bruteForce, deadline, seed);
+        if (status != 0) return status;
+        std::cout << '\n';
+    }
+    std::cout << slots::sim::modeReport(m, slots::modeTable(m, a.lineBet), a.everyLine);
+    return 0;
+}
+
+int rtpFigures(const slots::Machine& m, int workers, bool bruteForce, std::optional<Clock::time_point> deadline,
                std::uint64_t seed) {
     const auto exactStart = Clock::now();
     const auto exact = slots::exactReturn(m);
@@ -233,7 +255,7 @@ int main(int argc, char** argv) {
     app.require_subcommand(1);
     std::string machineName;
     int threads = 0;
-    bool bruteForce = false;
+    RtpArgs rtpArgs;
     double maxSeconds = 0.0;
     SimulateArgs sim;
     slots::sim::ParOptions par;
@@ -251,7 +273,10 @@ int main(int argc, char** argv) {
     }
     for (auto* sub : {calc, rtp, simulate, parCmd}) sub->add_option("--threads", threads, "worker threads (default: all cores)");
     for (auto* sub : {calc, rtp, simulate, parCmd}) sub->add_option("--seed", sim.seed, "random seed");
-    rtp->add_flag("--brute-force", bruteForce, "also take the RTP from the full-cycle walk");
+    rtp->add_flag("--brute-force", rtpArgs.bruteForce, "also take the RTP from the full-cycle walk");
+    rtp->add_option("--line-bet", rtpArgs.lineBet, "line bet the jackpots are valued at in the mode table (default 100)");
+    rtp->add_flag("--every-line", rtpArgs.everyLine, "list every line count in the mode table");
+    rtp->add_flag("--modes-only", rtpArgs.modesOnly, "print only the mode table");
     simulate->add_option("--spins", sim.spins, "paid spins");
     simulate->add_flag("--json", sim.asJson, "print the result as JSON");
     simulate->add_option("--plot", sim.plot, "write the histogram of win multipliers to this SVG file");
@@ -293,7 +318,7 @@ int main(int argc, char** argv) {
         const auto test = slots::TestWin(m, random);
         for (const auto& line : test.logLines) std::cout << line << '\n';
     } else if (rtp->parsed()) {
-        status = rtpCommand(m, workers, bruteForce, deadline, sim.seed);
+        status = rtpCommand(m, workers, rtpArgs, deadline, sim.seed);
     } else if (simulate->parsed()) {
         status = simulateCommand(m, workers, sim, deadline);
         timed = !sim.asJson;

@@ -24,13 +24,8 @@ std::string rowName(const Machine& m, const PayLine& row) {
     return name;
 }
 
-// What one scatter row pays in coins per unit of line bet, by the rule the spin's value uses.
-double scatterCoins(int pay) {
-    SpinResult r;
-    r.scatterWin = true;
-    r.scatterPay = static_cast<std::uint32_t>(pay);
-    return static_cast<double>(r.coins());
-}
+// What one scatter row pays in coins per unit of line bet: its pay per total bet of the lines played.
+double scatterCoins(const Machine& m, int pay) { return static_cast<double>(pay) * static_cast<double>(m.lines.size()); }
 
 double toDouble(WideSum v) { return static_cast<double>(static_cast<long double>(v)); }
 
@@ -139,7 +134,7 @@ ParSheet parSheet(const Machine& m, const ParOptions& o) {
     for (std::size_t i = 0; i < m.scatterPayTable.size(); ++i) {
         const ScatterPay& row = m.scatterPayTable[i];
         s.scatters.push_back({row.scattersCount, row.pay, row.freeSpins, odds.scatterHits[i],
-                              odds.scatterHits[i] * scatterCoins(row.pay)});
+                              odds.scatterHits[i] * scatterCoins(m, row.pay)});
     }
 
     // The exact return by combinatorics where the rules allow it; the walk where it can be afforded.

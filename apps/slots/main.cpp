@@ -19,6 +19,7 @@
 #include "platform/core/frame_loop.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/paths.hpp"
+#include "platform/net/http_client.hpp"
 #include "platform/core/random.hpp"
 #include "platform/scene/scene_registry.hpp"
 #include "platform/scene/script_runner.hpp"
@@ -224,7 +225,11 @@ int run(const Options& options, slots::PerfReport& perf) {
             if (runner->finished()) break;
         }
 
-        if (!options.virtualTime && !window->vsync()) {
+        // On the virtual clock a request in flight is waited for at the pace of a real frame: the
+        // game's clock runs no faster than the reward server answers, as it would for a player, so
+        // a scripted wait for an answer holds on a busy machine too.
+        const bool paced = options.virtualTime ? httpClient().pending() > 0 : !window->vsync();
+        if (paced) {
             const double spent = secondsSince(frameStart);
             if (spent < kFrame) std::this_thread::sleep_for(std::chrono::duration<double>(kFrame - spent));
         }

@@ -88,7 +88,9 @@ void PopupCardReward::showAmount(float shown) {
 void PopupCardReward::setupProgress() {
     const std::string name(currencyName(currency_));
     const RdmItem* item = RdmApi::GetRdmItemByIndex(name, 0);
-    const float balance = RdmCurrencyHelper::balance(currency_);
+    // The balance the widgets show with this card's amount in it, whether the offer has credited it
+    // already or waits for the ad, so every card of one amount reads alike.
+    const float balance = RdmCurrencyHelper::shownBalance(currency_) + amount_;
     const bool hide = item == nullptr || currency_ == Currency::iPhone13 ||
                       CashOutHelper::getRdmItemStatus(currency_, 0) != RdmItemStatus::Redeem || balance >= item->value;
     progress_->setVisible(!hide);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ads/analytic_helper.hpp"
+#include "minigames/card_turn.hpp"
 #include "minigames/mini_game_helper.hpp"
 #include "platform/core/scheduler.hpp"
 #include "platform/core/tween.hpp"
@@ -133,26 +134,13 @@ void GroupNewStampDirector::flip(int index) {
     Node* root = card.root;
     Panel* back = card.back;
     Panel* face = card.face;
-    // The turn: the card narrows to its edge, shows its face, and widens again.
+    Tween turn = cardTurn(*root, [back, face] {
+        back->setVisible(false);
+        face->setVisible(true);
+        if (SoundManager* sound = SoundManager::instance()) sound->playCheer1();
+    });
     tweens()
-        .sequence(owner_)
-        .append(Tween::to(1.0f, 1.2f, 0.3, Ease::Linear, [root](float s) { root->setScale(s); }))
-        .join(Tween::to(1.0f, 0.0f, 0.3, Ease::InSine,
-                        [root](float w) {
-                            root->setScale(Vec2{w * 1.2f, 1.2f});
-                        }))
-        .join(Tween::to(0.0f, -5.0f, 0.3, Ease::InSine, [root](float r) { root->setRotation(r); }))
-        .appendCallback([back, face] {
-            back->setVisible(false);
-            face->setVisible(true);
-            if (SoundManager* sound = SoundManager::instance()) sound->playCheer1();
-        })
-        .append(Tween::to(0.0f, 1.0f, 0.3, Ease::OutSine,
-                          [root](float w) {
-                              root->setScale(Vec2{w * 1.2f, 1.2f});
-                          }))
-        .join(Tween::to(-5.0f, 0.0f, 0.3, Ease::OutSine, [root](float r) { root->setRotation(r); }))
-        .append(Tween::to(1.2f, 1.0f, 0.3, Ease::InQuad, [root](float s) { root->setScale(s); }))
+        .play(owner_, std::move(turn))
         .appendCallback([this] {
             Vibration::impact(ImpactStyle::Heavy);
             if (++flipped_ < available_) return;

@@ -15,6 +15,7 @@
 #include "platform/scene/text.hpp"
 #include "progress/coin_helper.hpp"
 #include "progress/sound_manager.hpp"
+#include "progress/ui_coin_director.hpp"
 #include "progress/vibration.hpp"
 #include "redeem/rdm_api.hpp"
 #include "redeem/rdm_currency_helper.hpp"
@@ -22,6 +23,7 @@
 #include "shell/bus_events.hpp"
 #include "shell/canvas_global.hpp"
 #include "shell/event_manager.hpp"
+#include "shell/instance_stack.hpp"
 #include "shell/text_format.hpp"
 
 namespace slots {
@@ -231,10 +233,14 @@ void PopupWheelBonus::presentPrize(int sector) {
         if (code >= 0) {
             if (SoundManager* sound = SoundManager::instance()) sound->playCoinRaiseUpCount();
             CoinHelper::update(code);
+            // The balance behind the wheel counts the prize in as it is paid.
+            if (UICoinDirector* balance = InstanceStack<UICoinDirector>::instance()) {
+                balance->raiseUpCoinText(code, kCoinCount, nullptr);
+            }
             const int from = totalWonCoins_;
             totalWonCoins_ += code;
             tweens().to(
-                wheelOwner_, static_cast<float>(from), static_cast<float>(totalWonCoins_), 1.0, Ease::Linear,
+                wheelOwner_, static_cast<float>(from), static_cast<float>(totalWonCoins_), kCoinCount, Ease::Linear,
                 [this](float v) { textTotal_->setText(text::format("{0:#,##0}", static_cast<int>(v))); });
             scheduler().after(wheelOwner_, 0.5, [this] { restart(); });
             return;

@@ -29,6 +29,8 @@ struct LuckyWheelItem {
 class PopupWheelBonus : public Popup {
   public:
     static constexpr const char* kTypeName = "PopupWheelBonus";
+    // Seconds the won total and the coin balance take to count a coin prize in.
+    static constexpr double kCoinCount = 1.0;
 
     explicit PopupWheelBonus(std::string name = {});
 

@@ -3,6 +3,7 @@
 #include "platform/core/log.hpp"
 #include "platform/store/preferences.hpp"
 #include "platform/store/protected_value.hpp"
+#include "progress/coin_sum.hpp"
 
 namespace slots {
 
@@ -24,7 +25,7 @@ std::int64_t CoinHelper::coins() { return balance().get(); }
 
 void CoinHelper::update(std::int64_t amount) {
     if (amount == 0) return;
-    balance().set(balance().get() + amount);
+    balance().set(coins::add(balance().get(), amount));
     persist();
 }
 

@@ -77,7 +77,7 @@ void CurrencyUIDirector::showValue(float value) {
 }
 
 void CurrencyUIDirector::refresh() {
-    showValue(RdmCurrencyHelper::balance(currency_));
+    showValue(RdmCurrencyHelper::shownBalance(currency_));
 }
 
 int CurrencyUIDirector::flyingIcons() const {
@@ -85,7 +85,7 @@ int CurrencyUIDirector::flyingIcons() const {
 }
 
 void CurrencyUIDirector::countText(float amount, double delay, double duration, std::function<void()> onComplete) {
-    const float to = RdmCurrencyHelper::balance(currency_);
+    const float to = RdmCurrencyHelper::shownBalance(currency_);
     const float from = to - amount;
     showValue(from);
     tweens()

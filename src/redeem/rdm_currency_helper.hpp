@@ -36,6 +36,12 @@ public:
     [[nodiscard]] static float ipp();
     // The balance of PayPal, Amazon or phone pieces; 0 for anything else.
     [[nodiscard]] static float balance(Currency currency);
+    // What the balance widgets show: the stored balance less what an open cash card has credited
+    // and not yet counted in. The card counts it in when the player collects or the card closes,
+    // so a widget never shows a reward early, never drops and counts up only once.
+    [[nodiscard]] static float shownBalance(Currency currency);
+    // Forgets what open cards held back (a test's fresh start).
+    static void resetHeldBack();
     // The reward service's name of a currency: its enumeration name.
     [[nodiscard]] static std::string_view redeemName(Currency currency) { return currencyName(currency); }
 

@@ -5,6 +5,7 @@
 #include <charconv>
 
 #include "platform/core/log.hpp"
+#include "progress/coin_sum.hpp"
 
 namespace slots {
 
@@ -52,13 +53,16 @@ void JackPot::Load() {
     if (LoadEvent) LoadEvent(amount_);
 }
 
+std::int64_t JackPot::Increment() const {
+    return data_.increment();
+}
+
 void JackPot::Increase() {
-    std::int64_t increment = data_.incValue;
-    if (data_.incType == JackPotIncType::Percent) {
-        increment = static_cast<std::int64_t>(static_cast<double>(data_.startAmount) *
-                                              static_cast<double>(data_.incValue) / 100.0);
-    }
-    SetCount(amount_ + increment);
+    SetCount(coins::add(amount_, Increment()));
+}
+
+void JackPot::Add(std::int64_t count) {
+    SetCount(coins::add(amount_, count));
 }
 
 void JackPot::SetCount(std::int64_t count) {

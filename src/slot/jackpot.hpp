@@ -26,8 +26,10 @@ public:
                                                   std::string_view jpName, std::int64_t defaultValue);
 
     void Load();
+    // What one spin adds: incValue, or that percentage of the start amount (truncated).
+    [[nodiscard]] std::int64_t Increment() const;
     void Increase();
-    void Add(std::int64_t count) { SetCount(Amount() + count); }
+    void Add(std::int64_t count);
     void SetCount(std::int64_t count);
     void ResetAmount() { SetCount(data_.startAmount); }
 

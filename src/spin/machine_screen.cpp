@@ -23,6 +23,7 @@
 #include "progress/ui_coin_director.hpp"
 #include "progress/ui_level_director.hpp"
 #include "shell/canvas_global.hpp"
+#include "shell/instance_stack.hpp"
 #include "shell/text_format.hpp"
 #include "slot/jackpot.hpp"
 #include "slot/machine_loader.hpp"
@@ -160,7 +161,6 @@ MachineScreen::MachineScreen(std::string file, std::function<void()> onLeave, Sp
     controls_ = &machine_->controls();
     controls_->setHasProgressBar(false);
     winShow_ = std::make_unique<WinShowSequence>(*(tiles_ = std::make_unique<Tiles>(*this)));
-    reels_ = std::make_unique<SlotReels>(controller_->machine(), gameRandom());
     if (!build(controller_->machine())) {
         log::error("machine: the screen of \"" + file_ + "\" could not be built");
         return;
@@ -174,6 +174,10 @@ MachineScreen::MachineScreen(std::string file, std::function<void()> onLeave, Sp
     controls_->ChangeSelectedLinesEvent.connect(
         [this](int count, bool burn) { showSelectedLines(count, burn); });
     machine_->open();
+    // The machine builds its reels when it opens, with its strips as it plays them.
+    reels_ = controller_->reels();
+    reels_->setMotionRandom(gameRandom());
+    buildReels(*reelsLayer_);
     // Opening selects the lines; the player sees them when choosing, not when arriving.
     hidePayLines();
     BackPressHandler::addListener(this);
@@ -244,6 +248,15 @@ bool MachineScreen::build(const Machine& machine) {
     panel_.infoButton = binder.bind<Button>("panel/info");
     if (panel_.infoButton != nullptr) panel_.infoButton->setOnClick([this] { openInfo(); });
     if (!binder.ok()) return false;
+    // The lucky spin takes no bet from the player, so it has no bet, line, max-bet or auto buttons; a
+    // machine whose reels show no wild has no booster to place one.
+    if (machine.isMiniGame) {
+        for (const char* path : {"panel/bet_minus", "panel/bet_plus", "panel/lines_minus", "panel/lines_plus",
+                                 "panel/max_bet", "panel/auto"}) {
+            if (Node* button = root.findPath(path)) button->setVisible(false);
+        }
+    }
+    if (Node* booster = root.findPath("top_bar/add_wild")) booster->setVisible(controller_->offersAddWild());
     const Theme theme = themeOf(machine.machineID);
     if (auto* background = dynamic_cast<Panel*>(&root)) {
         Fill fill = background->fill();
@@ -304,7 +317,6 @@ bool MachineScreen::build(const Machine& machine) {
     window.setSize(grid_.size());
     window.setClipsChildren(true);
     reelsLayer_ = &window;
-    buildReels(window);
     auto& lines = emplaceChild<Node>("lines");
     lines.setAnchor({0, 0});
     linesLayer_ = &lines;
@@ -699,6 +711,10 @@ void MachineScreen::closeJackpotWin(int index) {
         messageBox_->setVisible(false);
         message_.clear();
     }
+}
+
+void MachineScreen::refreshBalance() {
+    InstanceStack<UICoinDirector>::refreshAll();
 }
 
 void MachineScreen::raiseCoinText(std::int64_t amount, double seconds, std::function<void()> done) {

@@ -9,6 +9,7 @@
 #include "redeem/cash_out_helper.hpp"
 #include "redeem/currency_ui_director.hpp"
 #include "shell/bus_events.hpp"
+#include "shell/text_format.hpp"
 #include "redeem/rdm_currency_helper.hpp"
 
 namespace slots {
@@ -200,6 +201,64 @@ TEST_F(CashCollectFlow, CardTextsAndGiftCardProgress) {
     EXPECT_FALSE(card()->progress().visible());
     act(Act::Collect);
     run(1);
+}
+
+TEST_F(CashCollectFlow, CardsOfOneAmountShowTheSameProgressWhateverTheyCredited) {
+    RdmApi::AddCashWithType(CoinRuleType::Fixed, 120, "PayPal");
+    for (const auto& [event, collect] : {std::pair{"EvAd", Act::CollectAd}, std::pair{"EvDirect", Act::Collect}}) {
+        SCOPED_TRACE(event);
+        const float before = RdmApi::GetCash("PayPal");
+        offer(event);
+        ASSERT_NE(card(), nullptr);
+        EXPECT_EQ(card()->textProgress().text(), text::format("${0:#,##0.#0} / $500.00", before + 1.0f));
+        act(collect);
+        run(3);
+    }
+}
+
+// One rule for every offer: the widget shows the stored balance, less what an open card still
+// holds, and counts the reward in once, from where it stood, when the card is done with it.
+TEST_F(CashCollectFlow, TheBalanceWidgetNeverShowsARewardEarlyNorDropsBack) {
+    struct Case {
+        const char* event;
+        Act act;
+        float reward;
+    };
+    const Case cases[] = {
+        {"EvDirect", Act::Collect, 1.0f},
+        {"EvDouble", Act::CollectAd, 1.0f},
+        {"EvDouble", Act::Close, 0.5f},
+        {"EvAd", Act::CollectAd, 1.0f},
+    };
+    CurrencyUIDirectorPP widget;
+    widget.update(0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.event) + (c.act == Act::Close ? " closed" : " collected"));
+        const float before = RdmApi::GetCash("PayPal");
+        const auto shown = [&] { return widget.textValueUI()->text(); };
+        const auto money = [](float v) { return text::format("<size=30>$</size>{0:#,##0.#0}", v); };
+        offer(c.event);
+        run(3.5);
+        widget.refresh();
+        EXPECT_EQ(shown(), money(before)) << "the card's reward is not in the widget while the card is open";
+        act(c.act);
+        // The number the widget shows, "<size=30>$</size>1,234.50" read as 1234.5.
+        const auto number = [&] {
+            std::string digits;
+            for (char ch : shown().substr(shown().rfind('>') + 1)) {
+                if (ch != ',') digits += ch;
+            }
+            return std::stof(digits);
+        };
+        float last = before;
+        for (int frame = 0; frame < 240; ++frame) {
+            run(1.0 / 60.0);
+            EXPECT_GE(number() + 1e-4f, last) << "never back down, at frame " << frame;
+            last = number();
+        }
+        EXPECT_EQ(shown(), money(before + c.reward));
+        EXPECT_FLOAT_EQ(RdmCurrencyHelper::shownBalance(Currency::PayPal), RdmApi::GetCash("PayPal"));
+    }
 }
 
 TEST_F(CashCollectFlow, DoubleClosedWithoutTheAdCountsTheHalfUpAfterTheClose) {

@@ -9,7 +9,10 @@
 #include "minigames/timed_reward_helper.hpp"
 #include "platform/audio/memory_audio.hpp"
 #include "platform/scene/item_node.hpp"
+#include "platform/scene/text.hpp"
 #include "progress/sound_manager.hpp"
+#include "progress/ui_coin_director.hpp"
+#include "shell/text_format.hpp"
 
 namespace slots {
 namespace {
@@ -39,6 +42,8 @@ class WheelBonusFlow : public testing::MiniGameFixture {
 
 TEST_F(WheelBonusFlow, ExtraSpinsGoFirstAndEachSpinPaysTheSectorItLandsOn) {
     MiniGameHelper::updateWheelKeys(3);
+    UICoinDirector balance;  // the lobby's, behind the wheel
+    balance.update(0);
     PopupWheelBonus& wheel = open();
     EXPECT_EQ(wheel.spinLeftText().text(), "Free spins left: 5");
     EXPECT_EQ(wheel.status(), RouletteStatus::AnimIn);
@@ -70,6 +75,8 @@ TEST_F(WheelBonusFlow, ExtraSpinsGoFirstAndEachSpinPaysTheSectorItLandsOn) {
     EXPECT_EQ(CoinHelper::coins() - before, prize);
     run(1.0);
     EXPECT_EQ(wheel.totalWonCoins(), prize);
+    EXPECT_EQ(balance.textValueUI()->text(), text::formatNumber(CoinHelper::coins(), "#,##0"))
+        << "the balance behind counted the prize in";
     EXPECT_EQ(wheel.status(), RouletteStatus::AnimIn) << "refilled and opening again";
     runUntilReady(wheel);
 

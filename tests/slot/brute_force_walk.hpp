@@ -22,7 +22,7 @@ inline CycleWalk bruteForceWalk(const Machine& m) {
         bool line = false;
         bool scatter = false;
         const bool any = wins.HasAnyWinn(line, scatter);
-        const std::int64_t coins = static_cast<std::int64_t>(wins.GetWinCoins()) * wins.GetPayMultiplier();
+        const std::int64_t coins = wins.winCoinsAtLineBet(1);
         const std::int64_t spins = static_cast<std::int64_t>(wins.GetWinSpins()) * wins.GetFreeSpinsMultiplier();
         ++out.combinations;
         ++out.walked;

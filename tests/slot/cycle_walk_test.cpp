@@ -122,7 +122,7 @@ TEST(WaysTable, AgreesWithTheGamesSearchOnEveryCombination) {
                 wins.SearchWinSymbols(windowAt(m, stops));
                 const SpinResult res = fast.evaluate(stops);
                 ASSERT_EQ(res.winLines, static_cast<std::uint32_t>(wins.GetWinLinesCount()));
-                ASSERT_EQ(res.coins(), wins.GetWinCoins() * wins.GetPayMultiplier());
+                ASSERT_EQ(res.coins(), wins.winCoinsAtLineBet(1));
                 ASSERT_EQ(res.spins(), wins.GetWinSpins() * wins.GetFreeSpinsMultiplier());
             }
         }

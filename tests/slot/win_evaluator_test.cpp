@@ -109,6 +109,34 @@ TEST(ScatterWin, PaysOnlyTheExactCountAndTheLastMatchingRow) {
     }
 }
 
+// A line pays per line bet, a scatter per total bet: playing fewer lines makes neither worth more.
+TEST(WinValue, ScatterPaysPerTotalBetOfTheLinesPlayed) {
+    struct Case {
+        int lines;
+        int scatterMult;
+        bool lineBetMultiplier;
+        std::int64_t coins;
+    };
+    const std::vector<Case> cases{{1, 1, true, (5 + 4 * 1) * 100},
+                                  {2, 1, true, (5 + 4 * 2) * 100},
+                                  {4, 1, true, (5 + 4 * 4) * 100},
+                                  {2, 3, true, (5 + 4 * 2) * 100 * 3},
+                                  {4, 1, false, 5 + 4 * 4}};
+    for (const Case& c : cases) {
+        Json doc = testing::smallMachineJson();
+        doc["payTable"] = Json::parse(R"([{"line": [2, 2, 2], "pay": 5}])");
+        doc["scatterPayTable"] = Json{{{"scattersCount", 1}, {"pay", 4}, {"payMult", c.scatterMult}}};
+        doc["useLineBetMultiplier"] = c.lineBetMultiplier;
+        const Machine m = testing::machineFrom(doc);
+        WinController wins(m);
+        wins.setSelectedLinesCount(c.lines);
+        // Line 1 (middle) shows P P P; one scatter at the top of the first reel; no other line wins.
+        wins.SearchWinSymbols(window3({{{S, P, K}, {Q, P, K}, {K, P, Q}}}));
+        ASSERT_EQ(wins.GetWinLinesCount(), 1);
+        EXPECT_EQ(wins.winCoinsAtLineBet(100), c.coins) << c.lines << " lines, x" << c.scatterMult;
+    }
+}
+
 TEST(WinValue, MultipliersApplyOnceToTheWholeWin) {
     Json doc = testing::smallMachineJson();
     doc["payTable"] = Json::parse(R"([{"line": [2, 2, 2], "pay": 5, "payMult": 2},
@@ -239,7 +267,8 @@ TEST_P(FastPaths, AgreeWithTheReferenceSearch) {
             bool scatter = false;
             ASSERT_EQ(res.anyWin(), wins.HasAnyWinn(line, scatter)) << name;
             ASSERT_EQ(res.linePay, static_cast<std::uint32_t>(wins.GetLineWinCoins())) << name;
-            ASSERT_EQ(res.scatterPay, static_cast<std::uint32_t>(wins.GetScatterWinCoins())) << name;
+            ASSERT_EQ(res.scatterPay, static_cast<std::uint32_t>(wins.GetScatterWinCoins()) * m.lines.size()) << name;
+            ASSERT_EQ(res.coins(), wins.winCoinsAtLineBet(1)) << name;
             ASSERT_EQ(res.freeSpins, static_cast<std::uint32_t>(wins.GetWinSpins())) << name;
             ASSERT_EQ(res.winLines, static_cast<std::uint32_t>(wins.GetWinLinesCount())) << name;
             ASSERT_EQ(res.payMult, wins.GetPayMultiplier()) << name;
@@ -260,7 +289,7 @@ TEST_P(FastPaths, AgreeWithMultipliersAndRefusedWilds) {
             for (stops[2] = 0; stops[2] < 8; ++stops[2]) {
                 wins.SearchWinSymbols(windowAt(m, stops));
                 const SpinResult res = fast.evaluate(stops);
-                ASSERT_EQ(res.coins(), wins.GetWinCoins() * wins.GetPayMultiplier());
+                ASSERT_EQ(res.coins(), wins.winCoinsAtLineBet(1));
                 ASSERT_EQ(res.spins(), wins.GetWinSpins() * wins.GetFreeSpinsMultiplier());
             }
         }
@@ -289,7 +318,7 @@ TEST(FastPathsPlain, ManySymbolMachinesAgreeToo) {
             for (stops[2] = 0; stops[2] < 8; ++stops[2]) {
                 wins.SearchWinSymbols(windowAt(m, stops));
                 const SpinResult res = fast.evaluate(stops);
-                ASSERT_EQ(res.coins(), wins.GetWinCoins());
+                ASSERT_EQ(res.coins(), wins.winCoinsAtLineBet(1));
                 ASSERT_EQ(res.spins(), wins.GetWinSpins());
                 ASSERT_EQ(res.winLines, static_cast<std::uint32_t>(wins.GetWinLinesCount()));
             }
@@ -355,7 +384,7 @@ TEST_P(FastPaths, AgreeOnLinesShorterThanTheReels) {
             for (stops[2] = 0; stops[2] < 8; ++stops[2]) {
                 wins.SearchWinSymbols(windowAt(m, stops));
                 const SpinResult res = fast.evaluate(stops);
-                ASSERT_EQ(res.coins(), wins.GetWinCoins());
+                ASSERT_EQ(res.coins(), wins.winCoinsAtLineBet(1));
                 ASSERT_EQ(res.winLines, static_cast<std::uint32_t>(wins.GetWinLinesCount()));
             }
         }

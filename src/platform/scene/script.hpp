@@ -10,11 +10,11 @@
 namespace slots {
 
 // One step of a scripted run. The script format is one step a line, "#" starts a comment:
-//   tap PATH | tap X Y          longpress PATH [SECONDS]      drag X1 Y1 X2 Y2 [SECONDS]
+//   tap PATH | tap X Y          longpress PATH [SECONDS]      drag X1 Y1 X2 Y2 [X3 Y3 ...] [SECONDS]
 //   tapif PATH [TIMEOUT]        shotif PATH FILE.png
 //   key escape|enter|backspace|tab|space|left|right|home|end|delete
 //   type TEXT                   wait SECONDS                  waitfor PATH [TIMEOUT]
-//   expect PATH TEXT            screenshot FILE.png           quit
+//   expect PATH TEXT            screenshot FILE.png           dump FILE             quit
 struct ScriptStep {
     enum class Kind {
         TapPath,
@@ -29,6 +29,7 @@ struct ScriptStep {
         Expect,
         Screenshot,
         ShotIf,
+        Dump,
         Quit
     };
     Kind kind = Kind::Quit;
@@ -37,6 +38,9 @@ struct ScriptStep {
     std::string text;  // typed or expected text
     Vec2 from{0, 0};
     Vec2 to{0, 0};
+    // A drag's points from the first to the last (from and to); the pointer takes each leg in an
+    // equal share of the seconds.
+    std::vector<Vec2> points;
     double seconds = 0;
     Key key = Key::Other;
 };
