@@ -54,13 +54,13 @@ screenshot 04_after_space.png
 tap $screen/top_bar/back
 waitfor $lobby/machine_1/jackpots/Grand/amount 10
 wait 1
-expect $lobby/machine_1/jackpots/Grand/amount/amount 501,000
-expect $lobby/machine_1/jackpots/Major/amount/amount 104,000
+expect $lobby/machine_1/jackpots/Grand/amount/amount 60,004
+expect $lobby/machine_1/jackpots/Major/amount/amount 15,000
 screenshot 05_lobby_jackpots.png
 quit
 EOS
 
-# Four spins grew the Grand by 250 and the Major by 1% of its start each.
+# Four spins grew the Grand by one coin each; the Major does not grow.
 [ "$(grep -c 'Spins count from game start' data/debug.log)" = 4 ] || { echo "expected 3 auto spins and 1 by Space"; exit 1; }
 
 # A long auto run: the meter fills and the super box bursts into a box reward. The reward's button

@@ -267,16 +267,16 @@ TEST_F(Lobby, MachineCardsShowTheirJackpotsAndFollowTheMachines) {
         return info != nullptr ? info->amountText().text() : "(none)";
     };
     EXPECT_EQ(amount("lobby/machine_1", "Grand"), "612,345");
-    EXPECT_EQ(amount("lobby/machine_1", "Major"), "100,000") << "never stored: its start amount";
-    EXPECT_EQ(amount("lobby/machine_2", "Fortune"), "250,000") << "stored below its start";
+    EXPECT_EQ(amount("lobby/machine_1", "Major"), "15,000") << "never stored: its start amount";
+    EXPECT_EQ(amount("lobby/machine_2", "Fortune"), "60,000") << "stored below its start";
     EXPECT_EQ(lobby.findPath("lobby/machine_3/jackpots"), nullptr) << "the Olympic machine has none";
 
     GameEvents::ChangeJackpotEvent()("mysterious", "Grand", 700000);
     GameEvents::ChangeJackpotEvent()("mysterious", "Minor", 1);
     GameEvents::ChangeJackpotEvent()("china", "Grand", 2);
     EXPECT_EQ(amount("lobby/machine_1", "Grand"), "700,000");
-    EXPECT_EQ(amount("lobby/machine_1", "Major"), "100,000");
-    EXPECT_EQ(amount("lobby/machine_2", "Fortune"), "250,000");
+    EXPECT_EQ(amount("lobby/machine_1", "Major"), "15,000");
+    EXPECT_EQ(amount("lobby/machine_2", "Fortune"), "60,000");
 
     stage_.sceneLayer().destroyChildren();
     flushDestroyedNodes();
