@@ -344,7 +344,7 @@ bool MachineScreen::build(const Machine& machine) {
     // A reel turning until the player stops it also stops at a tap on the reels.
     window.setInteractive(true);
     window.setOnTap([this] {
-        if (reelsTurning() && controls_->spinButtonText() == "STOP") clickSpin();
+        if (reelsTurning() && controls_->UseManualStop() && controls_->activity().spin) clickSpin();
     });
     reelsLayer_ = &window;
     buildReels(window);
@@ -503,6 +503,11 @@ void MachineScreen::leave() {
 }
 
 bool MachineScreen::onBackPress() {
+    // The back key first puts the slide-out menu away.
+    if (menus_ && menus_->menuOpen()) {
+        menus_->closeMenu();
+        return false;
+    }
     leave();
     return true;
 }
