@@ -19,6 +19,7 @@
 #include "slot/machine_loader.hpp"
 #include "slot/slot_math.hpp"
 #include "histogram_svg.hpp"
+#include "mode_report.hpp"
 
 namespace {
 
@@ -79,6 +80,12 @@ int main(int argc, char** argv) {
     for (auto* sub : {report, calc, rtp, sim}) sub->add_option("machine", machineName, "machine file or id")->required();
     for (auto* sub : {calc, rtp, sim}) sub->add_option("--threads", threads, "worker threads (default: all cores)");
     rtp->add_flag("--brute-force", bruteForce, "also take the RTP from the full-cycle walk");
+    std::int64_t lineBet = 100;
+    bool everyLine = false;
+    rtp->add_option("--line-bet", lineBet, "line bet the jackpots are valued at in the mode table (default 100)");
+    rtp->add_flag("--every-line", everyLine, "list every line count in the mode table");
+    bool modesOnly = false;
+    rtp->add_flag("--modes-only", modesOnly, "print only the mode table");
     sim->add_option("--spins", spins, "paid spins");
     sim->add_option("--seed", seed, "random seed");
     sim->add_flag("--json", asJson, "print the result as JSON");
@@ -109,6 +116,11 @@ int main(int argc, char** argv) {
         const auto test = slots::TestWin(m, random);
         for (const auto& line : test.logLines) std::cout << line << '\n';
     } else if (rtp->parsed()) {
+        if (modesOnly) {
+            std::cout << slots::sim::modeReport(m, slots::modeTable(m, lineBet), everyLine);
+            printTime(started);
+            return 0;
+        }
         const auto exactStart = Clock::now();
         const auto exact = slots::exactReturn(m);
         const double exactMs = std::chrono::duration<double, std::milli>(Clock::now() - exactStart).count();
@@ -149,6 +161,7 @@ int main(int argc, char** argv) {
                 }
             }
         }
+        std::cout << '\n' << slots::sim::modeReport(m, slots::modeTable(m, lineBet), everyLine);
     } else if (sim->parsed()) {
         const bool bar = !asJson;
         auto progress = [&](std::uint64_t done) {

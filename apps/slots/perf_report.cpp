@@ -22,7 +22,7 @@ double percentile(std::vector<double> samples, double p) {
 
 void PerfReport::addFrame(double updateSeconds, double drawSeconds) {
     // Logged as it happens, so the log lines around it tell what the slow frame loaded or opened.
-    if (updateSeconds + drawSeconds > kSlowFrameSeconds && ++slowLogged_ <= kSlowFramesLogged) {
+    if (updateSeconds + drawSeconds > kLateFrameSeconds && ++slowLogged_ <= kSlowFramesLogged) {
         char line[128];
         std::snprintf(line, sizeof line, "perf: frame %zu took %.1f ms (update %.1f, draw %.1f)",
                       update_.size(), (updateSeconds + drawSeconds) * 1000.0, updateSeconds * 1000.0,
@@ -47,20 +47,24 @@ std::string PerfReport::text() const {
     const double worst = total.empty() ? 0.0 : *worstAt;
     const auto slow =
         std::count_if(total.begin(), total.end(), [](double t) { return t > kSlowFrameSeconds; });
+    const auto late =
+        std::count_if(total.begin(), total.end(), [](double t) { return t > kLateFrameSeconds; });
     char buffer[640];
     const auto ms = [](double s) { return s * 1000.0; };
     std::snprintf(buffer, sizeof buffer,
                   "perf: start-up to first interactive frame %.0f ms\n"
                   "perf: %zu frames, frame p50 %.2f ms, p99 %.2f ms, worst %.2f ms (frame %td), "
-                  "%td over 50 ms\n"
+                  "%td over 16.7 ms, %td over 50 ms\n"
                   "perf: update p50 %.2f ms, p99 %.2f ms\n"
                   "perf: draw   p50 %.2f ms, p99 %.2f ms\n"
                   "perf: peak RSS %.1f MiB\n",
                   startupSeconds_ < 0 ? -1.0 : ms(startupSeconds_), total.size(), ms(percentile(total, 50)),
-                  ms(percentile(total, 99)), ms(worst), worstAt - total.begin(), slow,
+                  ms(percentile(total, 99)), ms(worst), worstAt - total.begin(), late, slow,
                   ms(percentile(update_, 50)), ms(percentile(update_, 99)), ms(percentile(draw_, 50)),
                   ms(percentile(draw_, 99)), static_cast<double>(usage.ru_maxrss) / 1024.0);
-    return buffer;
+    std::string out = buffer;
+    if (!drawing_.empty()) out += "perf: " + drawing_ + "\n";
+    return out;
 }
 
 }  // namespace slots

@@ -26,10 +26,6 @@ namespace {
 
 PopupMiniPlinko* liveInstance = nullptr;
 
-Fill circle(std::uint32_t color, std::uint32_t gradient, float radius) {
-    return Fill{Color::rgb(color), Color::rgb(gradient), radius, 2, Color::rgb(0xFFFFFF)};
-}
-
 }  // namespace
 
 void PlinkoRewardCell::setReward(std::int64_t code) {
@@ -114,10 +110,10 @@ bool PopupMiniPlinko::bind(TemplateBinder& binder) {
         cell.flash->setVisible(false);
         cell.text = &root.emplaceChild<Text>("text", "", TextStyle{26, Color::rgb(0xFFFFFF), true});
         cell.text->setSize({w - 10, 40});
-        cell.iconPP = &root.emplaceChild<Panel>("icon_pp", circle(0x4FC3F7, 0x0277BD, 24));
-        cell.iconPP->setSize({48, 48});
-        cell.iconAM = &root.emplaceChild<Panel>("icon_am", circle(0xFFB74D, 0xE65100, 24));
-        cell.iconAM->setSize({48, 48});
+        cell.iconPP = &root.emplaceChild<Image>("icon_pp", currencyIcon(Currency::PayPal));
+        cell.iconPP->setSize({64, 64});
+        cell.iconAM = &root.emplaceChild<Image>("icon_am", currencyIcon(Currency::Amazon));
+        cell.iconAM->setSize({64, 64});
         listRewardCell_.push_back(cell);
     }
     scheduleFirstTutorial(kTutorialKey, *this, "TutorialPlinko", 0.5);

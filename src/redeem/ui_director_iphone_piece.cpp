@@ -53,7 +53,7 @@ void UIDirectorIphonePiece::update(float dt) {
 }
 
 void UIDirectorIphonePiece::refresh() {
-    textValueUI_->setText(text::formatNumber(RdmCurrencyHelper::ipp(), kValueFormat));
+    textValueUI_->setText(text::formatNumber(RdmCurrencyHelper::shownBalance(Currency::iPhone13), kValueFormat));
 }
 
 int UIDirectorIphonePiece::flyingIcons() const {
@@ -61,7 +61,7 @@ int UIDirectorIphonePiece::flyingIcons() const {
 }
 
 void UIDirectorIphonePiece::countText(float amount, double delay, double duration, std::function<void()> onComplete) {
-    const float to = RdmCurrencyHelper::ipp();
+    const float to = RdmCurrencyHelper::shownBalance(Currency::iPhone13);
     const float from = to - amount;
     textValueUI_->setText(text::formatNumber(from, kValueFormat));
     tweens()

@@ -203,7 +203,8 @@ void FastEvaluator::addScatter(SpinResult& result, std::uint32_t scatters) const
     if (row >= 0) {
         const ScatterPay& s = scatterRows_[static_cast<std::size_t>(row)];
         result.scatterWin = true;
-        result.scatterPay = static_cast<std::uint32_t>(s.pay);
+        // A scatter pays per total bet: its pay times the lines played.
+        result.scatterPay = static_cast<std::uint32_t>(s.pay) * static_cast<std::uint32_t>(lines_);
         result.freeSpins += static_cast<std::uint32_t>(s.freeSpins);
         if (s.payMult >= 2) result.payMult *= s.payMult;
         if (s.freeSpinsMult >= 2) result.freeSpinsMult *= s.freeSpinsMult;

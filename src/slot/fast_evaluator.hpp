@@ -14,7 +14,7 @@ namespace slots {
 // What one spin pays under the live rules, in coins per unit of line bet.
 struct SpinResult {
     std::uint32_t linePay = 0;
-    std::uint32_t scatterPay = 0;
+    std::uint32_t scatterPay = 0;  // the scatter row's pay times the lines played
     std::uint32_t freeSpins = 0;  // before the free-spin multiplier
     std::uint32_t winLines = 0;
     bool scatterWin = false;

@@ -10,7 +10,7 @@
 namespace slots {
 
 JackPotInfo::JackPotInfo(std::string name, std::string jpName, std::string machineID, std::int64_t defaultValue,
-                         const Preferences& store, Vec2 size, const TextStyle& style, std::string coinsFormat)
+                         const ProtectedPreferences& store, Vec2 size, const TextStyle& style, std::string coinsFormat)
     : Node(std::move(name)),
       jpName_(std::move(jpName)),
       machineID_(std::move(machineID)),

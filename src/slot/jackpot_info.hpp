@@ -9,7 +9,7 @@
 
 namespace slots {
 
-class Preferences;
+class ProtectedPreferences;
 class Text;
 
 // A machine's jackpot shown away from the machine (the lobby's machine cards). It starts from the
@@ -19,7 +19,7 @@ class JackPotInfo : public Node {
   public:
     // The amount is written in a label of `size` with `style`.
     JackPotInfo(std::string name, std::string jpName, std::string machineID, std::int64_t defaultValue,
-                const Preferences& store, Vec2 size, const TextStyle& style, std::string coinsFormat = "0,0");
+                const ProtectedPreferences& store, Vec2 size, const TextStyle& style, std::string coinsFormat = "0,0");
     ~JackPotInfo() override;
     JackPotInfo(const JackPotInfo&) = delete;
     JackPotInfo& operator=(const JackPotInfo&) = delete;
@@ -37,7 +37,7 @@ class JackPotInfo : public Node {
     std::string jpName_;
     std::string machineID_;
     std::int64_t defaultValue_;
-    const Preferences& store_;
+    const ProtectedPreferences& store_;
     std::string coinsFormat_;
     std::int64_t amount_ = 0;
     Text* text_ = nullptr;

@@ -4,6 +4,7 @@
 
 #include "platform/core/json.hpp"
 #include "platform/core/log.hpp"
+#include "progress/coin_sum.hpp"
 
 namespace slots {
 
@@ -66,6 +67,22 @@ std::vector<PayLine> PayLine::GetWildLines(const Machine& machine) const {
         variants.push_back(std::move(variant));
     }
     return variants;
+}
+
+std::int64_t JackPotData::increment() const {
+    const std::int64_t value = std::max<std::int64_t>(0, incValue);
+    if (incType == JackPotIncType::Percent)
+        return coins::fromDouble(static_cast<double>(startAmount) * static_cast<double>(value) / 100.0);
+    return value;
+}
+
+int HoldSettings::multiplierFor(int held) const {
+    if (held <= 0) return 1;
+    return std::max(1, betMultiplier[static_cast<std::size_t>(std::min(held, 4) - 1)]);
+}
+
+int HoldSettings::mostHeld(int reels) const {
+    return std::min(reels, std::max(1, maxHold));
 }
 
 int Machine::findSymbolId(std::string_view name) const {

@@ -31,7 +31,7 @@ std::filesystem::path cacheFile(const Machine& machine, const std::filesystem::p
 
 }  // namespace
 
-MachineInfo describeMachine(const Machine& machine, std::int64_t lineBet) {
+MachineInfo describeMachine(const Machine& machine, std::int64_t lineBet, int selectedLines) {
     MachineInfo info;
     info.machineID = machine.machineID;
     info.reels = machine.reelsCount();
@@ -68,9 +68,11 @@ MachineInfo describeMachine(const Machine& machine, std::int64_t lineBet) {
         info.scatter.symbolId = machine.scatter_id;
         info.scatter.name = machine.symbolName(machine.scatter_id);
         info.scatter.isScatter = true;
+        const auto all = static_cast<int>(machine.lines.size());
+        const std::int64_t played = selectedLines > 0 ? std::min(selectedLines, all) : all;
         for (const ScatterPay& row : machine.scatterPayTable) {
             if (row.scattersCount <= 0) continue;
-            const std::int64_t coins = winCoins(machine, row.pay, row.payMult, lineBet);
+            const std::int64_t coins = winCoins(machine, row.pay, row.payMult, lineBet) * played;
             // Among rows for the same count the later one pays.
             auto it = std::find_if(info.scatter.pays.begin(), info.scatter.pays.end(),
                                    [&](const auto& p) { return p.count == row.scattersCount; });
@@ -171,6 +173,9 @@ std::string machineFingerprint(const Machine& machine) {
     }
     mix(machine.wild_id);
     mix(machine.scatter_id);
+    // The figures' rules: since scatters pay per total bet, figures cached under the older rule
+    // (per line bet) no longer answer.
+    mix(2);
     mix(machine.useScatter);
     std::ostringstream out;
     out << std::hex << h;

@@ -9,6 +9,7 @@
 #include "minigames/minigames_install.hpp"
 #include "minigames/mission_helper.hpp"
 #include "minigames/timed_reward_helper.hpp"
+#include "platform/core/asset_arrival.hpp"
 #include "platform/core/clock.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/paths.hpp"
@@ -81,6 +82,8 @@ constexpr const char* kCelebrationTitles[] = {"art/ui/title_big_win", "art/ui/ti
 // with the last group.
 void preloadMachinePictures(const std::string& machine) {
     static const Owner owner;
+    // Where pictures stream in, the chosen machine's come next.
+    hurryAssets(machineArtFolder(machine));
     constexpr std::uintmax_t kBytesPerFrame = 300 * 1024;
     auto groups = textureGroups(paths::assetsDir(), {machineArtFolder(machine)}, kBytesPerFrame);
     if (groups.empty()) groups.emplace_back();
@@ -127,7 +130,7 @@ void addJackpotPlates(Node& card, const ThemeInfo& theme) {
         name.setSize({190, 26});
         name.setPosition({0, -18});
         auto& amount = plate.addChild(std::make_unique<JackPotInfo>(
-            "amount", jp.jpName, machine.machineID, jp.startAmount, prefs(), Vec2{190, 36},
+            "amount", jp.jpName, machine.machineID, jp.startAmount, protectedPrefs(), Vec2{190, 36},
             TextStyle{30, Color::rgb(0xFFFFFF), true}, jp.coinsFormat));
         amount.setPosition({0, 13});
     }

@@ -25,6 +25,7 @@
 #include "progress/ui_coin_director.hpp"
 #include "progress/ui_level_director.hpp"
 #include "shell/canvas_global.hpp"
+#include "shell/instance_stack.hpp"
 #include "shell/device_metrics.hpp"
 #include "shell/text_format.hpp"
 #include "slot/jackpot.hpp"
@@ -167,7 +168,6 @@ MachineScreen::MachineScreen(std::string file, std::function<void()> onLeave, Sp
     // The super box fills on the machines the player bets on; the free lucky spin has none.
     controls_->setHasProgressBar(sideFeatures);
     winShow_ = std::make_unique<WinShowSequence>(*(tiles_ = std::make_unique<Tiles>(*this)));
-    reels_ = std::make_unique<SlotReels>(controller_->machine(), gameRandom());
     if (!build(controller_->machine())) {
         log::error("machine: the screen of \"" + file_ + "\" could not be built");
         return;
@@ -181,6 +181,10 @@ MachineScreen::MachineScreen(std::string file, std::function<void()> onLeave, Sp
     controls_->ChangeSelectedLinesEvent.connect(
         [this](int count, bool burn) { showSelectedLines(count, burn); });
     machine_->open();
+    // The machine builds its reels when it opens, with its strips as it plays them.
+    reels_ = controller_->reels();
+    reels_->setMotionRandom(gameRandom());
+    buildReels(*reelsLayer_);
     // Opening selects the lines; the player sees them when choosing, not when arriving.
     hidePayLines();
     BackPressHandler::addListener(this);
@@ -264,6 +268,15 @@ bool MachineScreen::build(const Machine& machine) {
     panel_.infoButton = binder.bind<Button>("panel/info");
     if (panel_.infoButton != nullptr) panel_.infoButton->setOnClick([this] { openInfo(); });
     if (!binder.ok()) return false;
+    // The lucky spin takes no bet from the player, so it has no bet, line, max-bet or auto buttons; a
+    // machine whose reels show no wild has no booster to place one.
+    if (machine.isMiniGame) {
+        for (const char* path : {"panel/bet_minus", "panel/bet_plus", "panel/lines_minus", "panel/lines_plus",
+                                 "panel/max_bet", "panel/auto"}) {
+            if (Node* button = root.findPath(path)) button->setVisible(false);
+        }
+    }
+    if (Node* booster = root.findPath("top_bar/add_wild")) booster->setVisible(controller_->offersAddWild());
     autoSpins_ = std::make_unique<AutoSpinSelector>(
         *controls_, AutoSpinSelector::Nodes{*autoPicker, *autoMinus, *autoPlus, *autoValue, *autoGroup, *autoGroupText});
     if (machine.isMiniGame) {
@@ -347,7 +360,6 @@ bool MachineScreen::build(const Machine& machine) {
         if (reelsTurning() && controls_->UseManualStop() && controls_->activity().spin) clickSpin();
     });
     reelsLayer_ = &window;
-    buildReels(window);
     auto& lines = emplaceChild<Node>("lines");
     lines.setAnchor({0, 0});
     linesLayer_ = &lines;
@@ -805,6 +817,10 @@ void MachineScreen::closeJackpotWin(int index) {
         messageBox_->setVisible(false);
         message_.clear();
     }
+}
+
+void MachineScreen::refreshBalance() {
+    InstanceStack<UICoinDirector>::refreshAll();
 }
 
 void MachineScreen::raiseCoinText(std::int64_t amount, double seconds, std::function<void()> done) {

@@ -110,6 +110,7 @@ class MachineScreen : public Node, public MachineView, public BackPressListener,
     void stopWinEffects() override;
     void showJackpotWin(int index, std::int64_t amount) override;
     void closeJackpotWin(int index) override;
+    void refreshBalance() override;
     void raiseCoinText(std::int64_t amount, double seconds, std::function<void()> done) override;
     void refreshLevel(std::function<void()> done) override;
     void showBigWin(WinGrade grade, std::int64_t amount, std::function<void()> closed) override;
@@ -165,7 +166,8 @@ class MachineScreen : public Node, public MachineView, public BackPressListener,
     std::unique_ptr<PlayableMachine> machine_;
     SlotController* controller_ = nullptr;
     SlotControls* controls_ = nullptr;
-    std::unique_ptr<SlotReels> reels_;
+    // The machine's own reels: the screen turns and draws them, the machine scores them.
+    SlotReels* reels_ = nullptr;
     std::unique_ptr<Tiles> tiles_;
     std::unique_ptr<WinShowSequence> winShow_;
     std::vector<ReelView*> reelViews_;

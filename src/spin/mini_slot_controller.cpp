@@ -163,6 +163,9 @@ MiniSlotController::MiniSlotController(MiniSlotHooks hooks) : Node("lucky_spin_s
 
     if (SlotController* controller = screen_->controller()) {
         spinLink_ = controller->StartSpinEvent.connect([this] { onClickButtonSpin(); });
+        // Whatever a spin won, the next one is steered anew: a steered spin that wins keys rather
+        // than coins must not repeat itself, nor a free draw that won nothing stay unsteered.
+        spinEndLink_ = controller->EndWinCalcEvent.connect([this](bool) { arrangeNextSpin(); });
     }
     coinLink_ = GameEvents::WinCoinsEvent().connect([this](const std::string&, int coins) { onWinCoins(coins); });
     listening_ = true;
@@ -210,7 +213,7 @@ void MiniSlotController::arrangeNextSpin() {
     SlotController* controller = screen_ != nullptr ? screen_->controller() : nullptr;
     if (controller == nullptr) return;
     arrangement_ = arrangeSpin(controller->machine(), gameRandom());
-    if (hooks_.arrangeReels) hooks_.arrangeReels(arrangement_);
+    controller->setForcedStops(arrangement_);
 }
 
 void MiniSlotController::onClickButtonSpin() {
@@ -237,7 +240,6 @@ void MiniSlotController::onWinCoins(std::int64_t coins) {
                      .to(owner_, static_cast<float>(from), static_cast<float>(winCoinCount_), kCoinCount, Ease::Linear,
                          [text](float v) { text->setText(text::format("{0:#,##0}", static_cast<std::int64_t>(v))); })
                      .onComplete([text, total = winCoinCount_] { text->setText(text::format("{0:#,##0}", total)); });
-    arrangeNextSpin();
 }
 
 void MiniSlotController::keyWin(int& counter, int amount, int icon) {
@@ -300,6 +302,7 @@ void MiniSlotController::finishVisit() {
     GameEvents::WinCoinsEvent().disconnect(coinLink_);
     if (SlotController* controller = screen_ != nullptr ? screen_->controller() : nullptr) {
         controller->StartSpinEvent.disconnect(spinLink_);
+        controller->EndWinCalcEvent.disconnect(spinEndLink_);
     }
     // Each coin win reached the balance when the mini machine paid it; the widgets only catch up.
     InstanceStack<UICoinDirector>::refreshAll();

@@ -154,6 +154,25 @@ TEST_F(RdmServiceFlow, FirstStartWithoutNetworkTriesThreeTimesTenSecondsApart) {
     EXPECT_EQ(logged.find(kTestKey), std::string::npos) << "the transport key must never be logged";
 }
 
+TEST_F(RdmServiceFlow, RequestsWaitAsLongAsTheSettingsSay) {
+    struct Case {
+        double seconds;
+        std::chrono::milliseconds post;
+        std::chrono::milliseconds get;  // the server time never waits longer than 5 s
+    };
+    for (const Case c : {Case{2.5, std::chrono::milliseconds(2500), std::chrono::milliseconds(2500)},
+                         Case{30, std::chrono::milliseconds(30000), std::chrono::milliseconds(5000)}}) {
+        SCOPED_TRACE(c.seconds);
+        Settings s = settings();
+        s.redeemTimeoutSeconds = c.seconds;
+        installSettings(s);
+        RdmSdk::Destroy();
+        start();
+        EXPECT_EQ(newest("/mulitConfigV2_1").request.totalTimeout, c.post);
+        EXPECT_EQ(newest("/timestamp").request.totalTimeout, c.get);
+    }
+}
+
 TEST_F(RdmServiceFlow, SavedConfigurationIsUsedAfterOneFailedRequest) {
     writeSavedFile(kConfig);
     start();

@@ -259,8 +259,8 @@ TEST_F(Lobby, CashBalancesAndThePhoneButtonFollowTheCashSwitch) {
 // The machine cards carry their machine's jackpots at the amounts the machine will pay: stored ones
 // (never below the start), then whatever the machine broadcasts for that same jackpot.
 TEST_F(Lobby, MachineCardsShowTheirJackpotsAndFollowTheMachines) {
-    prefs().setString(JackPot::key("mysterious", "Grand"), "612345");
-    prefs().setString(JackPot::key("china", "Fortune"), "10");
+    protectedPrefs().setString(JackPot::key("mysterious", "Grand"), "612345");
+    protectedPrefs().setString(JackPot::key("china", "Fortune"), "10");
     LobbyController& lobby = open();
     const auto amount = [&](const std::string& card, const std::string& name) -> std::string {
         auto* info = dynamic_cast<JackPotInfo*>(lobby.findPath(card + "/jackpots/" + name + "/amount"));

@@ -72,9 +72,25 @@ bool SdlWindow::pumpEvents(Stage& stage) {
             case SDL_TEXTINPUT:
                 stage.textInput(e.text.text);
                 break;
-            case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) stage.pointerCancel();
+            case SDL_WINDOWEVENT: {
+                const bool wasAway = !focused_ || minimised_;
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        stage.pointerCancel();
+                        focused_ = false;
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; break;
+                    case SDL_WINDOWEVENT_MINIMIZED: minimised_ = true; break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_MAXIMIZED: minimised_ = false; break;
+                    case SDL_WINDOWEVENT_EXPOSED:
+                    case SDL_WINDOWEVENT_SIZE_CHANGED: surfaceStale_ = true; break;
+                    default: break;
+                }
+                const bool away = !focused_ || minimised_;
+                if (away != wasAway && onBackground_) onBackground_(away);
                 break;
+            }
             default:
                 break;
         }

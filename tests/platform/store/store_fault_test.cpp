@@ -262,8 +262,9 @@ TEST(DamagedStoreFile, ADamagedJournalCostsAtMostTheSavesItHeld) {
     }
 }
 
-// Every single byte of a sealed entry, changed on disk, makes that entry read as absent: the value,
-// the key it is filed under and the seal itself. The other entries stay.
+// Every single byte of a sealed entry, changed on disk, is caught: the value, the key it is filed
+// under and the seal itself. Changed in the entry alone, the entry reads as its last good copy;
+// changed in the copy too, it reads as absent and is reported. The other entries stay.
 TEST(DamagedStoreFile, EveryByteOfASealedEntryIsCovered) {
     TempDir dir;
     const auto file = dir / "protected.db";
@@ -288,6 +289,15 @@ TEST(DamagedStoreFile, EveryByteOfASealedEntryIsCovered) {
         {"rdm_email", "key", "CAST(?1 AS TEXT)"},
         {"Coins", "key", "CAST(?1 AS TEXT)"},
     };
+    const auto othersStay = [](const SqliteProtectedPreferences& store, const std::string& edited) {
+        EXPECT_EQ(store.getInt("stamp_count"), 12);
+        if (edited != "Coins") {
+            EXPECT_EQ(store.getLong("Coins"), 1'234'567'890'123);
+        }
+        if (edited != "rdm_email") {
+            EXPECT_EQ(store.getString("rdm_email"), "player@example.com");
+        }
+    };
     int edits = 0;
     for (const auto& col : columns) {
         const std::string original = [&] {
@@ -296,46 +306,57 @@ TEST(DamagedStoreFile, EveryByteOfASealedEntryIsCovered) {
         }();
         ASSERT_FALSE(original.empty()) << col.key << "." << col.column;
         for (std::size_t byte = 0; byte * 2 < original.size(); ++byte) {
-            SCOPED_TRACE(std::string(col.key) + "." + col.column + " byte " + std::to_string(byte));
-            testing::writeFile(file, pristine);
             std::string edited = original;
             const int value = std::stoi(original.substr(byte * 2, 2), nullptr, 16) ^ 0xFF;
             static const char* kHex = "0123456789ABCDEF";
             edited[byte * 2] = kHex[value >> 4];
             edited[byte * 2 + 1] = kHex[value & 15];
-            {
-                RawDb db(file);
-                std::string sql = std::string("UPDATE entries SET ") + col.column + " = " + col.cast +
-                                  " WHERE key = '" + col.key + "'";
-                const std::string cast = std::string(col.cast) == "?1" ? "X'" + edited + "'"
-                                                                        : "CAST(X'" + edited + "' AS TEXT)";
-                sql.replace(sql.find(col.cast), std::string(col.cast).size(), cast);
-                ASSERT_TRUE(db.exec(sql)) << sql;
-            }
-            ++edits;
-            SqliteProtectedPreferences store(file, kSecret);
-            EXPECT_FALSE(store.hasKey(col.key));
-            EXPECT_EQ(store.getInt("stamp_count"), 12);
-            if (std::string(col.key) != "Coins") {
-                EXPECT_EQ(store.getLong("Coins"), 1'234'567'890'123);
-            }
-            if (std::string(col.key) != "rdm_email") {
-                EXPECT_EQ(store.getString("rdm_email"), "player@example.com");
+            const std::string bytes = std::string(col.cast) == "?1" ? "X'" + edited + "'" : "CAST(X'" + edited + "' AS TEXT)";
+            for (const bool bothCopies : {false, true}) {
+                SCOPED_TRACE(std::string(col.key) + "." + col.column + " byte " + std::to_string(byte) +
+                             (bothCopies ? " in both copies" : " in the entry"));
+                testing::writeFile(file, pristine);
+                for (const char* table : {"entries", "last_good"}) {
+                    if (std::string(table) == "last_good" && !bothCopies) continue;
+                    ASSERT_TRUE(RawDb(file).exec(std::string("UPDATE ") + table + " SET " + col.column + " = " + bytes +
+                                                 " WHERE key = '" + col.key + "'"));
+                }
+                ++edits;
+                SqliteProtectedPreferences store(file, kSecret);
+                if (bothCopies) {
+                    EXPECT_FALSE(store.hasKey(col.key));
+                    // A key renamed in both copies leaves nothing under its own name to report.
+                    if (std::string(col.column) != "key") {
+                        EXPECT_TRUE(store.failedSeal(col.key));
+                    }
+                } else if (std::string(col.key) == "Coins") {
+                    EXPECT_EQ(store.getLong("Coins"), 1'234'567'890'123);
+                } else {
+                    EXPECT_EQ(store.getString("rdm_email"), "player@example.com");
+                }
+                othersStay(store, col.key);
             }
         }
     }
     // The integer value itself: every byte of its 64 bits.
     for (int byte = 0; byte < 8; ++byte) {
-        SCOPED_TRACE("Coins value byte " + std::to_string(byte));
-        testing::writeFile(file, pristine);
         const std::int64_t edited = 1'234'567'890'123LL ^ (std::int64_t{0xFF} << (8 * byte));
-        ASSERT_TRUE(RawDb(file).exec("UPDATE entries SET value = " + std::to_string(edited) + " WHERE key = 'Coins'"));
-        ++edits;
-        SqliteProtectedPreferences store(file, kSecret);
-        EXPECT_FALSE(store.hasKey("Coins"));
-        EXPECT_EQ(store.getString("rdm_email"), "player@example.com");
+        for (const bool bothCopies : {false, true}) {
+            SCOPED_TRACE("Coins value byte " + std::to_string(byte) + (bothCopies ? " in both copies" : ""));
+            testing::writeFile(file, pristine);
+            for (const char* table : {"entries", "last_good"}) {
+                if (std::string(table) == "last_good" && !bothCopies) continue;
+                ASSERT_TRUE(RawDb(file).exec(std::string("UPDATE ") + table + " SET value = " + std::to_string(edited) +
+                                             " WHERE key = 'Coins'"));
+            }
+            ++edits;
+            SqliteProtectedPreferences store(file, kSecret);
+            EXPECT_EQ(store.getLong("Coins", -1), bothCopies ? -1 : 1'234'567'890'123);
+            EXPECT_EQ(store.failedSeal("Coins"), bothCopies);
+            othersStay(store, "Coins");
+        }
     }
-    EXPECT_GT(edits, 100);
+    EXPECT_GT(edits, 200);
 }
 
 // An older copy of the store put back (a restored backup) is a consistent earlier state: every value

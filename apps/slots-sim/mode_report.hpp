@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+
+#include "slot/mode_return.hpp"
+
+namespace slots::sim {
+
+// The table of a machine's modes as the game plays them: every cash state, every line count (all of
+// them with `everyLine`, else the first, the last and the extremes), the add-wild booster, every
+// hold set, and the worst case a player reaches by choice, marked.
+[[nodiscard]] std::string modeReport(const Machine& machine, const ModeTable& table, bool everyLine);
+
+}  // namespace slots::sim
