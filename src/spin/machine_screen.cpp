@@ -278,7 +278,8 @@ bool MachineScreen::build(const Machine& machine) {
     }
     if (Node* booster = root.findPath("top_bar/add_wild")) booster->setVisible(controller_->offersAddWild());
     autoSpins_ = std::make_unique<AutoSpinSelector>(
-        *controls_, AutoSpinSelector::Nodes{*autoPicker, *autoMinus, *autoPlus, *autoValue, *autoGroup, *autoGroupText});
+        *controls_, AutoSpinSelector::Nodes{*autoPicker, *autoMinus, *autoPlus, *autoValue, *autoGroup, *autoGroupText},
+        !machine.isMiniGame);
     if (machine.isMiniGame) {
         // The lucky spin shows what the visit won where the mini-game panel would be, fills no super
         // box and has no menu of its own.

@@ -215,7 +215,7 @@ TEST_F(MachinePanelFlow, TheSuperBoxOpensWhenTheMeterFillsAndTheMeterStartsOverW
     EXPECT_EQ(opened, 1);
 }
 
-TEST_F(MachinePanelFlow, TheLuckySpinFillsNoSuperBoxAndCarriesNoMenus) {
+TEST_F(MachinePanelFlow, TheLuckySpinFillsNoSuperBoxAndCarriesNoMenusOrCount) {
     int opened = 0;
     SpinServices services;
     services.showSuperBox = [&](const std::function<void()>& closed) {
@@ -227,6 +227,7 @@ TEST_F(MachinePanelFlow, TheLuckySpinFillsNoSuperBoxAndCarriesNoMenus) {
     EXPECT_EQ(screen.menus(), nullptr);
     EXPECT_FALSE(node(screen, "super_box").visibleInTree());
     EXPECT_FALSE(node(screen, "left_side").visibleInTree());
+    EXPECT_FALSE(node(screen, "panel/auto_spins").visibleInTree()) << "no AUTO button, no count to pick";
     for (int i = 0; i < 3; ++i) spinOnce(screen);
     EXPECT_FLOAT_EQ(screen.controls()->miniGameProgressValue(), 0.0f);
     EXPECT_EQ(opened, 0);
