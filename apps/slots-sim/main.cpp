@@ -86,6 +86,7 @@ int main(int argc, char** argv) {
     rtp->add_flag("--every-line", everyLine, "list every line count in the mode table");
     bool modesOnly = false;
     rtp->add_flag("--modes-only", modesOnly, "print only the mode table");
+    rtp->add_flag("--json", asJson, "with --modes-only: the mode table as JSON");
     sim->add_option("--spins", spins, "paid spins");
     sim->add_option("--seed", seed, "random seed");
     sim->add_flag("--json", asJson, "print the result as JSON");
@@ -117,8 +118,13 @@ int main(int argc, char** argv) {
         for (const auto& line : test.logLines) std::cout << line << '\n';
     } else if (rtp->parsed()) {
         if (modesOnly) {
-            std::cout << slots::sim::modeReport(m, slots::modeTable(m, lineBet), everyLine);
-            printTime(started);
+            const slots::ModeTable table = slots::modeTable(m, lineBet);
+            if (asJson) {
+                std::cout << slots::sim::modeJson(m, table).dump(2) << '\n';
+            } else {
+                std::cout << slots::sim::modeReport(m, table, everyLine);
+                printTime(started);
+            }
             return 0;
         }
         const auto exactStart = Clock::now();

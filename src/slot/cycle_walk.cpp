@@ -36,45 +36,6 @@ struct Part {
 // Wins below this many coins are counted in an array, the rare larger ones in a map.
 constexpr std::int64_t kDenseWins = 1 << 18;
 
-struct Tally {
-    WideSum coins = 0;
-    WideSum coins2 = 0;
-    WideSum lineCoins = 0;
-    WideSum scatterCoins = 0;
-    WideSum spins = 0;
-    WideSum spins2 = 0;
-    WideSum coinsTimesSpins = 0;
-    std::uint64_t hits = 0;
-    std::uint64_t paying = 0;
-    std::uint64_t triggers = 0;
-    std::uint64_t walked = 0;
-    std::vector<std::uint64_t> dense;
-    std::map<std::int64_t, std::uint64_t> sparse;
-
-    void count(const SpinResult& res) {
-        const std::int64_t c = res.coins();
-        const std::int64_t s = res.spins();
-        const auto uc = static_cast<std::uint64_t>(c);
-        const auto us = static_cast<std::uint64_t>(s);
-        coins += uc;
-        coins2 += static_cast<WideSum>(uc) * uc;
-        lineCoins += static_cast<std::uint64_t>(static_cast<std::int64_t>(res.linePay) * res.payMult);
-        scatterCoins += static_cast<std::uint64_t>(c - static_cast<std::int64_t>(res.linePay) * res.payMult);
-        spins += us;
-        spins2 += static_cast<WideSum>(us) * us;
-        coinsTimesSpins += static_cast<WideSum>(uc) * us;
-        hits += res.anyWin() ? 1 : 0;
-        paying += c > 0 ? 1 : 0;
-        triggers += s > 0 ? 1 : 0;
-        ++walked;
-        if (c < kDenseWins) {
-            ++dense[static_cast<std::size_t>(c)];
-        } else {
-            ++sparse[c];
-        }
-    }
-};
-
 class Walker {
 public:
     explicit Walker(const Machine& m) : m_(m), fast_(m) {
@@ -111,11 +72,23 @@ public:
         }
         for (const ScatterPay& s : m.scatterPayTable) multipliers_ = multipliers_ || s.payMult >= 2 || s.freeSpinsMult >= 2;
         lastRows_ = m.reels[static_cast<std::size_t>(reels_ - 1)].windowSize;
+        packedCodes_.assign(codes_.size(), 0);
+        for (std::size_t i = 0; i < codes_.size(); ++i) {
+            const Part& p = codes_[i];
+            packedCodes_[i] = static_cast<std::uint64_t>(p.pay) | (static_cast<std::uint64_t>(p.spins) << kSpinsShift) |
+                              (static_cast<std::uint64_t>(p.wins) << kWinsShift);
+        }
+        banks_.assign(static_cast<std::size_t>(lastRows_) * symbols_ * 2 * 4, 0);
+        for (const LineDef& line : m.lines) {
+            for (int r = 0; r < kMaxReels; ++r) lineCells_.push_back(r < static_cast<int>(line.cells.size()) ? static_cast<std::uint8_t>(line.cells[r]) : 0);
+            lineLength_.push_back(static_cast<int>(line.cells.size()));
+        }
+        byTable_ = fast_.path() == FastEvaluator::Path::Ways;
     }
 
     [[nodiscard]] std::uint64_t jobs() const { return jobs_; }
 
-    void runJob(std::uint64_t job, Tally& t) {
+    void runJob(std::uint64_t job, SpinDistribution& t) {
         if (reels_ == 1) {
             const int stop = static_cast<int>(job);
             t.count(fast_.evaluate(std::span<const int>(&stop, 1)));
@@ -128,6 +101,15 @@ public:
         }
         const int mid = reels_ - 2;
         const int last = reels_ - 1;
+        if (byTable_) {
+            // Lines of every path: the table answers each combination in a few lookups.
+            for (stops[mid] = 0; stops[mid] < lengths_[mid]; ++stops[mid]) {
+                for (stops[last] = 0; stops[last] < lengths_[last]; ++stops[last]) {
+                    t.count(fast_.evaluate(std::span<const int>(stops.data(), static_cast<std::size_t>(reels_))));
+                }
+            }
+            return;
+        }
         std::array<const std::uint8_t*, kMaxReels> w{};
         int outerScatters = 0;
         for (int r = 0; r < outer_; ++r) {
@@ -141,25 +123,11 @@ public:
         for (int s = 0; s < lengths_[mid]; ++s) {
             w[mid] = fast_.windowOf(mid, s);
             const int scatters = outerScatters + fast_.scattersOf(mid, s);
-            std::fill(a.begin(), a.end(), Part{});
-            std::fill(b.begin(), b.end(), Part{});
             Part fixed;
-            for (const LineDef& line : m_.lines) {
-                const int x = w[0][line.cells[0]];
-                const auto k = static_cast<int>(line.cells.size());
-                const int upTo = std::min(k, reels_ - 1);
-                int count = 1;
-                for (int r = 1; r < upTo; ++r) {
-                    const int y = w[r][line.cells[r]];
-                    count += y == x || (y == wild_ && sub_[x]);
-                }
-                if (k < reels_) {
-                    fixed.add(code(x, count), multipliers_);
-                    continue;
-                }
-                const std::size_t g = static_cast<std::size_t>(line.cells[last]) * symbols_ + x;
-                a[g].add(code(x, count), multipliers_);
-                b[g].add(code(x, count + 1), multipliers_);
+            if (!multipliers_) {
+                linesPacked(w, fixed, a, b);
+            } else {
+                linesWithMultipliers(w, fixed, a, b);
             }
             // For each last-reel cell and the symbol it shows: what all the lines through it add.
             for (int c = 0; c < lastRows_; ++c) {
@@ -194,7 +162,8 @@ public:
                 if (row >= 0) {
                     const ScatterPay& sp = m_.scatterPayTable[static_cast<std::size_t>(row)];
                     res.scatterWin = true;
-                    res.scatterPay = static_cast<std::uint32_t>(sp.pay);
+                    // A scatter pays per total bet: its pay times the lines played.
+                    res.scatterPay = static_cast<std::uint32_t>(sp.pay) * static_cast<std::uint32_t>(m_.lines.size());
                     res.freeSpins += static_cast<std::uint32_t>(sp.freeSpins);
                     if (sp.payMult >= 2) res.payMult *= sp.payMult;
                     if (sp.freeSpinsMult >= 2) res.freeSpinsMult *= sp.freeSpinsMult;
@@ -204,8 +173,92 @@ public:
         }
     }
 
+    // Each line's result without the last reel (a) and with one more qualifying cell there (b),
+    // summed per last-reel cell and first symbol; lines that end before the last reel go to `fixed`.
+    void linesWithMultipliers(const std::array<const std::uint8_t*, kMaxReels>& w, Part& fixed, std::vector<Part>& a,
+                              std::vector<Part>& b) const {
+        const int last = reels_ - 1;
+        std::fill(a.begin(), a.end(), Part{});
+        std::fill(b.begin(), b.end(), Part{});
+        for (const LineDef& line : m_.lines) {
+            const int x = w[0][line.cells[0]];
+            const auto k = static_cast<int>(line.cells.size());
+            const int upTo = std::min(k, reels_ - 1);
+            int count = 1;
+            for (int r = 1; r < upTo; ++r) {
+                const int y = w[r][line.cells[r]];
+                count += y == x || (y == wild_ && sub_[x]);
+            }
+            if (k < reels_) {
+                fixed.add(code(x, count), multipliers_);
+                continue;
+            }
+            const std::size_t g = static_cast<std::size_t>(line.cells[last]) * symbols_ + x;
+            a[g].add(code(x, count), multipliers_);
+            b[g].add(code(x, count + 1), multipliers_);
+        }
+    }
+
+    // The same with the results packed into one word, so that each line costs two additions; four
+    // banks of sums keep consecutive lines from waiting on each other's stores.
+    void linesPacked(const std::array<const std::uint8_t*, kMaxReels>& w, Part& fixed, std::vector<Part>& a,
+                     std::vector<Part>& b) {
+        const std::size_t groups = a.size();
+        std::fill(banks_.begin(), banks_.end(), 0);
+        std::uint64_t fixedSum = 0;
+        const int last = reels_ - 1;
+        for (std::size_t l = 0; l < m_.lines.size(); ++l) {
+            const std::uint8_t* cells = lineCells_.data() + l * kMaxReels;
+            const int k = lineLength_[l];
+            const int x = w[0][cells[0]];
+            const int upTo = std::min(k, reels_ - 1);
+            int count = 1;
+            for (int r = 1; r < upTo; ++r) {
+                const int y = w[r][cells[r]];
+                count += y == x || (y == wild_ && sub_[x]);
+            }
+            const std::uint64_t* packed = packedCodes_.data() + static_cast<std::size_t>(x) * (kMaxReels + 2) + count;
+            if (k < reels_) {
+                fixedSum += packed[0];
+                continue;
+            }
+            std::uint64_t* bank = banks_.data() + (l & 3) * 2 * groups;
+            const std::size_t g = static_cast<std::size_t>(cells[last]) * symbols_ + x;
+            bank[g] += packed[0];
+            bank[groups + g] += packed[1];
+        }
+        fixed = unpack(fixedSum);
+        for (std::size_t g = 0; g < groups; ++g) {
+            std::uint64_t sa = 0;
+            std::uint64_t sb = 0;
+            for (std::size_t bank = 0; bank < 4; ++bank) {
+                sa += banks_[bank * 2 * groups + g];
+                sb += banks_[bank * 2 * groups + groups + g];
+            }
+            a[g] = unpack(sa);
+            b[g] = unpack(sb);
+        }
+    }
+
+    static Part unpack(std::uint64_t v) {
+        return Part{static_cast<std::int64_t>(v & kPayMask), static_cast<std::int64_t>((v >> kSpinsShift) & kSpinsMask),
+                    static_cast<std::int64_t>(v >> kWinsShift)};
+    }
+
 private:
     Part& code(int x, int count) { return codes_[static_cast<std::size_t>(x) * (kMaxReels + 2) + count]; }
+    [[nodiscard]] const Part& code(int x, int count) const { return codes_[static_cast<std::size_t>(x) * (kMaxReels + 2) + count]; }
+
+    // Pay, free spins and wins in one word, summed field by field (the loader's limits keep each
+    // sum of up to 4,096 lines inside its field).
+    static constexpr int kSpinsShift = 29;
+    static constexpr int kWinsShift = 51;
+    static constexpr std::uint64_t kPayMask = (std::uint64_t{1} << kSpinsShift) - 1;
+    static constexpr std::uint64_t kSpinsMask = (std::uint64_t{1} << (kWinsShift - kSpinsShift)) - 1;
+    std::vector<std::uint64_t> packedCodes_;
+    std::vector<std::uint64_t> banks_;
+    std::vector<std::uint8_t> lineCells_;
+    std::vector<int> lineLength_;
 
     const Machine& m_;
     FastEvaluator fast_;
@@ -215,6 +268,7 @@ private:
     int outer_ = 0;
     int lastRows_ = 0;
     bool multipliers_ = false;
+    bool byTable_ = false;
     std::uint64_t jobs_ = 0;
     std::array<int, kMaxReels> lengths_{};
     std::vector<Part> codes_;
@@ -223,6 +277,60 @@ private:
 };
 
 }  // namespace
+
+void SpinDistribution::count(const SpinResult& res) {
+    const std::int64_t c = res.coins();
+    const std::int64_t s = res.spins();
+    const auto uc = static_cast<std::uint64_t>(c);
+    const auto us = static_cast<std::uint64_t>(s);
+    coins += uc;
+    coins2 += static_cast<WideSum>(uc) * uc;
+    const std::int64_t line = static_cast<std::int64_t>(res.linePay) * res.payMult;
+    lineCoins += static_cast<std::uint64_t>(line);
+    scatterCoins += static_cast<std::uint64_t>(c - line);
+    spins += us;
+    spins2 += static_cast<WideSum>(us) * us;
+    coinsTimesSpins += static_cast<WideSum>(uc) * us;
+    hits += res.anyWin() ? 1 : 0;
+    paying += c > 0 ? 1 : 0;
+    triggers += s > 0 ? 1 : 0;
+    ++walked;
+    if (c < kDenseWins) {
+        if (dense_.empty()) dense_.assign(kDenseWins, 0);
+        ++dense_[static_cast<std::size_t>(c)];
+    } else {
+        ++wins[c];
+    }
+}
+
+void SpinDistribution::merge(SpinDistribution&& o) {
+    o.finish();
+    walked += o.walked;
+    coins += o.coins;
+    coins2 += o.coins2;
+    lineCoins += o.lineCoins;
+    scatterCoins += o.scatterCoins;
+    spins += o.spins;
+    spins2 += o.spins2;
+    coinsTimesSpins += o.coinsTimesSpins;
+    hits += o.hits;
+    paying += o.paying;
+    triggers += o.triggers;
+    for (const auto& [c, k] : o.wins) wins[c] += k;
+    finish();
+}
+
+void SpinDistribution::finish() {
+    for (std::size_t i = 0; i < dense_.size(); ++i) {
+        if (dense_[i]) wins[static_cast<std::int64_t>(i)] += dense_[i];
+    }
+    dense_.clear();
+    dense_.shrink_to_fit();
+    if (!wins.empty()) {
+        maxCoins = wins.rbegin()->first;
+        atMax = wins.rbegin()->second;
+    }
+}
 
 std::uint64_t cycleCombinations(const Machine& m) {
     std::uint64_t n = 1;
@@ -233,8 +341,7 @@ std::uint64_t cycleCombinations(const Machine& m) {
 double estimateCycleSeconds(const Machine& m, int threads) {
     Walker walker(m);
     const std::uint64_t jobs = walker.jobs();
-    Tally t;
-    t.dense.assign(kDenseWins, 0);
+    SpinDistribution t;
     // A few jobs spread over the whole cycle, for at least a few milliseconds.
     const auto started = Clock::now();
     std::uint64_t done = 0;
@@ -258,20 +365,18 @@ CycleWalk walkCycle(const Machine& m, const CycleWalkOptions& options) {
     std::atomic<std::uint64_t> jobsDone{0};
     std::atomic<bool> stopped{false};
     std::mutex mutex;
-    std::vector<Tally> tallies;
     const int n = std::max(1, options.threads);
 
     auto worker = [&] {
         Walker walker(m);
-        Tally t;
-        t.dense.assign(kDenseWins, 0);
+        SpinDistribution t;
         for (std::uint64_t job = nextJob++; job < jobs && !stopped.load(std::memory_order_relaxed); job = nextJob++) {
             walker.runJob(job, t);
             jobsDone.fetch_add(1, std::memory_order_relaxed);
             if (options.deadline && Clock::now() > *options.deadline) stopped = true;
         }
         std::lock_guard lock(mutex);
-        tallies.push_back(std::move(t));
+        out.merge(std::move(t));
     };
     std::vector<std::thread> pool;
     for (int i = 0; i < n; ++i) pool.emplace_back(worker);
@@ -283,30 +388,7 @@ CycleWalk walkCycle(const Machine& m, const CycleWalkOptions& options) {
     }
     for (auto& t : pool) t.join();
     if (options.progress) options.progress(static_cast<double>(jobsDone.load()) / static_cast<double>(jobs));
-
-    std::vector<std::uint64_t> dense(kDenseWins, 0);
-    for (Tally& t : tallies) {
-        out.walked += t.walked;
-        out.coins += t.coins;
-        out.coins2 += t.coins2;
-        out.lineCoins += t.lineCoins;
-        out.scatterCoins += t.scatterCoins;
-        out.spins += t.spins;
-        out.spins2 += t.spins2;
-        out.coinsTimesSpins += t.coinsTimesSpins;
-        out.hits += t.hits;
-        out.paying += t.paying;
-        out.triggers += t.triggers;
-        for (std::size_t i = 0; i < dense.size(); ++i) dense[i] += t.dense[i];
-        for (const auto& [c, k] : t.sparse) out.wins[c] += k;
-    }
-    for (std::size_t i = 0; i < dense.size(); ++i) {
-        if (dense[i]) out.wins[static_cast<std::int64_t>(i)] += dense[i];
-    }
-    if (!out.wins.empty()) {
-        out.maxCoins = out.wins.rbegin()->first;
-        out.atMax = out.wins.rbegin()->second;
-    }
+    out.finish();
     out.complete = out.walked == out.combinations;
     out.seconds = std::chrono::duration<double>(Clock::now() - started).count();
     return out;

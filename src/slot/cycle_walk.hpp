@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "slot/fast_evaluator.hpp"
 #include "slot/machine.hpp"
 
 namespace slots {
@@ -15,15 +16,10 @@ namespace slots {
 // Sums over spins that outgrow 64 bits.
 __extension__ typedef unsigned __int128 WideSum;
 
-// Every combination of stops of a machine, walked with the live rules (multipliers included), and
-// what a designer reads off it: the exact return, the distribution of one spin's win and the moments
-// the free spins need. Wins are in coins per unit of line bet, as SpinResult counts them.
-struct CycleWalk {
-    bool complete = false;  // false when the walk was stopped before the end
-    std::uint64_t combinations = 0;
-    std::uint64_t walked = 0;
-    double seconds = 0.0;
-
+// Tallies of single spins (paid or free, each scored on its own), wins in coins per unit of line
+// bet as SpinResult counts them.
+struct SpinDistribution {
+    std::uint64_t walked = 0;  // spins counted
     WideSum coins = 0;
     WideSum coins2 = 0;
     WideSum lineCoins = 0;     // the lines' part of the win, multipliers applied
@@ -35,9 +31,26 @@ struct CycleWalk {
     std::uint64_t paying = 0;    // spins that pay coins
     std::uint64_t triggers = 0;  // spins that award free spins
     std::int64_t maxCoins = 0;
-    std::uint64_t atMax = 0;  // combinations that pay the largest win
-    // Number of combinations per win in coins, for every win the cycle holds (0 included).
+    std::uint64_t atMax = 0;  // spins that pay the largest win
+    // Number of spins per win in coins, for every win seen (0 included).
     std::map<std::int64_t, std::uint64_t> wins;
+
+    // Counting happens in a dense array for small wins; finish() folds it into `wins`.
+    void count(const SpinResult& result);
+    void merge(SpinDistribution&& other);
+    void finish();
+
+private:
+    std::vector<std::uint64_t> dense_;
+};
+
+// Every combination of stops of a machine, walked with the live rules (multipliers included), and
+// what a designer reads off it: the exact return, the distribution of one spin's win and the moments
+// the free spins need.
+struct CycleWalk : SpinDistribution {
+    bool complete = false;  // false when the walk was stopped before the end
+    std::uint64_t combinations = 0;
+    double seconds = 0.0;
 };
 
 struct CycleWalkOptions {

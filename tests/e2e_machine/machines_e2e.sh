@@ -103,7 +103,7 @@ echo "--- first start"
 "$SLOTS" --headless --virtual-time --seed 7 --data-dir "$WORK/data" --script first.script
 
 {
-  open 1; winline; rating; shot PopupBigWin bigwin1.png; shot PopupLevelUp levelup1.png; freespins freespins1.png
+  open 1; winline; shot PopupBigWin bigwin1.png; rating; shot PopupLevelUp levelup1.png; freespins freespins1.png
   play 1300; back 1
 } >first_machine.script
 echo "--- the first machine"

@@ -212,7 +212,7 @@ class FastPaths : public ::testing::TestWithParam<FastEvaluator::Path> {};
 
 INSTANTIATE_TEST_SUITE_P(Paths, FastPaths,
                          ::testing::Values(FastEvaluator::Path::Plain, FastEvaluator::Path::Vector128,
-                                           FastEvaluator::Path::Vector256));
+                                           FastEvaluator::Path::Vector256, FastEvaluator::Path::Ways));
 
 // A search keeps nothing of the spins before it: one controller searching spin after spin reports
 // every line's cells, symbols and pay exactly as a fresh controller does for that spin alone.
