@@ -9,7 +9,8 @@
 
 namespace slots {
 
-AutoSpinSelector::AutoSpinSelector(SlotControls& controls, Nodes nodes) : controls_(controls), nodes_(nodes) {
+AutoSpinSelector::AutoSpinSelector(SlotControls& controls, Nodes nodes, bool pickable)
+    : controls_(controls), nodes_(nodes), pickable_(pickable) {
     nodes_.minus.setOnClick([this] { step(-1, 1); });
     nodes_.plus.setOnClick([this] { step(1, 1); });
     nodes_.minus.setOnLongPress([this] { hold(nodes_.minus, -1); });
@@ -39,7 +40,7 @@ void AutoSpinSelector::hold(const Button& button, int direction) {
 
 void AutoSpinSelector::refresh() {
     const bool running = controls_.autoGroupShown();
-    nodes_.picker.setVisible(!running);
+    nodes_.picker.setVisible(!running && pickable_);
     nodes_.group.setVisible(running);
     if (running) {
         if (nodes_.groupText.text() != controls_.autoGroupText()) nodes_.groupText.setText(controls_.autoGroupText());

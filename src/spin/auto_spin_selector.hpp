@@ -28,7 +28,8 @@ class AutoSpinSelector {
         Text& groupText;
     };
 
-    AutoSpinSelector(SlotControls& controls, Nodes nodes);
+    // Without `pickable` (a machine with no AUTO button) only a run's countdown shows.
+    AutoSpinSelector(SlotControls& controls, Nodes nodes, bool pickable = true);
 
     // Follows the panel: called every frame.
     void refresh();
@@ -39,6 +40,7 @@ class AutoSpinSelector {
 
     SlotControls& controls_;
     Nodes nodes_;
+    bool pickable_;
     Owner repeat_;
 };
 

@@ -278,7 +278,8 @@ bool MachineScreen::build(const Machine& machine) {
     }
     if (Node* booster = root.findPath("top_bar/add_wild")) booster->setVisible(controller_->offersAddWild());
     autoSpins_ = std::make_unique<AutoSpinSelector>(
-        *controls_, AutoSpinSelector::Nodes{*autoPicker, *autoMinus, *autoPlus, *autoValue, *autoGroup, *autoGroupText});
+        *controls_, AutoSpinSelector::Nodes{*autoPicker, *autoMinus, *autoPlus, *autoValue, *autoGroup, *autoGroupText},
+        !machine.isMiniGame);
     if (machine.isMiniGame) {
         // The lucky spin shows what the visit won where the mini-game panel would be, fills no super
         // box and has no menu of its own.
@@ -357,7 +358,7 @@ bool MachineScreen::build(const Machine& machine) {
     // A reel turning until the player stops it also stops at a tap on the reels.
     window.setInteractive(true);
     window.setOnTap([this] {
-        if (reelsTurning() && controls_->spinButtonText() == "STOP") clickSpin();
+        if (reelsTurning() && controls_->UseManualStop() && controls_->activity().spin) clickSpin();
     });
     reelsLayer_ = &window;
     auto& lines = emplaceChild<Node>("lines");
@@ -515,6 +516,11 @@ void MachineScreen::leave() {
 }
 
 bool MachineScreen::onBackPress() {
+    // The back key first puts the slide-out menu away.
+    if (menus_ && menus_->menuOpen()) {
+        menus_->closeMenu();
+        return false;
+    }
     leave();
     return true;
 }

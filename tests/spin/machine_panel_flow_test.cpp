@@ -66,7 +66,7 @@ class MachinePanelFlow : public ::testing::Test {
         flushDestroyedNodes();
     }
     MachineScreen& open(const std::string& file, SpinServices services = {}) {
-        auto screen = std::make_unique<MachineScreen>(file, [] {}, std::move(services));
+        auto screen = std::make_unique<MachineScreen>(file, [this] { ++leaves; }, std::move(services));
         EXPECT_TRUE(screen->ready());
         auto& ref = static_cast<MachineScreen&>(stage_.setScene(std::move(screen)));
         run(0.1);
@@ -112,6 +112,7 @@ class MachinePanelFlow : public ::testing::Test {
 
     Stage stage_;
     std::unique_ptr<CanvasGlobal> canvas_;
+    int leaves = 0;
 };
 
 TEST_F(MachinePanelFlow, AnAutoRunMakesThePickedNumberOfSpinsCountingDownOnThePanel) {
@@ -214,7 +215,7 @@ TEST_F(MachinePanelFlow, TheSuperBoxOpensWhenTheMeterFillsAndTheMeterStartsOverW
     EXPECT_EQ(opened, 1);
 }
 
-TEST_F(MachinePanelFlow, TheLuckySpinFillsNoSuperBoxAndCarriesNoMenus) {
+TEST_F(MachinePanelFlow, TheLuckySpinFillsNoSuperBoxAndCarriesNoMenusOrCount) {
     int opened = 0;
     SpinServices services;
     services.showSuperBox = [&](const std::function<void()>& closed) {
@@ -226,6 +227,7 @@ TEST_F(MachinePanelFlow, TheLuckySpinFillsNoSuperBoxAndCarriesNoMenus) {
     EXPECT_EQ(screen.menus(), nullptr);
     EXPECT_FALSE(node(screen, "super_box").visibleInTree());
     EXPECT_FALSE(node(screen, "left_side").visibleInTree());
+    EXPECT_FALSE(node(screen, "panel/auto_spins").visibleInTree()) << "no AUTO button, no count to pick";
     for (int i = 0; i < 3; ++i) spinOnce(screen);
     EXPECT_FLOAT_EQ(screen.controls()->miniGameProgressValue(), 0.0f);
     EXPECT_EQ(opened, 0);
@@ -330,6 +332,12 @@ TEST_F(MachinePanelFlow, TheMenuAndTheLeftPanelSlideAndLeadWhereTheySay) {
     EXPECT_FALSE(menus.menuOpen()) << "choosing closes the menu";
     BackPressHandler::onBackKey();
     run(1.0);
+    tapAt(node(screen, "top_bar/menu"));
+    run(0.2);
+    BackPressHandler::onBackKey();
+    run(0.2);
+    EXPECT_FALSE(menus.menuOpen());
+    EXPECT_EQ(leaves, 0) << "the back key put the menu away and left the player on the machine";
 
     ASSERT_TRUE(menus.leftPanel()->isShowing()) << "a 16:9 screen has room for the panel";
     tapAt(node(screen, "left_side/left_panel/container/plinko"));
