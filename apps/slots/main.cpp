@@ -275,7 +275,7 @@ int main(int argc, char** argv) {
     app.set_version_flag("--version", std::string("slots ") + SLOTS_VERSION);
     CLI11_PARSE(app, argc, argv);
 
-    slots::PerfReport perf(start);
+    slots::PerfReport perf(start, options.perf);
     const int code = run(options, perf);
     if (options.perf) std::fputs(perf.text().c_str(), stdout);
     return code;
