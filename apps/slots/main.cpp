@@ -359,7 +359,7 @@ int main(int argc, char** argv) {
     // Both live to the end of the program: in a browser that is after main() has returned.
     static Options kept;
     kept = std::move(options);
-    static slots::PerfReport perf(start);
+    static slots::PerfReport perf(start, kept.perf);
     static Game game(kept, perf);
     if (const std::optional<int> code = game.start()) {
         game.release();

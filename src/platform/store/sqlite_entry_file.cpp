@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <array>
@@ -62,8 +63,19 @@ bool isCorruption(int code) {
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
-// What kept a file from being opened or written, from SQLite's code and the system's error.
-StoreProblem problemOf(sqlite3* db, int code) {
+// What the disk says about the file's folder: full, read-only, or neither.
+StoreProblem problemOfFolder(const std::filesystem::path& file) {
+    const std::filesystem::path dir = file.has_parent_path() ? file.parent_path() : ".";
+    struct statvfs space {};
+    if (::statvfs(dir.c_str(), &space) == 0 && space.f_bavail == 0) return StoreProblem::DiskFull;
+    if (::access(dir.c_str(), W_OK) != 0 || (::access(file.c_str(), F_OK) == 0 && ::access(file.c_str(), W_OK) != 0))
+        return StoreProblem::ReadOnly;
+    return StoreProblem::CannotWrite;
+}
+
+// What kept a file from being opened or written, from SQLite's code and the system's error, and
+// when those do not tell (the log's index could not be made), from the folder itself.
+StoreProblem problemOf(sqlite3* db, int code, const std::filesystem::path& file) {
     const int err = db != nullptr ? sqlite3_system_errno(db) : 0;
     if (err == ENOSPC || err == EDQUOT) return StoreProblem::DiskFull;
     if (err == EROFS || err == EACCES || err == EPERM) return StoreProblem::ReadOnly;
@@ -74,7 +86,7 @@ StoreProblem problemOf(sqlite3* db, int code) {
         case SQLITE_PERM:
             return StoreProblem::ReadOnly;
         default:
-            return StoreProblem::CannotWrite;
+            return problemOfFolder(file);
     }
 }
 
@@ -220,7 +232,7 @@ void SqliteEntryFile::failed(StoreProblem problem) {
         log::error("could not save " + file_.string() + " (" + std::string(describe(problem)) +
                    "); changes kept in memory until it can be saved");
     } else {
-        log::debug("could not save " + file_.string() + " yet");
+        log::debug("store " + file_.string() + ": still not saved");
     }
     problem_ = problem;
 }
@@ -280,7 +292,7 @@ SqliteEntryFile::OpenResult SqliteEntryFile::open() {
     const int opened = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (opened != SQLITE_OK) {
         note(db_ ? sqlite3_errmsg(db_) : "out of memory");
-        problem_ = problemOf(db_, opened);
+        problem_ = problemOf(db_, opened, file_);
         return OpenResult::Failed;
     }
     sqlite3_extended_result_codes(db_, 1);
@@ -302,7 +314,7 @@ SqliteEntryFile::OpenResult SqliteEntryFile::open() {
         // A full disk or a read-only folder fails here too (the log's index cannot be made): that is
         // no damage, and the file is then read without it.
         note(sqlite3_errmsg(db_));
-        problem_ = problemOf(db_, rc);
+        problem_ = problemOf(db_, rc, file_);
         return isCorruption(rc) ? OpenResult::Corrupt : OpenResult::Failed;
     }
     if (verdict != "ok") {
@@ -311,9 +323,16 @@ SqliteEntryFile::OpenResult SqliteEntryFile::open() {
     }
 
     const auto failedWith = [this] {
-        problem_ = problemOf(db_, sqlite3_extended_errcode(db_));
+        problem_ = problemOf(db_, sqlite3_extended_errcode(db_), file_);
         return isCorruption(sqlite3_errcode(db_)) ? OpenResult::Corrupt : OpenResult::Failed;
     };
+    // A file the system opened for reading only (a read-only folder whose log index is still there)
+    // is read as such, not found out at the first save.
+    if (sqlite3_db_readonly(db_, "main") == 1) {
+        note("opened for reading only");
+        problem_ = problemOfFolder(file_) == StoreProblem::DiskFull ? StoreProblem::DiskFull : StoreProblem::ReadOnly;
+        return OpenResult::Failed;
+    }
     if (!exec(durability_ == Durability::Full ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL")) {
         return failedWith();
     }
@@ -387,12 +406,12 @@ SqliteEntryFile::OpenResult SqliteEntryFile::openForReading() {
     return OpenResult::Open;
 }
 
-bool SqliteEntryFile::reopen() {
+bool SqliteEntryFile::reopen(bool now) {
     if (access_ == Access::ReadWrite) return true;
     if (!mayReopen_) return false;
-    const auto now = std::chrono::steady_clock::now();
-    if (lastReopen_ && now - *lastReopen_ < kReopenInterval) return false;
-    lastReopen_ = now;
+    const auto at = std::chrono::steady_clock::now();
+    if (!now && lastReopen_ && at - *lastReopen_ < kReopenInterval) return false;
+    lastReopen_ = at;
     std::error_code ec;
     if (!readAtStart_ && std::filesystem::exists(file_, ec) &&
         (!std::filesystem::is_regular_file(file_, ec) || std::filesystem::file_size(file_, ec) > 0)) {
@@ -480,7 +499,7 @@ bool SqliteEntryFile::write(const PendingChanges& changes, const Sealer& sealer)
         return false;
     }
     if (!exec("BEGIN IMMEDIATE")) {
-        failed(problemOf(db_, sqlite3_extended_errcode(db_)));
+        failed(problemOf(db_, sqlite3_extended_errcode(db_), file_));
         return false;
     }
     if (writeAll(changes, sealer) && exec("COMMIT")) {
@@ -489,7 +508,7 @@ bool SqliteEntryFile::write(const PendingChanges& changes, const Sealer& sealer)
         dataDirChanged();
         return true;
     }
-    const StoreProblem why = problemOf(db_, sqlite3_extended_errcode(db_));
+    const StoreProblem why = problemOf(db_, sqlite3_extended_errcode(db_), file_);
     // A failed COMMIT may leave the transaction open (a busy or full disk); roll it back so the
     // file stays at the last save.
     if (!sqlite3_get_autocommit(db_)) (void)exec("ROLLBACK");

@@ -67,7 +67,8 @@ public:
     // reading is first tried for writing again (at most once a second).
     [[nodiscard]] bool write(const PendingChanges& changes, const Sealer& sealer);
     // Tries to open a file that could only be read for writing; true when it now can be written.
-    bool reopen();
+    // Saves try at most once a second; `now` tries at once.
+    bool reopen(bool now = false);
 
 private:
     struct StatementDeleter {

@@ -11,7 +11,7 @@ SqlitePreferences::SqlitePreferences(const std::filesystem::path& file)
 }
 
 void SqlitePreferences::retry() {
-    if (file_.reopen()) (void)save();
+    if (file_.reopen(true)) (void)save();
 }
 
 bool SqlitePreferences::write(const PendingChanges& changes) {

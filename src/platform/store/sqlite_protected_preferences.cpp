@@ -81,7 +81,7 @@ SqliteProtectedPreferences::Verdict SqliteProtectedPreferences::verify(const Sql
 }
 
 void SqliteProtectedPreferences::retry() {
-    if (file_.reopen()) (void)save();
+    if (file_.reopen(true)) (void)save();
 }
 
 bool SqliteProtectedPreferences::write(const PendingChanges& changes) {

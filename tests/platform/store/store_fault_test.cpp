@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <iostream>
 #include <memory>
 #include <string>
 
@@ -19,6 +21,10 @@ using testing::TempDir;
 using Fault = FaultyVfs::Fault;
 
 const SealKey kSecret{0x51, 0x07, 0x5e};
+
+std::filesystem::path withWal(const std::filesystem::path& file) {
+    return file.string() + "-wal";
+}
 
 // The values of one save, all derived from its number, so a save that half-reached the disk shows.
 template <class Store>
@@ -126,6 +132,101 @@ TYPED_TEST(FailingDisk, ASaveThatFailsLeavesThePreviousSaveAndTheNextOneSucceeds
         ASSERT_TRUE(store->save());
         EXPECT_EQ(heldSave(*TypeParam::open(file)), 2);
     }
+}
+
+// A store whose disk is full or whose folder is read-only when the game starts: the saved values are
+// read all the same, the store says why it cannot save, the saves fail quietly (the reason is told
+// once), and once the disk allows, the next try writes everything the session changed.
+TYPED_TEST(FailingDisk, AStoreThatCannotBeWrittenAtStartReadsItsValuesAndSavesOnceItCan) {
+    struct Case {
+        const char* name;
+        Fault fault;
+        StoreProblem problem;
+    };
+    for (const Case c : {Case{"full disk", Fault::NoRoom, StoreProblem::DiskFull},
+                         Case{"read-only folder", Fault::ReadOnlyFolder, StoreProblem::ReadOnly}}) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const auto file = dir / "store.db";
+        FaultyVfs vfs(dir.path().string());
+        {
+            auto store = TypeParam::open(file);
+            writeSave(*store, 3);
+            ASSERT_TRUE(store->save());
+        }
+        vfs.arm(c.fault);
+        log::clearMessages();
+        auto store = TypeParam::open(file);
+        EXPECT_EQ(heldSave(*store), 3);
+        EXPECT_EQ(store->problem(), c.problem);
+        EXPECT_FALSE(store->isBacked());
+        EXPECT_NE(log::lastMessages(256).find(std::string(describe(c.problem))), std::string::npos);
+        log::clearMessages();
+        writeSave(*store, 4);
+        for (int i = 0; i < 50; ++i) {
+            store->setInt("tries", i);
+            EXPECT_FALSE(store->save());
+            store->retry();
+        }
+        EXPECT_EQ(store->problem(), c.problem);
+        const std::string logged = log::lastMessages(256);
+        EXPECT_EQ(logged.find(std::string(describe(c.problem))), std::string::npos) << "told once, at the start";
+        EXPECT_EQ(logged.find("could not save"), std::string::npos) << logged;
+
+        vfs.disarm();
+        store->retry();
+        EXPECT_EQ(store->problem(), StoreProblem::None);
+        EXPECT_TRUE(store->isBacked());
+        store.reset();
+        auto reopened = TypeParam::open(file);
+        EXPECT_EQ(heldSave(*reopened), 4);
+        EXPECT_EQ(reopened->getInt("tries"), 49);
+        EXPECT_EQ(RawDb(file).scalar("PRAGMA integrity_check"), "ok");
+    }
+}
+
+// The disk fills in the middle of play: the store says so, tells it once however many saves fail,
+// and saves everything once there is room again.
+TYPED_TEST(FailingDisk, ADiskThatFillsInPlayIsToldOnceAndTheSavesCatchUp) {
+    TempDir dir;
+    const auto file = dir / "store.db";
+    FaultyVfs vfs(dir.path().string());
+    auto store = TypeParam::open(file);
+    writeSave(*store, 1);
+    ASSERT_TRUE(store->save());
+    vfs.arm(Fault::NoRoom);
+    log::clearMessages();
+    for (int n = 2; n < 40; ++n) {
+        writeSave(*store, n);
+        EXPECT_FALSE(store->save());
+    }
+    EXPECT_EQ(store->problem(), StoreProblem::DiskFull);
+    const std::string logged = log::lastMessages(256);
+    std::size_t told = 0;
+    for (auto at = logged.find("could not save"); at != std::string::npos; at = logged.find("could not save", at + 1))
+        ++told;
+    EXPECT_EQ(told, 1u) << logged;
+    vfs.disarm();
+    ASSERT_TRUE(store->save());
+    EXPECT_EQ(store->problem(), StoreProblem::None);
+    EXPECT_EQ(heldSave(*TypeParam::open(file)), 39);
+}
+
+// Thousands of saves leave a small log beside the file: it is merged back and cut down as it goes,
+// so a small volume does not fill up with it.
+TYPED_TEST(FailingDisk, TheWriteAheadLogStaysSmallOverManySaves) {
+    TempDir dir;
+    const auto file = dir / "store.db";
+    auto store = TypeParam::open(file);
+    std::uintmax_t largest = 0;
+    for (int i = 0; i < 3000; ++i) {
+        store->setString("spin" + std::to_string(i % 50), std::string(400, static_cast<char>('a' + i % 26)));
+        ASSERT_TRUE(store->save());
+        std::error_code ec;
+        largest = std::max(largest, std::filesystem::file_size(withWal(file), ec));
+    }
+    EXPECT_LT(largest, 700u * 1024) << "the log grew to " << largest << " bytes";
+    std::cout << "[ figures  ] largest write-ahead log over 3,000 saves: " << largest << " bytes\n";
 }
 
 // A read that fails while the store opens is the disk's trouble, not a damaged file: the player's
