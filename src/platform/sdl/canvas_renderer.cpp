@@ -108,16 +108,14 @@ void setTransform(pixman_image_t* image, double a, double b, double c, double d,
 // What an upright operation stretches: the part `op.src` of the source on its own, so that the
 // blending at its edges never reaches into the next cell of a 9-slice. Released by the caller.
 pixman_image_t* stretchedPart(const CanvasSource& source, const DrawOp& op) {
-    pixman_image_t* part = pixman_image_ref(source.image);
-    if (op.src.x != 0 || op.src.y != 0 || op.src.w != static_cast<float>(source.w) ||
-        op.src.h != static_cast<float>(source.h)) {
-        pixman_image_unref(part);
-        const int stride = pixman_image_get_stride(source.image);
-        auto* first = reinterpret_cast<std::uint8_t*>(pixman_image_get_data(source.image)) +
-                      static_cast<std::ptrdiff_t>(op.src.y) * stride + static_cast<std::ptrdiff_t>(op.src.x) * 4;
-        part = pixman_image_create_bits(pixman_image_get_format(source.image), static_cast<int>(op.src.w),
-                                        static_cast<int>(op.src.h), reinterpret_cast<std::uint32_t*>(first), stride);
-    }
+    // A view of its own (never the source's image, which others draw untransformed).
+    const int stride = pixman_image_get_stride(source.image);
+    const int bytesPerPixel = source.mask ? 1 : 4;
+    auto* first = reinterpret_cast<std::uint8_t*>(pixman_image_get_data(source.image)) +
+                  static_cast<std::ptrdiff_t>(op.src.y) * stride + static_cast<std::ptrdiff_t>(op.src.x) * bytesPerPixel;
+    pixman_image_t* part =
+        pixman_image_create_bits(pixman_image_get_format(source.image), static_cast<int>(op.src.w),
+                                 static_cast<int>(op.src.h), reinterpret_cast<std::uint32_t*>(first), stride);
     // Destination pixel x samples the part at (x - dst.x0 + 0.5) * src.w / dst.w, edges padded, so
     // the picture keeps a crisp border.
     const double kx = op.src.w / op.dst.width(), ky = op.src.h / op.dst.height();
@@ -635,17 +633,18 @@ void turnedCoverage(const DrawOp& op, const PixelBox& box, std::uint8_t* out, st
     const float ia = m.d / det, ib = -m.b / det, ic = -m.c / det, id = m.a / det;
     const float su = std::hypot(m.a, m.b), sv = std::hypot(m.c, m.d);
     const float w = op.src.w, h = op.src.h;
+    // Each pixel from its own coordinates, never stepped from the box's corner: a pixel comes out
+    // the same whatever part of the fill is drawn.
     for (int y = box.y0; y < box.y1; ++y) {
         const float py = static_cast<float>(y) + 0.5f - m.ty;
-        const float px0 = static_cast<float>(box.x0) + 0.5f - m.tx;
-        const float u0 = ia * px0 + ic * py, v0 = ib * px0 + id * py;
+        const float uy = ic * py, vy = id * py;
         std::uint8_t* row = out + static_cast<std::size_t>(y - box.y0) * stride;
-        const int n = box.x1 - box.x0;
-        for (int i = 0; i < n; ++i) {
-            const float u = u0 + ia * static_cast<float>(i), v = v0 + ib * static_cast<float>(i);
+        for (int x = box.x0; x < box.x1; ++x) {
+            const float px = static_cast<float>(x) + 0.5f - m.tx;
+            const float u = ia * px + uy, v = ib * px + vy;
             const float du = std::clamp(std::min(u, w - u) * su + 0.5f, 0.0f, 1.0f);
             const float dv = std::clamp(std::min(v, h - v) * sv + 0.5f, 0.0f, 1.0f);
-            row[i] = static_cast<std::uint8_t>(du * dv * 255.0f + 0.5f);
+            row[x - box.x0] = static_cast<std::uint8_t>(du * dv * 255.0f + 0.5f);
         }
     }
 }
@@ -743,22 +742,38 @@ void CanvasRenderer::composite(const DrawOp& op, pixman_image_t* target, const P
         }
         setTurn(source.turned, op);
         turnedStrips(op, strips_);
-        for (const PixelBox& box : strips_) put(source.turned, op.bounds.x0, op.bounds.y0, box.intersect(part));
+        for (const PixelBox& box : strips_) {
+            const PixelBox within = box.intersect(part);
+            if (!within.empty()) sampled(source.turned, source.mask, op.bounds.x0, op.bounds.y0, within, put);
+        }
         return;
     }
-    pixman_image_t* from = nullptr;
-    int ix = d.x0 - static_cast<int>(op.src.x), iy = d.y0 - static_cast<int>(op.src.y);
-    if (stretched(op)) {
-        // The source's own image is shared, so it is never transformed itself.
-        const CanvasSource* copy = scaledCopy(source, op);
-        from = copy != nullptr ? pixman_image_ref(copy->image) : stretchedPart(source, op);
-        ix = d.x0;
-        iy = d.y0;
-    } else {
-        from = pixman_image_ref(source.image);
+    if (!stretched(op)) {
+        put(source.image, d.x0 - static_cast<int>(op.src.x), d.y0 - static_cast<int>(op.src.y), part);
+        return;
     }
-    put(from, ix, iy, part);
-    pixman_image_unref(from);
+    if (const CanvasSource* copy = scaledCopy(source, op)) {
+        put(copy->image, d.x0, d.y0, part);
+        return;
+    }
+    // The source's own image is shared, so it is never transformed itself.
+    pixman_image_t* view = stretchedPart(source, op);
+    sampled(view, source.mask, d.x0, d.y0, part, put);
+    pixman_image_unref(view);
+}
+
+template <typename Put>
+void CanvasRenderer::sampled(pixman_image_t* view, bool mask, int ix, int iy, const PixelBox& within, const Put& put) {
+    // Stretched or turned pixels are first sampled into a picture of their own and then drawn
+    // unscaled, as from a copy kept at the drawn size: whichever way a part is drawn, its pixels
+    // come out the same.
+    const int w = within.width(), h = within.height();
+    const int stride = mask ? (w + 3) & ~3 : w * 4;
+    scratch_.resize(static_cast<std::size_t>(stride / 4 + 1) * static_cast<std::size_t>(h));
+    pixman_image_t* part = pixman_image_create_bits(mask ? PIXMAN_a8 : PIXMAN_a8r8g8b8, w, h, scratch_.data(), stride);
+    pixman_image_composite32(PIXMAN_OP_SRC, view, nullptr, part, within.x0 - ix, within.y0 - iy, 0, 0, 0, 0, w, h);
+    put(part, within.x0, within.y0, within);
+    pixman_image_unref(part);
 }
 
 void CanvasRenderer::gather(pixman_region32_t* area) const {

@@ -102,6 +102,9 @@ class CanvasRenderer final : public Renderer {
     // within the target's clip.
     void composite(const DrawOp& op, pixman_image_t* target, const PixelBox& area);
     pixman_image_t* solid(Color c, std::uint8_t alpha);
+    // Samples `view` (placed at ix, iy) over `within` and hands the result to `put`.
+    template <typename Put>
+    void sampled(pixman_image_t* view, bool mask, int ix, int iy, const PixelBox& within, const Put& put);
     void evict();
     // The changed boxes found as a region of the canvas.
     void gather(pixman_region32_t* area) const;
@@ -147,6 +150,7 @@ class CanvasRenderer final : public Renderer {
     std::vector<Visible> visible_;
     std::vector<PixelBox> strips_;
     std::vector<std::uint32_t> coverage_;
+    std::vector<std::uint32_t> scratch_;
     // The layer beneath a dim: its pixels and the operations they show.
     std::unique_ptr<std::uint32_t[]> layerPixels_;
     pixman_image_t* layer_ = nullptr;
