@@ -1,7 +1,5 @@
 #pragma once
 
-#include <pixman.h>
-
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -18,6 +16,9 @@
 #include "platform/sdl/font_set.hpp"
 #include "platform/sdl/picture_decoder.hpp"
 
+typedef union pixman_image pixman_image_t;
+typedef struct pixman_box32 pixman_box32_t;
+typedef struct pixman_region32 pixman_region32_t;
 
 namespace slots {
 
@@ -142,11 +143,8 @@ class CanvasRenderer final : public Renderer {
     std::vector<PixelBox> changed_;
     mutable std::vector<pixman_box32_t> boxes_;
     mutable std::vector<std::uint8_t> tiles_;
-    struct Visible {
-        std::size_t op;
-        bool whole;  // all of its bounds; otherwise `region`
-        pixman_region32_t region;
-    };
+    // An operation to draw, with what of it shows.
+    struct Visible;
     std::vector<Visible> visible_;
     std::vector<PixelBox> strips_;
     std::vector<std::uint32_t> coverage_;
