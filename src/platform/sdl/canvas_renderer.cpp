@@ -22,7 +22,7 @@ struct CanvasSource {
     PixelRect opaque;   // every pixel in it has full alpha
     PixelRect clear;    // every pixel in it is fully transparent
     std::uint64_t lastUsed = 0;
-    SurfacePtr surface;  // a decoded picture's pixels, or
+    SurfacePtr surface;                     // a decoded picture's pixels, or
     std::unique_ptr<std::uint32_t[]> bits;  // pixels made here
     // The same pixels, transformed as each turned operation drawing them needs.
     mutable pixman_image_t* turned = nullptr;
@@ -59,19 +59,26 @@ struct CanvasRenderer::Derived {
     }
 };
 
+struct CanvasRenderer::Visible {
+    std::size_t op;
+    bool whole;  // all of its bounds; otherwise `region`
+    pixman_region32_t region;
+};
+
 namespace {
 
-constexpr std::uint64_t kKeepFrames = 300;         // texts and shapes: five seconds at 60 frames a second
-constexpr std::uint64_t kKeepCopiesFrames = 120;   // copies made of sources
+constexpr std::uint64_t kKeepFrames = 300;        // texts and shapes: five seconds at 60 frames a second
+constexpr std::uint64_t kKeepCopiesFrames = 120;  // copies made of sources
 constexpr std::size_t kTextsKept = 4000;
-constexpr std::size_t kCopiesBudget = 48u << 20;   // bytes of copies kept at their drawn size
+constexpr std::size_t kCopiesBudget = 48u << 20;  // bytes of copies kept at their drawn size
 constexpr std::size_t kLargestCopy = 9u << 20;
 constexpr Color kBackground{12, 10, 24, 255};
 constexpr std::size_t kMostAreas = 48;  // changed rectangles in a frame before they are gathered in tiles
 constexpr int kTile = 64;
 constexpr int kStrip = 8;  // rows of a turned quad drawn at once
 constexpr long kCoverArea = 64 * 64;
-constexpr int kKeepLayerFrames = 300;  // frames without a dim before the layer beneath is let go  // opaque operations at least this large hide what is under them
+constexpr int kKeepLayerFrames = 300;  // frames without a dim before the layer beneath is let go  // opaque
+                                       // operations at least this large hide what is under them
 
 bool isUpright(const Affine& m) {
     return m.b == 0 && m.c == 0 && m.a > 0 && m.d > 0;
@@ -108,16 +115,15 @@ void setTransform(pixman_image_t* image, double a, double b, double c, double d,
 // What an upright operation stretches: the part `op.src` of the source on its own, so that the
 // blending at its edges never reaches into the next cell of a 9-slice. Released by the caller.
 pixman_image_t* stretchedPart(const CanvasSource& source, const DrawOp& op) {
-    pixman_image_t* part = pixman_image_ref(source.image);
-    if (op.src.x != 0 || op.src.y != 0 || op.src.w != static_cast<float>(source.w) ||
-        op.src.h != static_cast<float>(source.h)) {
-        pixman_image_unref(part);
-        const int stride = pixman_image_get_stride(source.image);
-        auto* first = reinterpret_cast<std::uint8_t*>(pixman_image_get_data(source.image)) +
-                      static_cast<std::ptrdiff_t>(op.src.y) * stride + static_cast<std::ptrdiff_t>(op.src.x) * 4;
-        part = pixman_image_create_bits(pixman_image_get_format(source.image), static_cast<int>(op.src.w),
-                                        static_cast<int>(op.src.h), reinterpret_cast<std::uint32_t*>(first), stride);
-    }
+    // A view of its own (never the source's image, which others draw untransformed).
+    const int stride = pixman_image_get_stride(source.image);
+    const int bytesPerPixel = source.mask ? 1 : 4;
+    auto* first = reinterpret_cast<std::uint8_t*>(pixman_image_get_data(source.image)) +
+                  static_cast<std::ptrdiff_t>(op.src.y) * stride +
+                  static_cast<std::ptrdiff_t>(op.src.x) * bytesPerPixel;
+    pixman_image_t* part =
+        pixman_image_create_bits(pixman_image_get_format(source.image), static_cast<int>(op.src.w),
+                                 static_cast<int>(op.src.h), reinterpret_cast<std::uint32_t*>(first), stride);
     // Destination pixel x samples the part at (x - dst.x0 + 0.5) * src.w / dst.w, edges padded, so
     // the picture keeps a crisp border.
     const double kx = op.src.w / op.dst.width(), ky = op.src.h / op.dst.height();
@@ -128,8 +134,9 @@ pixman_image_t* stretchedPart(const CanvasSource& source, const DrawOp& op) {
 }
 
 bool stretched(const DrawOp& op) {
-    return op.src.w != static_cast<float>(op.dst.width()) || op.src.h != static_cast<float>(op.dst.height()) ||
-           op.src.x != std::floor(op.src.x) || op.src.y != std::floor(op.src.y);
+    return op.src.w != static_cast<float>(op.dst.width()) ||
+           op.src.h != static_cast<float>(op.dst.height()) || op.src.x != std::floor(op.src.x) ||
+           op.src.y != std::floor(op.src.y);
 }
 
 // A turned operation: canvas pixels counted from the corner of its bounds back to source pixels.
@@ -250,13 +257,15 @@ void CanvasRenderer::addQuad(DrawOp::Kind kind, const CanvasSource& source, cons
     op.what = &source;
     op.src = {0, 0, static_cast<float>(source.w), static_cast<float>(source.h)};
     if (isUpright(world)) {
-        const Vec2 p0 = world.apply({local.x, local.y}), p1 = world.apply({local.x + local.w, local.y + local.h});
+        const Vec2 p0 = world.apply({local.x, local.y}),
+                   p1 = world.apply({local.x + local.w, local.y + local.h});
         op.dst = {roundPx(p0.x), roundPx(p0.y), roundPx(p1.x), roundPx(p1.y)};
         if (op.dst.empty()) return;
     } else {
         op.upright = false;
-        op.toCanvas = world * Affine::translation({local.x, local.y}) *
-                      Affine::scaling({local.w / static_cast<float>(source.w), local.h / static_cast<float>(source.h)});
+        op.toCanvas =
+            world * Affine::translation({local.x, local.y}) *
+            Affine::scaling({local.w / static_cast<float>(source.w), local.h / static_cast<float>(source.h)});
         const float det = op.toCanvas.a * op.toCanvas.d - op.toCanvas.b * op.toCanvas.c;
         if (std::abs(det) < 1e-6f) return;
     }
@@ -287,7 +296,8 @@ void CanvasRenderer::drawRect(const Affine& world, const Rect& local, const Fill
         op.kind = DrawOp::Kind::Fill;
         op.alpha = alpha;
         op.colour = rgbOf(fill.color);
-        const Vec2 p0 = world.apply({local.x, local.y}), p1 = world.apply({local.x + local.w, local.y + local.h});
+        const Vec2 p0 = world.apply({local.x, local.y}),
+                   p1 = world.apply({local.x + local.w, local.y + local.h});
         op.dst = {roundPx(p0.x), roundPx(p0.y), roundPx(p1.x), roundPx(p1.y)};
         if (!op.dst.empty()) add(op);
         return;
@@ -386,7 +396,8 @@ void CanvasRenderer::drawText(const Affine& world, Vec2 origin, std::string_view
     CanvasSource* t = text(s, style);
     if (t == nullptr) return;
     addQuad(DrawOp::Kind::Mask, *t, world,
-            {origin.x, origin.y, static_cast<float>(t->w), static_cast<float>(t->h)}, rgbOf(style.color), alpha);
+            {origin.x, origin.y, static_cast<float>(t->w), static_cast<float>(t->h)}, rgbOf(style.color),
+            alpha);
 }
 
 Vec2 CanvasRenderer::measureText(std::string_view s, const TextStyle& style) {
@@ -437,7 +448,6 @@ CanvasSource* CanvasRenderer::keep(std::unique_ptr<CanvasSource> source) {
     return source.release();
 }
 
-
 void CanvasRenderer::preload(std::string_view name) {
     if (images_.contains(name) || missing_.contains(name) || !safeAssetName(name)) return;
     decoder_.request(std::string(name), pictureFile(assetsDir_, name));
@@ -455,8 +465,8 @@ CanvasSource* CanvasRenderer::image(std::string_view name) {
 CanvasSource* CanvasRenderer::addImage(DecodedPicture picture) {
     if (picture.surface == nullptr) {
         // Logged once: a missing picture must not flood the log every frame.
-        log::warn("sdl: no image \"" + picture.name + "\" (" + pictureFile(assetsDir_, picture.name).string() +
-                  ")");
+        log::warn("sdl: no image \"" + picture.name + "\" (" +
+                  pictureFile(assetsDir_, picture.name).string() + ")");
         missing_.emplace(std::move(picture.name));
         return nullptr;
     }
@@ -507,8 +517,9 @@ CanvasSource* CanvasRenderer::shape(const ShapeKey& key) {
     }
     const auto [w, h, top, bottom, radius, border, borderColor] = key;
     auto s = makeSource(w, h, false);
-    s->opaque = rasterizeShape({w, h, unpackColor(top), unpackColor(bottom), radius, border, unpackColor(borderColor)},
-                               s->bits.get(), static_cast<std::size_t>(w) * 4, true);
+    s->opaque = rasterizeShape(
+        {w, h, unpackColor(top), unpackColor(bottom), radius, border, unpackColor(borderColor)},
+        s->bits.get(), static_cast<std::size_t>(w) * 4, true);
     CanvasSource* kept = keep(std::move(s));
     if (kept == nullptr) return nullptr;
     return shapes_.emplace(key, std::unique_ptr<CanvasSource>(kept)).first->second.get();
@@ -565,10 +576,14 @@ CanvasSource* CanvasRenderer::sliced(const CanvasSource& source, const NineSlice
 
 const CanvasSource* CanvasRenderer::scaledCopy(const CanvasSource& source, const DrawOp& op) {
     const int w = op.dst.width(), h = op.dst.height();
-    const std::size_t bytes = static_cast<std::size_t>(h) * static_cast<std::size_t>(source.mask ? (w + 3) & ~3 : w * 4);
+    const std::size_t bytes =
+        static_cast<std::size_t>(h) * static_cast<std::size_t>(source.mask ? (w + 3) & ~3 : w * 4);
     if (bytes > kLargestCopy) return nullptr;
-    const auto px = [](float v) { return static_cast<std::uint64_t>(static_cast<std::uint16_t>(roundPx(v))); };
-    const DerivedKey key{source.id, 3, (px(op.src.x) << 48) | (px(op.src.y) << 32) | (px(op.src.w) << 16) | px(op.src.h),
+    const auto px = [](float v) {
+        return static_cast<std::uint64_t>(static_cast<std::uint16_t>(roundPx(v)));
+    };
+    const DerivedKey key{source.id, 3,
+                         (px(op.src.x) << 48) | (px(op.src.y) << 32) | (px(op.src.w) << 16) | px(op.src.h),
                          (static_cast<std::uint64_t>(w) << 32) | static_cast<std::uint64_t>(h)};
     auto& entry = derived_[key];
     if (entry == nullptr) {
@@ -598,7 +613,8 @@ void turnedStrips(const DrawOp& op, std::vector<PixelBox>& out) {
         out.push_back(b);
         return;
     }
-    const Vec2 corners[4] = {op.toCanvas.apply({op.src.x, op.src.y}), op.toCanvas.apply({op.src.x + op.src.w, op.src.y}),
+    const Vec2 corners[4] = {op.toCanvas.apply({op.src.x, op.src.y}),
+                             op.toCanvas.apply({op.src.x + op.src.w, op.src.y}),
                              op.toCanvas.apply({op.src.x + op.src.w, op.src.y + op.src.h}),
                              op.toCanvas.apply({op.src.x, op.src.y + op.src.h})};
     for (int top = b.y0; top < b.y1; top += kStrip) {
@@ -635,17 +651,18 @@ void turnedCoverage(const DrawOp& op, const PixelBox& box, std::uint8_t* out, st
     const float ia = m.d / det, ib = -m.b / det, ic = -m.c / det, id = m.a / det;
     const float su = std::hypot(m.a, m.b), sv = std::hypot(m.c, m.d);
     const float w = op.src.w, h = op.src.h;
+    // Each pixel from its own coordinates, never stepped from the box's corner: a pixel comes out
+    // the same whatever part of the fill is drawn.
     for (int y = box.y0; y < box.y1; ++y) {
         const float py = static_cast<float>(y) + 0.5f - m.ty;
-        const float px0 = static_cast<float>(box.x0) + 0.5f - m.tx;
-        const float u0 = ia * px0 + ic * py, v0 = ib * px0 + id * py;
+        const float uy = ic * py, vy = id * py;
         std::uint8_t* row = out + static_cast<std::size_t>(y - box.y0) * stride;
-        const int n = box.x1 - box.x0;
-        for (int i = 0; i < n; ++i) {
-            const float u = u0 + ia * static_cast<float>(i), v = v0 + ib * static_cast<float>(i);
+        for (int x = box.x0; x < box.x1; ++x) {
+            const float px = static_cast<float>(x) + 0.5f - m.tx;
+            const float u = ia * px + uy, v = ib * px + vy;
             const float du = std::clamp(std::min(u, w - u) * su + 0.5f, 0.0f, 1.0f);
             const float dv = std::clamp(std::min(v, h - v) * sv + 0.5f, 0.0f, 1.0f);
-            row[i] = static_cast<std::uint8_t>(du * dv * 255.0f + 0.5f);
+            row[x - box.x0] = static_cast<std::uint8_t>(du * dv * 255.0f + 0.5f);
         }
     }
 }
@@ -670,8 +687,8 @@ const CanvasRenderer::Derived* CanvasRenderer::turnedCopy(const CanvasSource& so
                      static_cast<std::size_t>(source.mask ? (b.width() + 3) & ~3 : b.width() * 4);
         }
         if (bytes > kLargestCopy || derivedBytes_ + bytes > kCopiesBudget) return nullptr;
-        pixman_image_t* view = pixman_image_create_bits(pixman_image_get_format(source.image), source.w, source.h,
-                                                        pixman_image_get_data(source.image),
+        pixman_image_t* view = pixman_image_create_bits(pixman_image_get_format(source.image), source.w,
+                                                        source.h, pixman_image_get_data(source.image),
                                                         pixman_image_get_stride(source.image));
         pixman_image_set_filter(view, PIXMAN_FILTER_BILINEAR, nullptr, 0);
         setTurn(view, op);
@@ -695,8 +712,8 @@ void CanvasRenderer::composite(const DrawOp& op, pixman_image_t* target, const P
     if (part.empty()) return;
     if (op.kind == DrawOp::Kind::Fill && op.upright) {
         pixman_image_composite32(op.alpha == 255 ? PIXMAN_OP_SRC : PIXMAN_OP_OVER,
-                                 solid(unpackColor(op.colour << 8 | 0xFF), op.alpha), nullptr, target, 0, 0, 0,
-                                 0, part.x0, part.y0, part.width(), part.height());
+                                 solid(unpackColor(op.colour << 8 | 0xFF), op.alpha), nullptr, target, 0, 0,
+                                 0, 0, part.x0, part.y0, part.width(), part.height());
         return;
     }
     if (op.kind == DrawOp::Kind::Fill) {
@@ -705,11 +722,14 @@ void CanvasRenderer::composite(const DrawOp& op, pixman_image_t* target, const P
             const PixelBox box = strip.intersect(part);
             if (box.empty()) continue;
             const int stride = (box.width() + 3) & ~3;
-            coverage_.resize(static_cast<std::size_t>(stride) * static_cast<std::size_t>(box.height()) / 4 + 1);
-            turnedCoverage(op, box, reinterpret_cast<std::uint8_t*>(coverage_.data()), static_cast<std::size_t>(stride));
-            pixman_image_t* mask = pixman_image_create_bits(PIXMAN_a8, box.width(), box.height(), coverage_.data(), stride);
-            pixman_image_composite32(PIXMAN_OP_OVER, solid(unpackColor(op.colour << 8 | 0xFF), op.alpha), mask, target,
-                                     0, 0, 0, 0, box.x0, box.y0, box.width(), box.height());
+            coverage_.resize(static_cast<std::size_t>(stride) * static_cast<std::size_t>(box.height()) / 4 +
+                             1);
+            turnedCoverage(op, box, reinterpret_cast<std::uint8_t*>(coverage_.data()),
+                           static_cast<std::size_t>(stride));
+            pixman_image_t* mask =
+                pixman_image_create_bits(PIXMAN_a8, box.width(), box.height(), coverage_.data(), stride);
+            pixman_image_composite32(PIXMAN_OP_OVER, solid(unpackColor(op.colour << 8 | 0xFF), op.alpha),
+                                     mask, target, 0, 0, 0, 0, box.x0, box.y0, box.width(), box.height());
             pixman_image_unref(mask);
         }
         return;
@@ -723,42 +743,64 @@ void CanvasRenderer::composite(const DrawOp& op, pixman_image_t* target, const P
     const auto put = [&](pixman_image_t* image, int ix, int iy, const PixelBox& within) {
         if (within.empty()) return;
         if (op.kind == DrawOp::Kind::Mask) {
-            pixman_image_composite32(PIXMAN_OP_OVER, solid(colour, op.alpha), image, target, 0, 0, within.x0 - ix,
-                                     within.y0 - iy, within.x0, within.y0, within.width(), within.height());
+            pixman_image_composite32(PIXMAN_OP_OVER, solid(colour, op.alpha), image, target, 0, 0,
+                                     within.x0 - ix, within.y0 - iy, within.x0, within.y0, within.width(),
+                                     within.height());
         } else {
-            pixman_image_composite32(replace ? PIXMAN_OP_SRC : PIXMAN_OP_OVER, image, alpha, target, within.x0 - ix,
-                                     within.y0 - iy, 0, 0, within.x0, within.y0, within.width(), within.height());
+            pixman_image_composite32(replace ? PIXMAN_OP_SRC : PIXMAN_OP_OVER, image, alpha, target,
+                                     within.x0 - ix, within.y0 - iy, 0, 0, within.x0, within.y0,
+                                     within.width(), within.height());
         }
     };
     if (!op.upright) {
         if (const Derived* copy = turnedCopy(source, op)) {
-            for (const auto& [box, strip] : copy->strips) put(strip->image, box.x0, box.y0, box.intersect(part));
+            for (const auto& [box, strip] : copy->strips)
+                put(strip->image, box.x0, box.y0, box.intersect(part));
             return;
         }
         if (source.turned == nullptr) {
-            source.turned = pixman_image_create_bits(pixman_image_get_format(source.image), source.w, source.h,
-                                                     pixman_image_get_data(source.image),
+            source.turned = pixman_image_create_bits(pixman_image_get_format(source.image), source.w,
+                                                     source.h, pixman_image_get_data(source.image),
                                                      pixman_image_get_stride(source.image));
             pixman_image_set_filter(source.turned, PIXMAN_FILTER_BILINEAR, nullptr, 0);
         }
         setTurn(source.turned, op);
         turnedStrips(op, strips_);
-        for (const PixelBox& box : strips_) put(source.turned, op.bounds.x0, op.bounds.y0, box.intersect(part));
+        for (const PixelBox& box : strips_) {
+            const PixelBox within = box.intersect(part);
+            if (!within.empty()) sampled(source.turned, source.mask, op.bounds.x0, op.bounds.y0, within, put);
+        }
         return;
     }
-    pixman_image_t* from = nullptr;
-    int ix = d.x0 - static_cast<int>(op.src.x), iy = d.y0 - static_cast<int>(op.src.y);
-    if (stretched(op)) {
-        // The source's own image is shared, so it is never transformed itself.
-        const CanvasSource* copy = scaledCopy(source, op);
-        from = copy != nullptr ? pixman_image_ref(copy->image) : stretchedPart(source, op);
-        ix = d.x0;
-        iy = d.y0;
-    } else {
-        from = pixman_image_ref(source.image);
+    if (!stretched(op)) {
+        put(source.image, d.x0 - static_cast<int>(op.src.x), d.y0 - static_cast<int>(op.src.y), part);
+        return;
     }
-    put(from, ix, iy, part);
-    pixman_image_unref(from);
+    if (const CanvasSource* copy = scaledCopy(source, op)) {
+        put(copy->image, d.x0, d.y0, part);
+        return;
+    }
+    // The source's own image is shared, so it is never transformed itself.
+    pixman_image_t* view = stretchedPart(source, op);
+    sampled(view, source.mask, d.x0, d.y0, part, put);
+    pixman_image_unref(view);
+}
+
+template <typename Put>
+void CanvasRenderer::sampled(pixman_image_t* view, bool mask, int ix, int iy, const PixelBox& within,
+                             const Put& put) {
+    // Stretched or turned pixels are first sampled into a picture of their own and then drawn
+    // unscaled, as from a copy kept at the drawn size: whichever way a part is drawn, its pixels
+    // come out the same.
+    const int w = within.width(), h = within.height();
+    const int stride = mask ? (w + 3) & ~3 : w * 4;
+    scratch_.resize(static_cast<std::size_t>(stride / 4 + 1) * static_cast<std::size_t>(h));
+    pixman_image_t* part =
+        pixman_image_create_bits(mask ? PIXMAN_a8 : PIXMAN_a8r8g8b8, w, h, scratch_.data(), stride);
+    pixman_image_composite32(PIXMAN_OP_SRC, view, nullptr, part, within.x0 - ix, within.y0 - iy, 0, 0, 0, 0,
+                             w, h);
+    put(part, within.x0, within.y0, within);
+    pixman_image_unref(part);
 }
 
 void CanvasRenderer::gather(pixman_region32_t* area) const {
@@ -779,7 +821,8 @@ void CanvasRenderer::gather(pixman_region32_t* area) const {
     // more pixels, but each operation then clips against a handful of rectangles.
     const int cols = (width_ + kTile - 1) / kTile, rows = (height_ + kTile - 1) / kTile;
     const auto tile = [&](int tx, int ty) -> std::uint8_t& {
-        return tiles_[static_cast<std::size_t>(ty) * static_cast<std::size_t>(cols) + static_cast<std::size_t>(tx)];
+        return tiles_[static_cast<std::size_t>(ty) * static_cast<std::size_t>(cols) +
+                      static_cast<std::size_t>(tx)];
     };
     tiles_.assign(static_cast<std::size_t>(cols) * static_cast<std::size_t>(rows), 0);
     for (const PixelBox& b : found_) {
@@ -798,15 +841,16 @@ void CanvasRenderer::gather(pixman_region32_t* area) const {
             }
             int end = tx + 1;
             while (end < cols && tile(end, ty) != 0) ++end;
-            boxes.push_back({tx * kTile, ty * kTile, std::min(end * kTile, width_), std::min((ty + 1) * kTile, height_)});
+            boxes.push_back(
+                {tx * kTile, ty * kTile, std::min(end * kTile, width_), std::min((ty + 1) * kTile, height_)});
             tx = end;
         }
     }
     pixman_region32_init_rects(area, boxes.data(), static_cast<int>(boxes.size()));
 }
 
-void CanvasRenderer::drawOps(std::size_t first, std::size_t last, pixman_region32_t* area, pixman_image_t* target,
-                             pixman_image_t* beneath) {
+void CanvasRenderer::drawOps(std::size_t first, std::size_t last, pixman_region32_t* area,
+                             pixman_image_t* target, pixman_image_t* beneath) {
     // Back to front: each operation draws only what the large opaque ones above it leave showing
     // (small ones would cost more to cut out than they hide).
     visible_.clear();
@@ -820,7 +864,8 @@ void CanvasRenderer::drawOps(std::size_t first, std::size_t last, pixman_region3
         if (overlap == PIXMAN_REGION_OUT) continue;
         Visible& v = visible_.emplace_back(Visible{i, overlap == PIXMAN_REGION_IN, {}});
         if (!v.whole) {
-            pixman_region32_init_rect(&v.region, op.bounds.x0, op.bounds.y0, static_cast<unsigned>(op.bounds.width()),
+            pixman_region32_init_rect(&v.region, op.bounds.x0, op.bounds.y0,
+                                      static_cast<unsigned>(op.bounds.width()),
                                       static_cast<unsigned>(op.bounds.height()));
             pixman_region32_intersect(&v.region, &v.region, &left);
         }
@@ -837,8 +882,8 @@ void CanvasRenderer::drawOps(std::size_t first, std::size_t last, pixman_region3
     if (pixman_region32_not_empty(&left)) {
         // What no operation covers: the background, or the layer beneath as it was drawn.
         pixman_image_set_clip_region32(target, &left);
-        pixman_image_composite32(PIXMAN_OP_SRC, beneath != nullptr ? beneath : solid(kBackground, 255), nullptr,
-                                 target, 0, 0, 0, 0, 0, 0, width_, height_);
+        pixman_image_composite32(PIXMAN_OP_SRC, beneath != nullptr ? beneath : solid(kBackground, 255),
+                                 nullptr, target, 0, 0, 0, 0, 0, 0, width_, height_);
         pixman_image_set_clip_region32(target, nullptr);
     }
     pixman_region32_fini(&left);
@@ -882,8 +927,10 @@ void CanvasRenderer::endFrame() {
     const std::size_t beneath = layerBeneath();
     if (beneath > 0) {
         if (layer_ == nullptr) {
-            layerPixels_.reset(new std::uint32_t[static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_)]);
-            layer_ = pixman_image_create_bits(PIXMAN_x8r8g8b8, width_, height_, layerPixels_.get(), width_ * 4);
+            layerPixels_.reset(
+                new std::uint32_t[static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_)]);
+            layer_ =
+                pixman_image_create_bits(PIXMAN_x8r8g8b8, width_, height_, layerPixels_.get(), width_ * 4);
             layerOps_.clear();
             layerFresh_ = false;
         }

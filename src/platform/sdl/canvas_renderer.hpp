@@ -1,7 +1,5 @@
 #pragma once
 
-#include <pixman.h>
-
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -18,6 +16,9 @@
 #include "platform/sdl/font_set.hpp"
 #include "platform/sdl/picture_decoder.hpp"
 
+typedef union pixman_image pixman_image_t;
+typedef struct pixman_box32 pixman_box32_t;
+typedef struct pixman_region32 pixman_region32_t;
 
 namespace slots {
 
@@ -102,6 +103,9 @@ class CanvasRenderer final : public Renderer {
     // within the target's clip.
     void composite(const DrawOp& op, pixman_image_t* target, const PixelBox& area);
     pixman_image_t* solid(Color c, std::uint8_t alpha);
+    // Samples `view` (placed at ix, iy) over `within` and hands the result to `put`.
+    template <typename Put>
+    void sampled(pixman_image_t* view, bool mask, int ix, int iy, const PixelBox& within, const Put& put);
     void evict();
     // The changed boxes found as a region of the canvas.
     void gather(pixman_region32_t* area) const;
@@ -139,14 +143,12 @@ class CanvasRenderer final : public Renderer {
     std::vector<PixelBox> changed_;
     mutable std::vector<pixman_box32_t> boxes_;
     mutable std::vector<std::uint8_t> tiles_;
-    struct Visible {
-        std::size_t op;
-        bool whole;  // all of its bounds; otherwise `region`
-        pixman_region32_t region;
-    };
+    // An operation to draw, with what of it shows.
+    struct Visible;
     std::vector<Visible> visible_;
     std::vector<PixelBox> strips_;
     std::vector<std::uint32_t> coverage_;
+    std::vector<std::uint32_t> scratch_;
     // The layer beneath a dim: its pixels and the operations they show.
     std::unique_ptr<std::uint32_t[]> layerPixels_;
     pixman_image_t* layer_ = nullptr;

@@ -37,18 +37,18 @@ PixelBox pixelsAround(const Rect& r) {
 }
 
 bool DrawOp::sameDrawing(const DrawOp& o) const {
-    if (kind != o.kind || upright != o.upright || alpha != o.alpha || colour != o.colour || source != o.source ||
-        !(clip == o.clip) || !(src == o.src)) {
+    if (kind != o.kind || upright != o.upright || alpha != o.alpha || colour != o.colour ||
+        source != o.source || !(clip == o.clip) || !(src == o.src)) {
         return false;
     }
     return upright ? dst == o.dst : sameAffine(toCanvas, o.toCanvas);
 }
 
 std::uint64_t DrawOp::hash() const {
-    std::uint64_t h = mixIn(static_cast<std::uint64_t>(kind) | (upright ? 0x100u : 0u) |
-                                (static_cast<std::uint64_t>(alpha) << 16) |
-                                (static_cast<std::uint64_t>(colour) << 24),
-                            source);
+    std::uint64_t h =
+        mixIn(static_cast<std::uint64_t>(kind) | (upright ? 0x100u : 0u) |
+                  (static_cast<std::uint64_t>(alpha) << 16) | (static_cast<std::uint64_t>(colour) << 24),
+              source);
     h = mixIn(h, boxBits(clip));
     h = mixIn(h, (bitsOf(src.x) << 32) ^ bitsOf(src.y));
     h = mixIn(h, (bitsOf(src.w) << 32) ^ bitsOf(src.h));
@@ -62,12 +62,14 @@ void ChangeFinder::find(std::span<const DrawOp> before, std::span<const DrawOp> 
                         std::vector<PixelBox>& changed) {
     const int n = static_cast<int>(before.size()), m = static_cast<int>(after.size());
     int head = 0;
-    while (head < n && head < m && before[static_cast<std::size_t>(head)].sameDrawing(after[static_cast<std::size_t>(head)])) {
+    while (head < n && head < m &&
+           before[static_cast<std::size_t>(head)].sameDrawing(after[static_cast<std::size_t>(head)])) {
         ++head;
     }
     int tail = 0;
     while (tail < n - head && tail < m - head &&
-           before[static_cast<std::size_t>(n - 1 - tail)].sameDrawing(after[static_cast<std::size_t>(m - 1 - tail)])) {
+           before[static_cast<std::size_t>(n - 1 - tail)].sameDrawing(
+               after[static_cast<std::size_t>(m - 1 - tail)])) {
         ++tail;
     }
     const int oldEnd = n - tail, newEnd = m - tail;
@@ -100,7 +102,8 @@ void ChangeFinder::find(std::span<const DrawOp> before, std::span<const DrawOp> 
         if (!found) changed.push_back(op.bounds);
     }
     for (int i = head; i < oldEnd; ++i) {
-        if (paired_[static_cast<std::size_t>(i - head)] == 0) changed.push_back(before[static_cast<std::size_t>(i)].bounds);
+        if (paired_[static_cast<std::size_t>(i - head)] == 0)
+            changed.push_back(before[static_cast<std::size_t>(i)].bounds);
     }
     // Emptied entries stay for the next frame's lists, which mostly hold the same operations.
     if (byHash_.size() > 4 * static_cast<std::size_t>(oldEnd - head) + 1024) byHash_.clear();

@@ -39,14 +39,14 @@ struct DrawOp {
     enum class Kind : std::uint8_t { Fill, Picture, Mask };
     Kind kind = Kind::Fill;
     bool upright = true;
-    std::uint8_t alpha = 255;        // the opacity it is drawn with (a fill's own alpha included)
-    std::uint32_t colour = 0xFFFFFF;  // RGB of a fill or mask; a picture's tint
-    std::uint64_t source = 0;        // which picture or mask (ids are never reused); 0 for a fill
-    PixelBox dst;                    // upright: the pixels covered
-    Rect src;                        // the part of the source shown, in source pixels
-    Affine toCanvas;                 // not upright: source pixels to canvas pixels
-    PixelBox clip;                   // the clip it was drawn under
-    PixelBox bounds;                 // every pixel it may change: its extent within the clip
+    std::uint8_t alpha = 255;            // the opacity it is drawn with (a fill's own alpha included)
+    std::uint32_t colour = 0xFFFFFF;     // RGB of a fill or mask; a picture's tint
+    std::uint64_t source = 0;            // which picture or mask (ids are never reused); 0 for a fill
+    PixelBox dst;                        // upright: the pixels covered
+    Rect src;                            // the part of the source shown, in source pixels
+    Affine toCanvas;                     // not upright: source pixels to canvas pixels
+    PixelBox clip;                       // the clip it was drawn under
+    PixelBox bounds;                     // every pixel it may change: its extent within the clip
     const CanvasSource* what = nullptr;  // where its pixels come from; not part of what it draws
 
     // Whether two operations put the same pixels on the same canvas.

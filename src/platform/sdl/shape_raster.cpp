@@ -66,7 +66,8 @@ std::uint32_t pack(Color c, std::uint32_t alpha, bool premultiplied) {
 
 }  // namespace
 
-PixelRect rasterizeShape(const ShapeLook& look, std::uint32_t* pixels, std::size_t pitch, bool premultiplied) {
+PixelRect rasterizeShape(const ShapeLook& look, std::uint32_t* pixels, std::size_t pitch,
+                         bool premultiplied) {
     const int w = look.w, h = look.h;
     const float hw = static_cast<float>(w) * 0.5f, hh = static_cast<float>(h) * 0.5f;
     const float r = std::min(static_cast<float>(look.radius), std::min(hw, hh));
