@@ -20,6 +20,7 @@
 #include "redeem/iphone_piece_helper.hpp"
 #include "redeem/location_helper.hpp"
 #include "redeem/rdm_api.hpp"
+#include "redeem/rdm_base.hpp"
 #include "redeem/rdm_helper.hpp"
 #include "redeem/server_time_helper.hpp"
 #include "shell/back_press_handler.hpp"
@@ -40,7 +41,8 @@ InitInfo makeInitInfo(const StaticInfo& info, const std::string& network) {
     const AppIdentity app = device().identity();
     InitInfo init;
     init.gameId = info.gameName;
-    init.system = info.platform.empty() ? device().platformName() : info.platform;
+    // Every request to the reward server names the same system: the reward service's own.
+    init.system = RdmBase::GetSystem();
     init.idfa = info.idfa;
     init.appVersion = app.version;
     init.deviceId = info.deviceid;
