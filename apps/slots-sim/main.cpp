@@ -4,11 +4,13 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/core/json.hpp"
 #include "platform/core/log.hpp"
@@ -92,6 +94,16 @@ int main(int argc, char** argv) {
     sim->add_flag("--json", asJson, "print the result as JSON");
     sim->add_option("--plot", plot, "write the histogram of win multipliers to this SVG file");
     sim->add_flag("--reference", reference, "play through the game's plain win search (same results, slower)");
+    // A mode the game plays the machine in (without any of these: the machine as its file writes it).
+    std::string cash;
+    int playedLines = 0;
+    bool addWild = false;
+    std::vector<std::string> holds;
+    sim->add_option("--cash", cash, "play as the game does with the cash economy off, on, or on in a first visit")
+        ->check(CLI::IsMember({"off", "on", "first"}));
+    sim->add_option("--lines", playedLines, "lines played (default every line)");
+    sim->add_flag("--add-wild", addWild, "the add-wild booster active on every spin");
+    sim->add_option("--hold", holds, "a held reel as REEL:STOP (1-based reel), repeatable");
     CLI11_PARSE(app, argc, argv);
 
     slots::log::setQuiet(true);
@@ -120,9 +132,13 @@ int main(int argc, char** argv) {
         if (modesOnly) {
             const slots::ModeTable table = slots::modeTable(m, lineBet);
             if (asJson) {
-                std::cout << slots::sim::modeJson(m, table).dump(2) << '\n';
+                slots::Json j = slots::sim::modeJson(m, table);
+                if (m.isMiniGame) j["prize"] = slots::sim::prizeJson(slots::miniGamePrize(m, lineBet));
+                std::cout << j.dump(2) << '\n';
             } else {
-                std::cout << slots::sim::modeReport(m, table, everyLine);
+                // The lucky spin charges nothing: its figure is its prize, not a return.
+                std::cout << (m.isMiniGame ? slots::sim::prizeReport(slots::miniGamePrize(m, lineBet))
+                                           : slots::sim::modeReport(m, table, everyLine));
                 printTime(started);
             }
             return 0;
@@ -130,7 +146,9 @@ int main(int argc, char** argv) {
         const auto exactStart = Clock::now();
         const auto exact = slots::exactReturn(m);
         const double exactMs = std::chrono::duration<double, std::milli>(Clock::now() - exactStart).count();
-        std::cout << "machine: " << m.machineID << " (" << m.reels.size() << " reels, " << m.lines.size() << " lines)\n";
+        std::cout << "machine: " << m.machineID << " (" << m.reels.size() << " reels, " << m.lines.size() << " lines)\n"
+                  << "as its file writes it (every symbol on the strips, no arranged outcome, every line);\n"
+                  << "the modes at the end are the machine as the game plays it\n";
         if (exact.exact) {
             std::cout << "line return:         " << percent(exact.lineReturn) << '\n'
                       << "scatter return:      " << percent(exact.scatterReturn) << '\n'
@@ -167,7 +185,9 @@ int main(int argc, char** argv) {
                 }
             }
         }
-        std::cout << '\n' << slots::sim::modeReport(m, slots::modeTable(m, lineBet), everyLine);
+        std::cout << '\n'
+                  << (m.isMiniGame ? slots::sim::prizeReport(slots::miniGamePrize(m, lineBet))
+                                   : slots::sim::modeReport(m, slots::modeTable(m, lineBet), everyLine));
     } else if (sim->parsed()) {
         const bool bar = !asJson;
         auto progress = [&](std::uint64_t done) {
@@ -179,7 +199,29 @@ int main(int argc, char** argv) {
                          std::string(static_cast<std::size_t>(width - filled), '.').c_str(), share * 100.0);
             std::fflush(stderr);
         };
-        const auto s = slots::simulate(m, spins, workers, seed, progress, reference);
+        const bool asPlayed = !cash.empty() || playedLines > 0 || addWild || !holds.empty();
+        slots::PlayMode mode;
+        mode.cashOn = cash == "on" || cash == "first";
+        mode.firstVisit = cash == "first";
+        mode.lines = playedLines;
+        mode.addWild = addWild;
+        for (const std::string& h : holds) {
+            const auto colon = h.find(':');
+            const int reel = colon == std::string::npos ? 0 : std::atoi(h.substr(0, colon).c_str());
+            const int stop = colon == std::string::npos ? -1 : std::atoi(h.substr(colon + 1).c_str());
+            if (reel < 1 || reel > m.reelsCount() || stop < 0) {
+                std::cerr << "--hold " << h << ": expected REEL:STOP with a reel from 1 to " << m.reelsCount() << '\n';
+                return 2;
+            }
+            mode.held.resize(m.reels.size(), -1);
+            mode.held[static_cast<std::size_t>(reel - 1)] = stop;
+        }
+        if (asPlayed && reference) {
+            std::cerr << "--reference plays the machine as written; it takes no mode\n";
+            return 2;
+        }
+        const auto s = asPlayed ? slots::simulate(m, mode, spins, workers, seed, progress)
+                                : slots::simulate(m, spins, workers, seed, progress, reference);
         if (bar) std::fprintf(stderr, "\n");
         const double perSecond = s.seconds > 0 ? static_cast<double>(s.totalSpins) / s.seconds : 0.0;
         const double low = s.rtp - 1.96 * s.stdError;
@@ -187,6 +229,7 @@ int main(int argc, char** argv) {
         if (asJson) {
             slots::Json j;
             j["machine"] = m.machineID;
+            if (asPlayed) j["mode"] = mode.describe(m);
             j["paidSpins"] = s.paidSpins;
             j["totalSpins"] = s.totalSpins;
             j["threads"] = workers;
@@ -202,6 +245,7 @@ int main(int argc, char** argv) {
             j["histogram"] = s.histogram;
             std::cout << j.dump(2) << '\n';
         } else {
+            if (asPlayed) std::cout << "mode: " << mode.describe(m) << '\n';
             std::cout << "machine: " << m.machineID << ", " << s.paidSpins << " paid spins (" << s.totalSpins
                       << " with free spins), " << workers << " threads, seed " << seed << '\n'
                       << "RTP:              " << percent(s.rtp) << "  (95% CI " << percent(low) << " .. "
