@@ -30,6 +30,9 @@
 #include "shell/toast.hpp"
 #include "shell/tutorial_director.hpp"
 #include "shell/tutorial_flags.hpp"
+#include "slot/jackpot.hpp"
+#include "slot/jackpot_info.hpp"
+#include "slot/slot_controller.hpp"
 #include "spin/game_menu_button.hpp"
 #include "spin/ingame_left_panel.hpp"
 #include "spin/lobby_controller.hpp"
@@ -251,6 +254,34 @@ TEST_F(Lobby, CashBalancesAndThePhoneButtonFollowTheCashSwitch) {
     EXPECT_EQ(IphonePieceHelper::getStatus(), RdmIphoneStatus::Disappeared);
     EXPECT_FALSE(later.bottomBar()->buttonIphone()->visible());
     expectSpread(later.bottomBar()->anchors(), 0.1f);
+}
+
+// The machine cards carry their machine's jackpots at the amounts the machine will pay: stored ones
+// (never below the start), then whatever the machine broadcasts for that same jackpot.
+TEST_F(Lobby, MachineCardsShowTheirJackpotsAndFollowTheMachines) {
+    protectedPrefs().setString(JackPot::key("mysterious", "Grand"), "612345");
+    protectedPrefs().setString(JackPot::key("china", "Fortune"), "10");
+    LobbyController& lobby = open();
+    const auto amount = [&](const std::string& card, const std::string& name) -> std::string {
+        auto* info = dynamic_cast<JackPotInfo*>(lobby.findPath(card + "/jackpots/" + name + "/amount"));
+        return info != nullptr ? info->amountText().text() : "(none)";
+    };
+    EXPECT_EQ(amount("lobby/machine_1", "Grand"), "612,345");
+    EXPECT_EQ(amount("lobby/machine_1", "Major"), "15,000") << "never stored: its start amount";
+    EXPECT_EQ(amount("lobby/machine_2", "Fortune"), "60,000") << "stored below its start";
+    EXPECT_EQ(lobby.findPath("lobby/machine_3/jackpots"), nullptr) << "the Olympic machine has none";
+
+    GameEvents::ChangeJackpotEvent()("mysterious", "Grand", 700000);
+    GameEvents::ChangeJackpotEvent()("mysterious", "Minor", 1);
+    GameEvents::ChangeJackpotEvent()("china", "Grand", 2);
+    EXPECT_EQ(amount("lobby/machine_1", "Grand"), "700,000");
+    EXPECT_EQ(amount("lobby/machine_1", "Major"), "15,000");
+    EXPECT_EQ(amount("lobby/machine_2", "Fortune"), "60,000");
+
+    stage_.sceneLayer().destroyChildren();
+    flushDestroyedNodes();
+    GameEvents::ChangeJackpotEvent()("mysterious", "Grand", 800000);
+    EXPECT_EQ(GameEvents::ChangeJackpotEvent().size(), 0u) << "a lobby gone listens no more";
 }
 
 TEST_F(Lobby, BadgesRecountWhenTheCountsChange) {
