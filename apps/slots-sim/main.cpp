@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -98,10 +99,14 @@ int rtpCommand(const slots::Machine& m, int workers, const RtpArgs& a, std::opti
     }
     const slots::ModeTable table = slots::modeTable(m, a.lineBet);
     if (a.modesOnly && a.asJson) {
-        std::cout << slots::sim::modeJson(m, table).dump(2) << '\n';
+        slots::Json j = slots::sim::modeJson(m, table);
+        if (m.isMiniGame) j["prize"] = slots::sim::prizeJson(slots::miniGamePrize(m, a.lineBet));
+        std::cout << j.dump(2) << '\n';
         return 0;
     }
-    std::cout << slots::sim::modeReport(m, table, a.everyLine);
+    // The lucky spin charges nothing: its figure is its prize, not a return.
+    std::cout << (m.isMiniGame ? slots::sim::prizeReport(slots::miniGamePrize(m, a.lineBet))
+                               : slots::sim::modeReport(m, table, a.everyLine));
     return 0;
 }
 
@@ -110,7 +115,9 @@ int rtpFigures(const slots::Machine& m, int workers, bool bruteForce, std::optio
     const auto exactStart = Clock::now();
     const auto exact = slots::exactReturn(m);
     const double exactMs = std::chrono::duration<double, std::milli>(Clock::now() - exactStart).count();
-    std::cout << "machine: " << m.machineID << " (" << m.reels.size() << " reels, " << m.lines.size() << " lines)\n";
+    std::cout << "machine: " << m.machineID << " (" << m.reels.size() << " reels, " << m.lines.size() << " lines)\n"
+              << "as its file writes it (every symbol on the strips, no arranged outcome, every line);\n"
+              << "the modes at the end are the machine as the game plays it\n";
     if (exact.exact) {
         std::cout << "line return:         " << percent(exact.lineReturn) << '\n'
                   << "scatter return:      " << percent(exact.scatterReturn) << '\n'
@@ -184,9 +191,84 @@ struct SimulateArgs {
     bool asJson = false;
     bool reference = false;
     std::string plot;
+    // A mode the game plays the machine in; without any of these, the machine as its file writes it.
+    std::string cash;
+    int lines = 0;
+    bool addWild = false;
+    std::vector<std::string> holds;
 };
 
+// The mode the simulate options name, or none when they name none; a malformed --hold is refused.
+std::optional<slots::PlayMode> modeOf(const slots::Machine& m, const SimulateArgs& a, std::string& error) {
+    if (a.cash.empty() && a.lines == 0 && !a.addWild && a.holds.empty()) return std::nullopt;
+    slots::PlayMode mode;
+    mode.cashOn = a.cash == "on" || a.cash == "first";
+    mode.firstVisit = a.cash == "first";
+    mode.lines = a.lines;
+    mode.addWild = a.addWild;
+    for (const std::string& h : a.holds) {
+        const auto colon = h.find(':');
+        const int reel = colon == std::string::npos ? 0 : std::atoi(h.substr(0, colon).c_str());
+        const int stop = colon == std::string::npos ? -1 : std::atoi(h.substr(colon + 1).c_str());
+        if (reel < 1 || reel > m.reelsCount() || stop < 0) {
+            error = "--hold " + h + ": expected REEL:STOP with a reel from 1 to " + std::to_string(m.reelsCount());
+            return std::nullopt;
+        }
+        mode.held.resize(m.reels.size(), -1);
+        mode.held[static_cast<std::size_t>(reel - 1)] = stop;
+    }
+    return mode;
+}
+
+// A mode played: the arranging rules and the hold through the code the game plays them with.
+int simulateMode(const slots::Machine& m, int workers, const SimulateArgs& a, const slots::PlayMode& mode) {
+    if (a.reference) {
+        std::cerr << "--reference plays the machine as written; it takes no mode\n";
+        return 2;
+    }
+    slots::sim::ProgressBar bar("simulate");
+    std::function<void(std::uint64_t)> progress;
+    if (bar.drawing() && !a.asJson) {
+        progress = [&](std::uint64_t done) { bar.show(a.spins ? static_cast<double>(done) / static_cast<double>(a.spins) : 1.0); };
+    }
+    const slots::SimulationStats s = slots::simulate(m, mode, a.spins, workers, a.seed, progress);
+    const double perSecond = s.seconds > 0 ? static_cast<double>(s.totalSpins) / s.seconds : 0.0;
+    if (a.asJson) {
+        slots::Json j{{"machine", m.machineID}, {"mode", mode.describe(m)}, {"paidSpins", s.paidSpins},
+                      {"totalSpins", s.totalSpins}, {"threads", workers}, {"seed", a.seed}, {"rtp", s.rtp},
+                      {"stdError", s.stdError}, {"ci95", {s.rtp - 1.96 * s.stdError, s.rtp + 1.96 * s.stdError}},
+                      {"hitFrequency", s.hitFrequency}, {"maxWinPerPaidSpin", s.maxWin}, {"seconds", s.seconds},
+                      {"spinsPerSecond", perSecond}, {"histogram", s.histogram}};
+        std::cout << j.dump(2) << '\n';
+    } else {
+        std::cout << "machine: " << m.machineID << ", " << mode.describe(m) << ", " << s.paidSpins << " paid spins ("
+                  << s.totalSpins << " with free spins), " << workers << " threads, seed " << a.seed << '\n'
+                  << "RTP:              " << percent(s.rtp) << "  (95% CI " << percent(s.rtp - 1.96 * s.stdError) << " .. "
+                  << percent(s.rtp + 1.96 * s.stdError) << ", standard error " << percent(s.stdError) << ")\n"
+                  << "hit frequency:    " << percent(s.hitFrequency) << '\n'
+                  << "max win per paid spin with its free spins: " << slots::text::formatNumber(s.maxWin, "0.00")
+                  << " total bets\n"
+                  << "spins per second: " << slots::text::formatNumber(perSecond, "#,##0") << '\n';
+    }
+    if (!a.plot.empty()) {
+        std::ofstream out(a.plot);
+        out << slots::sim::histogramSvg(m.machineID, s);
+        if (!out) {
+            std::cerr << "cannot write " << a.plot << '\n';
+            return 1;
+        }
+    }
+    return 0;
+}
+
 int simulateCommand(const slots::Machine& m, int workers, const SimulateArgs& a, std::optional<Clock::time_point> deadline) {
+    std::string error;
+    const std::optional<slots::PlayMode> mode = modeOf(m, a, error);
+    if (!error.empty()) {
+        std::cerr << error << '\n';
+        return 2;
+    }
+    if (mode) return simulateMode(m, workers, a, *mode);
     slots::sim::ProgressBar bar("simulate");
     slots::MonteCarloOptions mo;
     mo.paidSpins = a.spins;
@@ -288,6 +370,11 @@ int main(int argc, char** argv) {
     simulate->add_flag("--json", sim.asJson, "print the result as JSON");
     simulate->add_option("--plot", sim.plot, "write the histogram of win multipliers to this SVG file");
     simulate->add_flag("--reference", sim.reference, "play through the game's plain win search (same results, slower)");
+    simulate->add_option("--cash", sim.cash, "play as the game does with the cash economy off, on, or on in a first visit")
+        ->check(CLI::IsMember({"off", "on", "first"}));
+    simulate->add_option("--lines", sim.lines, "lines played (default every line)");
+    simulate->add_flag("--add-wild", sim.addWild, "the add-wild booster active on every spin");
+    simulate->add_option("--hold", sim.holds, "a held reel as REEL:STOP (1-based reel), repeatable");
     parCmd->add_option("--spins", par.monteCarloSpins, "paid spins of the Monte Carlo beside the exact figures");
     parCmd->add_option("--line-bet", par.lineBet, "coins per line the jackpots are valued at")->check(CLI::PositiveNumber);
     parCmd->add_flag("--json", parJson, "print the report as JSON");

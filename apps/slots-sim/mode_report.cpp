@@ -110,6 +110,28 @@ std::string modeReport(const Machine& machine, const ModeTable& table, bool ever
     return out.str();
 }
 
+std::string prizeReport(const MiniGamePrize& prize) {
+    std::ostringstream out;
+    out << "prize per spin (it charges nothing; line bet " << text::formatNumber(prize.lineBet, "#,##0") << ", "
+        << prize.lines << " lines, every other spin steered):\n"
+        << "  coins:          " << text::formatNumber(prize.coinsPerSpin, "#,##0.0") << " a spin (free draw "
+        << text::formatNumber(prize.freeDrawCoins, "#,##0.0") << ", steered "
+        << text::formatNumber(prize.steeredCoins, "#,##0.0") << ")\n"
+        << "  spins that win: " << percent(prize.winShare) << '\n';
+    for (const auto& [event, n] : prize.eventsPerSpin) {
+        out << "  " << event << ": " << text::formatNumber(n, "0.0000") << " a spin\n";
+    }
+    if (!prize.walked) out << "  (too many draws to walk: events not counted)\n";
+    return out.str();
+}
+
+Json prizeJson(const MiniGamePrize& prize) {
+    return Json{{"lineBet", prize.lineBet},           {"lines", prize.lines},
+                {"coinsPerSpin", prize.coinsPerSpin}, {"freeDrawCoins", prize.freeDrawCoins},
+                {"steeredCoins", prize.steeredCoins}, {"winShare", prize.winShare},
+                {"eventsPerSpin", prize.eventsPerSpin}};
+}
+
 Json modeJson(const Machine& machine, const ModeTable& table) {
     // Infinite returns (free spins that never run out) are written as null.
     const auto number = [](double v) { return std::isfinite(v) ? Json(v) : Json(nullptr); };
