@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -21,9 +22,11 @@
 #include "platform/core/paths.hpp"
 #include "platform/net/http_client.hpp"
 #include "platform/core/random.hpp"
+#include "platform/core/settings.hpp"
 #include "platform/scene/scene_registry.hpp"
 #include "platform/scene/script_runner.hpp"
 #include "platform/scene/stage.hpp"
+#include "platform/scene/text_measure.hpp"
 #include "platform/sdl/audio_mixer.hpp"
 #include "platform/sdl/sdl_renderer.hpp"
 #include "platform/sdl/sdl_window.hpp"
@@ -31,6 +34,7 @@
 #include "platform/store/preferences.hpp"
 #include "progress/game_setting.hpp"
 #include "progress/popup_setting.hpp"
+#include "shell/application_pause.hpp"
 #include "shell/back_press_handler.hpp"
 #include "shell/canvas_global.hpp"
 #include "shell/scene_helper.hpp"
@@ -58,6 +62,7 @@ struct Options {
     std::string clock;       // a local date-time the wall clock starts at; empty: the device's clock
     bool perf = false;
     bool lastSpins = false;
+    bool verbose = false;
     slots::DesktopAdsSwitches ads;
 };
 
@@ -130,7 +135,16 @@ std::optional<int> Game::start() {
         std::random_device entropy;
         gameRandom().reseed((static_cast<std::uint64_t>(entropy()) << 32) ^ entropy());
     }
+    // The terminal tells where the game keeps its data, then only warnings and errors; the whole log
+    // is in the data directory.
+    log::setQuiet(!options.verbose);
     log::openFile(paths::dataDir() / "debug.log");
+    if (!options.lastSpins) {
+        std::error_code ec;
+        const std::filesystem::path data = std::filesystem::absolute(paths::dataDir(), ec);
+        log::notice(settings().productName + " " + SLOTS_VERSION + ": the player's data is in " +
+                    (ec ? paths::dataDir() : data).string() + ", the full log in its debug.log");
+    }
     installGameStores();
     if (options.lastSpins) {
         writeLastSpins(std::cout);
@@ -159,6 +173,7 @@ std::optional<int> Game::start() {
     windowOptions.headless = options.headless;
     windowOptions.vsync = !options.virtualTime;
     windowOptions.assetsDir = paths::assetsDir();
+    windowOptions.title = settings().productName;
     if (!options.windowSize.empty()) {
         if (!parseWindowSize(options.windowSize, windowOptions.width, windowOptions.height)) {
             std::fprintf(stderr, "slots: --window takes WIDTHxHEIGHT, as 1440x1080, not %s\n",
@@ -173,6 +188,8 @@ std::optional<int> Game::start() {
         std::fprintf(stderr, "slots: %s\n", error.c_str());
         return 1;
     }
+    // Lines laid out before they are drawn (the withdrawal ticker) measure with the screen's fonts.
+    setTextMeasurer(&window_->renderer());
     installAudio(openMixerAudio(paths::assetsDir() / "sounds"));
 
     Stage& st = stage();
@@ -207,14 +224,18 @@ std::optional<int> Game::start() {
         std::fprintf(stderr, "slots: %s\n", adsError.c_str());
         return 2;
     }
-    session_ = runStartup(st);
+    StartupOptions startup;
+    startup.screenSize = {static_cast<float>(windowOptions.width), static_cast<float>(windowOptions.height)};
+    session_ = runStartup(st, std::move(startup));
     if (settled && CanvasGlobal::instance() != nullptr) CanvasGlobal::instance()->showToast(settled->message, 3.0);
 
     if (script) {
         runner_ = std::make_unique<ScriptRunner>(script->steps, st, [this](const std::string& file) {
             return window_->screenshot(file);
         });
+        runner_->setOnFocus([](bool focused) { ApplicationPause::setPaused(!focused); });
     }
+    window_->setOnBackground([](bool away) { ApplicationPause::setPaused(away); });
     last_ = std::chrono::steady_clock::now();
     return std::nullopt;
 }
@@ -233,8 +254,9 @@ bool Game::frame(bool shown) {
 
     runSeconds_ += dt;
     if (stagedClock_) stagedClock_->advanceSeconds(dt);
-    frameLoop().step(dt);
-    st.advance(static_cast<float>(dt));
+    // In the background the game clock stands still and the screen with it; real time goes on.
+    const double played = frameLoop().step(dt);
+    st.advance(static_cast<float>(played));
     const double updated = secondsSince(frameStart);
 
     // A headless scripted run on the virtual clock has no one watching between screenshots, so
@@ -281,6 +303,7 @@ void Game::suspend() {
 int Game::finish() {
     using namespace slots;
     Stage& st = stage();
+    perf_.setDrawing(window_->drawingReport());
     session_->quit();
     InitScript::setRunSecondsSource({});
     // Tear the scene down while the renderer and the overlay still exist.
@@ -299,6 +322,7 @@ int Game::finish() {
 }
 
 void Game::release() {
+    slots::setTextMeasurer(nullptr);
     runner_.reset();
     session_.reset();
     window_.reset();
@@ -322,6 +346,7 @@ int main(int argc, char** argv) {
     app.add_option("--window", options.windowSize,
                    "Window size WIDTHxHEIGHT; screenshots then show the whole window, letter-box and all");
     app.add_flag("--perf", options.perf, "Print start-up time, frame times and peak memory on quit");
+    app.add_flag("--verbose", options.verbose, "Print the whole log on the terminal, not only warnings and errors");
     app.add_option("--ads-fill", options.ads.fill, "Stand-in ads: always, never or a fill rate 0..1");
     app.add_option("--ads-show-fail", options.ads.showFail, "Stand-in ads: never, every-other or always fail to show");
     app.add_flag("--ads-close-early", options.ads.closeEarly, "Stand-in ads: rewarded ads close before their reward");
@@ -334,7 +359,7 @@ int main(int argc, char** argv) {
     // Both live to the end of the program: in a browser that is after main() has returned.
     static Options kept;
     kept = std::move(options);
-    static slots::PerfReport perf(start);
+    static slots::PerfReport perf(start, kept.perf);
     static Game game(kept, perf);
     if (const std::optional<int> code = game.start()) {
         game.release();

@@ -101,6 +101,24 @@ void arrange(const Machine& machine, const ArrangeAction& action, Random& random
     place(reel, offset);
 }
 
+std::optional<std::vector<int>> steeredStops(const Machine& machine, int symbol) {
+    std::vector<int> stops;
+    for (const Reel& reel : machine.reels) {
+        const auto it = std::find(reel.symbOrder.begin(), reel.symbOrder.end(), symbol);
+        // A reel without the symbol cannot line up with the others: the spin is left to the draw.
+        if (it == reel.symbOrder.end()) return std::nullopt;
+        stops.push_back(static_cast<int>(it - reel.symbOrder.begin()));
+    }
+    return stops;
+}
+
+std::optional<std::vector<int>> steerLuckySpin(const Machine& machine, Random& random) {
+    if (machine.reels.empty() || machine.reels[0].symbOrder.empty()) return std::nullopt;
+    if (random.unit() >= kLuckySpinSteeredShare) return std::nullopt;
+    const auto& first = machine.reels[0].symbOrder;
+    return steeredStops(machine, first[static_cast<std::size_t>(random.range(0, static_cast<int>(first.size())))]);
+}
+
 bool cashSymbolsLeaveStrips(const Machine& machine, bool rdmOn, bool freePayPalDone, bool freeAmazonDone) {
     return !rdmOn || (freePayPalDone && freeAmazonDone && machine.machineID == MACHINE_ID_MYSTERIOUS);
 }

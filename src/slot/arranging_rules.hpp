@@ -70,6 +70,15 @@ void arrange(const Machine& machine, const ArrangeAction& action, Random& random
 // The strip's places of a symbol, in strip order.
 [[nodiscard]] std::vector<int> placesOf(const Reel& reel, int symbol);
 
+// The lucky spin steers every other spin to a win: with even odds every reel stops on the first
+// place of one symbol drawn from the first reel's strip, so all reels show it in the bottom row;
+// otherwise the draw is free.
+inline constexpr double kLuckySpinSteeredShare = 0.5;
+// The stops that line every reel up on `symbol`, or none when a reel lacks it.
+[[nodiscard]] std::optional<std::vector<int>> steeredStops(const Machine& machine, int symbol);
+// The next lucky spin's stops, or none for a free draw.
+[[nodiscard]] std::optional<std::vector<int>> steerLuckySpin(const Machine& machine, Random& random);
+
 // Whether the cash symbols leave the strips when the machine opens: always with the cash economy
 // off, and on mysterious once both free cash rows were given.
 [[nodiscard]] bool cashSymbolsLeaveStrips(const Machine& machine, bool rdmOn, bool freePayPalDone,

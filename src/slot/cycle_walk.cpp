@@ -162,7 +162,8 @@ public:
                 if (row >= 0) {
                     const ScatterPay& sp = m_.scatterPayTable[static_cast<std::size_t>(row)];
                     res.scatterWin = true;
-                    res.scatterPay = static_cast<std::uint32_t>(sp.pay);
+                    // A scatter pays per total bet: its pay times the lines played.
+                    res.scatterPay = static_cast<std::uint32_t>(sp.pay) * static_cast<std::uint32_t>(m_.lines.size());
                     res.freeSpins += static_cast<std::uint32_t>(sp.freeSpins);
                     if (sp.payMult >= 2) res.payMult *= sp.payMult;
                     if (sp.freeSpinsMult >= 2) res.freeSpinsMult *= sp.freeSpinsMult;

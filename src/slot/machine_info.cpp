@@ -111,23 +111,29 @@ MachineInfo describeMachine(const Machine& machine, std::int64_t lineBet, int se
     }
     for (const JackPotData& jp : machine.jackPots) {
         if (jp.jp_symbol_id < 0) continue;
+        const std::string growth =
+            jp.increment() > 0 ? text::format(" It starts at {0} coins and grows with every spin.",
+                                              text::formatNumber(jp.startAmount, "#,##0"))
+                               : text::format(" It pays {0} coins.", text::formatNumber(jp.startAmount, "#,##0"));
         info.features.push_back(
-            {"Jackpot " + jp.jpName,
-             text::format("{0} or more {1} in the window win the {2} jackpot. It starts at {3} coins and grows with "
-                          "every spin.",
-                          jp.symbolsCount, machine.symbolName(jp.jp_symbol_id), jp.jpName,
-                          text::formatNumber(jp.startAmount, "#,##0"))});
+            {"Jackpot " + jp.jpName, text::format("{0} or more {1} in the window win the {2} jackpot.", jp.symbolsCount,
+                                                  machine.symbolName(jp.jp_symbol_id), jp.jpName) +
+                                         growth});
     }
     if (machine.wildFeature == WildFeatureKind::Expanding) {
         info.features.push_back({"Expanding wilds", "A wild that lands grows to fill its whole reel."});
     } else if (machine.wildFeature == WildFeatureKind::Tracking) {
         info.features.push_back({"Wild tracking", "Wilds that land are tracked across spins."});
     }
-    if (machine.hold.present && machine.hold.maxHold > 0) {
+    if (machine.hold.present) {
+        const int most = machine.hold.mostHeld(machine.reelsCount());
         info.features.push_back(
-            {"Hold", text::format("Hold up to {0} reels for the next spin; holding multiplies the bet by {1} for one "
-                                  "reel up to {2} for four or more.",
-                                  machine.hold.maxHold, machine.hold.betMultiplier[0], machine.hold.betMultiplier[3])});
+            {"Hold", most == 1 ? text::format("Hold one reel: it keeps its symbols until you let it go; holding "
+                                              "multiplies the bet by {0}.",
+                                              machine.hold.multiplierFor(1))
+                               : text::format("Hold up to {0} reels: they keep their symbols until you let them go; "
+                                              "holding multiplies the bet by {1} for one reel up to {2} for {0}.",
+                                              most, machine.hold.multiplierFor(1), machine.hold.multiplierFor(most))});
     }
     return info;
 }

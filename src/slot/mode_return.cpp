@@ -4,8 +4,11 @@
 #include <array>
 #include <bit>
 #include <limits>
+#include <span>
 
 #include "slot/fast_evaluator.hpp"
+#include "slot/wild_features.hpp"
+#include "slot/win_evaluator.hpp"
 
 namespace slots {
 
@@ -468,6 +471,74 @@ ModeTable modeTable(const Machine& machine, std::int64_t lineBet) {
         table.cash.push_back(std::move(family));
     }
     return table;
+}
+
+MiniGamePrize miniGamePrize(const Machine& machine, std::int64_t lineBet) {
+    MiniGamePrize out;
+    out.lineBet = lineBet;
+    out.lines = static_cast<int>(machine.lines.size());
+    WinController wins(machine);
+    ExpandingWildFeature expanding(machine);
+    const bool expand = machine.useWild && machine.wildFeature == WildFeatureKind::Expanding;
+    struct Spin {
+        double coins = 0.0;
+        double wins = 0.0;
+        std::map<std::string, double> events;
+    };
+    const auto score = [&](std::span<const int> stops, double weight, Spin& into) {
+        Window window = windowAt(machine, stops);
+        if (expand) expanding.EndSpinEventHandler(window);
+        wins.SearchWinSymbols(window);
+        if (expand) expanding.StartSpinEventHandler(window);
+        bool line = false;
+        bool scatter = false;
+        into.coins += weight * static_cast<double>(wins.winCoinsAtLineBet(lineBet));
+        into.wins += wins.HasAnyWinn(line, scatter) ? weight : 0.0;
+        for (const std::string& e : wins.StartLineEvents()) into.events[e] += weight;
+    };
+
+    Spin free;
+    double combinations = 1.0;
+    for (const Reel& r : machine.reels) combinations *= static_cast<double>(r.symbOrder.size());
+    if (!machine.reels.empty() && combinations <= kMostHeldWindows) {
+        out.walked = true;
+        std::vector<int> stops(machine.reels.size(), 0);
+        while (true) {
+            score(stops, 1.0 / combinations, free);
+            std::size_t r = stops.size();
+            while (r > 0 && ++stops[r - 1] == static_cast<int>(machine.reels[r - 1].symbOrder.size())) stops[--r] = 0;
+            if (r == 0) break;
+        }
+    } else {
+        PlayMode written;
+        written.asWritten = true;
+        const ModeReturn exact = exactReturn(machine, written);
+        free.coins = exact.baseReturn * out.lines * static_cast<double>(lineBet);
+    }
+
+    Spin steered;
+    if (!machine.reels.empty() && !machine.reels.front().symbOrder.empty()) {
+        const auto& first = machine.reels.front().symbOrder;
+        const double w = 1.0 / static_cast<double>(first.size());
+        for (int symbol : first) {
+            if (const auto stops = steeredStops(machine, symbol)) {
+                score(*stops, w, steered);
+            } else {
+                // A symbol some reel lacks leaves the spin to the draw.
+                steered.coins += w * free.coins;
+                steered.wins += w * free.wins;
+                for (const auto& [e, n] : free.events) steered.events[e] += w * n;
+            }
+        }
+    }
+    const double s = kLuckySpinSteeredShare;
+    out.freeDrawCoins = free.coins;
+    out.steeredCoins = steered.coins;
+    out.coinsPerSpin = (1.0 - s) * free.coins + s * steered.coins;
+    out.winShare = (1.0 - s) * free.wins + s * steered.wins;
+    for (const auto& [e, n] : free.events) out.eventsPerSpin[e] += (1.0 - s) * n;
+    for (const auto& [e, n] : steered.events) out.eventsPerSpin[e] += s * n;
+    return out;
 }
 
 }  // namespace slots

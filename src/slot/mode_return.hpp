@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -93,5 +94,20 @@ struct ModeTable {
 };
 
 [[nodiscard]] ModeTable modeTable(const Machine& machine, std::int64_t lineBet);
+
+// What the lucky spin gives a spin at its fixed line bet, every line played: it charges nothing, so
+// its figure is coins, not a return. Every other spin is steered onto one symbol (arranging_rules).
+struct MiniGamePrize {
+    std::int64_t lineBet = 0;
+    int lines = 0;
+    bool walked = false;          // false when the draws are too many to walk one by one
+    double freeDrawCoins = 0.0;   // a spin left to the draw
+    double steeredCoins = 0.0;    // a steered spin
+    double coinsPerSpin = 0.0;    // the two mixed as the game plays them
+    double winShare = 0.0;        // spins that win anything
+    std::map<std::string, double> eventsPerSpin;  // prize rows' events raised per spin
+};
+
+[[nodiscard]] MiniGamePrize miniGamePrize(const Machine& machine, std::int64_t lineBet);
 
 }  // namespace slots

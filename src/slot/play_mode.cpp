@@ -92,6 +92,11 @@ std::string PlayMode::describe(const Machine& machine) const {
     return s;
 }
 
+int heldStop(const Machine& played, const PlayMode& mode, std::size_t reel) {
+    const auto n = static_cast<int>(played.reels[reel].symbOrder.size());
+    return n > 0 ? mode.held[reel] % n : 0;
+}
+
 Machine machineAsPlayed(const Machine& machine, const PlayMode& mode) {
     Machine played = machine;
     const ArrangeContext c = mode.arrangeContext();
@@ -134,7 +139,7 @@ std::vector<StopScenario> spinScenarios(const Machine& played, const PlayMode& m
     if (mode.held.size() == played.reels.size()) {
         for (StopScenario& s : scenarios) {
             for (std::size_t r = 0; r < mode.held.size(); ++r) {
-                if (mode.held[r] >= 0) s.stops[r] = {mode.held[r]};
+                if (mode.held[r] >= 0) s.stops[r] = {heldStop(played, mode, r)};
             }
         }
     }

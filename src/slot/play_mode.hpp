@@ -39,6 +39,10 @@ struct PlayMode {
 // The machine the mode plays: its strips after the cash rule and its first `lines` lines.
 [[nodiscard]] Machine machineAsPlayed(const Machine& machine, const PlayMode& mode);
 
+// The stop a held reel keeps on the strips `played` plays: as in the game, a stop past a strip that
+// lost its cash symbols wraps round.
+[[nodiscard]] int heldStop(const Machine& played, const PlayMode& mode, std::size_t reel);
+
 // One way the arranging rules and the hold can set a spin's reels, with its odds. Within a scenario
 // the reels are independent: each stops evenly on one of `stops[r]`, or on its free draw when that
 // list is empty.

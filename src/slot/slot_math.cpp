@@ -5,11 +5,13 @@
 #include <chrono>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
 
 #include "platform/core/random.hpp"
+#include "slot/arranging_rules.hpp"
 #include "slot/fast_evaluator.hpp"
 #include "slot/mode_return.hpp"
 #include "slot/stop_draws.hpp"
@@ -175,11 +177,93 @@ private:
 
 }  // namespace
 
-SimulationStats simulate(const Machine& m, std::uint64_t paidSpins, int threads, std::uint64_t seed,
-                         const std::function<void(std::uint64_t)>& progress, bool reference) {
+namespace {
+
+// Plays batches of paid spins, each with the free spins it brings, on one thread.
+class ChainPlayer {
+public:
+    virtual ~ChainPlayer() = default;
+    virtual void play(StopDraws& draws, std::uint64_t maxSpins, std::span<ChainResult> chains) = 0;
+};
+
+class FastPlayer final : public ChainPlayer {
+public:
+    explicit FastPlayer(const FastEvaluator& fast) : fast_(fast) {}
+    void play(StopDraws& draws, std::uint64_t maxSpins, std::span<ChainResult> chains) override {
+        fast_.playChains(draws, maxSpins, chains);
+    }
+
+private:
+    const FastEvaluator& fast_;
+};
+
+class GamePlayer final : public ChainPlayer {
+public:
+    explicit GamePlayer(const Machine& m) : player_(m) {}
+    void play(StopDraws& draws, std::uint64_t maxSpins, std::span<ChainResult> chains) override {
+        for (ChainResult& c : chains) c = player_.playChain(draws, maxSpins);
+    }
+
+private:
+    ReferencePlayer player_;
+};
+
+// A spin of a mode: the draw, the arranging rules (through the same code the machine's conductor
+// plays them with), the held reels, then the compiled search.
+class ModePlayer final : public ChainPlayer {
+public:
+    ModePlayer(const Machine& played, const FastEvaluator& fast, const PlayMode& mode, Random arranging)
+        : played_(played), fast_(fast), rules_(arrangingRules(played, mode.arrangeContext())), random_(arranging) {
+        if (mode.held.size() != played.reels.size()) return;
+        for (std::size_t r = 0; r < mode.held.size(); ++r) held_.push_back(mode.held[r] >= 0 ? heldStop(played, mode, r) : -1);
+    }
+
+    void play(StopDraws& draws, std::uint64_t maxSpins, std::span<ChainResult> chains) override {
+        const auto reels = static_cast<std::size_t>(fast_.reelsCount());
+        std::array<int, kMaxReels> stops{};
+        const std::span<const int> stopSpan(stops.data(), reels);
+        std::vector<std::optional<int>> arranged(reels);
+        for (ChainResult& c : chains) {
+            c = ChainResult{};
+            std::uint64_t pending = 0;
+            do {
+                if (c.spins > 0) --pending;
+                for (std::size_t r = 0; r < reels; ++r) {
+                    stops[r] = static_cast<int>(draws.below(static_cast<std::uint32_t>(fast_.stripLength(static_cast<int>(r)))));
+                }
+                std::fill(arranged.begin(), arranged.end(), std::nullopt);
+                for (const ArrangeRule& rule : rules_) {
+                    if (const ArrangeAction* action = rule.pick(random_)) arrange(played_, *action, random_, arranged);
+                }
+                for (std::size_t r = 0; r < reels; ++r) {
+                    if (!held_.empty() && held_[r] >= 0) {
+                        stops[r] = held_[r];
+                    } else if (arranged[r]) {
+                        stops[r] = *arranged[r];
+                    }
+                }
+                const SpinResult res = fast_.evaluate(stopSpan);
+                c.coins += res.coins();
+                pending += static_cast<std::uint64_t>(res.spins());
+                c.hits += res.anyWin() ? 1 : 0;
+                ++c.spins;
+            } while (pending > 0 && c.spins < maxSpins);
+        }
+    }
+
+private:
+    const Machine& played_;
+    const FastEvaluator& fast_;
+    std::vector<ArrangeRule> rules_;
+    std::vector<int> held_;
+    Random random_;
+};
+
+// The Monte Carlo over players made per thread; wins are shares of `stake` (lines x hold multiplier).
+SimulationStats simulateWith(double stake, std::uint64_t paidSpins, int threads, std::uint64_t seed,
+                             const std::function<void(std::uint64_t)>& progress,
+                             const std::function<std::unique_ptr<ChainPlayer>(int thread)>& makePlayer) {
     const auto started = std::chrono::steady_clock::now();
-    const FastEvaluator fast(m);
-    const double lines = static_cast<double>(m.lines.size());
     const auto& edges = winHistogramEdges();
     const int n = std::max(1, threads);
 
@@ -194,7 +278,7 @@ SimulationStats simulate(const Machine& m, std::uint64_t paidSpins, int threads,
         std::vector<std::uint64_t> histogram;
     };
     std::vector<std::int64_t> coinEdges;
-    for (double e : edges) coinEdges.push_back(static_cast<std::int64_t>(std::ceil(e * lines)));
+    for (double e : edges) coinEdges.push_back(static_cast<std::int64_t>(std::ceil(e * stake)));
     std::vector<Sums> sums(static_cast<std::size_t>(n));
     std::atomic<std::uint64_t> done{0};
     constexpr std::uint64_t kChunk = 1 << 16;
@@ -205,8 +289,7 @@ SimulationStats simulate(const Machine& m, std::uint64_t paidSpins, int threads,
         Random random(seed);
         for (int j = 0; j < t; ++j) random.jump();
         StopDraws draws(random);
-        std::optional<ReferencePlayer> plain;
-        if (reference) plain.emplace(m);
+        const std::unique_ptr<ChainPlayer> player = makePlayer(t);
         // Accumulate in locals: threads writing neighbouring slots of one array would share cache lines.
         Sums s;
         s.histogram.assign(edges.size() + 1, 0);
@@ -219,11 +302,7 @@ SimulationStats simulate(const Machine& m, std::uint64_t paidSpins, int threads,
         for (std::uint64_t i = begin; i < end;) {
             const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(batch.size(), end - i));
             const std::span<ChainResult> chains(batch.data(), count);
-            if (plain) {
-                for (ChainResult& c : chains) c = plain->playChain(draws, kMaxChain);
-            } else {
-                fast.playChains(draws, kMaxChain, chains);
-            }
+            player->play(draws, kMaxChain, chains);
             for (const ChainResult& chain : chains) {
                 const std::int64_t unit = chain.coins;
                 hits += chain.hits;
@@ -279,12 +358,37 @@ SimulationStats simulate(const Machine& m, std::uint64_t paidSpins, int threads,
     const auto count = static_cast<long double>(std::max<std::uint64_t>(paidSpins, 1));
     const long double mean = static_cast<long double>(win) / count;
     const long double mean2 = static_cast<long double>(win2) / count;
-    out.rtp = static_cast<double>(mean / lines);
-    out.stdError = static_cast<double>(std::sqrt(std::max<long double>(0.0L, mean2 - mean * mean) / count) / lines);
-    out.maxWin = static_cast<double>(max) / lines;
+    out.rtp = static_cast<double>(mean / stake);
+    out.stdError = static_cast<double>(std::sqrt(std::max<long double>(0.0L, mean2 - mean * mean) / count) / stake);
+    out.maxWin = static_cast<double>(max) / stake;
     out.hitFrequency = out.totalSpins ? static_cast<double>(hits) / static_cast<double>(out.totalSpins) : 0.0;
     out.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     return out;
+}
+
+}  // namespace
+
+SimulationStats simulate(const Machine& m, std::uint64_t paidSpins, int threads, std::uint64_t seed,
+                         const std::function<void(std::uint64_t)>& progress, bool reference) {
+    const FastEvaluator fast(m);
+    return simulateWith(static_cast<double>(m.lines.size()), paidSpins, threads, seed, progress,
+                        [&](int) -> std::unique_ptr<ChainPlayer> {
+                            if (reference) return std::make_unique<GamePlayer>(m);
+                            return std::make_unique<FastPlayer>(fast);
+                        });
+}
+
+SimulationStats simulate(const Machine& machine, const PlayMode& mode, std::uint64_t paidSpins, int threads,
+                         std::uint64_t seed, const std::function<void(std::uint64_t)>& progress) {
+    const Machine played = machineAsPlayed(machine, mode);
+    const FastEvaluator fast(played);
+    const double stake = static_cast<double>(played.lines.size()) * mode.holdMultiplier(played);
+    return simulateWith(stake, paidSpins, threads, seed, progress, [&](int t) -> std::unique_ptr<ChainPlayer> {
+        // The arranging rules draw from a stream of their own, apart from the stops.
+        Random arranging(seed ^ 0x9E3779B97F4A7C15ull);
+        for (int j = 0; j < t; ++j) arranging.jump();
+        return std::make_unique<ModePlayer>(played, fast, mode, arranging);
+    });
 }
 
 }  // namespace slots

@@ -24,6 +24,7 @@
 #include "shell/text_format.hpp"
 #include "shell/tutorial_director.hpp"
 #include "shell/tutorial_flags.hpp"
+#include "slot/arranging_rules.hpp"
 #include "slot/machine.hpp"
 #include "slot/slot_controller.hpp"
 #include "slot/spin_services.hpp"
@@ -195,18 +196,7 @@ void MiniSlotController::start() {
 }
 
 std::optional<std::vector<int>> MiniSlotController::arrangeSpin(const Machine& machine, Random& random) {
-    if (machine.reels.empty() || machine.reels[0].symbOrder.empty()) return std::nullopt;
-    if (random.unit() >= 0.5) return std::nullopt;
-    const auto& first = machine.reels[0].symbOrder;
-    const int symbol = first[static_cast<std::size_t>(random.range(0, static_cast<int>(first.size())))];
-    std::vector<int> stops;
-    for (const auto& reel : machine.reels) {
-        const auto it = std::find(reel.symbOrder.begin(), reel.symbOrder.end(), symbol);
-        // A reel without the symbol cannot line up with the others: the spin is left to the draw.
-        if (it == reel.symbOrder.end()) return std::nullopt;
-        stops.push_back(static_cast<int>(it - reel.symbOrder.begin()));
-    }
-    return stops;
+    return steerLuckySpin(machine, random);
 }
 
 void MiniSlotController::arrangeNextSpin() {

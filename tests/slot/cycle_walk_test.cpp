@@ -7,40 +7,11 @@
 #include "slot/fast_evaluator.hpp"
 #include "slot/win_evaluator.hpp"
 #include "slot/window.hpp"
+#include "brute_force_walk.hpp"
 #include "slot_fixtures.hpp"
 
 namespace slots {
 namespace {
-
-// Every combination through the game's own search, one window at a time.
-CycleWalk bruteForce(const Machine& m) {
-    CycleWalk out;
-    WinController wins(m);
-    std::vector<int> stops(m.reels.size(), 0);
-    while (true) {
-        Window window = windowAt(m, stops);
-        expandWilds(m, window);
-        wins.SearchWinSymbols(window);
-        bool line = false;
-        bool scatter = false;
-        const bool any = wins.HasAnyWinn(line, scatter);
-        const std::int64_t coins = static_cast<std::int64_t>(wins.GetWinCoins()) * wins.GetPayMultiplier();
-        const std::int64_t spins = static_cast<std::int64_t>(wins.GetWinSpins()) * wins.GetFreeSpinsMultiplier();
-        ++out.combinations;
-        out.coins += static_cast<std::uint64_t>(coins);
-        out.coins2 += static_cast<WideSum>(coins) * static_cast<std::uint64_t>(coins);
-        out.spins += static_cast<std::uint64_t>(spins);
-        out.coinsTimesSpins += static_cast<WideSum>(coins) * static_cast<std::uint64_t>(spins);
-        out.hits += any;
-        out.paying += coins > 0;
-        out.triggers += spins > 0;
-        ++out.wins[coins];
-        std::size_t r = stops.size();
-        while (r > 0 && ++stops[r - 1] == static_cast<int>(m.reels[r - 1].symbOrder.size())) stops[--r] = 0;
-        if (r == 0) break;
-    }
-    return out;
-}
 
 struct WalkCase {
     const char* name;
@@ -53,7 +24,7 @@ TEST_P(CycleWalkCase, AgreesWithTheGamesSearchOnEveryCombination) {
     Json doc = testing::smallMachineJson();
     GetParam().edit(doc);
     const Machine m = testing::machineFrom(doc);
-    const CycleWalk expected = bruteForce(m);
+    const CycleWalk expected = testing::bruteForceWalk(m);
     const CycleWalk walk = walkCycle(m, CycleWalkOptions{3, {}, {}});
     ASSERT_TRUE(walk.complete);
     EXPECT_EQ(walk.combinations, expected.combinations);
@@ -151,7 +122,7 @@ TEST(WaysTable, AgreesWithTheGamesSearchOnEveryCombination) {
                 wins.SearchWinSymbols(windowAt(m, stops));
                 const SpinResult res = fast.evaluate(stops);
                 ASSERT_EQ(res.winLines, static_cast<std::uint32_t>(wins.GetWinLinesCount()));
-                ASSERT_EQ(res.coins(), wins.GetWinCoins() * wins.GetPayMultiplier());
+                ASSERT_EQ(res.coins(), wins.winCoinsAtLineBet(1));
                 ASSERT_EQ(res.spins(), wins.GetWinSpins() * wins.GetFreeSpinsMultiplier());
             }
         }
