@@ -261,6 +261,9 @@ int main(int argc, char** argv) {
     slots::sim::ParOptions par;
     std::string html;
     bool parJson = false;
+    slots::PlayMode mode = slots::sim::gameDefaultMode();
+    std::string cash = "off";
+    std::string hold;
 
     auto* report = app.add_subcommand("report", "symbol hit table and pay table report");
     auto* calc = app.add_subcommand("calc", "exhaustive payout calculation and sampled play, positional rule");
@@ -285,6 +288,12 @@ int main(int argc, char** argv) {
     parCmd->add_option("--line-bet", par.lineBet, "coins per line the jackpots are valued at")->check(CLI::PositiveNumber);
     parCmd->add_flag("--json", parJson, "print the report as JSON");
     parCmd->add_option("--html", html, "also write the report as a page with its plots to this file");
+    parCmd->add_flag("--as-written", mode.asWritten, "the machine file as written, without the game's cash and arranging rules");
+    parCmd->add_option("--cash", cash, "the cash economy: off (the game's default) or on")->check(CLI::IsMember({"on", "off"}));
+    parCmd->add_flag("--first-visit", mode.firstVisit, "with cash on: a visit before the free cash rows were given");
+    parCmd->add_option("--lines", mode.lines, "lines played (default: every line)")->check(CLI::NonNegativeNumber);
+    parCmd->add_flag("--add-wild", mode.addWild, "the add-wild booster is active");
+    parCmd->add_option("--hold", hold, "held reels and the stops they keep, as REEL:STOP,... (reels from 1)");
     CLI11_PARSE(app, argc, argv);
 
     slots::log::setQuiet(true);
@@ -326,7 +335,16 @@ int main(int argc, char** argv) {
         par.threads = workers;
         par.seed = sim.seed;
         par.deadline = deadline;
-        const slots::sim::ParSheet sheet = slots::sim::parSheet(m, par);
+        mode.cashOn = cash == "on";
+        if (!hold.empty()) {
+            std::string problem;
+            mode.held = slots::sim::parseHold(hold, slots::machineAsPlayed(m, mode), problem);
+            if (!problem.empty()) {
+                std::cerr << "--hold " << hold << ": " << problem << '\n';
+                return 2;
+            }
+        }
+        const slots::sim::ParSheet sheet = slots::sim::parSheet(m, mode, par);
         if (parJson) {
             std::cout << slots::sim::sheetJson(sheet).dump(2) << '\n';
             timed = false;

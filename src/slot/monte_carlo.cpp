@@ -82,7 +82,14 @@ MonteCarloRun runMonteCarlo(const Machine& m, const MonteCarloOptions& o) {
     std::vector<Sums> sums(static_cast<std::size_t>(n));
     std::atomic<std::uint64_t> done{0};
     std::atomic<bool> stopped{false};
+    std::atomic<bool> runaway{false};
     const int reels = m.reelsCount();
+    // Scenarios that leave every reel to its draw need none of the slower path.
+    const bool arranged = std::any_of(o.scenarios.begin(), o.scenarios.end(), [](const StopScenario& sc) {
+        return std::any_of(sc.stops.begin(), sc.stops.end(), [](const std::vector<int>& l) { return !l.empty(); });
+    });
+    std::vector<double> upTo;  // cumulative weights of the scenarios
+    for (const StopScenario& sc : o.scenarios) upTo.push_back((upTo.empty() ? 0.0 : upTo.back()) + sc.weight);
 
     auto worker = [&](int t) {
         Random random(o.seed);
@@ -106,13 +113,24 @@ MonteCarloRun runMonteCarlo(const Machine& m, const MonteCarloOptions& o) {
                     for (int r = 0; r < reels; ++r) sum += draws.below(static_cast<std::uint32_t>(fast.stripLength(r)));
                     c = ChainResult{static_cast<std::int64_t>(sum & 1), 1, 0};
                 }
-            } else if (o.reference || o.singleSpins) {
+            } else if (o.reference || o.singleSpins || arranged) {
                 for (ChainResult& c : chains) {
                     c = ChainResult{};
                     std::uint64_t pending = 0;
                     do {
                         if (c.spins > 0) --pending;
-                        for (int r = 0; r < reels; ++r) stops[r] = static_cast<int>(draws.below(static_cast<std::uint32_t>(fast.stripLength(r))));
+                        const StopScenario* scenario = nullptr;
+                        if (arranged) {
+                            const double u = static_cast<double>(draws.below(1u << 31)) / static_cast<double>(1u << 31) * upTo.back();
+                            const auto at = std::upper_bound(upTo.begin(), upTo.end(), u) - upTo.begin();
+                            scenario = &o.scenarios[std::min<std::size_t>(static_cast<std::size_t>(at), o.scenarios.size() - 1)];
+                        }
+                        for (int r = 0; r < reels; ++r) {
+                            const std::vector<int>* only = scenario ? &scenario->stops[r] : nullptr;
+                            stops[r] = only && !only->empty()
+                                           ? (*only)[draws.below(static_cast<std::uint32_t>(only->size()))]
+                                           : static_cast<int>(draws.below(static_cast<std::uint32_t>(fast.stripLength(r))));
+                        }
                         const SpinResult res = game ? game->score(stopSpan) : fast.evaluate(stopSpan);
                         if (o.singleSpins) s.single.count(res);
                         c.coins += res.coins();
@@ -125,6 +143,7 @@ MonteCarloRun runMonteCarlo(const Machine& m, const MonteCarloOptions& o) {
                 fast.playChains(draws, kMaxChain, chains);
             }
             for (const ChainResult& c : chains) {
+                if (c.spins >= kMaxChain) stopped = runaway = true;
                 const auto w = static_cast<std::uint64_t>(c.coins);
                 s.coins += w;
                 s.coins2 += static_cast<WideSum>(w) * w;
@@ -168,7 +187,8 @@ MonteCarloRun runMonteCarlo(const Machine& m, const MonteCarloOptions& o) {
         for (std::size_t b = 0; b < s.histogram.size(); ++b) out.histogram[b] += s.histogram[b];
         if (o.singleSpins) out.single.merge(std::move(s.single));
     }
-    out.complete = out.paidSpins == o.paidSpins;
+    out.runaway = runaway;
+    out.complete = out.paidSpins == o.paidSpins && !out.runaway;
     out.seconds = std::chrono::duration<double>(Clock::now() - started).count();
     return out;
 }
