@@ -177,6 +177,7 @@ struct SimulateArgs {
     std::uint64_t seed = 1;
     bool asJson = false;
     bool reference = false;
+    bool drawsOnly = false;
     std::string plot;
 };
 
@@ -188,6 +189,7 @@ int simulateCommand(const slots::Machine& m, int workers, const SimulateArgs& a,
     mo.seed = a.seed;
     mo.deadline = deadline;
     mo.reference = a.reference;
+    mo.drawsOnly = a.drawsOnly;
     if (bar.drawing() && !a.asJson) {
         mo.progress = [&](std::uint64_t done) { bar.show(a.spins ? static_cast<double>(done) / static_cast<double>(a.spins) : 1.0); };
     }
@@ -284,6 +286,7 @@ int main(int argc, char** argv) {
     simulate->add_flag("--json", sim.asJson, "print the result as JSON");
     simulate->add_option("--plot", sim.plot, "write the histogram of win multipliers to this SVG file");
     simulate->add_flag("--reference", sim.reference, "play through the game's plain win search (same results, slower)");
+    simulate->add_flag("--draws-only", sim.drawsOnly, "only draw the stops, the floor under the spins per second (no figures)");
     parCmd->add_option("--spins", par.monteCarloSpins, "paid spins of the Monte Carlo beside the exact figures");
     parCmd->add_option("--line-bet", par.lineBet, "coins per line the jackpots are valued at")->check(CLI::PositiveNumber);
     parCmd->add_flag("--json", parJson, "print the report as JSON");

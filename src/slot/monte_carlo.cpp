@@ -76,8 +76,19 @@ MonteCarloRun runMonteCarlo(const Machine& m, const MonteCarloOptions& o) {
     const FastEvaluator fast(m);
     const auto lines = static_cast<double>(m.lines.size());
     const auto& edges = winHistogramEdges();
-    std::vector<std::int64_t> coinEdges;
-    for (double e : edges) coinEdges.push_back(static_cast<std::int64_t>(std::ceil(e * lines)));
+    // The bin of every win below the last edge, looked up rather than compared edge by edge.
+    std::vector<std::uint8_t> binOf;
+    {
+        std::vector<std::int64_t> coinEdges;
+        for (double e : edges) coinEdges.push_back(static_cast<std::int64_t>(std::ceil(e * lines)));
+        binOf.assign(static_cast<std::size_t>(coinEdges.back()), 0);
+        for (std::int64_t c = 1; c < coinEdges.back(); ++c) {
+            std::uint8_t bin = 1;
+            for (std::size_t k = 1; k < coinEdges.size(); ++k) bin += c >= coinEdges[k] ? 1 : 0;
+            binOf[static_cast<std::size_t>(c)] = bin;
+        }
+    }
+    const auto lastBin = static_cast<std::uint8_t>(edges.size());
     const int n = std::max(1, o.threads);
     std::vector<Sums> sums(static_cast<std::size_t>(n));
     std::atomic<std::uint64_t> done{0};
@@ -151,9 +162,7 @@ MonteCarloRun runMonteCarlo(const Machine& m, const MonteCarloOptions& o) {
                 s.longest = std::max(s.longest, c.spins);
                 s.spins += c.spins;
                 s.hits += c.hits;
-                std::size_t bin = c.coins > 0 ? 1 : 0;
-                for (std::size_t k = 1; k < coinEdges.size(); ++k) bin += c.coins >= coinEdges[k] ? 1 : 0;
-                ++s.histogram[bin];
+                ++s.histogram[w < binOf.size() ? binOf[w] : lastBin];
             }
             s.paid += count;
             i += count;
