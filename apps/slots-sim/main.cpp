@@ -194,19 +194,7 @@ int simulateCommand(const slots::Machine& m, int workers, const SimulateArgs& a,
         mo.progress = [&](std::uint64_t done) { bar.show(a.spins ? static_cast<double>(done) / static_cast<double>(a.spins) : 1.0); };
     }
     const slots::MonteCarloRun run = slots::runMonteCarlo(m, mo);
-    const double lines = static_cast<double>(m.lines.size());
-    const double n = static_cast<double>(std::max<std::uint64_t>(run.paidSpins, 1));
-    const long double mean = static_cast<long double>(run.chainCoins) / n;
-    const long double mean2 = static_cast<long double>(run.chainCoins2) / n;
-    slots::SimulationStats s;
-    s.paidSpins = run.paidSpins;
-    s.totalSpins = run.totalSpins;
-    s.rtp = static_cast<double>(mean) / lines;
-    s.stdError = static_cast<double>(std::sqrt(std::max(0.0L, mean2 - mean * mean) / n)) / lines;
-    s.hitFrequency = run.totalSpins ? static_cast<double>(run.hits) / static_cast<double>(run.totalSpins) : 0.0;
-    s.maxWin = static_cast<double>(run.maxChainCoins) / lines;
-    s.seconds = run.seconds;
-    s.histogram = run.histogram;
+    const slots::SimulationStats s = slots::toSimulationStats(m, run);
     const double perSecond = s.seconds > 0 ? static_cast<double>(s.totalSpins) / s.seconds : 0.0;
     const double low = s.rtp - 1.96 * s.stdError;
     const double high = s.rtp + 1.96 * s.stdError;

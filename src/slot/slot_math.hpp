@@ -69,6 +69,10 @@ struct SimulationStats {
     std::vector<std::uint64_t> histogram;
 };
 
+struct MonteCarloRun;
+// The figures of a Monte Carlo run per paid spin, in total bets.
+[[nodiscard]] SimulationStats toSimulationStats(const Machine& machine, const MonteCarloRun& run);
+
 // Monte Carlo of the live rules: thread t plays the stream of `seed` jumped t times, so a run is
 // repeatable for a given seed and thread count. `reference` plays every spin through the game's own
 // win search and wild feature instead of the compiled search; the results are the same, only slower.
