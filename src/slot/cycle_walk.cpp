@@ -88,6 +88,10 @@ public:
             lineLength_.push_back(static_cast<int>(line.cells.size()));
         }
         byTable_ = fast_.path() == FastEvaluator::Path::Ways;
+        qualifies_.assign(static_cast<std::size_t>(symbols_) * symbols_, 0);
+        for (int x = 0; x < symbols_; ++x) {
+            for (int y = 0; y < symbols_; ++y) qualifies_[static_cast<std::size_t>(x) * symbols_ + y] = y == x || (y == wild_ && sub_[x]);
+        }
     }
 
     [[nodiscard]] std::uint64_t jobs() const { return jobs_; }
@@ -220,11 +224,10 @@ public:
             const int k = lineLength_[l];
             const int x = w[0][cells[0]];
             const int upTo = std::min(k, reels_ - 1);
+            // Whether a cell qualifies is as good as random: a table lookup, not a branch.
+            const std::uint8_t* qualifies = qualifies_.data() + static_cast<std::size_t>(x) * symbols_;
             int count = 1;
-            for (int r = 1; r < upTo; ++r) {
-                const int y = w[r][cells[r]];
-                count += y == x || (y == wild_ && sub_[x]);
-            }
+            for (int r = 1; r < upTo; ++r) count += qualifies[w[r][cells[r]]];
             const std::uint64_t* packed = packedCodes_.data() + static_cast<std::size_t>(x) * (kMaxReels + 2) + count;
             if (k < reels_) {
                 fixedSum += packed[0];
@@ -266,6 +269,7 @@ private:
     std::vector<std::uint64_t> packedCodes_;
     std::vector<std::uint64_t> banks_;
     std::vector<std::uint8_t> lineCells_;
+    std::vector<std::uint8_t> qualifies_;  // per first symbol and shown symbol: the cell counts for the line
     std::vector<int> lineLength_;
 
     const Machine& m_;

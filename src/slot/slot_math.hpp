@@ -45,7 +45,7 @@ struct CycleStats {
     double rtp = 0.0;
     double hitFrequency = 0.0;  // share of spins with a line or scatter win
     double stdDev = 0.0;        // of one spin's win, in total bets
-    double maxWin = 0.0;        // in total bets
+    double maxWin = 0.0;        // of a single spin, in total bets
     std::int64_t maxWinCoins = 0;  // per unit of line bet
 };
 
