@@ -83,6 +83,7 @@ struct RtpArgs {
     std::int64_t lineBet = 100;
     bool everyLine = false;
     bool modesOnly = false;
+    bool asJson = false;
 };
 
 int rtpFigures(const slots::Machine& m, int workers, bool bruteForce, std::optional<Clock::time_point> deadline,
@@ -95,7 +96,12 @@ int rtpCommand(const slots::Machine& m, int workers, const RtpArgs& a, std::opti
         if (status != 0) return status;
         std::cout << '\n';
     }
-    std::cout << slots::sim::modeReport(m, slots::modeTable(m, a.lineBet), a.everyLine);
+    const slots::ModeTable table = slots::modeTable(m, a.lineBet);
+    if (a.modesOnly && a.asJson) {
+        std::cout << slots::sim::modeJson(m, table).dump(2) << '\n';
+        return 0;
+    }
+    std::cout << slots::sim::modeReport(m, table, a.everyLine);
     return 0;
 }
 
@@ -270,6 +276,7 @@ int main(int argc, char** argv) {
     rtp->add_option("--line-bet", rtpArgs.lineBet, "line bet the jackpots are valued at in the mode table (default 100)");
     rtp->add_flag("--every-line", rtpArgs.everyLine, "list every line count in the mode table");
     rtp->add_flag("--modes-only", rtpArgs.modesOnly, "print only the mode table");
+    rtp->add_flag("--json", rtpArgs.asJson, "with --modes-only: the mode table as JSON");
     simulate->add_option("--spins", sim.spins, "paid spins");
     simulate->add_flag("--json", sim.asJson, "print the result as JSON");
     simulate->add_option("--plot", sim.plot, "write the histogram of win multipliers to this SVG file");

@@ -110,4 +110,43 @@ std::string modeReport(const Machine& machine, const ModeTable& table, bool ever
     return out.str();
 }
 
+Json modeJson(const Machine& machine, const ModeTable& table) {
+    // Infinite returns (free spins that never run out) are written as null.
+    const auto number = [](double v) { return std::isfinite(v) ? Json(v) : Json(nullptr); };
+    const auto row = [&](const ModeRow& r) {
+        return Json{{"mode", r.mode.describe(machine)}, {"lines", r.figures.lines}, {"rtp", number(r.figures.rtp)},
+                    {"freeSpinsPerSpin", r.figures.freeSpinsPerSpin}, {"jackpots", number(r.jackpotReturn)},
+                    {"total", number(r.total())}, {"jackpotChance", r.figures.jackpotChance}};
+    };
+    Json j{{"machine", machine.machineID}, {"lineBet", table.lineBet}, {"exact", table.exact}};
+    if (!table.exact) j["reason"] = table.reason;
+    Json families = Json::array();
+    for (const CashFamily& f : table.cash) {
+        Json family{{"cash", f.label}};
+        Json lines = Json::array();
+        for (const ModeRow& r : f.byLines) lines.push_back(row(r));
+        family["byLines"] = lines;
+        if (f.hasAddWild) family["addWild"] = row(f.addWild);
+        Json holds = Json::array();
+        for (const HoldReturn& h : f.holds) {
+            Json hold{{"reels", h.reels}, {"multiplier", h.multiplier}, {"computed", h.computed}};
+            if (h.computed) {
+                hold["average"] = number(h.average);
+                hold["bestAllLines"] = number(h.bestAllLines);
+                hold["best"] = number(h.best);
+                hold["bestMode"] = h.bestMode.describe(machine);
+            }
+            holds.push_back(hold);
+        }
+        family["holds"] = holds;
+        families.push_back(family);
+    }
+    j["cash"] = families;
+    j["worst"] = number(table.worst);
+    j["worstMode"] = table.worstLabel;
+    j["lowest"] = number(table.lowest);
+    j["lowestMode"] = table.lowestLabel;
+    return j;
+}
+
 }  // namespace slots::sim

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/core/json.hpp"
 #include "slot/mode_return.hpp"
 
 namespace slots::sim {
@@ -10,5 +11,7 @@ namespace slots::sim {
 // them with `everyLine`, else the first, the last and the extremes), the add-wild booster, every
 // hold set, and the worst case a player reaches by choice, marked.
 [[nodiscard]] std::string modeReport(const Machine& machine, const ModeTable& table, bool everyLine);
+// The same figures as JSON, every line count included.
+[[nodiscard]] Json modeJson(const Machine& machine, const ModeTable& table);
 
 }  // namespace slots::sim

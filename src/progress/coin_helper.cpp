@@ -19,7 +19,12 @@ void persist() {
 }
 }  // namespace
 
-void CoinHelper::initCoins() { balance().set(protectedPrefs().getLong(kCoinsKey, kDefaultCoins)); }
+void CoinHelper::initCoins() {
+    // A balance that was saved but fails its seal (and so does its copy) is no first start: it is
+    // worth no coins, never the new player's million.
+    const std::int64_t fallback = protectedPrefs().failedSeal(kCoinsKey) ? 0 : kDefaultCoins;
+    balance().set(protectedPrefs().getLong(kCoinsKey, fallback));
+}
 
 std::int64_t CoinHelper::coins() { return balance().get(); }
 

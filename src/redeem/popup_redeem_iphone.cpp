@@ -145,15 +145,10 @@ bool RdmIphoneSectionLuckySpin::adSpinOffered() const {
 std::string RdmIphoneSectionLuckySpin::cellText(const IphoneSpinRewardInfo& info) {
     // What the reward configuration would credit for the cell's event now; the printed range only
     // while the service has no answer.
-    MinMax range = info.amountRange;
-    if (RdmHelper::isRdmEnabled()) {
-        const auto configured = RdmApi::amountRange(std::string(RdmCurrencyHelper::redeemName(info.currency)), info.rdmEvent);
-        if (!configured) return "No prize";
-        range = {configured->minLimit, configured->maxLimit};
+    if (!RdmHelper::isRdmEnabled()) {
+        return RdmCurrencyHelper::prizeText(info.currency, info.amountRange.min, info.amountRange.max);
     }
-    const bool pieces = info.currency == Currency::iPhone13;
-    if (range.min == range.max) return text::format(pieces ? "{0:#,##0.##} pieces" : "${0:#,##0.##}", range.min);
-    return text::format(pieces ? "{0:#,##0.##}-{1:#,##0.##} pieces" : "${0:#,##0.##}-{1:#,##0.##}", range.min, range.max);
+    return RdmCurrencyHelper::prizeText(info.currency, info.rdmEvent).value_or("No prize");
 }
 
 void RdmIphoneSectionLuckySpin::refreshCells() {

@@ -105,6 +105,19 @@ float RdmCurrencyHelper::balance(Currency currency) {
     }
 }
 
+std::optional<std::string> RdmCurrencyHelper::prizeText(Currency currency, const std::string& eventName) {
+    if (!RdmHelper::isRdmEnabled()) return std::nullopt;
+    const auto range = RdmApi::amountRange(std::string(redeemName(currency)), eventName);
+    if (!range) return std::nullopt;
+    return prizeText(currency, range->minLimit, range->maxLimit);
+}
+
+std::string RdmCurrencyHelper::prizeText(Currency currency, float min, float max) {
+    const bool pieces = currency == Currency::iPhone13;
+    if (min == max) return text::format(pieces ? "{0:#,##0.##} pieces" : "${0:#,##0.##}", min);
+    return text::format(pieces ? "{0:#,##0.##}-{1:#,##0.##} pieces" : "${0:#,##0.##}-{1:#,##0.##}", min, max);
+}
+
 void RdmCurrencyHelper::showCollectWithEvent(Currency currency, const std::string& eventName,
                                              std::function<void()> onComplete) {
     auto done = once(std::move(onComplete));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -44,6 +45,13 @@ public:
     static void resetHeldBack();
     // The reward service's name of a currency: its enumeration name.
     [[nodiscard]] static std::string_view redeemName(Currency currency) { return currencyName(currency); }
+
+    // What a reward of the event would credit now, as a prize reads: "$20-40", "$2", "1-3 pieces";
+    // none while the reward service grants nothing for it (cash off, event not configured, tier
+    // refusing it).
+    [[nodiscard]] static std::optional<std::string> prizeText(Currency currency, const std::string& eventName);
+    // A range of `currency` written as a prize reads.
+    [[nodiscard]] static std::string prizeText(Currency currency, float min, float max);
 
     // Offers cash for a game event as the reward configuration decides. onComplete runs exactly once,
     // when the offer is over (at once when nothing is offered).

@@ -89,7 +89,8 @@ int Machine::findSymbolId(std::string_view name) const {
     for (std::size_t i = 0; i < slotIcons.size(); ++i) {
         if (slotIcons[i].name == name) return static_cast<int>(i);
     }
-    log::error("Cannot find symbol " + std::string(name) + "!!!");
+    // Machines without the cash symbols (the lucky spin) are looked up for them too.
+    log::debug("Cannot find symbol " + std::string(name) + "!!!");
     return -1;
 }
 

@@ -43,8 +43,7 @@ public:
         res.winLines = static_cast<std::uint32_t>(wins_.GetWinLinesCount());
         res.scatterWin = wins_.HasAnyWinn(line, scatter) && scatter;
         res.linePay = static_cast<std::uint32_t>(wins_.GetLineWinCoins());
-        // A scatter pays per total bet: its pay times the lines played.
-        res.scatterPay = static_cast<std::uint32_t>(wins_.GetScatterWinCoins()) * static_cast<std::uint32_t>(machine_.lines.size());
+        res.scatterPay = static_cast<std::uint32_t>(wins_.GetScatterWinCoins() * wins_.selectedLinesCount());
         res.freeSpins = static_cast<std::uint32_t>(wins_.GetWinSpins());
         res.payMult = wins_.GetPayMultiplier();
         res.freeSpinsMult = wins_.GetFreeSpinsMultiplier();

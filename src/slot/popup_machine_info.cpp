@@ -4,8 +4,8 @@
 #include <atomic>
 #include <map>
 #include <mutex>
-#include <thread>
 
+#include "platform/core/background.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/paths.hpp"
 #include "platform/scene/button.hpp"
@@ -122,15 +122,15 @@ void PopupMachineInfo::setMachine(const Machine& machine, std::function<std::int
         // leaving the machine never waits for it and never leaves it writing into freed memory.
         auto shared = figures_;
         auto copy = std::make_shared<Machine>(machine);
-        const int threads = std::max(1, static_cast<int>(std::thread::hardware_concurrency()) - 1);
-        std::thread([shared, copy, threads, fingerprint, dir = paths::dataDir()] {
+        const int threads = backgroundThreads();
+        runInBackground([shared, copy, threads, fingerprint, dir = paths::dataDir()] {
             shared->value = computeReturnFigures(*copy, threads, dir);
             {
                 std::lock_guard lock(figuresMutex());
                 figuresInRun()[fingerprint] = shared->value;
             }
             shared->ready = true;
-        }).detach();
+        });
     }
     rebuildPage();
 }

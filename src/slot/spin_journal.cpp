@@ -219,15 +219,20 @@ std::optional<SettledSpin> settleInterruptedSpin() {
     SettledSpin settled;
     settled.paidNow = SpinJournal::complete();
     // A jackpot the spin won was paid now, so it must not stand at its old amount to be won again.
-    // A stored amount below the start amount is raised to it when the machine next opens.
+    // A stored amount below the start amount is raised to it when the machine next opens; one still
+    // where earlier versions kept it is reset there too, so it cannot move over at its old amount.
     bool reset = false;
     for (const std::string& name : spin->jackpotNames) {
         const std::string key = JackPot::key(spin->machine, name);
-        if (!prefs().hasKey(key)) continue;
-        prefs().setString(key, "0");
+        if (prefs().hasKey(key)) {
+            prefs().setString(key, "0");
+            if (!prefs().save()) log::error("spin journal: the reset jackpots could not be saved");
+        }
+        if (!protectedPrefs().hasKey(key)) continue;
+        protectedPrefs().setString(key, "0");
         reset = true;
     }
-    if (reset && !prefs().save()) log::error("spin journal: the reset jackpots could not be saved");
+    if (reset && !protectedPrefs().save()) log::error("spin journal: the reset jackpots could not be saved");
     spin->paid += settled.paidNow;
     settled.spin = *spin;
     settled.message = text::format("Your last spin was interrupted. Its win of {0} coins was paid.",

@@ -11,8 +11,8 @@ export SLOTS_REDEEM_BASE_URL="http://127.0.0.1:$port"
 
 screen=machine_screen
 spin=$screen/machine/panel/spin_slot/spin
-# The reels held on each spin (0 is the left reel); at most two at once.
-holds=("0 3" "0 3" "2 3" "" "1 4" "1 4" "")
+# The reel held on each spin (0 is the left reel); olympic holds one reel at a time.
+holds=("3" "3" "2" "" "1" "4" "4" "")
 
 first_start
 # Olympic opens at level 20.

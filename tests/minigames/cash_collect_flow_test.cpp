@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "cash_test_env.hpp"
+#include "ads/ad_adapter.hpp"
+#include "ads/ad_manager.hpp"
 #include "platform/scene/button.hpp"
 #include "platform/scene/text.hpp"
 #include "redeem/cash_out_helper.hpp"
@@ -165,6 +167,46 @@ TEST_F(CashCollectFlow, CardCallsCollectAtMostOnceAndClosedExactlyOnce) {
     }
 }
 
+// A card closed without its ad shows an interstitial first. The card leaves the screen before the
+// ad covers it and does not show again when the ad ends; the offer completes after the ad.
+TEST_F(CashCollectFlow, ADeclinedCardIsGoneBeforeTheInterstitialAndDoesNotComeBack) {
+    struct Interstitial final : AdAdapter {
+        bool isInterstitialReady() override { return true; }
+        void showInterstitial() override { ++shows; }
+        void finish() { reportInterstitial(AdStatus::Closed); }
+        int shows = 0;
+    };
+    auto ad = std::make_shared<Interstitial>();
+    AdManager::setAdapterFactory(
+        [ad](AdService service) -> std::shared_ptr<AdAdapter> { return service == AdService::QuilloSDK ? ad : nullptr; });
+    AdManager::startupInit();
+    run(1.1);
+
+    offer("EvAd");
+    PopupCardReward* open = card();
+    ASSERT_NE(open, nullptr);
+    run(3.5);
+    act(Act::Close);
+    EXPECT_EQ(ad->shows, 1);
+    EXPECT_FALSE(open->content()->visibleInTree()) << "gone before the ad covers the screen";
+    run(2);
+    EXPECT_EQ(completed, 0) << "the flow waits for the ad";
+    ad->finish();
+    for (int frame = 0; frame < 90; ++frame) {
+        run(1.0 / 60.0);
+        EXPECT_FALSE(open->content()->visibleInTree()) << "not back after the ad, at frame " << frame;
+    }
+    EXPECT_EQ(card(), nullptr);
+    EXPECT_EQ(completed, 1);
+    EXPECT_FLOAT_EQ(RdmApi::GetCash("PayPal"), 0);
+
+    offer("EvAd");
+    ASSERT_NE(card(), nullptr);
+    EXPECT_TRUE(card()->content()->visibleInTree()) << "the next offer's card shows";
+    act(Act::CollectAd);
+    run(2);
+}
+
 TEST_F(CashCollectFlow, AdCardOffersItsCloseButtonOnlyAfterThreeSeconds) {
     offer("EvDouble");
     PopupCardReward* open = card();
@@ -187,10 +229,21 @@ TEST_F(CashCollectFlow, CardTextsAndGiftCardProgress) {
     ASSERT_NE(open, nullptr);
     run(2);
     EXPECT_EQ(open->textAmount().text(), "+1.00<size=26>USD</size>");
+    EXPECT_EQ(open->textTitle().text(), "<b>Cash reward!</b>");
     EXPECT_TRUE(open->progress().visible());
     EXPECT_EQ(open->textProgress().text(), "$121.00 / $500.00");
     EXPECT_EQ(open->textCollectMore().text(),
               "Collect another <color=#FFD026>$379.00</color> to exchange for gift cards!");
+    act(Act::Collect);
+    run(1);
+
+    // Phone pieces come in a card of their own kind.
+    ASSERT_TRUE(RdmCurrencyHelper::cashCard().show(CashCardOffer{2, Currency::iPhone13, PickCondition::direct, {}, {}}));
+    ASSERT_NE(card(), nullptr);
+    run(2);
+    EXPECT_EQ(card()->textTitle().text(), "<b>Phone pieces!</b>");
+    EXPECT_EQ(card()->textAmount().text(), "x2.0");
+    EXPECT_FALSE(card()->progress().visible());
     act(Act::Collect);
     run(1);
 

@@ -37,7 +37,7 @@ class SpinJournalFlow : public MachineFlowTest {
         controls = FakeControls{};
         for (const JackPotData& d : machine.jackPots) {
             jackpots_.push_back(
-                std::make_unique<JackPot>(d, machine.machineID, saveJackpots ? &prefs() : nullptr));
+                std::make_unique<JackPot>(d, machine.machineID, saveJackpots ? &protectedPrefs() : nullptr));
             jackpots_.back()->Load();
             controls.jackpots.push_back(jackpots_.back().get());
         }
@@ -131,7 +131,7 @@ TEST_F(SpinJournalFlow, JackpotPaidAtStartUpStartsAgainFromItsStartAmount) {
     machine.jackPots[0].incValue = 250;
     open(machine, true);
     jackpots_[0]->SetCount(90'000);
-    static_cast<void>(prefs().save());
+    static_cast<void>(protectedPrefs().save());
     spinToResult();
     restart();
     const auto settled = settleInterruptedSpin();

@@ -191,6 +191,8 @@ TEST(CrashSoak, KilledDuringAutoSpinsTheStoresKeepEveryCoin) {
     const auto dir = std::filesystem::temp_directory_path() / ("slots-soak-" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
+    // The game and the checks here keep the seal key in the soak's own folder.
+    setenv("SLOTS_CONFIG_DIR", (dir / "keys").c_str(), 1);
     const auto script = dir / "auto.script";
     std::ofstream(script) << kAutoSpins;
     const auto data = dir / "data";
@@ -437,6 +439,7 @@ TEST(CrashSoak, KilledDuringCashCollectsAndCashOutsNoCashMovesWrongly) {
     const auto dir = std::filesystem::temp_directory_path() / ("slots-cash-soak-" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
+    setenv("SLOTS_CONFIG_DIR", (dir / "keys").c_str(), 1);
     std::ofstream(dir / "config.json") << kSoakRewardConfig;
     const auto ledger = dir / "cashouts.db";
     RewardServer server(dir / "config.json", ledger);

@@ -129,8 +129,9 @@ TEST_F(MachineScreenFlow, TheReelsLandOnTheDrawnStopsAndTheBalanceMovesByBetAndW
 TEST_F(MachineScreenFlow, AHeldReelIsScoredOnTheStopThePlayerSees) {
     MachineScreen& screen = open("olympic");
     HoldFeature& hold = *screen.machine()->hold();
-    // Which reels are held before each spin: from the very first one, then others, then none.
-    const std::vector<std::vector<int>> holds{{0, 3}, {0, 3}, {2}, {}, {1, 4}};
+    // Which reel is held before each spin (olympic holds one at a time): from the very first one,
+    // then others, then none.
+    const std::vector<std::vector<int>> holds{{3}, {3}, {2}, {}, {1}};
     for (std::size_t spin = 0; spin < holds.size(); ++spin) {
         SCOPED_TRACE(spin);
         for (int r = 0; r < hold.Length(); ++r) {

@@ -157,6 +157,11 @@ ScriptStep parseLine(std::string_view line, int number_) {
         if (rest.empty()) throw LineError{"dump takes a file name"};
         step.kind = ScriptStep::Kind::Dump;
         step.path = restText(rest);
+    } else if (verb == "focus") {
+        need(1, 1, "lost or gained");
+        if (args[0] != "lost" && args[0] != "gained") throw LineError{"focus takes lost or gained"};
+        step.kind = ScriptStep::Kind::Focus;
+        step.focused = args[0] == "gained";
     } else if (verb == "quit") {
         need(0, 0, "nothing");
         step.kind = ScriptStep::Kind::Quit;

@@ -15,6 +15,7 @@ namespace slots {
 //   key escape|enter|backspace|tab|space|left|right|home|end|delete
 //   type TEXT                   wait SECONDS                  waitfor PATH [TIMEOUT]
 //   expect PATH TEXT            screenshot FILE.png           dump FILE             quit
+//   focus lost|gained           (the window leaves the player's eye and comes back)
 struct ScriptStep {
     enum class Kind {
         TapPath,
@@ -30,6 +31,7 @@ struct ScriptStep {
         Screenshot,
         ShotIf,
         Dump,
+        Focus,
         Quit
     };
     Kind kind = Kind::Quit;
@@ -43,6 +45,7 @@ struct ScriptStep {
     std::vector<Vec2> points;
     double seconds = 0;
     Key key = Key::Other;
+    bool focused = true;  // focus gained (true) or lost
 };
 
 struct ScriptParse {

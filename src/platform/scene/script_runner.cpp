@@ -169,6 +169,10 @@ bool ScriptRunner::runStep(const ScriptStep& step, double dt) {
         case K::Key:
             stage_.keyDown(step.key);
             return true;
+        case K::Focus:
+            if (!step.focused) stage_.pointerCancel();
+            if (onFocus_) onFocus_(step.focused);
+            return true;
         case K::Type:
             stage_.textInput(step.text);
             return true;

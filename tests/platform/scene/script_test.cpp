@@ -93,6 +93,8 @@ TEST(ScriptParse, ErrorsNameTheLine) {
         {"wait 1\nfly away", "line 2: unknown step \"fly\""},
         {"tap", "line 1: tap takes a node path or X Y"},
         {"drag 1 2 3", "line 1: drag takes X1 Y1 X2 Y2, further X Y points and optional seconds"},
+        {"focus", "line 1: focus takes lost or gained"},
+        {"focus away", "line 1: focus takes lost or gained"},
         {"drag 1 2 3 4 5 y", "line 1: drag: Y3 \"y\" is not a number"},
         {"tap 1 2 3", "line 1: tap takes a node path or X Y"},
         {"tap 1 y", "line 1: tap: Y \"y\" is not a number"},
@@ -306,6 +308,16 @@ TEST_F(ScriptRunnerTest, ADragPassesThroughEveryPointInTurn) {
     const auto corner = std::find_if(pad.seen.begin(), pad.seen.end(), [](Vec2 p) { return p.y > 100; });
     ASSERT_NE(corner, pad.seen.begin());
     EXPECT_NEAR((corner - 1)->x, 700, 25) << "the pointer went along the top before it turned down";
+}
+
+TEST_F(ScriptRunnerTest, FocusStepsTellTheGameTheWindowLeftAndCameBack) {
+    std::vector<bool> told;
+    const auto parsed = parseScript("focus lost\nwait 0.5\nfocus gained");
+    ASSERT_TRUE(parsed.ok()) << parsed.error;
+    ScriptRunner focusRunner(parsed.steps, stage, [](const std::string&) { return std::string(); });
+    focusRunner.setOnFocus([&](bool focused) { told.push_back(focused); });
+    for (int i = 0; i < 100 && !focusRunner.finished(); ++i) focusRunner.update(1.0 / 60);
+    EXPECT_EQ(told, (std::vector<bool>{false, true}));
 }
 
 }  // namespace
