@@ -24,6 +24,7 @@
 #include "redeem/rdm_helper.hpp"
 #include "redeem/server_time_helper.hpp"
 #include "shell/back_press_handler.hpp"
+#include "shell/key_press_handler.hpp"
 #include "shell/canvas_global.hpp"
 #include "shell/init_script.hpp"
 #include "shell/loading_scene.hpp"
@@ -79,6 +80,7 @@ InitScript::Services gameServices(const StartupOptions& options) {
 GameSession::GameSession(Stage& stage, StartupOptions options) {
     if (CanvasGlobal::instance() == nullptr) overlay_ = std::make_unique<CanvasGlobal>(stage.overlayLayer());
     stage.setBackHandler([] { BackPressHandler::onBackKey(); });
+    stage.setKeyHandler([](Key key) { KeyPressHandler::onKey(key); });
     // The cash switch, the collect flow and the cash screens reach the layers below through hooks.
     installCashFeatures();
     // The missions start when the cash switch is first settled and count piggy banks and watched ads;

@@ -9,10 +9,18 @@ namespace slots {
 
 namespace {
 
+// What separates words and what a line is trimmed of: one set, so a word found in a line is always
+// where the trimmed line says it is (a script saved with Windows line ends, or a stray \r inside).
+constexpr std::string_view kSpace = " \t\r\v\f";
+
+bool isSpace(char c) {
+    return kSpace.find(c) != std::string_view::npos;
+}
+
 std::string_view trim(std::string_view s) {
-    const auto first = s.find_first_not_of(" \t\r");
+    const auto first = s.find_first_not_of(kSpace);
     if (first == std::string_view::npos) return {};
-    const auto last = s.find_last_not_of(" \t\r");
+    const auto last = s.find_last_not_of(kSpace);
     return s.substr(first, last - first + 1);
 }
 
@@ -28,9 +36,9 @@ std::vector<std::string_view> words(std::string_view s) {
     std::vector<std::string_view> out;
     std::size_t i = 0;
     while (i < s.size()) {
-        while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
+        while (i < s.size() && isSpace(s[i])) ++i;
         const std::size_t start = i;
-        while (i < s.size() && s[i] != ' ' && s[i] != '\t') ++i;
+        while (i < s.size() && !isSpace(s[i])) ++i;
         if (i > start) out.push_back(s.substr(start, i - start));
     }
     return out;
@@ -145,6 +153,10 @@ ScriptStep parseLine(std::string_view line, int number_) {
         step.path = std::string(args[0]);
         step.text = std::string(args[1]);
         if (!step.text.ends_with(".png")) throw LineError{"shotif: the file name must end in .png"};
+    } else if (verb == "dump") {
+        if (rest.empty()) throw LineError{"dump takes a file name"};
+        step.kind = ScriptStep::Kind::Dump;
+        step.path = restText(rest);
     } else if (verb == "focus") {
         need(1, 1, "lost or gained");
         if (args[0] != "lost" && args[0] != "gained") throw LineError{"focus takes lost or gained"};

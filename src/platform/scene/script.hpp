@@ -14,7 +14,7 @@ namespace slots {
 //   tapif PATH [TIMEOUT]        shotif PATH FILE.png
 //   key escape|enter|backspace|tab|space|left|right|home|end|delete
 //   type TEXT                   wait SECONDS                  waitfor PATH [TIMEOUT]
-//   expect PATH TEXT            screenshot FILE.png           quit
+//   expect PATH TEXT            screenshot FILE.png           dump FILE             quit
 //   focus lost|gained           (the window leaves the player's eye and comes back)
 struct ScriptStep {
     enum class Kind {
@@ -30,6 +30,7 @@ struct ScriptStep {
         Expect,
         Screenshot,
         ShotIf,
+        Dump,
         Focus,
         Quit
     };

@@ -1,6 +1,7 @@
 #include "platform/scene/script_runner.hpp"
 
 #include <algorithm>
+#include <fstream>
 #include <optional>
 #include <sstream>
 
@@ -40,6 +41,19 @@ Vec2 pointAlong(const std::vector<Vec2>& points, float t) {
     const float legs = static_cast<float>(points.size() - 1);
     const auto leg = std::min(static_cast<std::size_t>(t * legs), points.size() - 2);
     return lerp(points[leg], points[leg + 1], t * legs - static_cast<float>(leg));
+}
+
+// The state dump: a line for every shown node that has a text or a state to tell, "path: what it
+// shows", with paths as the steps name nodes.
+void dumpShown(const Node& node, const std::string& path, std::ostream& out) {
+    if (!node.visible()) return;
+    const std::string shown = textOf(&node).value_or(node.shownState());
+    if (!shown.empty()) {
+        std::string line;
+        for (const char c : shown) line += c == '\n' ? std::string("\\n") : std::string(1, c);
+        out << path << ": " << line << '\n';
+    }
+    for (const auto& child : node.children()) dumpShown(*child, path + "/" + child->name(), out);
 }
 
 std::string seconds(double s) {
@@ -202,6 +216,17 @@ bool ScriptRunner::runStep(const ScriptStep& step, double dt) {
             const std::string error = screenshot_ ? screenshot_(step.text) : "screenshots are not available";
             if (!error.empty()) {
                 fail(step, "shotif " + step.text + ": " + error);
+                return false;
+            }
+            return true;
+        }
+        case K::Dump: {
+            std::ofstream out(step.path);
+            for (Node* layer : {&stage_.sceneLayer(), &stage_.overlayLayer()}) {
+                for (const auto& child : layer->children()) dumpShown(*child, child->name(), out);
+            }
+            if (!out) {
+                fail(step, "dump " + step.path + ": cannot be written");
                 return false;
             }
             return true;

@@ -3,12 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 #include "platform/scene/button.hpp"
 #include "platform/scene/input_field.hpp"
 #include "platform/scene/script_runner.hpp"
 #include "platform/scene/stage.hpp"
 #include "platform/scene/text.hpp"
+#include "support/temp_dir.hpp"
 
 namespace slots {
 namespace {
@@ -58,6 +63,27 @@ quit
     EXPECT_EQ(s[13].kind, K::Quit);
 }
 
+// Carriage returns and other white space inside a line separate words as spaces do.
+TEST(ScriptParse, EveryWhiteSpaceSeparatesWords) {
+    struct Case {
+        const char* line;
+        const char* path;
+        const char* text;
+    };
+    for (const Case c : {Case{"expect \r\r\rX Y", "X", "Y"}, Case{"expect\rtitle\rHello there", "title", "Hello there"},
+                         Case{"expect\ttitle\v\fA\r", "title", "A"}}) {
+        SCOPED_TRACE(c.line);
+        const auto parsed = parseScript(c.line);
+        ASSERT_TRUE(parsed.ok()) << parsed.error;
+        ASSERT_EQ(parsed.steps.size(), 1u);
+        EXPECT_EQ(parsed.steps[0].path, c.path);
+        EXPECT_EQ(parsed.steps[0].text, c.text);
+    }
+    const auto tap = parseScript("tap\r10\r20\r\n");
+    ASSERT_TRUE(tap.ok()) << tap.error;
+    EXPECT_EQ(tap.steps[0].from, (Vec2{10, 20}));
+}
+
 TEST(ScriptParse, ErrorsNameTheLine) {
     struct Case {
         const char* script;
@@ -82,6 +108,7 @@ TEST(ScriptParse, ErrorsNameTheLine) {
         {"tapif popup/ok soon", "line 1: tapif: seconds \"soon\" is not a number"},
         {"shotif popup/ok", "line 1: shotif takes a node path and a file name"},
         {"shotif popup/ok shot.bmp", "line 1: shotif: the file name must end in .png"},
+        {"dump", "line 1: dump takes a file name"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
@@ -231,6 +258,30 @@ TEST_F(ScriptRunnerTest, ShotIfSavesOnlyWhileItsNodeShows) {
     EXPECT_EQ(shots, std::vector<std::string>{"after.png"});
     run("shotif popup/title fail.png");
     EXPECT_EQ(runner->failure(), "line 1: shotif fail.png: disk full");
+}
+
+// A node that shows something no text says, as a reel shows its symbols.
+class Dial : public Node {
+  public:
+    using Node::Node;
+    [[nodiscard]] std::string shownState() const override { return "at 3\nof 5"; }
+};
+
+TEST_F(ScriptRunnerTest, DumpWritesWhatTheScreenShows) {
+    const testing::TempDir dir;
+    stage.sceneLayer().findPath("lobby")->emplaceChild<Dial>("dial");
+    const auto read = [](const std::filesystem::path& file) {
+        std::ifstream in(file);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string closed = (dir / "closed.txt").string();
+    const std::string open = (dir / "open.txt").string();
+    run("dump " + closed + "\ntap lobby/open\nwaitfor popup/title 2\ndump " + open);
+    EXPECT_FALSE(runner->failed()) << runner->failure();
+    EXPECT_EQ(read(closed), "lobby/dial: at 3\\nof 5\n") << "a hidden popup shows nothing";
+    EXPECT_EQ(read(open), "lobby/dial: at 3\\nof 5\npopup/title: <b>Hello</b>\n");
+    run("dump " + (dir / "missing" / "x.txt").string());
+    EXPECT_EQ(runner->failure(), "line 1: dump " + (dir / "missing" / "x.txt").string() + ": cannot be written");
 }
 
 TEST_F(ScriptRunnerTest, WaitsCountGameTime) {
