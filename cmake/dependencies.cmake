@@ -1,4 +1,9 @@
 # Every library here comes from Debian's packages, installed by scripts/bootstrap.
+if(EMSCRIPTEN)
+  include(cmake/web_dependencies.cmake)
+  return()
+endif()
+set(SLOTS_HTTP_BACKEND CURL::libcurl)
 find_package(Threads REQUIRED)
 find_package(PkgConfig REQUIRED)
 find_package(SDL2 REQUIRED CONFIG)

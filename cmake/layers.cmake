@@ -24,10 +24,22 @@ function(slots_warnings target)
   endif()
 endfunction()
 
+# A platform facility with two sides: files ending in _web.cpp build only for the browser, files
+# ending in _native.cpp (and the libcurl client) only for the desktop.
+function(slots_platform_sources var)
+  if(EMSCRIPTEN)
+    list(FILTER ${var} EXCLUDE REGEX "(_native\\.cpp|/curl_[^/]*\\.cpp)$")
+  else()
+    list(FILTER ${var} EXCLUDE REGEX "_web\\.cpp$")
+  endif()
+  set(${var} "${${var}}" PARENT_SCOPE)
+endfunction()
+
 # slots_layer(NAME dir/under/src DEPS lib... [PRIVATE_DEPS lib...])
 function(slots_layer name dir)
   cmake_parse_arguments(L "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/src/${dir}/*.cpp")
+  slots_platform_sources(sources)
   if(sources)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}/src")

@@ -20,10 +20,14 @@ void update(int& keys, std::string_view key, int amount) {
 
 void MiniGameHelper::init() {
     auto& store = protectedPrefs();
-    plinkoKeys_ = std::max(0, store.getInt(kPlinkoKey, 3));
-    scratchKeys_ = std::max(0, store.getInt(kScratchKey, 0));
-    stampKeys_ = std::max(0, store.getInt(kStampKey, 3));
-    wheelKeys_ = std::max(0, store.getInt(kWheelKey, 0));
+    // The first start's supplies, unless a saved count failed its seal: then none.
+    const auto read = [&store](std::string_view key, int firstStart) {
+        return std::max(0, store.getInt(key, store.failedSeal(key) ? 0 : firstStart));
+    };
+    plinkoKeys_ = read(kPlinkoKey, 3);
+    scratchKeys_ = read(kScratchKey, 0);
+    stampKeys_ = read(kStampKey, 3);
+    wheelKeys_ = read(kWheelKey, 0);
 }
 
 void MiniGameHelper::updatePlinkoKeys(int amount) { update(plinkoKeys_, kPlinkoKey, amount); }

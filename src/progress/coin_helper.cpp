@@ -3,6 +3,7 @@
 #include "platform/core/log.hpp"
 #include "platform/store/preferences.hpp"
 #include "platform/store/protected_value.hpp"
+#include "progress/coin_sum.hpp"
 
 namespace slots {
 
@@ -18,13 +19,18 @@ void persist() {
 }
 }  // namespace
 
-void CoinHelper::initCoins() { balance().set(protectedPrefs().getLong(kCoinsKey, kDefaultCoins)); }
+void CoinHelper::initCoins() {
+    // A balance that was saved but fails its seal (and so does its copy) is no first start: it is
+    // worth no coins, never the new player's million.
+    const std::int64_t fallback = protectedPrefs().failedSeal(kCoinsKey) ? 0 : kDefaultCoins;
+    balance().set(protectedPrefs().getLong(kCoinsKey, fallback));
+}
 
 std::int64_t CoinHelper::coins() { return balance().get(); }
 
 void CoinHelper::update(std::int64_t amount) {
     if (amount == 0) return;
-    balance().set(balance().get() + amount);
+    balance().set(coins::add(balance().get(), amount));
     persist();
 }
 

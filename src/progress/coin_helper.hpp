@@ -16,7 +16,7 @@ public:
     static void initCoins();
     [[nodiscard]] static std::int64_t coins();
     // Adds a signed amount (negative to spend) and saves at once; 0 does nothing. Callers that
-    // spend check the balance first: there is no clamp here.
+    // spend check the balance first: there is no clamp here, only a sum that never wraps.
     static void update(std::int64_t amount);
     static void setCoins(std::int64_t amount);
     [[nodiscard]] static std::int64_t getRewardAmountOnLevelUp(int newLevel);

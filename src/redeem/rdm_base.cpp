@@ -1,6 +1,7 @@
 #include "redeem/rdm_base.hpp"
 
 #include <charconv>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -16,29 +17,47 @@
 #include "platform/core/settings.hpp"
 #include "platform/crypto/aes.hpp"
 #include "platform/net/http_client.hpp"
+#include "platform/sdk/quillo_sdk.hpp"
 
 namespace slots {
 
 namespace {
-std::chrono::milliseconds& postTimeout() {
-    static std::chrono::milliseconds timeout{15000};
-    return timeout;
+// The server-time answer is small and the start waits on it, so it never waits longer than this.
+constexpr std::chrono::milliseconds kLongestTimeWait{5000};
+// Settings without a usable timeout (a test's, or none at all) wait as long as a cash-out may.
+constexpr std::chrono::milliseconds kUnsetWait{15000};
+
+struct Waits {
+    std::chrono::milliseconds post;
+    std::chrono::milliseconds get;
+};
+std::optional<Waits>& setWaits() {
+    static std::optional<Waits> waits;
+    return waits;
 }
-std::chrono::milliseconds& getTimeout() {
-    static std::chrono::milliseconds timeout{5000};
-    return timeout;
+
+// redeem.timeout_seconds: settings refuse anything not above 0 or above an hour, and a test's
+// hand-made settings are held to the same.
+std::chrono::milliseconds settingsWait() {
+    const double seconds = settings().redeemTimeoutSeconds;
+    if (!(seconds > 0.0)) return kUnsetWait;
+    return std::chrono::milliseconds(static_cast<std::int64_t>(std::ceil(std::min(seconds, 3600.0) * 1000.0)));
 }
 
 std::string_view trimmed(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
     while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
     return text;
 }
 
 template <typename T>
 std::optional<T> parseWhole(std::string_view text) {
     text = trimmed(text);
+    // One sign at most: "+1.5" reads as 1.5, "+-1.5" is no number.
+    if (!text.empty() && text.front() == '+') {
+        text.remove_prefix(1);
+        if (!text.empty() && text.front() == '-') return std::nullopt;
+    }
     if (text.empty()) return std::nullopt;
     T value{};
     const char* end = text.data() + text.size();
@@ -79,9 +98,20 @@ std::string RdmBase::TransportKey() {
     return settings().redeemTransportKey;
 }
 
+std::chrono::milliseconds RdmBase::PostTimeout() {
+    return setWaits() ? setWaits()->post : settingsWait();
+}
+
+std::chrono::milliseconds RdmBase::GetTimeout() {
+    return setWaits() ? setWaits()->get : std::min(settingsWait(), kLongestTimeWait);
+}
+
 void RdmBase::SetTimeouts(std::chrono::milliseconds post, std::chrono::milliseconds get) {
-    postTimeout() = post;
-    getTimeout() = get;
+    setWaits() = Waits{post, get};
+}
+
+void RdmBase::ResetTimeouts() {
+    setWaits().reset();
 }
 
 void RdmBase::HttpPostJson(const Owner& host, const std::string& url, const std::string& jsonBody,
@@ -98,7 +128,7 @@ void RdmBase::HttpPostJson(const Owner& host, const std::string& url, const std:
     ensurePolled();
     const OwnerRef alive = host.ref();
     httpClient().post(
-        url, sealed.text, {{"Content-Type", "text/plain"}}, postTimeout(),
+        url, sealed.text, {{"Content-Type", "text/plain"}}, PostTimeout(),
         [alive, key, onSuccess = std::move(onSuccess), onFail = std::move(onFail)](const HttpResponse& r) {
             if (!alive.alive()) return;
             if (!r.ok()) {
@@ -122,7 +152,7 @@ void RdmBase::HttpGET(const Owner& host, const std::string& url,
     ensurePolled();
     const OwnerRef alive = host.ref();
     httpClient().get(
-        url, getTimeout(),
+        url, GetTimeout(),
         [alive, onSuccess = std::move(onSuccess), onFail = std::move(onFail)](const HttpResponse& r) {
             if (!alive.alive()) return;
             if (!r.ok()) {
@@ -180,6 +210,7 @@ std::optional<std::string> RdmBase::LoadFile(const std::string& name) {
 }
 
 void RdmBase::Log(std::string_view message) {
+    if (!QuilloSDK::instance().debug()) return;
     if (message.starts_with("rdm:")) {
         log::debug(message);
     } else {
@@ -215,8 +246,10 @@ std::optional<int> RdmBase::ParseInt(std::string_view text) {
 }
 
 std::string RdmBase::FloatToStirng(float value) {
-    char buffer[32];
-    const auto [ptr, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    // Plain decimal digits ("100000", "0.0000001"), never an exponent: the server reads these texts
+    // as decimals. The smallest float needs 47 characters.
+    char buffer[64];
+    const auto [ptr, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
     if (ec != std::errc{}) return "0";
     return {buffer, ptr};
 }

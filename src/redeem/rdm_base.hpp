@@ -28,8 +28,13 @@ class RdmBase {
                              const std::string& key, SuccessDelegate onSuccess, FailDelegate onFail);
     static void HttpGET(const Owner& host, const std::string& url,
                         std::function<void(const std::string&)> onSuccess, FailDelegate onFail);
-    // The waits of the two kinds of request; tests shorten them.
+    // The waits of the two kinds of request: a POST (configuration, cash-out) waits
+    // redeem.timeout_seconds, the server-time GET as long but at most 5 s. Tests set their own;
+    // ResetTimeouts goes back to the settings.
+    [[nodiscard]] static std::chrono::milliseconds PostTimeout();
+    [[nodiscard]] static std::chrono::milliseconds GetTimeout();
     static void SetTimeouts(std::chrono::milliseconds post, std::chrono::milliseconds get);
+    static void ResetTimeouts();
 
     // A text file in the data directory. SaveFile replaces it atomically (temp file, flush, rename),
     // so a crash leaves the old text or the new one, never a torn one.
@@ -47,7 +52,7 @@ class RdmBase {
     [[nodiscard]] static std::optional<float> ParseFloat(std::string_view text);
     [[nodiscard]] static std::optional<double> ParseDouble(std::string_view text);
     [[nodiscard]] static std::optional<int> ParseInt(std::string_view text);
-    // The shortest text that reads back as the same float.
+    // The shortest plain decimal text (no exponent) that reads back as the same float.
     [[nodiscard]] static std::string FloatToStirng(float value);
 
     [[nodiscard]] static std::string GetSystem() { return "android"; }

@@ -61,12 +61,18 @@ void RdmCallbackManager::SendReviewByItem(const std::string& email, const std::s
     request.email = email;
     request.paypalAccount = paypalAccount;
 
-    const auto send = [this, request, onSuccess, onFail] {
+    const auto send = [this, request, again, onSuccess, onFail] {
         // The balance as it stands once every earlier request is settled.
         UnsettledCashOut sending = request;
         sending.amount = RdmAchievementManager::GetCash(request.currency);
         UnsettledCashOuts::put(sending);
-        RdmStore::Save();
+        // A request that is not written down could be paid by the server and never debited here.
+        if (!RdmStore::Save()) {
+            if (!again) UnsettledCashOuts::remove(sending.requestId);
+            RdmBase::Log("cash-out not sent: it cannot be saved before it leaves");
+            if (onFail) onFail(kNotSaved, kNotSavedMessage);
+            return;
+        }
         post(sending, [onSuccess, onFail](const Answer& answer) {
             if (answer.outcome == Outcome::Accepted) {
                 if (onSuccess) onSuccess(answer.reviewId, answer.timestamp);

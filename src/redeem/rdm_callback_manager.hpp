@@ -32,6 +32,9 @@ class RdmCallbackManager {
     static constexpr long kEarlierUnsettled = -3;
     static constexpr const char* kEarlierUnsettledMessage =
         "an earlier cash-out is still being checked, please try again later";
+    // ... and because it cannot be written down before it leaves (nothing can be saved).
+    static constexpr long kNotSaved = -4;
+    static constexpr const char* kNotSavedMessage = "your progress cannot be saved right now, please try again later";
 
     explicit RdmCallbackManager(RdmSdk& sdk) : rdmSdk(sdk) {}
 

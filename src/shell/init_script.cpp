@@ -88,6 +88,7 @@ void InitScript::resetForTests() {
 
 void InitScript::start() {
     if (duplicate_) return;
+    saveGuard_.start();
     QuilloSDK::SetAttributionInfoListener([this, alive = owner_.ref()](const AttributionInfo& info) {
         if (alive.alive()) onAttribution(info);
     });

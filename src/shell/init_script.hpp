@@ -9,6 +9,7 @@
 #include "platform/core/owner.hpp"
 #include "platform/core/vec2.hpp"
 #include "platform/sdk/quillo_payloads.hpp"
+#include "shell/save_guard.hpp"
 
 namespace slots {
 
@@ -87,6 +88,8 @@ class InitScript {
     void onAttribution(const AttributionInfo& info);
 
     Services services_;
+    // Watches whether the stores can save, for the whole run.
+    SaveGuard saveGuard_;
     Json stampDataAsset_ = Json::object();
     std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
     bool duplicate_ = false;

@@ -5,6 +5,8 @@
 #include <charconv>
 
 #include "platform/core/log.hpp"
+#include "progress/coin_sum.hpp"
+#include "slot/spin_journal.hpp"
 
 namespace slots {
 
@@ -20,8 +22,8 @@ std::optional<std::int64_t> parseStoredAmount(std::string_view text) {
     return value;
 }
 
-JackPot::JackPot(JackPotData data, std::string machineID, Preferences* store)
-    : data_(std::move(data)), machineID_(std::move(machineID)), store_(store) {
+JackPot::JackPot(JackPotData data, std::string machineID, ProtectedPreferences* store, Preferences* olderStore)
+    : data_(std::move(data)), machineID_(std::move(machineID)), store_(store), olderStore_(olderStore) {
     data_.incValue = std::max<std::int64_t>(0, data_.incValue);
     data_.symbolsCount = std::max(1, data_.symbolsCount);
     amount_ = data_.startAmount;
@@ -31,8 +33,8 @@ std::string JackPot::key(std::string_view machineID, std::string_view jpName) {
     return std::string(machineID) + "_vq_slot_jackpot_" + std::string(jpName);
 }
 
-std::int64_t JackPot::GetJPAmount(const Preferences& store, std::string_view machineID, std::string_view jpName,
-                                  std::int64_t defaultValue) {
+std::int64_t JackPot::GetJPAmount(const ProtectedPreferences& store, std::string_view machineID,
+                                  std::string_view jpName, std::int64_t defaultValue) {
     const std::string k = key(machineID, jpName);
     log::debug("get jp: " + k);
     const auto stored = parseStoredAmount(store.getString(k));
@@ -43,22 +45,46 @@ void JackPot::Load() {
     if (store_) {
         const std::string k = key(machineID_, data_.jpName);
         log::debug("Load jp: " + k);
-        const auto stored = parseStoredAmount(store_->getString(k));
+        std::optional<std::int64_t> stored = parseStoredAmount(store_->getString(k));
+        const bool moving = !store_->hasKey(k) && olderStore_ != nullptr && olderStore_->hasKey(k);
+        if (moving) {
+            stored = parseStoredAmount(olderStore_->getString(k));
+            log::info("jackpot " + k + " moves to the protected store");
+        }
         amount_ = std::max(data_.startAmount, stored.value_or(data_.startAmount));
-        if (!stored || *stored != amount_) store_->setString(k, std::to_string(amount_));
+        const auto spins = static_cast<std::uint64_t>(std::max<std::int64_t>(0, store_->getLong(SpinJournal::kSeqKey, 0)));
+        if (const std::int64_t most = MostAfterSpins(spins); amount_ > most) {
+            log::warn("jackpot " + k + ": the saved amount is more than " + std::to_string(spins) +
+                      " spins can have grown it; it reads as " + std::to_string(most));
+            amount_ = most;
+        }
+        if (!stored || *stored != amount_ || moving) store_->setString(k, std::to_string(amount_));
+        // The unsealed copy goes once the sealed one is on disk (or was already there).
+        if (olderStore_ != nullptr && olderStore_->hasKey(k) && (!moving || store_->save())) {
+            olderStore_->deleteKey(k);
+            (void)olderStore_->save();
+        }
     } else {
         amount_ = data_.startAmount;
     }
     if (LoadEvent) LoadEvent(amount_);
 }
 
+std::int64_t JackPot::MostAfterSpins(std::uint64_t spins) const {
+    const auto count = static_cast<std::int64_t>(std::min<std::uint64_t>(spins, coins::kMost));
+    return coins::add(data_.startAmount, coins::multiply(std::max<std::int64_t>(0, Increment()), count));
+}
+
+std::int64_t JackPot::Increment() const {
+    return data_.increment();
+}
+
 void JackPot::Increase() {
-    std::int64_t increment = data_.incValue;
-    if (data_.incType == JackPotIncType::Percent) {
-        increment = static_cast<std::int64_t>(static_cast<double>(data_.startAmount) *
-                                              static_cast<double>(data_.incValue) / 100.0);
-    }
-    SetCount(amount_ + increment);
+    SetCount(coins::add(amount_, Increment()));
+}
+
+void JackPot::Add(std::int64_t count) {
+    SetCount(coins::add(amount_, count));
 }
 
 void JackPot::SetCount(std::int64_t count) {

@@ -18,16 +18,23 @@ namespace slots {
 // symbol) fills exactly its number of cells, and falls back to its start amount once paid.
 class JackPot {
 public:
-    // Without a store the jackpot neither loads nor saves and starts at its start amount.
-    JackPot(JackPotData data, std::string machineID, Preferences* store);
+    // The amount lives in the protected store, sealed like the coins it pays. Without a store the
+    // jackpot neither loads nor saves and starts at its start amount. `olderStore` is where earlier
+    // versions kept it, unsealed: an amount found only there is moved over once.
+    JackPot(JackPotData data, std::string machineID, ProtectedPreferences* store, Preferences* olderStore = nullptr);
 
     [[nodiscard]] static std::string key(std::string_view machineID, std::string_view jpName);
-    [[nodiscard]] static std::int64_t GetJPAmount(const Preferences& store, std::string_view machineID,
+    [[nodiscard]] static std::int64_t GetJPAmount(const ProtectedPreferences& store, std::string_view machineID,
                                                   std::string_view jpName, std::int64_t defaultValue);
 
     void Load();
+    // What one spin adds: incValue, or that percentage of the start amount (truncated).
+    [[nodiscard]] std::int64_t Increment() const;
+    // The most this jackpot can hold after the spins the journal counts: its start amount plus one
+    // increment a spin. A loaded amount above it was not grown by play.
+    [[nodiscard]] std::int64_t MostAfterSpins(std::uint64_t spins) const;
     void Increase();
-    void Add(std::int64_t count) { SetCount(Amount() + count); }
+    void Add(std::int64_t count);
     void SetCount(std::int64_t count);
     void ResetAmount() { SetCount(data_.startAmount); }
 
@@ -51,7 +58,8 @@ public:
 private:
     JackPotData data_;
     std::string machineID_;
-    Preferences* store_;
+    ProtectedPreferences* store_;
+    Preferences* olderStore_;
     std::int64_t amount_ = 0;
 };
 

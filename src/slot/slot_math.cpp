@@ -5,12 +5,15 @@
 #include <chrono>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
 
 #include "platform/core/random.hpp"
+#include "slot/arranging_rules.hpp"
 #include "slot/fast_evaluator.hpp"
+#include "slot/mode_return.hpp"
 #include "slot/stop_draws.hpp"
 #include "slot/wild_features.hpp"
 #include "slot/win_evaluator.hpp"
@@ -23,163 +26,37 @@ namespace {
 // Sums of squared wins over a full cycle outgrow 64 bits.
 __extension__ typedef unsigned __int128 Wide;
 
-bool hasMultipliers(const Machine& m) {
-    for (const PayLine& row : m.payTableFull) {
-        if (row.payMult >= 2 || (row.freeSpinsMult != 0 && row.freeSpinsMult != 1)) return true;
-    }
-    for (const ScatterPay& row : m.scatterPayTable) {
-        if (row.payMult >= 2 || row.freeSpinsMult >= 2) return true;
-    }
-    return false;
-}
-
-struct RowValue {
-    double pay = 0.0;
-    double spins = 0.0;
-};
-
-// The row the live search settles on for a first symbol and a number of qualifying cells.
-RowValue bestRow(const Machine& m, int symbol, int count) {
-    const PayLine* best = nullptr;
-    for (const PayLine& row : m.payTableFull) {
-        if (row.symbolId != symbol || count < row.symbolCount) continue;
-        if (!best || row.pay > best->pay || row.freeSpins > best->freeSpins) best = &row;
-    }
-    return best ? RowValue{static_cast<double>(best->pay), static_cast<double>(best->freeSpins)} : RowValue{};
-}
-
 double finishRtp(double base, double spins) {
     return spins < 1.0 ? base / (1.0 - spins) : std::numeric_limits<double>::infinity();
+}
+
+PlayMode asWritten() {
+    PlayMode mode;
+    mode.asWritten = true;
+    return mode;
 }
 
 }  // namespace
 
 ExactReturn exactReturn(const Machine& m) {
+    const ModeReturn r = exactReturn(m, asWritten());
     ExactReturn out;
-    if (hasMultipliers(m)) {
-        out.reason = "pay or free-spin multipliers tie the lines together; use the full-cycle walk";
-        return out;
-    }
-    out.exact = true;
-    const FastEvaluator fast(m);
-    const int reels = m.reelsCount();
-    const int symbols = static_cast<int>(m.slotIcons.size());
-    const int wild = m.useWild ? m.wild_id : -1;
-
-    std::vector<std::vector<RowValue>> rows(static_cast<std::size_t>(symbols), std::vector<RowValue>(kMaxReels + 1));
-    for (int x = 0; x < symbols; ++x) {
-        for (int c = 1; c <= kMaxReels; ++c) rows[x][c] = bestRow(m, x, c);
-    }
-
-    // Per reel and cell: how often each symbol shows there, after the wild feature.
-    std::vector<std::vector<std::vector<double>>> freq(static_cast<std::size_t>(reels));
-    for (int r = 0; r < reels; ++r) {
-        const Reel& reel = m.reels[static_cast<std::size_t>(r)];
-        const int n = fast.stripLength(r);
-        freq[r].assign(static_cast<std::size_t>(reel.windowSize), std::vector<double>(static_cast<std::size_t>(symbols), 0.0));
-        for (int stop = 0; stop < n; ++stop) {
-            const std::uint8_t* w = fast.windowOf(r, stop);
-            for (int c = 0; c < reel.windowSize; ++c) freq[r][c][w[c]] += 1.0;
-        }
-        for (auto& cell : freq[r]) {
-            for (double& f : cell) f /= n;
-        }
-    }
-
-    double linePay = 0.0;
-    double lineSpins = 0.0;
-    for (const LineDef& line : m.lines) {
-        const auto k = static_cast<int>(line.cells.size());
-        for (int x = 0; x < symbols; ++x) {
-            const double first = freq[0][line.cells[0]][x];
-            if (first == 0.0) continue;
-            const bool sub = wild >= 0 && x != wild && m.slotIcons[static_cast<std::size_t>(x)].useWildSubstitute;
-            // Number of further qualifying cells: a product of independent yes/no per reel.
-            std::array<double, kMaxReels + 1> dist{};
-            dist[0] = 1.0;
-            for (int r = 1; r < k; ++r) {
-                const auto& f = freq[r][line.cells[r]];
-                const double q = f[x] + (sub ? f[wild] : 0.0);
-                for (int c = r; c >= 1; --c) dist[c] = dist[c] * (1.0 - q) + dist[c - 1] * q;
-                dist[0] *= 1.0 - q;
-            }
-            for (int c = 0; c < k; ++c) {
-                linePay += first * dist[c] * rows[x][c + 1].pay;
-                lineSpins += first * dist[c] * rows[x][c + 1].spins;
-            }
-        }
-    }
-
-    double scatterPay = 0.0;
-    double scatterSpins = 0.0;
-    if (m.useScatter) {
-        std::vector<double> counts{1.0};
-        for (int r = 0; r < reels; ++r) {
-            const int n = fast.stripLength(r);
-            std::vector<double> reelCounts(static_cast<std::size_t>(m.reels[r].windowSize) + 1, 0.0);
-            for (int stop = 0; stop < n; ++stop) reelCounts[static_cast<std::size_t>(fast.scattersOf(r, stop))] += 1.0 / n;
-            std::vector<double> next(counts.size() + reelCounts.size() - 1, 0.0);
-            for (std::size_t a = 0; a < counts.size(); ++a) {
-                for (std::size_t b = 0; b < reelCounts.size(); ++b) next[a + b] += counts[a] * reelCounts[b];
-            }
-            counts = std::move(next);
-        }
-        for (std::size_t c = 1; c < counts.size(); ++c) {
-            const ScatterPay* row = nullptr;
-            for (const ScatterPay& s : m.scatterPayTable) {
-                if (s.scattersCount > 0 && static_cast<std::size_t>(s.scattersCount) == c) row = &s;
-            }
-            if (!row) continue;
-            scatterPay += counts[c] * row->pay;
-            scatterSpins += counts[c] * row->freeSpins;
-        }
-    }
-
-    const double lines = static_cast<double>(m.lines.size());
-    out.lineReturn = linePay / lines;
-    out.scatterReturn = scatterPay / lines;
-    out.baseReturn = out.lineReturn + out.scatterReturn;
-    out.freeSpinsPerSpin = lineSpins + scatterSpins;
-    out.rtp = finishRtp(out.baseReturn, out.freeSpinsPerSpin);
+    out.exact = r.exact;
+    out.reason = r.reason;
+    out.lineReturn = r.lineReturn;
+    out.scatterReturn = r.scatterReturn;
+    out.baseReturn = r.baseReturn;
+    out.freeSpinsPerSpin = r.freeSpinsPerSpin;
+    out.rtp = r.rtp;
     return out;
 }
 
 std::vector<JackpotOdds> jackpotOdds(const Machine& m) {
-    const FastEvaluator fast(m);
-    const auto symbols = static_cast<int>(m.slotIcons.size());
-    int cells = 0;
-    for (const Reel& r : m.reels) cells += r.windowSize;
-    // Distribution of how many cells show `symbol`, after the wild feature, over the whole window.
-    auto countDistribution = [&](int symbol) {
-        std::vector<double> counts{1.0};
-        for (int r = 0; r < m.reelsCount(); ++r) {
-            const int n = fast.stripLength(r);
-            const int rows = m.reels[static_cast<std::size_t>(r)].windowSize;
-            std::vector<double> reel(static_cast<std::size_t>(rows) + 1, 0.0);
-            for (int stop = 0; stop < n; ++stop) {
-                const std::uint8_t* w = fast.windowOf(r, stop);
-                reel[static_cast<std::size_t>(std::count(w, w + rows, static_cast<std::uint8_t>(symbol)))] += 1.0 / n;
-            }
-            std::vector<double> next(counts.size() + reel.size() - 1, 0.0);
-            for (std::size_t a = 0; a < counts.size(); ++a) {
-                for (std::size_t b = 0; b < reel.size(); ++b) next[a + b] += counts[a] * reel[b];
-            }
-            counts = std::move(next);
-        }
-        return counts;
-    };
+    const ModeReturn r = exactReturn(m, asWritten());
     std::vector<JackpotOdds> out;
-    for (const JackPotData& jp : m.jackPots) {
-        JackpotOdds odds;
-        odds.name = jp.jpName;
-        const auto n = static_cast<std::size_t>(std::max(1, jp.symbolsCount));
-        for (int x = 0; x < symbols; ++x) {
-            if (jp.jp_symbol_id != -1 && x != jp.jp_symbol_id) continue;
-            const std::vector<double> counts = countDistribution(x);
-            if (n < counts.size()) odds.probability += counts[n];
-        }
-        odds.exact = jp.jp_symbol_id != -1 || 2 * jp.symbolsCount > cells;
-        out.push_back(std::move(odds));
+    for (std::size_t j = 0; j < m.jackPots.size(); ++j) {
+        const JackPotData& jp = m.jackPots[j];
+        out.push_back({jp.jpName, j < r.jackpotChance.size() ? r.jackpotChance[j] : 0.0, jackpotChanceExact(m, jp)});
     }
     return out;
 }
@@ -285,7 +162,7 @@ public:
             bool line = false;
             bool scatter = false;
             out.hits += wins_.HasAnyWinn(line, scatter) ? 1 : 0;
-            out.coins += static_cast<std::int64_t>(wins_.GetWinCoins()) * wins_.GetPayMultiplier();
+            out.coins += wins_.winCoinsAtLineBet(1);
             pending += static_cast<std::uint64_t>(static_cast<std::int64_t>(wins_.GetWinSpins()) * wins_.GetFreeSpinsMultiplier());
             ++out.spins;
         } while (pending > 0 && out.spins < maxSpins);
@@ -300,11 +177,93 @@ private:
 
 }  // namespace
 
-SimulationStats simulate(const Machine& m, std::uint64_t paidSpins, int threads, std::uint64_t seed,
-                         const std::function<void(std::uint64_t)>& progress, bool reference) {
+namespace {
+
+// Plays batches of paid spins, each with the free spins it brings, on one thread.
+class ChainPlayer {
+public:
+    virtual ~ChainPlayer() = default;
+    virtual void play(StopDraws& draws, std::uint64_t maxSpins, std::span<ChainResult> chains) = 0;
+};
+
+class FastPlayer final : public ChainPlayer {
+public:
+    explicit FastPlayer(const FastEvaluator& fast) : fast_(fast) {}
+    void play(StopDraws& draws, std::uint64_t maxSpins, std::span<ChainResult> chains) override {
+        fast_.playChains(draws, maxSpins, chains);
+    }
+
+private:
+    const FastEvaluator& fast_;
+};
+
+class GamePlayer final : public ChainPlayer {
+public:
+    explicit GamePlayer(const Machine& m) : player_(m) {}
+    void play(StopDraws& draws, std::uint64_t maxSpins, std::span<ChainResult> chains) override {
+        for (ChainResult& c : chains) c = player_.playChain(draws, maxSpins);
+    }
+
+private:
+    ReferencePlayer player_;
+};
+
+// A spin of a mode: the draw, the arranging rules (through the same code the machine's conductor
+// plays them with), the held reels, then the compiled search.
+class ModePlayer final : public ChainPlayer {
+public:
+    ModePlayer(const Machine& played, const FastEvaluator& fast, const PlayMode& mode, Random arranging)
+        : played_(played), fast_(fast), rules_(arrangingRules(played, mode.arrangeContext())), random_(arranging) {
+        if (mode.held.size() != played.reels.size()) return;
+        for (std::size_t r = 0; r < mode.held.size(); ++r) held_.push_back(mode.held[r] >= 0 ? heldStop(played, mode, r) : -1);
+    }
+
+    void play(StopDraws& draws, std::uint64_t maxSpins, std::span<ChainResult> chains) override {
+        const auto reels = static_cast<std::size_t>(fast_.reelsCount());
+        std::array<int, kMaxReels> stops{};
+        const std::span<const int> stopSpan(stops.data(), reels);
+        std::vector<std::optional<int>> arranged(reels);
+        for (ChainResult& c : chains) {
+            c = ChainResult{};
+            std::uint64_t pending = 0;
+            do {
+                if (c.spins > 0) --pending;
+                for (std::size_t r = 0; r < reels; ++r) {
+                    stops[r] = static_cast<int>(draws.below(static_cast<std::uint32_t>(fast_.stripLength(static_cast<int>(r)))));
+                }
+                std::fill(arranged.begin(), arranged.end(), std::nullopt);
+                for (const ArrangeRule& rule : rules_) {
+                    if (const ArrangeAction* action = rule.pick(random_)) arrange(played_, *action, random_, arranged);
+                }
+                for (std::size_t r = 0; r < reels; ++r) {
+                    if (!held_.empty() && held_[r] >= 0) {
+                        stops[r] = held_[r];
+                    } else if (arranged[r]) {
+                        stops[r] = *arranged[r];
+                    }
+                }
+                const SpinResult res = fast_.evaluate(stopSpan);
+                c.coins += res.coins();
+                pending += static_cast<std::uint64_t>(res.spins());
+                c.hits += res.anyWin() ? 1 : 0;
+                ++c.spins;
+            } while (pending > 0 && c.spins < maxSpins);
+        }
+    }
+
+private:
+    const Machine& played_;
+    const FastEvaluator& fast_;
+    std::vector<ArrangeRule> rules_;
+    std::vector<int> held_;
+    Random random_;
+};
+
+// The Monte Carlo over players made per thread; wins are shares of `stake` (lines x hold multiplier).
+SimulationStats simulateWith(double stake, std::uint64_t paidSpins, int threads, std::uint64_t seed,
+                             const std::function<void(std::uint64_t)>& progress,
+                             const std::function<std::unique_ptr<ChainPlayer>(int thread)>& makePlayer) {
     const auto started = std::chrono::steady_clock::now();
-    const FastEvaluator fast(m);
-    const double lines = static_cast<double>(m.lines.size());
     const auto& edges = winHistogramEdges();
     const int n = std::max(1, threads);
 
@@ -319,7 +278,7 @@ SimulationStats simulate(const Machine& m, std::uint64_t paidSpins, int threads,
         std::vector<std::uint64_t> histogram;
     };
     std::vector<std::int64_t> coinEdges;
-    for (double e : edges) coinEdges.push_back(static_cast<std::int64_t>(std::ceil(e * lines)));
+    for (double e : edges) coinEdges.push_back(static_cast<std::int64_t>(std::ceil(e * stake)));
     std::vector<Sums> sums(static_cast<std::size_t>(n));
     std::atomic<std::uint64_t> done{0};
     constexpr std::uint64_t kChunk = 1 << 16;
@@ -330,8 +289,7 @@ SimulationStats simulate(const Machine& m, std::uint64_t paidSpins, int threads,
         Random random(seed);
         for (int j = 0; j < t; ++j) random.jump();
         StopDraws draws(random);
-        std::optional<ReferencePlayer> plain;
-        if (reference) plain.emplace(m);
+        const std::unique_ptr<ChainPlayer> player = makePlayer(t);
         // Accumulate in locals: threads writing neighbouring slots of one array would share cache lines.
         Sums s;
         s.histogram.assign(edges.size() + 1, 0);
@@ -344,11 +302,7 @@ SimulationStats simulate(const Machine& m, std::uint64_t paidSpins, int threads,
         for (std::uint64_t i = begin; i < end;) {
             const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(batch.size(), end - i));
             const std::span<ChainResult> chains(batch.data(), count);
-            if (plain) {
-                for (ChainResult& c : chains) c = plain->playChain(draws, kMaxChain);
-            } else {
-                fast.playChains(draws, kMaxChain, chains);
-            }
+            player->play(draws, kMaxChain, chains);
             for (const ChainResult& chain : chains) {
                 const std::int64_t unit = chain.coins;
                 hits += chain.hits;
@@ -404,12 +358,37 @@ SimulationStats simulate(const Machine& m, std::uint64_t paidSpins, int threads,
     const auto count = static_cast<long double>(std::max<std::uint64_t>(paidSpins, 1));
     const long double mean = static_cast<long double>(win) / count;
     const long double mean2 = static_cast<long double>(win2) / count;
-    out.rtp = static_cast<double>(mean / lines);
-    out.stdError = static_cast<double>(std::sqrt(std::max<long double>(0.0L, mean2 - mean * mean) / count) / lines);
-    out.maxWin = static_cast<double>(max) / lines;
+    out.rtp = static_cast<double>(mean / stake);
+    out.stdError = static_cast<double>(std::sqrt(std::max<long double>(0.0L, mean2 - mean * mean) / count) / stake);
+    out.maxWin = static_cast<double>(max) / stake;
     out.hitFrequency = out.totalSpins ? static_cast<double>(hits) / static_cast<double>(out.totalSpins) : 0.0;
     out.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     return out;
+}
+
+}  // namespace
+
+SimulationStats simulate(const Machine& m, std::uint64_t paidSpins, int threads, std::uint64_t seed,
+                         const std::function<void(std::uint64_t)>& progress, bool reference) {
+    const FastEvaluator fast(m);
+    return simulateWith(static_cast<double>(m.lines.size()), paidSpins, threads, seed, progress,
+                        [&](int) -> std::unique_ptr<ChainPlayer> {
+                            if (reference) return std::make_unique<GamePlayer>(m);
+                            return std::make_unique<FastPlayer>(fast);
+                        });
+}
+
+SimulationStats simulate(const Machine& machine, const PlayMode& mode, std::uint64_t paidSpins, int threads,
+                         std::uint64_t seed, const std::function<void(std::uint64_t)>& progress) {
+    const Machine played = machineAsPlayed(machine, mode);
+    const FastEvaluator fast(played);
+    const double stake = static_cast<double>(played.lines.size()) * mode.holdMultiplier(played);
+    return simulateWith(stake, paidSpins, threads, seed, progress, [&](int t) -> std::unique_ptr<ChainPlayer> {
+        // The arranging rules draw from a stream of their own, apart from the stops.
+        Random arranging(seed ^ 0x9E3779B97F4A7C15ull);
+        for (int j = 0; j < t; ++j) arranging.jump();
+        return std::make_unique<ModePlayer>(played, fast, mode, arranging);
+    });
 }
 
 }  // namespace slots

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "slot/machine.hpp"
+#include "slot/play_mode.hpp"
 
 namespace slots {
 
@@ -76,5 +77,12 @@ struct SimulationStats {
                                        std::uint64_t seed,
                                        const std::function<void(std::uint64_t done)>& progress = {},
                                        bool reference = false);
+
+// The same for a machine played in a mode: the cash rule, the lines played, every spin's arranging
+// rules (played through the code the machine's conductor plays them with) and the held reels. Wins
+// are shares of the total bet with the hold multiplier; jackpots are left out.
+[[nodiscard]] SimulationStats simulate(const Machine& machine, const PlayMode& mode, std::uint64_t paidSpins,
+                                       int threads, std::uint64_t seed,
+                                       const std::function<void(std::uint64_t done)>& progress = {});
 
 }  // namespace slots

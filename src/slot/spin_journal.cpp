@@ -1,6 +1,7 @@
 #include "slot/spin_journal.hpp"
 
 #include <algorithm>
+#include <limits>
 #include <ostream>
 #include <utility>
 
@@ -8,6 +9,7 @@
 #include "platform/core/log.hpp"
 #include "platform/store/preferences.hpp"
 #include "progress/coin_helper.hpp"
+#include "progress/coin_sum.hpp"
 #include "shell/text_format.hpp"
 #include "slot/jackpot.hpp"
 
@@ -28,21 +30,69 @@ Json toJson(const JournaledSpin& s) {
                 {"paid", s.paid}};
 }
 
+struct BadRecord {
+    std::string reason;
+};
+
+// A whole number that fits T and is not below `least`. The journal writes only such numbers; a
+// float ("8.6e68"), a number beyond T or a text means the record is not one of ours.
+template <class T>
+T wholeNumber(const Json& value, const char* field, T least) {
+    if (value.is_number_unsigned()) {
+        const auto v = value.get<std::uint64_t>();
+        if (std::in_range<T>(v) && static_cast<T>(v) >= least) return static_cast<T>(v);
+    } else if (value.is_number_integer()) {
+        const auto v = value.get<std::int64_t>();
+        if (std::in_range<T>(v) && static_cast<T>(v) >= least) return static_cast<T>(v);
+    }
+    throw BadRecord{std::string(field) + " is not a whole number in range"};
+}
+
+template <class T>
+T field(const Json& j, const char* name, T least) {
+    const auto it = j.find(name);
+    if (it == j.end()) throw BadRecord{std::string(name) + " is missing"};
+    return wholeNumber<T>(*it, name, least);
+}
+
+template <class T>
+T optionalField(const Json& j, const char* name, T least, T fallback) {
+    const auto it = j.find(name);
+    return it == j.end() ? fallback : wholeNumber<T>(*it, name, least);
+}
+
+template <class T>
+std::vector<T> numbers(const Json& j, const char* name, T least, bool required) {
+    const auto it = j.find(name);
+    if (it == j.end()) {
+        if (required) throw BadRecord{std::string(name) + " is missing"};
+        return {};
+    }
+    if (!it->is_array()) throw BadRecord{std::string(name) + " is not a list"};
+    std::vector<T> out;
+    out.reserve(it->size());
+    for (const Json& v : *it) out.push_back(wholeNumber<T>(v, name, least));
+    return out;
+}
+
 std::optional<JournaledSpin> fromJson(const Json& j) {
     if (!j.is_object()) return std::nullopt;
     try {
         JournaledSpin s;
-        s.seq = j.at("seq").get<std::uint64_t>();
+        s.seq = field<std::uint64_t>(j, "seq", 0);
         s.machine = j.at("machine").get<std::string>();
-        s.bet = j.at("bet").get<std::int64_t>();
+        s.bet = field<std::int64_t>(j, "bet", 0);
         s.freeSpin = j.value("free", false);
-        s.stops = j.at("stops").get<std::vector<int>>();
-        s.lineWin = j.at("lineWin").get<std::int64_t>();
-        s.jackpotWins = j.value("jackpots", std::vector<std::int64_t>{});
+        s.stops = numbers<int>(j, "stops", std::numeric_limits<int>::min(), true);
+        s.lineWin = field<std::int64_t>(j, "lineWin", 0);
+        s.jackpotWins = numbers<std::int64_t>(j, "jackpots", 0, false);
         s.jackpotNames = j.value("jackpotNames", std::vector<std::string>{});
-        s.freeSpinsWon = j.value("freeSpins", 0);
-        s.paid = j.value("paid", std::int64_t{0});
+        s.freeSpinsWon = optionalField<int>(j, "freeSpins", 0, 0);
+        s.paid = optionalField<std::int64_t>(j, "paid", 0, 0);
         return s;
+    } catch (const BadRecord& e) {
+        log::error("spin journal: unreadable spin record: " + e.reason);
+        return std::nullopt;
     } catch (const Json::exception& e) {
         log::error(std::string("spin journal: unreadable spin record: ") + e.what());
         return std::nullopt;
@@ -67,7 +117,8 @@ void writeOpen(const std::optional<JournaledSpin>& spin) {
 void writeLast(const JournaledSpin& spin) {
     Json list = parsed(protectedPrefs().getString(SpinJournal::kLastKey));
     if (!list.is_array()) list = Json::array();
-    if (!list.empty() && list.back().is_object() && list.back().value("seq", std::uint64_t{0}) == spin.seq) {
+    if (!list.empty() && list.back().is_object() && list.back().contains("seq") &&
+        list.back()["seq"].is_number_unsigned() && list.back()["seq"].get<std::uint64_t>() == spin.seq) {
         list.back() = toJson(spin);
     } else {
         list.push_back(toJson(spin));
@@ -77,7 +128,7 @@ void writeLast(const JournaledSpin& spin) {
 }
 
 void addLong(const char* key, std::int64_t amount) {
-    protectedPrefs().setLong(key, protectedPrefs().getLong(key, 0) + amount);
+    protectedPrefs().setLong(key, coins::add(protectedPrefs().getLong(key, 0), amount));
 }
 
 // Moves coins and whatever was written to the store in one save. CoinHelper saves the whole store;
@@ -105,7 +156,7 @@ std::int64_t notePayment(JournaledSpin& spin, std::int64_t amount) {
 
 std::int64_t JournaledSpin::win() const {
     std::int64_t w = lineWin;
-    for (const std::int64_t j : jackpotWins) w += std::max<std::int64_t>(0, j);
+    for (const std::int64_t j : jackpotWins) w = coins::add(w, std::max<std::int64_t>(0, j));
     return w;
 }
 
@@ -168,15 +219,20 @@ std::optional<SettledSpin> settleInterruptedSpin() {
     SettledSpin settled;
     settled.paidNow = SpinJournal::complete();
     // A jackpot the spin won was paid now, so it must not stand at its old amount to be won again.
-    // A stored amount below the start amount is raised to it when the machine next opens.
+    // A stored amount below the start amount is raised to it when the machine next opens; one still
+    // where earlier versions kept it is reset there too, so it cannot move over at its old amount.
     bool reset = false;
     for (const std::string& name : spin->jackpotNames) {
         const std::string key = JackPot::key(spin->machine, name);
-        if (!prefs().hasKey(key)) continue;
-        prefs().setString(key, "0");
+        if (prefs().hasKey(key)) {
+            prefs().setString(key, "0");
+            if (!prefs().save()) log::error("spin journal: the reset jackpots could not be saved");
+        }
+        if (!protectedPrefs().hasKey(key)) continue;
+        protectedPrefs().setString(key, "0");
         reset = true;
     }
-    if (reset && !prefs().save()) log::error("spin journal: the reset jackpots could not be saved");
+    if (reset && !protectedPrefs().save()) log::error("spin journal: the reset jackpots could not be saved");
     spin->paid += settled.paidNow;
     settled.spin = *spin;
     settled.message = text::format("Your last spin was interrupted. Its win of {0} coins was paid.",

@@ -12,7 +12,7 @@ namespace {
 std::vector<std::unique_ptr<JackPot>> makeJackpots(const Machine& machine, bool saveData) {
     std::vector<std::unique_ptr<JackPot>> out;
     for (const JackPotData& d : machine.jackPots) {
-        auto jp = std::make_unique<JackPot>(d, machine.machineID, saveData ? &prefs() : nullptr);
+        auto jp = std::make_unique<JackPot>(d, machine.machineID, saveData ? &protectedPrefs() : nullptr, &prefs());
         jp->ChangeJackpotEvent = [](const std::string& id, const std::string& name, std::int64_t amount) {
             GameEvents::ChangeJackpotEvent()(id, name, amount);
         };

@@ -1,6 +1,7 @@
 #include "spin/spin_state_machine.hpp"
 
 #include "progress/coin_helper.hpp"
+#include "shell/save_guard.hpp"
 #include "shell/text_format.hpp"
 #include "slot/machine_view.hpp"
 #include "slot/slot_controller.hpp"
@@ -85,6 +86,13 @@ class PreSpinState final : public SpinFlowState {
         controls->JPWinCancel();
         if (!controls->AnyLineSelected()) {
             states_->view.showMessage("Please select a any line.", 1.5);
+            stateMachine->ChangeState(states_->idle.get());
+            return;
+        }
+        // A spin whose bet and result cannot be saved is not played, and an auto run stops here.
+        if (!SaveGuard::canSave()) {
+            controls->ResetAutoSpinsMode();
+            states_->view.showMessage(SaveGuard::refusal(), 1.5);
             stateMachine->ChangeState(states_->idle.get());
             return;
         }

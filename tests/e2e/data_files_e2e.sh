@@ -1,6 +1,7 @@
 # The game run against a local reward server, from a data directory it makes itself: every file it
-# leaves there is the player's alone (0600, the directory 0700), the reward server listened on
-# loopback only, and the transport key appears in no log line and no analytics event.
+# leaves there is the player's alone (0600, the directory 0700), the seal key is in the config
+# directory (0600, the directory 0700), the reward server listened on loopback only, and the
+# transport key appears in no log line and no analytics event.
 source "$(dirname "$0")/e2e_lib.sh"
 
 server_bin="$(dirname "$SLOTS")/../redeem-devserver/redeem-devserver"
@@ -39,6 +40,12 @@ while IFS= read -r -d '' file; do
   [ "$mode" = 600 ] || { echo "$(basename "$file") is $mode, not 600"; bad=1; }
 done < <(find "$data" -type f -print0)
 [ "$count" -gt 3 ] || { echo "only $count files in the data directory"; bad=1; }
+
+# The seal key sits in the config directory, owner-only, and never beside the data it seals.
+[ -e "$data/seal.key" ] && { echo "the seal key is in the data directory"; bad=1; }
+keys="$SLOTS_CONFIG_DIR"
+[ "$(stat -c '%a' "$keys" 2>/dev/null)" = 700 ] || { echo "the key directory is $(stat -c '%a' "$keys" 2>/dev/null), not 700"; bad=1; }
+[ "$(stat -c '%a %s' "$keys/seal.key" 2>/dev/null)" = "600 32" ] || { echo "no owner-only 32-byte seal key in $keys"; bad=1; }
 
 for log in "$data/debug.log" "$data/analytics.jsonl"; do
   if [ -f "$log" ] && grep -q "$key" "$log"; then

@@ -7,6 +7,15 @@ rm -rf "$WORK"
 mkdir -p "$WORK/data"
 cd "$WORK"
 
+# No reward server answers unless the test starts its own (start_reward_server points the game at
+# it): nothing listens on the discard port and only root may, so a server that another run keeps on
+# the default address of assets/settings.json cannot turn the cash features on under a test.
+NO_REWARD_SERVER=http://127.0.0.1:9
+export SLOTS_REDEEM_BASE_URL="$NO_REWARD_SERVER"
+# The seal key, which the game keeps away from the data in the player's config directory: the
+# test's own, never the machine user's.
+export SLOTS_CONFIG_DIR="$WORK/config"
+
 # play NAME: runs the game headless on the virtual clock with the script read from stdin, in the
 # test's own data directory; screenshots land in the work directory.
 play() {

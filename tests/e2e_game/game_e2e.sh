@@ -15,6 +15,8 @@ mkdir -p "$WORK" "$SHOTS"
 SHOTS="$(cd "$SHOTS" && pwd)"
 rm -f "$SHOTS"/*.png
 data="$WORK/data"
+# The seal key goes to the test's own config directory, never the machine user's.
+export SLOTS_CONFIG_DIR="$WORK/config"
 
 source "$(dirname "$0")/../e2e/reward_server_lib.sh"
 start_reward_server "$SERVER" "$WORK"

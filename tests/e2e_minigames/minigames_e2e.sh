@@ -7,9 +7,7 @@
 # the first start with the same seed lands the same wheel sector and the same plinko cell.
 source "$(dirname "$0")/../e2e/e2e_lib.sh"
 
-# No reward server answers (nothing listens on the discard port), so cash stays off and every prize
-# is paid in coins, whatever runs on the machine.
-export SLOTS_REDEEM_BASE_URL=http://127.0.0.1:9
+# No reward server answers (e2e_lib's address), so cash stays off and every prize is paid in coins.
 
 # play NAME CLOCK: the game started with its wall clock at CLOCK (local time), script from stdin.
 play_at() {

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <memory>
+
 namespace slots {
 namespace {
 
@@ -42,6 +45,32 @@ TEST_F(ProgressTest, FirstStartHasTheDefaultBalanceAndWritesOnlyOnChange) {
     EXPECT_EQ(protectedPrefs().getLong("Coins"), 997'500);
     CoinHelper::initCoins();
     EXPECT_EQ(CoinHelper::coins(), 997'500);
+}
+
+// A balance saved but failing its seal (its copy too) is no first start: it is worth nothing, not
+// the new player's million. Sums at the end of 64 bits stay there.
+TEST(CoinBalance, ABalanceThatFailedItsSealIsWorthNothingAndSumsNeverWrap) {
+    class FailedCoins final : public ProtectedEntryStore {
+    public:
+        FailedCoins() { failedSeals_.insert(CoinHelper::kCoinsKey); }
+
+    protected:
+        [[nodiscard]] bool write(const PendingChanges&) override { return true; }
+    };
+    installStores(std::make_unique<MemoryPreferences>(), std::make_unique<FailedCoins>());
+    CoinHelper::initCoins();
+    EXPECT_EQ(CoinHelper::coins(), 0);
+    CoinHelper::update(50'000);
+    CoinHelper::initCoins();
+    EXPECT_EQ(CoinHelper::coins(), 50'000) << "written again, the balance is an ordinary one";
+
+    CoinHelper::setCoins(std::numeric_limits<std::int64_t>::max() - 3);
+    CoinHelper::update(100);
+    EXPECT_EQ(CoinHelper::coins(), std::numeric_limits<std::int64_t>::max());
+    CoinHelper::setCoins(std::numeric_limits<std::int64_t>::min() + 3);
+    CoinHelper::update(-100);
+    EXPECT_EQ(CoinHelper::coins(), std::numeric_limits<std::int64_t>::min());
+    installStores(nullptr, nullptr);
 }
 
 TEST_F(ProgressTest, LevelUpRewards) {

@@ -13,7 +13,10 @@
 #include "redeem/rdm_store.hpp"
 #include "redeem/server_time_helper.hpp"
 #include "redeem/unsettled_cash_outs.hpp"
+#include "platform/store/memory_preferences.hpp"
+#include "redeem/rdm_callback_manager.hpp"
 #include "redeem_test_env.hpp"
+#include "support/unsaved_store.hpp"
 
 namespace slots {
 namespace {
@@ -126,6 +129,7 @@ TEST_F(RdmServiceFlow, GoodAnswerOpensTheServiceAndIsSavedAsSent) {
 }
 
 TEST_F(RdmServiceFlow, FirstStartWithoutNetworkTriesThreeTimesTenSecondsApart) {
+    QuilloSDK::instance().setDebug(true);
     log::clearMessages();
     start();
     failConfig();
@@ -152,6 +156,38 @@ TEST_F(RdmServiceFlow, FirstStartWithoutNetworkTriesThreeTimesTenSecondsApart) {
     EXPECT_EQ(fileErrors, 3u);
     EXPECT_NE(logged.find("rdm:load config fail with try all times"), std::string::npos);
     EXPECT_EQ(logged.find(kTestKey), std::string::npos) << "the transport key must never be logged";
+    QuilloSDK::instance().setDebug(false);
+}
+
+TEST_F(RdmServiceFlow, ItsDiagnosticsAreWrittenOnlyWhileTheSdksDebugFlagIsOn) {
+    log::clearMessages();
+    for (const bool debug : {false, true}) {
+        QuilloSDK::instance().setDebug(debug);
+        RdmBase::Log(debug ? "on" : "off");
+    }
+    QuilloSDK::instance().setDebug(false);
+    const std::string logged = log::lastMessages(10);
+    EXPECT_EQ(logged.find("rdm:off"), std::string::npos);
+    EXPECT_NE(logged.find("rdm:on"), std::string::npos);
+}
+
+TEST_F(RdmServiceFlow, RequestsWaitAsLongAsTheSettingsSay) {
+    struct Case {
+        double seconds;
+        std::chrono::milliseconds post;
+        std::chrono::milliseconds get;  // the server time never waits longer than 5 s
+    };
+    for (const Case c : {Case{2.5, std::chrono::milliseconds(2500), std::chrono::milliseconds(2500)},
+                         Case{30, std::chrono::milliseconds(30000), std::chrono::milliseconds(5000)}}) {
+        SCOPED_TRACE(c.seconds);
+        Settings s = settings();
+        s.redeemTimeoutSeconds = c.seconds;
+        installSettings(s);
+        RdmSdk::Destroy();
+        start();
+        EXPECT_EQ(newest("/mulitConfigV2_1").request.totalTimeout, c.post);
+        EXPECT_EQ(newest("/timestamp").request.totalTimeout, c.get);
+    }
 }
 
 TEST_F(RdmServiceFlow, SavedConfigurationIsUsedAfterOneFailedRequest) {
@@ -254,6 +290,35 @@ TEST_F(RdmServiceFlow, CashOutRequestCarriesTheBalanceAndCounters) {
     EXPECT_EQ(body["cashInfo"]["amount"].dump(), "600.3");
     EXPECT_EQ(body["achievement"]["RDM_open_times"], "1");
     EXPECT_EQ(body["achievement"]["RDM_cash_amount_PayPal"], "600.3");
+}
+
+// A cash-out is written down before it leaves; when that cannot be saved it does not leave at all,
+// so the server can never pay one the game would not debit.
+TEST_F(RdmServiceFlow, ACashOutThatCannotBeWrittenDownIsNotSent) {
+    openService();
+    auto unsaved = std::make_unique<testing::UnsavedStore>(StoreProblem::DiskFull);
+    testing::UnsavedStore* store = unsaved.get();
+    installStores(std::make_unique<MemoryPreferences>(), std::move(unsaved));
+    RdmApi::AddCashWithType(CoinRuleType::Fixed, 600.0f, "PayPal");
+    long code = 0;
+    std::string message;
+    const std::size_t sent = sentTo("/submitV2_1");
+    RdmApi::SendReviewByItem("me@example.com", "me@example.com", *RdmApi::GetRdmItemByIndex("PayPal", 0), nullptr,
+                             [&](long c, const std::string& m) {
+                                 code = c;
+                                 message = m;
+                             });
+    EXPECT_EQ(code, RdmCallbackManager::kNotSaved);
+    EXPECT_EQ(message, "your progress cannot be saved right now, please try again later");
+    EXPECT_EQ(sentTo("/submitV2_1"), sent);
+    EXPECT_TRUE(UnsettledCashOuts::all().empty());
+    EXPECT_FLOAT_EQ(RdmApi::GetCash("PayPal"), 600.0f);
+
+    store->why = StoreProblem::None;
+    RdmApi::SendReviewByItem("me@example.com", "me@example.com", *RdmApi::GetRdmItemByIndex("PayPal", 0), nullptr,
+                             nullptr);
+    EXPECT_EQ(sentTo("/submitV2_1"), sent + 1);
+    EXPECT_EQ(UnsettledCashOuts::all().size(), 1u);
 }
 
 TEST_F(RdmServiceFlow, OverlappingCashOutsEachKeepTheirOwnItemAndCallbacks) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "platform/store/preferences.hpp"
 #include "redeem/rdm_achievement_manager.hpp"
 #include "redeem_test_env.hpp"
@@ -100,14 +102,31 @@ TEST(RdmBaseNumbers, DecimalTextIsReadTheSameInEveryLanguage) {
     for (const Case c :
          {Case{"0.5", 0.5f}, Case{"500", 500}, Case{" 2.25 ", 2.25f}, Case{"+1.5", 1.5f}, Case{"-1", -1},
           Case{"1,5", std::nullopt}, Case{"", std::nullopt}, Case{"abc", std::nullopt},
-          Case{"1.5x", std::nullopt}, Case{"nan", std::nullopt}, Case{"inf", std::nullopt}}) {
+          Case{"1.5x", std::nullopt}, Case{"nan", std::nullopt}, Case{"inf", std::nullopt},
+          Case{"+-12.5", std::nullopt}, Case{"++1", std::nullopt}, Case{"-+1", std::nullopt},
+          Case{"+", std::nullopt}}) {
         EXPECT_EQ(RdmBase::ParseFloat(c.text), c.value) << c.text;
     }
-    for (const float v : {0.1f, 0.3f, 1.5f, 1234.56f, 1e-7f, 3.4e38f}) {
-        EXPECT_EQ(RdmBase::ParseFloat(RdmBase::FloatToStirng(v)), v) << v;
+    EXPECT_EQ(RdmBase::ParseInt("+-12"), std::nullopt);
+    EXPECT_EQ(RdmBase::ParseDouble("+-12.5"), std::nullopt);
+    for (const float v : {0.1f, 0.3f, 1.5f, 1234.56f, 1e-7f, 3.4e38f, 1e-45f, 100000.0f}) {
+        const std::string text = RdmBase::FloatToStirng(v);
+        EXPECT_EQ(RdmBase::ParseFloat(text), v) << text;
+        EXPECT_EQ(text.find_first_of("eE"), std::string::npos) << text;
     }
     EXPECT_EQ(RdmBase::FloatToStirng(0.3f), "0.3");
     EXPECT_EQ(RdmBase::FloatToStirng(-1.0f), "-1");
+    EXPECT_EQ(RdmBase::FloatToStirng(100000.0f), "100000");
+    EXPECT_EQ(RdmBase::FloatToStirng(1e-7f), "0.0000001");
+}
+
+TEST_F(RdmStoreTest, BalancesGoToTheServerAsPlainDecimals) {
+    RdmStore::SetFloat("cash_amount_PayPal", 100000.0f);
+    RdmStore::SetFloat("cash_amount_Amazon", 2.5e-6f);
+    const auto pairs = RdmStore::GetAll();
+    std::map<std::string, std::string> all(pairs.begin(), pairs.end());
+    EXPECT_EQ(all["RDM_cash_amount_PayPal"], "100000");
+    EXPECT_EQ(all["RDM_cash_amount_Amazon"], "0.0000025");
 }
 
 }  // namespace

@@ -48,7 +48,7 @@ class RedeemTestEnv {
         ServerTimeHelper::reset();
         scheduler().clear();
         installHttpClient(nullptr);
-        RdmBase::SetTimeouts(std::chrono::milliseconds(15000), std::chrono::milliseconds(5000));
+        RdmBase::ResetTimeouts();
         std::error_code ignored;
         std::filesystem::remove_all(dataDir, ignored);
     }

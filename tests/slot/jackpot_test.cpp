@@ -1,34 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <map>
+#include <memory>
 
+#include "platform/store/memory_preferences.hpp"
 #include "slot/jackpot.hpp"
+#include "slot/spin_journal.hpp"
 #include "slot/slot_math.hpp"
 #include "slot/wild_features.hpp"
 #include "slot_fixtures.hpp"
 
 namespace slots {
 namespace {
-
-// Just enough of a store for the jackpot keys.
-class MemoryPrefs : public Preferences {
-public:
-    bool hasKey(std::string_view key) const override { return strings.count(std::string(key)) > 0; }
-    int getInt(std::string_view, int fallback) const override { return fallback; }
-    float getFloat(std::string_view, float fallback) const override { return fallback; }
-    std::string getString(std::string_view key, std::string_view fallback) const override {
-        const auto it = strings.find(std::string(key));
-        return it == strings.end() ? std::string(fallback) : it->second;
-    }
-    void setInt(std::string_view, int) override {}
-    void setFloat(std::string_view, float) override {}
-    void setString(std::string_view key, std::string_view value) override { strings[std::string(key)] = value; }
-    void deleteKey(std::string_view key) override { strings.erase(std::string(key)); }
-    void deleteAll() override { strings.clear(); }
-    bool save() override { return true; }
-
-    std::map<std::string, std::string> strings;
-};
 
 JackPotData data(std::int64_t start, JackPotIncType type, std::int64_t inc) {
     JackPotData d;
@@ -55,8 +39,14 @@ TEST(JackPotGrowth, ConstAndPercentIncrements) {
     }
 }
 
+// A store with `spins` spins journaled, as the game's protected store has.
+std::unique_ptr<MemoryProtectedPreferences> storeAfterSpins(std::int64_t spins) {
+    auto store = std::make_unique<MemoryProtectedPreferences>();
+    store->setLong(SpinJournal::kSeqKey, spins);
+    return store;
+}
+
 TEST(JackPotStore, LoadsRaisesToStartAndWritesBack) {
-    MemoryPrefs store;
     const std::string key = "mysterious_vq_slot_jackpot_Grand";
     struct Case {
         const char* stored;
@@ -65,20 +55,80 @@ TEST(JackPotStore, LoadsRaisesToStartAndWritesBack) {
     };
     for (const Case& c : {Case{" 1500 ", 1500, " 1500 "}, Case{"200", 1000, "1000"}, Case{"lots", 1000, "1000"},
                           Case{"", 1000, "1000"}, Case{"-5", 1000, "1000"}}) {
-        store.strings[key] = c.stored;
-        JackPot jp(data(1000, JackPotIncType::Const, 1), "mysterious", &store);
+        auto store = storeAfterSpins(10'000);
+        store->setString(key, c.stored);
+        JackPot jp(data(1000, JackPotIncType::Const, 1), "mysterious", store.get());
         std::int64_t loadEvent = -1;
         jp.LoadEvent = [&](std::int64_t a) { loadEvent = a; };
         jp.Load();
         EXPECT_EQ(jp.Amount(), c.loaded) << c.stored;
         EXPECT_EQ(loadEvent, c.loaded);
-        EXPECT_EQ(store.strings[key], c.written) << c.stored;
+        EXPECT_EQ(store->getString(key), c.written) << c.stored;
     }
 }
 
+// An amount no play could have grown (a forged one) reads as the most the journaled spins allow,
+// and is written back so; the sum never wraps, however near the end of 64 bits it is.
+TEST(JackPotStore, AnAmountAboveWhatTheSpinsCanGrowReadsAsTheirMost) {
+    const std::string key = "olympic_vq_slot_jackpot_Grand";
+    struct Case {
+        JackPotIncType type;
+        std::int64_t inc;
+        std::int64_t spins;
+        const char* stored;
+        std::int64_t loaded;
+    };
+    for (const Case& c : {Case{JackPotIncType::Const, 250, 40, "999999999999999", 10'000 + 250 * 40},
+                          Case{JackPotIncType::Const, 250, 40, "19000", 19'000},
+                          Case{JackPotIncType::Percent, 3, 10, "9223372036854775807", 10'000 + 300 * 10},
+                          Case{JackPotIncType::Const, 0, 5, "20000", 10'000},
+                          Case{JackPotIncType::Const, 1'000'000'000'000, 1LL << 40, "9223372036854775807",
+                               std::numeric_limits<std::int64_t>::max()}}) {
+        SCOPED_TRACE(c.stored);
+        auto store = storeAfterSpins(c.spins);
+        store->setString(key, c.stored);
+        JackPot jp(data(10'000, c.type, c.inc), "olympic", store.get());
+        jp.Load();
+        EXPECT_EQ(jp.Amount(), c.loaded);
+        EXPECT_EQ(store->getString(key), std::to_string(c.loaded));
+        jp.Increase();
+        EXPECT_GE(jp.Amount(), c.loaded) << "growth never wraps";
+    }
+}
+
+// Earlier versions kept the amount unsealed in the plain store: it moves over once, bounded like any
+// loaded amount, and the plain copy goes.
+TEST(JackPotStore, AnAmountKeptInThePlainStoreMovesToTheProtectedOne) {
+    const std::string key = "mysterious_vq_slot_jackpot_Grand";
+    struct Case {
+        const char* plain;
+        std::int64_t loaded;
+    };
+    for (const Case& c : {Case{"1050", 1050}, Case{"999999999999999", 1000 + 100}, Case{"junk", 1000}}) {
+        SCOPED_TRACE(c.plain);
+        auto store = storeAfterSpins(100);
+        MemoryPreferences plain;
+        plain.setString(key, c.plain);
+        JackPot jp(data(1000, JackPotIncType::Const, 1), "mysterious", store.get(), &plain);
+        jp.Load();
+        EXPECT_EQ(jp.Amount(), c.loaded);
+        EXPECT_EQ(store->getString(key), std::to_string(c.loaded));
+        EXPECT_FALSE(plain.hasKey(key));
+    }
+    // Once moved, the plain store no longer counts, even when something writes there again.
+    auto store = storeAfterSpins(100);
+    store->setString(key, "1020");
+    MemoryPreferences plain;
+    plain.setString(key, "1090");
+    JackPot jp(data(1000, JackPotIncType::Const, 1), "mysterious", store.get(), &plain);
+    jp.Load();
+    EXPECT_EQ(jp.Amount(), 1020);
+    EXPECT_FALSE(plain.hasKey(key));
+}
+
 TEST(JackPotStore, ChangesAreSavedBroadcastAndResetToStart) {
-    MemoryPrefs store;
-    JackPot jp(data(1000, JackPotIncType::Const, 25), "olympic", &store);
+    auto store = storeAfterSpins(0);
+    JackPot jp(data(1000, JackPotIncType::Const, 25), "olympic", store.get());
     jp.Load();
     std::vector<std::int64_t> broadcasts;
     jp.ChangeJackpotEvent = [&](const std::string& machine, const std::string& name, std::int64_t amount) {
@@ -88,13 +138,15 @@ TEST(JackPotStore, ChangesAreSavedBroadcastAndResetToStart) {
     };
     jp.Increase();
     jp.Increase();
-    EXPECT_EQ(store.strings["olympic_vq_slot_jackpot_Grand"], "1050");
-    EXPECT_EQ(JackPot::GetJPAmount(store, "olympic", "Grand", 10), 1050);
-    EXPECT_EQ(JackPot::GetJPAmount(store, "olympic", "Minor", 10), 10);
+    EXPECT_EQ(store->getString("olympic_vq_slot_jackpot_Grand"), "1050");
+    EXPECT_EQ(JackPot::GetJPAmount(*store, "olympic", "Grand", 10), 1050);
+    EXPECT_EQ(JackPot::GetJPAmount(*store, "olympic", "Minor", 10), 10);
     jp.SetCount(0);
     EXPECT_EQ(jp.Amount(), 1000);
     jp.SetCount(1000);
     EXPECT_EQ(broadcasts, (std::vector<std::int64_t>{1025, 1050, 1000})) << "an unchanged amount is not announced";
+    jp.Add(std::numeric_limits<std::int64_t>::max());
+    EXPECT_EQ(jp.Amount(), std::numeric_limits<std::int64_t>::max()) << "a sum beyond 64 bits stays at the most";
 }
 
 TEST(JackPotWin, ExactCountOfTheSymbolOrOfTheFirstSymbolMet) {

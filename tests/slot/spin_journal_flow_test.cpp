@@ -10,6 +10,7 @@
 #include "machine_flow_fixture.hpp"
 #include "slot/recording_machine_view.hpp"
 #include "slot/slot_controller.hpp"
+#include "progress/coin_sum.hpp"
 #include "slot/spin_journal.hpp"
 
 namespace slots::testing {
@@ -36,7 +37,7 @@ class SpinJournalFlow : public MachineFlowTest {
         controls = FakeControls{};
         for (const JackPotData& d : machine.jackPots) {
             jackpots_.push_back(
-                std::make_unique<JackPot>(d, machine.machineID, saveJackpots ? &prefs() : nullptr));
+                std::make_unique<JackPot>(d, machine.machineID, saveJackpots ? &protectedPrefs() : nullptr));
             jackpots_.back()->Load();
             controls.jackpots.push_back(jackpots_.back().get());
         }
@@ -130,7 +131,7 @@ TEST_F(SpinJournalFlow, JackpotPaidAtStartUpStartsAgainFromItsStartAmount) {
     machine.jackPots[0].incValue = 250;
     open(machine, true);
     jackpots_[0]->SetCount(90'000);
-    static_cast<void>(prefs().save());
+    static_cast<void>(protectedPrefs().save());
     spinToResult();
     restart();
     const auto settled = settleInterruptedSpin();
@@ -171,6 +172,57 @@ TEST_F(SpinJournalFlow, KeepsTheLastTenSpinsForRecall) {
     writeLastSpins(text);
     EXPECT_NE(text.str().find("#12 test bet 100 stops"), std::string::npos) << text.str();
     EXPECT_NE(text.str().find("total bets 1200 total wins 3600"), std::string::npos) << text.str();
+}
+
+// A record that is not one the journal wrote (numbers beyond their type, floats, signs that cannot
+// be) is no spin: nothing is paid for it, and the start goes on.
+TEST_F(SpinJournalFlow, RecordsWithNumbersNoSpinHasAreIgnored) {
+    const std::string good = R"("machine":"test","stops":[1,2,3],"jackpots":[],"jackpotNames":[])";
+    const std::string bad[] = {
+        R"({"seq":8.6e68,"bet":100,"lineWin":800,)" + good + "}",
+        R"({"seq":1,"bet":1e300,"lineWin":800,)" + good + "}",
+        R"({"seq":1,"bet":100,"lineWin":9.3e18,)" + good + "}",
+        R"({"seq":1,"bet":100,"lineWin":800,"paid":-5000,)" + good + "}",
+        R"({"seq":1,"bet":-100,"lineWin":800,)" + good + "}",
+        R"({"seq":-1,"bet":100,"lineWin":800,)" + good + "}",
+        R"({"seq":"1","bet":100,"lineWin":800,)" + good + "}",
+        R"({"seq":1,"bet":100,"lineWin":800,"freeSpins":1e12,)" + good + "}",
+        R"({"seq":1,"bet":100,"lineWin":800,"machine":"test","stops":[1,5e9],"jackpots":[]})",
+        R"({"seq":1,"bet":100,"lineWin":0,"machine":"test","stops":[1],"jackpots":[18446744073709551615]})",
+        R"({"seq":1,"bet":100,"lineWin":0,"machine":"test","stops":[1],"jackpots":[-7]})",
+    };
+    for (const std::string& record : bad) {
+        SCOPED_TRACE(record);
+        protectedPrefs().setString(SpinJournal::kOpenKey, record);
+        protectedPrefs().setString(SpinJournal::kLastKey, "[" + record + "]");
+        EXPECT_FALSE(SpinJournal::open());
+        EXPECT_TRUE(SpinJournal::lastSpins().empty());
+        EXPECT_FALSE(settleInterruptedSpin());
+        EXPECT_EQ(CoinHelper::coins(), start_);
+    }
+    // The same record with sane numbers is a spin, and is paid.
+    protectedPrefs().setString(SpinJournal::kOpenKey, R"({"seq":1,"bet":100,"lineWin":800,)" + good + "}");
+    const auto settled = settleInterruptedSpin();
+    ASSERT_TRUE(settled);
+    EXPECT_EQ(settled->paidNow, 800);
+}
+
+// Wins and totals near the end of 64 bits stay there; they never wrap to a debt or a fortune.
+TEST_F(SpinJournalFlow, SumsBeyondSixtyFourBitsStayAtTheLargestAmount) {
+    JournaledSpin spin;
+    spin.lineWin = coins::kMost - 10;
+    spin.jackpotWins = {100, coins::kMost};
+    EXPECT_EQ(spin.win(), coins::kMost);
+
+    protectedPrefs().setLong(SpinJournal::kTotalWinsKey, coins::kMost - 1);
+    CoinHelper::setCoins(coins::kMost - 5);
+    spin.machine = "test";
+    spin.bet = 0;
+    spin.stops = {1};
+    static_cast<void>(SpinJournal::begin(spin));
+    EXPECT_EQ(SpinJournal::complete(), coins::kMost);
+    EXPECT_EQ(CoinHelper::coins(), coins::kMost);
+    EXPECT_EQ(SpinJournal::totalWins(), coins::kMost);
 }
 
 TEST_F(SpinJournalFlow, ManyCrashesAtEveryMomentOfASpinKeepTheAccountsToTheCoin) {

@@ -34,6 +34,9 @@ namespace {
 using namespace std::chrono_literals;
 
 const std::string kGame = SLOTS_BINARY_DIR "/apps/slots/slots";
+// No reward server answers here: nothing listens on the discard port and only root may, so a server
+// another run keeps on the default address cannot turn the cash features on in the middle of a soak.
+constexpr const char* kNoRewardServer = "http://127.0.0.1:9";
 
 // Into the first machine, auto-spins on, and far longer than any run lasts before its kill.
 constexpr const char* kAutoSpins = R"(waitfor lobby_scene/lobby/machine_1 20
@@ -184,9 +187,12 @@ quit
 // lost or paid twice shows there to the coin.
 TEST(CrashSoak, KilledDuringAutoSpinsTheStoresKeepEveryCoin) {
     ASSERT_TRUE(std::filesystem::exists(kGame)) << kGame;
+    setenv("SLOTS_REDEEM_BASE_URL", kNoRewardServer, 1);
     const auto dir = std::filesystem::temp_directory_path() / ("slots-soak-" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
+    // The game and the checks here keep the seal key in the soak's own folder.
+    setenv("SLOTS_CONFIG_DIR", (dir / "keys").c_str(), 1);
     const auto script = dir / "auto.script";
     std::ofstream(script) << kAutoSpins;
     const auto data = dir / "data";
@@ -433,6 +439,7 @@ TEST(CrashSoak, KilledDuringCashCollectsAndCashOutsNoCashMovesWrongly) {
     const auto dir = std::filesystem::temp_directory_path() / ("slots-cash-soak-" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
+    setenv("SLOTS_CONFIG_DIR", (dir / "keys").c_str(), 1);
     std::ofstream(dir / "config.json") << kSoakRewardConfig;
     const auto ledger = dir / "cashouts.db";
     RewardServer server(dir / "config.json", ledger);

@@ -6,7 +6,9 @@
 
 #include "../slot/machine_flow_fixture.hpp"
 #include "slot/recording_machine_view.hpp"
+#include "platform/store/memory_preferences.hpp"
 #include "slot/spin_journal.hpp"
+#include "support/unsaved_store.hpp"
 #include "spin/playable_machine.hpp"
 #include "spin/slot_controls.hpp"
 
@@ -111,6 +113,39 @@ TEST_F(SpinStateMachineFlow, RefusalsLeaveTheBalanceAndTheFreeSpinsAlone) {
         EXPECT_EQ(pm->controls().FreeSpins(), 3);
         EXPECT_FALSE(view.reelsTurning());
     }
+}
+
+// While nothing can be saved no spin is played, taps and auto spins alike: its bet and its result
+// could not be journaled. Once the store saves again, play goes on.
+TEST_F(SpinStateMachineFlow, NoSpinIsPlayedWhileNothingCanBeSaved) {
+    auto unsaved = std::make_unique<UnsavedStore>(StoreProblem::DiskFull);
+    UnsavedStore* store = unsaved.get();
+    installStores(std::make_unique<MemoryPreferences>(), std::move(unsaved));
+    CoinHelper::initCoins();
+    autoSpins = 5;
+    make(alwaysWinningMachine(2));
+    const std::int64_t start = CoinHelper::coins();
+    for (const bool autoSpin : {false, true}) {
+        if (autoSpin) {
+            tapAuto();
+        } else {
+            tap();
+        }
+        run(5.0);
+        EXPECT_EQ(state(), "IddleState");
+        ASSERT_FALSE(view.messages().empty());
+        EXPECT_EQ(view.messages().back(), "Your progress cannot be saved: the disk is full.");
+        EXPECT_FALSE(view.reelsTurning());
+    }
+    EXPECT_EQ(CoinHelper::coins(), start);
+    EXPECT_EQ(SpinJournal::totalBets(), 0);
+
+    store->why = StoreProblem::None;
+    tap();
+    EXPECT_EQ(state(), "NormalSpinState");
+    run(20.0);
+    EXPECT_EQ(CoinHelper::coins(), start - 100 + 200);
+    EXPECT_GT(store->saved, 0);
 }
 
 TEST_F(SpinStateMachineFlow, AutoRunPlaysItsCountAndThenWaits) {

@@ -11,6 +11,10 @@ std::optional<std::filesystem::path>& dataOverride() {
     static std::optional<std::filesystem::path> dir;
     return dir;
 }
+std::optional<std::filesystem::path>& configOverride() {
+    static std::optional<std::filesystem::path> dir;
+    return dir;
+}
 std::optional<std::filesystem::path>& assetsOverride() {
     static std::optional<std::filesystem::path> dir;
     return dir;
@@ -24,7 +28,25 @@ std::filesystem::path defaultDataDir() {
     }
     return std::filesystem::temp_directory_path() / "slots";
 }
+std::filesystem::path defaultConfigDir() {
+    if (const char* env = std::getenv("SLOTS_CONFIG_DIR"); env && *env) return env;
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "slots";
+    if (const char* home = std::getenv("HOME"); home && *home) return std::filesystem::path(home) / ".config" / "slots";
+    return std::filesystem::temp_directory_path() / "slots-config";
+}
 }  // namespace
+
+std::filesystem::path configDir() {
+    std::filesystem::path dir = configOverride() ? *configOverride() : defaultConfigDir();
+    std::error_code ec;
+    if (!std::filesystem::exists(dir, ec)) {
+        std::filesystem::create_directories(dir, ec);
+        std::filesystem::permissions(dir, std::filesystem::perms::owner_all, ec);
+    }
+    return dir;
+}
+
+void setConfigDir(const std::filesystem::path& dir) { configOverride() = dir; }
 
 std::filesystem::path dataDir() {
     std::filesystem::path dir = dataOverride() ? *dataOverride() : defaultDataDir();

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "platform/core/json.hpp"
 #include "platform/core/log.hpp"
@@ -59,11 +60,20 @@ std::optional<std::string> override(const EnvLookup& env, const char* name) {
     return value;
 }
 
-std::optional<double> positiveNumber(const std::string& text) {
+// A request may wait at most an hour: a longer timeout is a typing error, and it must still fit the
+// millisecond count the HTTP client waits for.
+constexpr double kMostTimeoutSeconds = 3600.0;
+constexpr const char* kTimeoutRule = "a number of seconds above 0 and at most 3600";
+
+bool timeoutFits(double seconds) {
+    return std::isfinite(seconds) && seconds > 0.0 && seconds <= kMostTimeoutSeconds;
+}
+
+std::optional<double> timeoutFromText(const std::string& text) {
     std::istringstream in(text);
     double value = 0.0;
     in >> value;
-    if (in.fail() || !(in >> std::ws).eof() || !std::isfinite(value) || value <= 0.0) return std::nullopt;
+    if (in.fail() || !(in >> std::ws).eof() || !timeoutFits(value)) return std::nullopt;
     return value;
 }
 
@@ -100,12 +110,29 @@ SettingsResult loadSettings(const std::filesystem::path& file, const EnvLookup& 
     std::ostringstream text;
     text << in.rdbuf();
 
+    // The keys of the objects being read, innermost last: a number too large for a double stops the
+    // parser, and this names the field it stood in.
+    std::vector<std::string> fieldPath;
+    const auto track = [&fieldPath](int depth, Json::parse_event_t event, Json& parsed) {
+        if (event == Json::parse_event_t::key && depth > 0) {
+            fieldPath.resize(static_cast<std::size_t>(depth - 1));
+            fieldPath.push_back(parsed.is_string() ? parsed.get<std::string>() : std::string());
+        }
+        return true;
+    };
     Json root;
     try {
-        root = Json::parse(text.str());
+        root = Json::parse(text.str(), track);
     } catch (const Json::parse_error& e) {
         // Only the place: the parser's own message quotes the text it read, which may be the key.
         return failure(where + ": not valid JSON (" + placeOf(text.str(), e.byte) + ")");
+    } catch (const Json::exception&) {
+        // A number out of a double's range ("1e999"); nothing else gets past the parser.
+        std::string field;
+        for (const std::string& key : fieldPath) field += (field.empty() ? "" : ".") + key;
+        if (field == fieldName(kTimeoutSection, kTimeoutKey))
+            return failure(where + ": " + field + " must be " + kTimeoutRule);
+        return failure(where + ": " + (field.empty() ? std::string("a value") : field) + " is a number out of range");
     }
     if (!root.is_object()) return failure(where + ": the settings must be a JSON object");
 
@@ -123,17 +150,16 @@ SettingsResult loadSettings(const std::filesystem::path& file, const EnvLookup& 
     }
 
     if (auto value = override(env, kTimeoutEnv)) {
-        const auto seconds = positiveNumber(*value);
+        const auto seconds = timeoutFromText(*value);
         if (!seconds)
-            return failure(std::string(kTimeoutEnv) + ": \"" + *value +
-                           "\" is not a number of seconds above 0");
+            return failure(std::string(kTimeoutEnv) + ": \"" + *value + "\" is not " + kTimeoutRule);
         settings.redeemTimeoutSeconds = *seconds;
     } else {
         const std::string name = fieldName(kTimeoutSection, kTimeoutKey);
         const Json* timeout = lookup(root, kTimeoutSection, kTimeoutKey);
         if (!timeout) return failure(where + ": " + name + " is missing");
-        if (!timeout->is_number() || !(timeout->get<double>() > 0.0)) {
-            return failure(where + ": " + name + " must be a number of seconds above 0");
+        if (!timeout->is_number() || !timeoutFits(timeout->get<double>())) {
+            return failure(where + ": " + name + " must be " + kTimeoutRule);
         }
         settings.redeemTimeoutSeconds = timeout->get<double>();
     }

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/core/asset_arrival.hpp"
 #include "platform/core/log.hpp"
 #include "platform/sdl/shape_raster.hpp"
 
@@ -401,6 +402,8 @@ const SdlRenderer::Image* SdlRenderer::image(std::string_view name) {
 const SdlRenderer::Image* SdlRenderer::addImage(DecodedPicture picture) {
     SDL_Texture* texture =
         picture.surface != nullptr ? SDL_CreateTextureFromSurface(renderer_, picture.surface.get()) : nullptr;
+    // A picture still on its way is asked for again on a later frame, and shows once it is in.
+    if (texture == nullptr && assetArriving(imageFile(picture.name))) return nullptr;
     if (texture == nullptr) {
         // Logged once: a missing picture must not flood the log every frame.
         log::warn("sdl: no image \"" + picture.name + "\" (" + imageFile(picture.name).string() + ")");

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -76,6 +77,9 @@ class SdlWindow {
 
     // Feeds pending window events to the stage; false once the player closed the window.
     [[nodiscard]] bool pumpEvents(Stage& stage);
+    // Told true when the window goes out of the player's eye (it loses the focus or is minimised)
+    // and false when it is back, as a phone sends an app to the background and back.
+    void setOnBackground(std::function<void(bool)> fn) { onBackground_ = std::move(fn); }
 
     // Saves the canvas as it was last drawn (or the window around it, letter-box bars and all, when
     // the options asked for window screenshots); an error text, empty on success.
@@ -109,6 +113,9 @@ class SdlWindow {
     std::string rendererName_;
     std::string presentPath_;
     bool headless_ = false;
+    bool focused_ = true;
+    bool minimised_ = false;
+    std::function<void(bool)> onBackground_;
     bool vsync_ = false;
     bool windowScreenshots_ = false;
 };

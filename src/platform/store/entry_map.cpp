@@ -47,6 +47,10 @@ void EntryMap::load(std::string key, ValueType type, Value value) {
     values_[std::move(key)][slot(type)] = std::move(value);
 }
 
+void EntryMap::drop(std::string key, ValueType type) {
+    if (find(key, type) == nullptr) changes_[{std::move(key), type}] = false;
+}
+
 PendingChanges EntryMap::pending() const {
     PendingChanges out;
     out.wipe = wipe_;

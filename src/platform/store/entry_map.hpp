@@ -49,6 +49,8 @@ public:
 
     // A value read from disk: present, but nothing to save.
     void load(std::string key, ValueType type, Value value);
+    // A row on disk that was not loaded: removed from the disk at the next save.
+    void drop(std::string key, ValueType type);
 
     [[nodiscard]] PendingChanges pending() const;
     void markSaved();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -57,6 +58,10 @@ protected:
 // The protected store adds long and bool to the shared types.
 class ProtectedEntryStore : public EntryStore<ProtectedPreferences> {
 public:
+    [[nodiscard]] bool failedSeal(std::string_view key) const override {
+        return failedSeals_.contains(key) && !entries_.hasKey(key);
+    }
+
     [[nodiscard]] std::int64_t getLong(std::string_view key, std::int64_t fallback = 0) const override {
         const Value* v = entries_.find(key, ValueType::Long);
         return v ? std::get<std::int64_t>(*v) : fallback;
@@ -71,6 +76,10 @@ public:
     void setBool(std::string_view key, bool value) override {
         entries_.set(key, ValueType::Bool, std::int64_t{value ? 1 : 0});
     }
+
+protected:
+    // Keys whose value and copy both failed their seals when the store was read.
+    std::set<std::string, std::less<>> failedSeals_;
 };
 
 }  // namespace slots

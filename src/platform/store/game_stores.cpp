@@ -11,17 +11,26 @@
 
 namespace slots {
 
-void installGameStores(const std::filesystem::path& dir) {
-    auto plain = std::make_unique<SqlitePreferences>(dir / "prefs.db");
+void installGameStores(const std::filesystem::path& dataDir, const std::filesystem::path& keyDir) {
+    auto plain = std::make_unique<SqlitePreferences>(dataDir / "prefs.db");
     std::unique_ptr<ProtectedPreferences> sealed;
-    if (const auto secret = loadOrCreateSealKey(dir / "seal.key")) {
-        sealed = std::make_unique<SqliteProtectedPreferences>(dir / "protected.db", *secret);
+    std::error_code ec;
+    if (!std::filesystem::exists(keyDir, ec)) {
+        std::filesystem::create_directories(keyDir, ec);
+        std::filesystem::permissions(keyDir, std::filesystem::perms::owner_all, ec);
+    }
+    if (const auto secret = loadSealKey(keyDir / "seal.key", dataDir / "seal.key")) {
+        sealed = std::make_unique<SqliteProtectedPreferences>(dataDir / "protected.db", *secret);
     } else {
         // Without a kept key nothing saved now could be read back next time, so nothing is saved.
         log::error("protected values will not be kept this session");
         sealed = std::make_unique<UnsavedProtectedPreferences>();
     }
     installStores(std::move(plain), std::move(sealed));
+}
+
+void installGameStores(const std::filesystem::path& dataDir) {
+    installGameStores(dataDir, paths::configDir());
 }
 
 void installGameStores() {

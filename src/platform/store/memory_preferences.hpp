@@ -23,6 +23,9 @@ namespace slots {
 // The protected store when its values cannot be kept (no seal key could be read or made): it works
 // for the session, and every save reports that nothing reached the disk.
 class UnsavedProtectedPreferences final : public ProtectedEntryStore {
+public:
+    [[nodiscard]] StoreProblem problem() const override { return StoreProblem::NoSealKey; }
+
 protected:
     [[nodiscard]] bool write(const PendingChanges&) override { return false; }
 };

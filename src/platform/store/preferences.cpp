@@ -15,6 +15,22 @@ std::unique_ptr<ProtectedPreferences>& sealedStore() {
 }
 }  // namespace
 
+std::string_view describe(StoreProblem problem) {
+    switch (problem) {
+        case StoreProblem::None:
+            return "nothing is wrong";
+        case StoreProblem::DiskFull:
+            return "the disk is full";
+        case StoreProblem::ReadOnly:
+            return "the game's data folder cannot be written";
+        case StoreProblem::CannotWrite:
+            return "the game's data files cannot be written";
+        case StoreProblem::NoSealKey:
+            return "the key that protects the saved game cannot be read or made";
+    }
+    return "the game's data files cannot be written";
+}
+
 Preferences& prefs() {
     return *plainStore();
 }

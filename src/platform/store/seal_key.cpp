@@ -13,6 +13,7 @@
 
 #include "platform/core/log.hpp"
 #include "platform/crypto/secure_random.hpp"
+#include "platform/store/data_sync.hpp"
 
 namespace slots {
 
@@ -66,6 +67,7 @@ bool writeKey(const std::filesystem::path& file, const SealKey& key) {
         (void)::fsync(dirFd);
         ::close(dirFd);
     }
+    dataDirChanged();
     return true;
 }
 
@@ -78,7 +80,52 @@ void moveAside(const std::filesystem::path& file) {
     if (ec) std::filesystem::remove(file, ec);
 }
 
+// Removes the key file and makes the removal reach the disk.
+void removeKeyFile(const std::filesystem::path& file) {
+    if (::unlink(file.c_str()) != 0) return;
+    const std::filesystem::path dir = file.has_parent_path() ? file.parent_path() : ".";
+    if (const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dirFd >= 0) {
+        (void)::fsync(dirFd);
+        ::close(dirFd);
+    }
+}
+
 }  // namespace
+
+std::optional<SealKey> loadSealKey(const std::filesystem::path& keyFile, const std::filesystem::path& olderKeyFile) {
+    SealKey older{};
+    const bool hasOlder = olderKeyFile != keyFile && readKey(olderKeyFile, older) == ReadResult::Read;
+    SealKey current{};
+    const ReadResult found = readKey(keyFile, current);
+    if (found == ReadResult::Read) {
+        if (hasOlder && older == current) {
+            removeKeyFile(olderKeyFile);
+        } else if (hasOlder) {
+            log::warn("a seal key beside the data is not this install's; it is put away unused");
+            moveAside(olderKeyFile);
+        }
+        return current;
+    }
+    if (found == ReadResult::Damaged) {
+        log::error("seal key " + keyFile.string() + " is damaged; protected values saved before read as absent");
+        moveAside(keyFile);
+    }
+    if (!hasOlder) {
+        if (found == ReadResult::Failed) {
+            log::error("seal key " + keyFile.string() + " cannot be read: " + std::strerror(errno));
+            return std::nullopt;
+        }
+        return loadOrCreateSealKey(keyFile);
+    }
+    // The key of an earlier version, beside the data: it becomes the install's key.
+    if (found != ReadResult::Failed && writeKey(keyFile, older)) {
+        removeKeyFile(olderKeyFile);
+        log::info("moved the seal key out of the data directory to " + keyFile.parent_path().string());
+    } else {
+        log::error("seal key cannot be moved to " + keyFile.string() + "; it stays beside the data for now");
+    }
+    return older;
+}
 
 std::optional<SealKey> loadOrCreateSealKey(const std::filesystem::path& file) {
     SealKey key{};

@@ -16,4 +16,11 @@ using SealKey = std::array<std::uint8_t, 32>;
 // the key can be neither read nor written.
 [[nodiscard]] std::optional<SealKey> loadOrCreateSealKey(const std::filesystem::path& file);
 
+// The install's key, kept away from the data it seals. A key an earlier version kept beside the
+// data (`olderKeyFile`) is moved to `keyFile` when there is none there yet, so no saved game is
+// lost; once `keyFile` holds the key, a key beside the data is never trusted (anyone who can write
+// the data folder could have put it there to seal values of their own): it is kept aside, unused.
+[[nodiscard]] std::optional<SealKey> loadSealKey(const std::filesystem::path& keyFile,
+                                                 const std::filesystem::path& olderKeyFile);
+
 }  // namespace slots

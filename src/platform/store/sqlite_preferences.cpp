@@ -10,6 +10,10 @@ SqlitePreferences::SqlitePreferences(const std::filesystem::path& file)
     }
 }
 
+void SqlitePreferences::retry() {
+    if (file_.reopen(true)) (void)save();
+}
+
 bool SqlitePreferences::write(const PendingChanges& changes) {
     return file_.write(changes, nullptr);
 }

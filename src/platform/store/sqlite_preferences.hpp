@@ -13,8 +13,10 @@ class SqlitePreferences final : public EntryStore<Preferences> {
 public:
     explicit SqlitePreferences(const std::filesystem::path& file);
 
-    // False when the file could not be opened: values then live for this session only.
+    // False while the file cannot be written: values then wait in memory.
     [[nodiscard]] bool isBacked() const { return file_.isOpen(); }
+    [[nodiscard]] StoreProblem problem() const override { return file_.problem(); }
+    void retry() override;
 
 protected:
     [[nodiscard]] bool write(const PendingChanges& changes) override;

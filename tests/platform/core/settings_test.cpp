@@ -116,6 +116,7 @@ TEST_F(SettingsTest, BadFieldsAreErrorsNamingTheFileAndTheField) {
         {"text of the wrong type", [](Json& j) { j["store"]["numeric_id"] = 42; }, "store.numeric_id"},
         {"timeout as text", [](Json& j) { j["redeem"]["timeout_seconds"] = "10"; }, "redeem.timeout_seconds"},
         {"timeout of zero", [](Json& j) { j["redeem"]["timeout_seconds"] = 0; }, "redeem.timeout_seconds"},
+        {"timeout over an hour", [](Json& j) { j["redeem"]["timeout_seconds"] = 3601; }, "redeem.timeout_seconds"},
         {"missing timeout", [](Json& j) { j["redeem"].erase("timeout_seconds"); }, "redeem.timeout_seconds"},
     };
     for (const Case& c : cases) {
@@ -136,8 +137,27 @@ TEST_F(SettingsTest, UnreadableFilesAndBadVariablesAreErrors) {
         std::map<std::string, std::string> env;
         const char* mentions;
     };
+    // Numbers beyond a double's range stop the JSON reader itself; the error still names the field.
+    const auto withTimeout = [](const std::string& number) {
+        std::string text = kValid.dump();
+        const std::string field = "\"timeout_seconds\":7.5";
+        return text.replace(text.find(field), field.size(), "\"timeout_seconds\":" + number);
+    };
+    std::string hugeStoreId = kValid.dump();
+    hugeStoreId.replace(hugeStoreId.find("\"42\""), 4, "-1e999");
     const Case cases[] = {
         {"no file", "", {}, "cannot be read"},
+        {"timeout beyond a double", withTimeout("1e999"), {}, "redeem.timeout_seconds must be a number"},
+        {"timeout beyond a double, negative", withTimeout("-1e400"), {}, "redeem.timeout_seconds must be"},
+        {"another field beyond a double", hugeStoreId, {}, "store.numeric_id is a number out of range"},
+        {"timeout variable beyond a double",
+         kValid.dump(),
+         {{"SLOTS_REDEEM_TIMEOUT_SECONDS", "1e999"}},
+         "SLOTS_REDEEM_TIMEOUT_SECONDS"},
+        {"timeout variable over an hour",
+         kValid.dump(),
+         {{"SLOTS_REDEEM_TIMEOUT_SECONDS", "86400"}},
+         "SLOTS_REDEEM_TIMEOUT_SECONDS"},
         {"broken JSON", "{\n  \"redeem\": ", {}, "not valid JSON (line 2"},
         {"not an object", "[1, 2]", {}, "JSON object"},
         {"timeout variable not a number",

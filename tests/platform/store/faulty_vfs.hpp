@@ -1,7 +1,9 @@
 #pragma once
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
+#include <cerrno>
 #include <cstring>
 #include <string>
 
@@ -18,6 +20,9 @@ public:
         WriteError,  // writes fail with an I/O error
         SyncError,   // writes succeed, flushing them to disk fails
         ReadError,   // reads fail with an I/O error
+        // From the moment it is armed, whatever the count:
+        NoRoom,          // a full disk: writes fail, the log's index cannot grow (errno ENOSPC)
+        ReadOnlyFolder,  // a read-only folder: files open for reading only, no log or index (EROFS)
     };
 
     explicit FaultyVfs(std::string pathPart) : pathPart_(std::move(pathPart)) {
@@ -27,6 +32,13 @@ public:
         vfs_.szOsFile = static_cast<int>(sizeof(File)) + real_->szOsFile;
         vfs_.pAppData = this;
         vfs_.xOpen = &FaultyVfs::open;
+        // The system error SQLite reports beside its own code, as the real disk would set it.
+        vfs_.xGetLastError = [](sqlite3_vfs* vfs, int size, char* text) {
+            auto* owner = static_cast<FaultyVfs*>(vfs->pAppData);
+            if (owner->fault_ == Fault::NoRoom) return ENOSPC;
+            if (owner->fault_ == Fault::ReadOnlyFolder) return EROFS;
+            return owner->real_->xGetLastError ? owner->real_->xGetLastError(owner->real_, size, text) : 0;
+        };
         sqlite3_vfs_register(&vfs_, 1);
     }
     ~FaultyVfs() { sqlite3_vfs_unregister(&vfs_); }
@@ -69,10 +81,19 @@ private:
         auto* owner = static_cast<FaultyVfs*>(vfs->pAppData);
         File* wrapper = self(file);
         std::memset(wrapper, 0, sizeof(File));
+        const bool watched = name != nullptr && std::string(name).find(owner->pathPart_) != std::string::npos;
+        if (watched && owner->fault_ == Fault::ReadOnlyFolder && (flags & SQLITE_OPEN_READWRITE) != 0) {
+            // The database itself opens for reading, as the real file system falls back; its log
+            // and journals cannot be made.
+            if ((flags & SQLITE_OPEN_MAIN_DB) == 0) return SQLITE_CANTOPEN;
+            struct stat info {};
+            if (::stat(name, &info) != 0) return SQLITE_CANTOPEN;
+            flags = (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY;
+        }
         const int rc = owner->real_->xOpen(owner->real_, name, wrapper->real(), flags, outFlags);
         if (rc != SQLITE_OK) return rc;
         wrapper->owner = owner;
-        wrapper->watched = name != nullptr && std::string(name).find(owner->pathPart_) != std::string::npos;
+        wrapper->watched = watched;
         wrapper->methods = *wrapper->real()->pMethods;
         wrapper->methods.xClose = [](sqlite3_file* f) { return self(f)->real()->pMethods->xClose(self(f)->real()); };
         wrapper->methods.xRead = [](sqlite3_file* f, void* data, int amount, sqlite3_int64 offset) {
@@ -81,6 +102,8 @@ private:
         };
         wrapper->methods.xWrite = [](sqlite3_file* f, const void* data, int amount, sqlite3_int64 offset) {
             if (self(f)->watched) ++self(f)->owner->writes_;
+            if (self(f)->watched && self(f)->owner->fault_ == Fault::NoRoom) return SQLITE_FULL;
+            if (self(f)->watched && self(f)->owner->fault_ == Fault::ReadOnlyFolder) return SQLITE_READONLY;
             if (self(f)->owner->failNow(f, Fault::DiskFull)) return SQLITE_FULL;
             if (self(f)->owner->failNow(f, Fault::WriteError)) return SQLITE_IOERR_WRITE;
             return self(f)->real()->pMethods->xWrite(self(f)->real(), data, amount, offset);
@@ -115,6 +138,8 @@ private:
         };
         if (wrapper->methods.iVersion >= 2) {
             wrapper->methods.xShmMap = [](sqlite3_file* f, int page, int size, int extend, void volatile** out) {
+                if (self(f)->watched && self(f)->owner->fault_ == Fault::NoRoom) return SQLITE_IOERR_SHMSIZE;
+                if (self(f)->watched && self(f)->owner->fault_ == Fault::ReadOnlyFolder) return SQLITE_CANTOPEN;
                 return self(f)->real()->pMethods->xShmMap(self(f)->real(), page, size, extend, out);
             };
             wrapper->methods.xShmLock = [](sqlite3_file* f, int offset, int n, int lockFlags) {

@@ -215,28 +215,29 @@ TEST(SqliteStores, AnUnreadableFileIsMovedAsideAndAFreshStoreOpens) {
 TEST(SqliteStores, EveryFileIsOwnerOnly) {
     TempDir dir;
     const mode_t previous = ::umask(022);
-    installGameStores(dir.path());
+    installGameStores(dir.path(), dir / "config");
     prefs().setInt("k", 1);
     protectedPrefs().setLong("Coins", 1);
     ASSERT_TRUE(prefs().save());
     ASSERT_TRUE(protectedPrefs().save());
     ::umask(previous);
-    for (const char* name : {"prefs.db", "prefs.db-wal", "protected.db", "protected.db-wal", "seal.key"}) {
+    for (const char* name : {"prefs.db", "prefs.db-wal", "protected.db", "protected.db-wal", "config/seal.key"}) {
         struct stat info {};
         ASSERT_EQ(::stat((dir / name).c_str(), &info), 0) << name;
         EXPECT_EQ(info.st_mode & 0777, 0600u) << name;
     }
+    EXPECT_FALSE(std::filesystem::exists(dir / "seal.key")) << "the key never sits beside the data";
     installStores(nullptr, nullptr);
 }
 
 TEST(SqliteStores, GameStoresPersistAcrossInstalls) {
     TempDir dir;
-    installGameStores(dir.path());
+    installGameStores(dir.path(), dir / "config");
     prefs().setInt("first_game_tut", 1);
     protectedPrefs().setLong("Coins", 1'234'567);
     ASSERT_TRUE(prefs().save());
     ASSERT_TRUE(protectedPrefs().save());
-    installGameStores(dir.path());
+    installGameStores(dir.path(), dir / "config");
     EXPECT_EQ(prefs().getInt("first_game_tut"), 1);
     EXPECT_EQ(protectedPrefs().getLong("Coins"), 1'234'567);
     installStores(nullptr, nullptr);

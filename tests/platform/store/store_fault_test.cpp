@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <iostream>
 #include <memory>
 #include <string>
 
@@ -19,6 +21,10 @@ using testing::TempDir;
 using Fault = FaultyVfs::Fault;
 
 const SealKey kSecret{0x51, 0x07, 0x5e};
+
+std::filesystem::path withWal(const std::filesystem::path& file) {
+    return file.string() + "-wal";
+}
 
 // The values of one save, all derived from its number, so a save that half-reached the disk shows.
 template <class Store>
@@ -126,6 +132,101 @@ TYPED_TEST(FailingDisk, ASaveThatFailsLeavesThePreviousSaveAndTheNextOneSucceeds
         ASSERT_TRUE(store->save());
         EXPECT_EQ(heldSave(*TypeParam::open(file)), 2);
     }
+}
+
+// A store whose disk is full or whose folder is read-only when the game starts: the saved values are
+// read all the same, the store says why it cannot save, the saves fail quietly (the reason is told
+// once), and once the disk allows, the next try writes everything the session changed.
+TYPED_TEST(FailingDisk, AStoreThatCannotBeWrittenAtStartReadsItsValuesAndSavesOnceItCan) {
+    struct Case {
+        const char* name;
+        Fault fault;
+        StoreProblem problem;
+    };
+    for (const Case c : {Case{"full disk", Fault::NoRoom, StoreProblem::DiskFull},
+                         Case{"read-only folder", Fault::ReadOnlyFolder, StoreProblem::ReadOnly}}) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const auto file = dir / "store.db";
+        FaultyVfs vfs(dir.path().string());
+        {
+            auto store = TypeParam::open(file);
+            writeSave(*store, 3);
+            ASSERT_TRUE(store->save());
+        }
+        vfs.arm(c.fault);
+        log::clearMessages();
+        auto store = TypeParam::open(file);
+        EXPECT_EQ(heldSave(*store), 3);
+        EXPECT_EQ(store->problem(), c.problem);
+        EXPECT_FALSE(store->isBacked());
+        EXPECT_NE(log::lastMessages(256).find(std::string(describe(c.problem))), std::string::npos);
+        log::clearMessages();
+        writeSave(*store, 4);
+        for (int i = 0; i < 50; ++i) {
+            store->setInt("tries", i);
+            EXPECT_FALSE(store->save());
+            store->retry();
+        }
+        EXPECT_EQ(store->problem(), c.problem);
+        const std::string logged = log::lastMessages(256);
+        EXPECT_EQ(logged.find(std::string(describe(c.problem))), std::string::npos) << "told once, at the start";
+        EXPECT_EQ(logged.find("could not save"), std::string::npos) << logged;
+
+        vfs.disarm();
+        store->retry();
+        EXPECT_EQ(store->problem(), StoreProblem::None);
+        EXPECT_TRUE(store->isBacked());
+        store.reset();
+        auto reopened = TypeParam::open(file);
+        EXPECT_EQ(heldSave(*reopened), 4);
+        EXPECT_EQ(reopened->getInt("tries"), 49);
+        EXPECT_EQ(RawDb(file).scalar("PRAGMA integrity_check"), "ok");
+    }
+}
+
+// The disk fills in the middle of play: the store says so, tells it once however many saves fail,
+// and saves everything once there is room again.
+TYPED_TEST(FailingDisk, ADiskThatFillsInPlayIsToldOnceAndTheSavesCatchUp) {
+    TempDir dir;
+    const auto file = dir / "store.db";
+    FaultyVfs vfs(dir.path().string());
+    auto store = TypeParam::open(file);
+    writeSave(*store, 1);
+    ASSERT_TRUE(store->save());
+    vfs.arm(Fault::NoRoom);
+    log::clearMessages();
+    for (int n = 2; n < 40; ++n) {
+        writeSave(*store, n);
+        EXPECT_FALSE(store->save());
+    }
+    EXPECT_EQ(store->problem(), StoreProblem::DiskFull);
+    const std::string logged = log::lastMessages(256);
+    std::size_t told = 0;
+    for (auto at = logged.find("could not save"); at != std::string::npos; at = logged.find("could not save", at + 1))
+        ++told;
+    EXPECT_EQ(told, 1u) << logged;
+    vfs.disarm();
+    ASSERT_TRUE(store->save());
+    EXPECT_EQ(store->problem(), StoreProblem::None);
+    EXPECT_EQ(heldSave(*TypeParam::open(file)), 39);
+}
+
+// Thousands of saves leave a small log beside the file: it is merged back and cut down as it goes,
+// so a small volume does not fill up with it.
+TYPED_TEST(FailingDisk, TheWriteAheadLogStaysSmallOverManySaves) {
+    TempDir dir;
+    const auto file = dir / "store.db";
+    auto store = TypeParam::open(file);
+    std::uintmax_t largest = 0;
+    for (int i = 0; i < 3000; ++i) {
+        store->setString("spin" + std::to_string(i % 50), std::string(400, static_cast<char>('a' + i % 26)));
+        ASSERT_TRUE(store->save());
+        std::error_code ec;
+        largest = std::max(largest, std::filesystem::file_size(withWal(file), ec));
+    }
+    EXPECT_LT(largest, 700u * 1024) << "the log grew to " << largest << " bytes";
+    std::cout << "[ figures  ] largest write-ahead log over 3,000 saves: " << largest << " bytes\n";
 }
 
 // A read that fails while the store opens is the disk's trouble, not a damaged file: the player's
@@ -262,8 +363,9 @@ TEST(DamagedStoreFile, ADamagedJournalCostsAtMostTheSavesItHeld) {
     }
 }
 
-// Every single byte of a sealed entry, changed on disk, makes that entry read as absent: the value,
-// the key it is filed under and the seal itself. The other entries stay.
+// Every single byte of a sealed entry, changed on disk, is caught: the value, the key it is filed
+// under and the seal itself. Changed in the entry alone, the entry reads as its last good copy;
+// changed in the copy too, it reads as absent and is reported. The other entries stay.
 TEST(DamagedStoreFile, EveryByteOfASealedEntryIsCovered) {
     TempDir dir;
     const auto file = dir / "protected.db";
@@ -288,6 +390,15 @@ TEST(DamagedStoreFile, EveryByteOfASealedEntryIsCovered) {
         {"rdm_email", "key", "CAST(?1 AS TEXT)"},
         {"Coins", "key", "CAST(?1 AS TEXT)"},
     };
+    const auto othersStay = [](const SqliteProtectedPreferences& store, const std::string& edited) {
+        EXPECT_EQ(store.getInt("stamp_count"), 12);
+        if (edited != "Coins") {
+            EXPECT_EQ(store.getLong("Coins"), 1'234'567'890'123);
+        }
+        if (edited != "rdm_email") {
+            EXPECT_EQ(store.getString("rdm_email"), "player@example.com");
+        }
+    };
     int edits = 0;
     for (const auto& col : columns) {
         const std::string original = [&] {
@@ -296,46 +407,57 @@ TEST(DamagedStoreFile, EveryByteOfASealedEntryIsCovered) {
         }();
         ASSERT_FALSE(original.empty()) << col.key << "." << col.column;
         for (std::size_t byte = 0; byte * 2 < original.size(); ++byte) {
-            SCOPED_TRACE(std::string(col.key) + "." + col.column + " byte " + std::to_string(byte));
-            testing::writeFile(file, pristine);
             std::string edited = original;
             const int value = std::stoi(original.substr(byte * 2, 2), nullptr, 16) ^ 0xFF;
             static const char* kHex = "0123456789ABCDEF";
             edited[byte * 2] = kHex[value >> 4];
             edited[byte * 2 + 1] = kHex[value & 15];
-            {
-                RawDb db(file);
-                std::string sql = std::string("UPDATE entries SET ") + col.column + " = " + col.cast +
-                                  " WHERE key = '" + col.key + "'";
-                const std::string cast = std::string(col.cast) == "?1" ? "X'" + edited + "'"
-                                                                        : "CAST(X'" + edited + "' AS TEXT)";
-                sql.replace(sql.find(col.cast), std::string(col.cast).size(), cast);
-                ASSERT_TRUE(db.exec(sql)) << sql;
-            }
-            ++edits;
-            SqliteProtectedPreferences store(file, kSecret);
-            EXPECT_FALSE(store.hasKey(col.key));
-            EXPECT_EQ(store.getInt("stamp_count"), 12);
-            if (std::string(col.key) != "Coins") {
-                EXPECT_EQ(store.getLong("Coins"), 1'234'567'890'123);
-            }
-            if (std::string(col.key) != "rdm_email") {
-                EXPECT_EQ(store.getString("rdm_email"), "player@example.com");
+            const std::string bytes = std::string(col.cast) == "?1" ? "X'" + edited + "'" : "CAST(X'" + edited + "' AS TEXT)";
+            for (const bool bothCopies : {false, true}) {
+                SCOPED_TRACE(std::string(col.key) + "." + col.column + " byte " + std::to_string(byte) +
+                             (bothCopies ? " in both copies" : " in the entry"));
+                testing::writeFile(file, pristine);
+                for (const char* table : {"entries", "last_good"}) {
+                    if (std::string(table) == "last_good" && !bothCopies) continue;
+                    ASSERT_TRUE(RawDb(file).exec(std::string("UPDATE ") + table + " SET " + col.column + " = " + bytes +
+                                                 " WHERE key = '" + col.key + "'"));
+                }
+                ++edits;
+                SqliteProtectedPreferences store(file, kSecret);
+                if (bothCopies) {
+                    EXPECT_FALSE(store.hasKey(col.key));
+                    // A key renamed in both copies leaves nothing under its own name to report.
+                    if (std::string(col.column) != "key") {
+                        EXPECT_TRUE(store.failedSeal(col.key));
+                    }
+                } else if (std::string(col.key) == "Coins") {
+                    EXPECT_EQ(store.getLong("Coins"), 1'234'567'890'123);
+                } else {
+                    EXPECT_EQ(store.getString("rdm_email"), "player@example.com");
+                }
+                othersStay(store, col.key);
             }
         }
     }
     // The integer value itself: every byte of its 64 bits.
     for (int byte = 0; byte < 8; ++byte) {
-        SCOPED_TRACE("Coins value byte " + std::to_string(byte));
-        testing::writeFile(file, pristine);
         const std::int64_t edited = 1'234'567'890'123LL ^ (std::int64_t{0xFF} << (8 * byte));
-        ASSERT_TRUE(RawDb(file).exec("UPDATE entries SET value = " + std::to_string(edited) + " WHERE key = 'Coins'"));
-        ++edits;
-        SqliteProtectedPreferences store(file, kSecret);
-        EXPECT_FALSE(store.hasKey("Coins"));
-        EXPECT_EQ(store.getString("rdm_email"), "player@example.com");
+        for (const bool bothCopies : {false, true}) {
+            SCOPED_TRACE("Coins value byte " + std::to_string(byte) + (bothCopies ? " in both copies" : ""));
+            testing::writeFile(file, pristine);
+            for (const char* table : {"entries", "last_good"}) {
+                if (std::string(table) == "last_good" && !bothCopies) continue;
+                ASSERT_TRUE(RawDb(file).exec(std::string("UPDATE ") + table + " SET value = " + std::to_string(edited) +
+                                             " WHERE key = 'Coins'"));
+            }
+            ++edits;
+            SqliteProtectedPreferences store(file, kSecret);
+            EXPECT_EQ(store.getLong("Coins", -1), bothCopies ? -1 : 1'234'567'890'123);
+            EXPECT_EQ(store.failedSeal("Coins"), bothCopies);
+            othersStay(store, "Coins");
+        }
     }
-    EXPECT_GT(edits, 100);
+    EXPECT_GT(edits, 200);
 }
 
 // An older copy of the store put back (a restored backup) is a consistent earlier state: every value
