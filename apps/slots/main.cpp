@@ -11,7 +11,6 @@
 #include <random>
 #include <sstream>
 #include <string>
-#include <thread>
 
 #include "perf_report.hpp"
 #include "spin/machine_screen.hpp"
@@ -101,6 +100,9 @@ class Game {
     std::optional<int> start();
     // One frame; false once the game is over (the window closed, the script ended).
     bool frame(bool shown);
+    // Whether the next frame must take a real frame's time: the display does not pace it, or a
+    // virtual clock waits for the network.
+    [[nodiscard]] bool paced() const;
     // The quit: the session's bookkeeping, the stores saved, the scenes torn down; the exit status.
     int finish();
     // The page or app may be stopped without a quit: what is in memory is saved now.
@@ -282,16 +284,14 @@ bool Game::frame(bool shown) {
         runner_->update(dt);
         if (runner_->finished()) return false;
     }
+    return !quit_;
+}
 
+bool Game::paced() const {
     // On the virtual clock a request in flight is waited for at the pace of a real frame: the
     // game's clock runs no faster than the reward server answers, as it would for a player, so
     // a scripted wait for an answer holds on a busy machine too.
-    const bool paced = options.virtualTime ? httpClient().pending() > 0 : !window_->vsync();
-    if (paced) {
-        const double spent = secondsSince(frameStart);
-        if (spent < kFrame) std::this_thread::sleep_for(std::chrono::duration<double>(kFrame - spent));
-    }
-    return !quit_;
+    return options_.virtualTime ? slots::httpClient().pending() > 0 : !window_->vsync();
 }
 
 void Game::suspend() {
@@ -366,11 +366,14 @@ int main(int argc, char** argv) {
         return *code;
     }
     slots::onSuspend([] { game.suspend(); });
-    return slots::runMainLoop([](bool shown) { return game.frame(shown); },
-                              [] {
-                                  const int code = game.finish();
-                                  if (kept.perf) std::fputs(perf.text().c_str(), stdout);
-                                  return code;
-                              },
-                              kept.virtualTime);
+    slots::MainLoop loop;
+    loop.frame = [](bool shown) { return game.frame(shown); };
+    loop.finish = [] {
+        const int code = game.finish();
+        if (kept.perf) std::fputs(perf.text().c_str(), stdout);
+        return code;
+    };
+    loop.paced = [] { return game.paced(); };
+    loop.runAhead = kept.virtualTime;
+    return slots::runMainLoop(std::move(loop));
 }

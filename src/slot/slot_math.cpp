@@ -1,29 +1,28 @@
 #include "slot/slot_math.hpp"
 
 #include <algorithm>
-#include <atomic>
-#include <chrono>
 #include <cmath>
 #include <limits>
+#include <array>
+#include <atomic>
+#include <chrono>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <thread>
 
 #include "platform/core/random.hpp"
 #include "slot/arranging_rules.hpp"
+#include "slot/cycle_walk.hpp"
 #include "slot/fast_evaluator.hpp"
-#include "slot/mode_return.hpp"
 #include "slot/stop_draws.hpp"
-#include "slot/wild_features.hpp"
-#include "slot/win_evaluator.hpp"
-#include "slot/window.hpp"
+#include "slot/mode_return.hpp"
+#include "slot/monte_carlo.hpp"
 
 namespace slots {
 
 namespace {
 
-// Sums of squared wins over a full cycle outgrow 64 bits.
+// Sums of squared wins over a long run outgrow 64 bits.
 __extension__ typedef unsigned __int128 Wide;
 
 double finishRtp(double base, double spins) {
@@ -62,120 +61,41 @@ std::vector<JackpotOdds> jackpotOdds(const Machine& m) {
 }
 
 CycleStats fullCycle(const Machine& m, int threads) {
-    const FastEvaluator fast(m);
-    const int reels = fast.reelsCount();
+    CycleWalkOptions options;
+    options.threads = std::max(1, threads);
+    const CycleWalk walk = walkCycle(m, options);
     CycleStats out;
-    out.combinations = 1;
-    for (int r = 0; r < reels; ++r) out.combinations *= static_cast<std::uint64_t>(fast.stripLength(r));
-
-    // Jobs are the stops of the first two reels; every job walks the rest like an odometer.
-    const int outer = reels >= 2 ? 2 : 1;
-    std::uint64_t jobs = 1;
-    for (int r = 0; r < outer; ++r) jobs *= static_cast<std::uint64_t>(fast.stripLength(r));
-
-    struct Sums {
-        Wide win = 0;
-        Wide win2 = 0;
-        Wide spins = 0;
-        std::uint64_t hits = 0;
-        std::int64_t max = 0;
-    };
-    std::atomic<std::uint64_t> nextJob{0};
-    std::mutex mutex;
-    Sums total;
-    auto worker = [&] {
-        Sums sums;
-        std::array<int, kMaxReels> stops{};
-        for (std::uint64_t job = nextJob++; job < jobs; job = nextJob++) {
-            std::uint64_t j = job;
-            for (int r = outer - 1; r >= 0; --r) {
-                stops[r] = static_cast<int>(j % static_cast<std::uint64_t>(fast.stripLength(r)));
-                j /= static_cast<std::uint64_t>(fast.stripLength(r));
-            }
-            for (int r = outer; r < reels; ++r) stops[r] = 0;
-            while (true) {
-                const SpinResult res = fast.evaluate(std::span<const int>(stops.data(), static_cast<std::size_t>(reels)));
-                const auto w = static_cast<std::uint64_t>(res.coins());
-                sums.win += w;
-                sums.win2 += static_cast<Wide>(w) * w;
-                sums.spins += static_cast<std::uint64_t>(res.spins());
-                sums.hits += res.anyWin() ? 1 : 0;
-                sums.max = std::max(sums.max, res.coins());
-                int r = reels - 1;
-                while (r >= outer && ++stops[r] == fast.stripLength(r)) {
-                    stops[r] = 0;
-                    --r;
-                }
-                if (r < outer) break;
-            }
-        }
-        std::lock_guard lock(mutex);
-        total.win += sums.win;
-        total.win2 += sums.win2;
-        total.spins += sums.spins;
-        total.hits += sums.hits;
-        total.max = std::max(total.max, sums.max);
-    };
-    const int n = std::max(1, threads);
-    std::vector<std::thread> pool;
-    for (int t = 1; t < n; ++t) pool.emplace_back(worker);
-    worker();
-    for (auto& t : pool) t.join();
-
-    const auto count = static_cast<long double>(out.combinations);
+    out.combinations = walk.combinations;
+    const auto count = static_cast<long double>(std::max<std::uint64_t>(walk.walked, 1));
     const auto lines = static_cast<long double>(m.lines.size());
-    const long double meanWin = static_cast<long double>(total.win) / count;
-    const long double meanWin2 = static_cast<long double>(total.win2) / count;
+    const long double meanWin = static_cast<long double>(walk.coins) / count;
+    const long double meanWin2 = static_cast<long double>(walk.coins2) / count;
     out.baseReturn = static_cast<double>(meanWin / lines);
-    out.freeSpinsPerSpin = static_cast<double>(static_cast<long double>(total.spins) / count);
+    out.freeSpinsPerSpin = static_cast<double>(static_cast<long double>(walk.spins) / count);
     out.rtp = finishRtp(out.baseReturn, out.freeSpinsPerSpin);
-    out.hitFrequency = static_cast<double>(static_cast<long double>(total.hits) / count);
+    out.hitFrequency = static_cast<double>(static_cast<long double>(walk.hits) / count);
     out.stdDev = static_cast<double>(std::sqrt(std::max<long double>(0.0L, meanWin2 - meanWin * meanWin)) / lines);
-    out.maxWinCoins = total.max;
-    out.maxWin = static_cast<double>(static_cast<long double>(total.max) / lines);
+    out.maxWinCoins = walk.maxCoins;
+    out.maxWin = static_cast<double>(static_cast<long double>(walk.maxCoins) / lines);
     return out;
 }
 
-namespace {
-
-// One paid spin and its free spins the way the game scores them: the window read from the stops,
-// the wild feature, then the win search.
-class ReferencePlayer {
-public:
-    explicit ReferencePlayer(const Machine& m) : machine_(m), wins_(m), expanding_(m) {}
-
-    ChainResult playChain(StopDraws& draws, std::uint64_t maxSpins) {
-        ChainResult out;
-        std::uint64_t pending = 0;
-        std::array<int, kMaxReels> stops{};
-        const std::span<const int> stopSpan(stops.data(), machine_.reels.size());
-        do {
-            if (out.spins > 0) --pending;
-            for (std::size_t r = 0; r < machine_.reels.size(); ++r) {
-                stops[r] = static_cast<int>(draws.below(static_cast<std::uint32_t>(machine_.reels[r].symbOrder.size())));
-            }
-            Window window = windowAt(machine_, stopSpan);
-            const bool expand = machine_.useWild && machine_.wildFeature == WildFeatureKind::Expanding;
-            if (expand) expanding_.EndSpinEventHandler(window);
-            wins_.SearchWinSymbols(window);
-            if (expand) expanding_.StartSpinEventHandler(window);
-            bool line = false;
-            bool scatter = false;
-            out.hits += wins_.HasAnyWinn(line, scatter) ? 1 : 0;
-            out.coins += wins_.winCoinsAtLineBet(1);
-            pending += static_cast<std::uint64_t>(static_cast<std::int64_t>(wins_.GetWinSpins()) * wins_.GetFreeSpinsMultiplier());
-            ++out.spins;
-        } while (pending > 0 && out.spins < maxSpins);
-        return out;
-    }
-
-private:
-    const Machine& machine_;
-    WinController wins_;
-    ExpandingWildFeature expanding_;
-};
-
-}  // namespace
+SimulationStats toSimulationStats(const Machine& m, const MonteCarloRun& run) {
+    const double lines = static_cast<double>(m.lines.size());
+    const auto count = static_cast<long double>(std::max<std::uint64_t>(run.paidSpins, 1));
+    const long double mean = static_cast<long double>(run.chainCoins) / count;
+    const long double mean2 = static_cast<long double>(run.chainCoins2) / count;
+    SimulationStats out;
+    out.paidSpins = run.paidSpins;
+    out.totalSpins = run.totalSpins;
+    out.rtp = static_cast<double>(mean / lines);
+    out.stdError = static_cast<double>(std::sqrt(std::max<long double>(0.0L, mean2 - mean * mean) / count) / lines);
+    out.maxWin = static_cast<double>(run.maxChainCoins) / lines;
+    out.hitFrequency = out.totalSpins ? static_cast<double>(run.hits) / static_cast<double>(out.totalSpins) : 0.0;
+    out.seconds = run.seconds;
+    out.histogram = run.histogram;
+    return out;
+}
 
 namespace {
 
@@ -184,28 +104,6 @@ class ChainPlayer {
 public:
     virtual ~ChainPlayer() = default;
     virtual void play(StopDraws& draws, std::uint64_t maxSpins, std::span<ChainResult> chains) = 0;
-};
-
-class FastPlayer final : public ChainPlayer {
-public:
-    explicit FastPlayer(const FastEvaluator& fast) : fast_(fast) {}
-    void play(StopDraws& draws, std::uint64_t maxSpins, std::span<ChainResult> chains) override {
-        fast_.playChains(draws, maxSpins, chains);
-    }
-
-private:
-    const FastEvaluator& fast_;
-};
-
-class GamePlayer final : public ChainPlayer {
-public:
-    explicit GamePlayer(const Machine& m) : player_(m) {}
-    void play(StopDraws& draws, std::uint64_t maxSpins, std::span<ChainResult> chains) override {
-        for (ChainResult& c : chains) c = player_.playChain(draws, maxSpins);
-    }
-
-private:
-    ReferencePlayer player_;
 };
 
 // A spin of a mode: the draw, the arranging rules (through the same code the machine's conductor
@@ -370,12 +268,13 @@ SimulationStats simulateWith(double stake, std::uint64_t paidSpins, int threads,
 
 SimulationStats simulate(const Machine& m, std::uint64_t paidSpins, int threads, std::uint64_t seed,
                          const std::function<void(std::uint64_t)>& progress, bool reference) {
-    const FastEvaluator fast(m);
-    return simulateWith(static_cast<double>(m.lines.size()), paidSpins, threads, seed, progress,
-                        [&](int) -> std::unique_ptr<ChainPlayer> {
-                            if (reference) return std::make_unique<GamePlayer>(m);
-                            return std::make_unique<FastPlayer>(fast);
-                        });
+    MonteCarloOptions options;
+    options.paidSpins = paidSpins;
+    options.threads = threads;
+    options.seed = seed;
+    options.progress = progress;
+    options.reference = reference;
+    return toSimulationStats(m, runMonteCarlo(m, options));
 }
 
 SimulationStats simulate(const Machine& machine, const PlayMode& mode, std::uint64_t paidSpins, int threads,

@@ -46,7 +46,7 @@ struct CycleStats {
     double rtp = 0.0;
     double hitFrequency = 0.0;  // share of spins with a line or scatter win
     double stdDev = 0.0;        // of one spin's win, in total bets
-    double maxWin = 0.0;        // in total bets
+    double maxWin = 0.0;        // of a single spin, in total bets
     std::int64_t maxWinCoins = 0;  // per unit of line bet
 };
 
@@ -69,6 +69,10 @@ struct SimulationStats {
     // [0] no win, then one bin per interval of winHistogramEdges() (the last open-ended).
     std::vector<std::uint64_t> histogram;
 };
+
+struct MonteCarloRun;
+// The figures of a Monte Carlo run per paid spin, in total bets.
+[[nodiscard]] SimulationStats toSimulationStats(const Machine& machine, const MonteCarloRun& run);
 
 // Monte Carlo of the live rules: thread t plays the stream of `seed` jumped t times, so a run is
 // repeatable for a given seed and thread count. `reference` plays every spin through the game's own

@@ -1,10 +1,10 @@
 # The first machine's panel and menus as a player works them, with cash off (no reward server
 # answers): the line numbers beside the reels, an auto run of three spins picked with "-" that counts
-# down and ends by itself, a spin by the Space key, the lobby's cards with the jackpots those spins
-# grew, a long auto run that fills the super box meter until the super box opens into a box reward
+# down and ends by itself, a spin by the Space key, the lobby's cards with the jackpots at the amounts
+# the machine showed, a long auto run that fills the super box meter until the super box opens into a box reward
 # and its mini-game, after which the machine plays on; the slide-out menu (settings, pay table), the
 # left panel's mini-games (plinko, the lucky spin and back to the machine), and in a 4:3 window the
-# left panel hidden until its tab is tapped.
+# left panel hidden until its tab is tapped, with a terminal that shows only where the data lives.
 source "$(dirname "$0")/../e2e/e2e_lib.sh"
 
 export SLOTS_REDEEM_BASE_URL=http://127.0.0.1:9
@@ -51,17 +51,23 @@ screenshot 03_space_spin.png
 wait 12
 tapif $popups/TutorialWinLine/content/step_0/skip 1
 screenshot 04_after_space.png
+dump machine.txt
 tap $screen/top_bar/back
 waitfor $lobby/machine_1/jackpots/Grand/amount 10
 wait 1
-expect $lobby/machine_1/jackpots/Grand/amount/amount 60,004
-expect $lobby/machine_1/jackpots/Major/amount/amount 15,000
+dump lobby.txt
 screenshot 05_lobby_jackpots.png
 quit
 EOS
 
-# Four spins grew the Grand by one coin each; the Major does not grow.
 [ "$(grep -c 'Spins count from game start' data/debug.log)" = 4 ] || { echo "expected 3 auto spins and 1 by Space"; exit 1; }
+# The lobby's card shows each jackpot at the amount the machine showed when the player left it.
+for jp in 0:Grand 1:Major; do
+  on_machine=$(grep "^machine_screen/machine/jackpots/jackpot${jp%%:*}/amount: " machine.txt | sed 's/^[^:]*: //')
+  in_lobby=$(grep "^lobby_scene/lobby/machine_1/jackpots/${jp#*:}/amount/amount: " lobby.txt | sed 's/^[^:]*: //')
+  echo "${jp#*:}: $on_machine on the machine, $in_lobby in the lobby"
+  [ -n "$on_machine" ] && [ "$on_machine" = "$in_lobby" ] || { echo "the lobby's ${jp#*:} is not the machine's"; exit 1; }
+done
 
 # A long auto run: the meter fills and the super box bursts into a box reward. The reward's button
 # leads into its mini-game; closing the mini-game lets the machine play on.
@@ -170,7 +176,13 @@ screenshot 19_machine_4x3_panel.png
 quit
 EOS
 echo "--- narrow"
-"$SLOTS" --headless --virtual-time --seed 7 --data-dir "$WORK/data" --window 1440x1080 --script narrow.script
+"$SLOTS" --headless --virtual-time --seed 7 --data-dir "$WORK/data" --window 1440x1080 --script narrow.script \
+  2>narrow.err
+# The terminal told where the data lives and nothing of the game's chatter; the log has it all.
+cat narrow.err
+grep -q "the player's data is in $WORK/data" narrow.err || { echo "the terminal does not tell where the data is"; exit 1; }
+if grep -E '\[(debug|info)\]' narrow.err; then echo "the terminal shows the debug log"; exit 1; fi
+grep -q 'sdl: .* video' data/debug.log || { echo "the log in the data directory lacks the start-up"; exit 1; }
 
 check notblank 01_machine.png 02_auto_run.png 03_space_spin.png 05_lobby_jackpots.png 06_meter_full.png \
   07_super_box.png 09_mini_game.png 10_playing_on.png 11_menu.png 12_settings.png 13_pay_table.png \

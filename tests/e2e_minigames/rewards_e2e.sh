@@ -12,13 +12,7 @@ export SLOTS_REDEEM_BASE_URL=http://127.0.0.1:9
 # Rewarded ads fill at once and close themselves at their end.
 export SLOTS_ADS_FILL=always SLOTS_ADS_AUTO_CLOSE=1 SLOTS_ADS_LOAD_SECONDS=0.5
 # The rating's review and feedback open pages and mails: a stand-in xdg-open notes them.
-mkdir -p bin
-cat >bin/xdg-open <<'SH'
-#!/bin/sh
-echo "$1" >>"$(dirname "$0")/../opened.txt"
-SH
-chmod +x bin/xdg-open
-export PATH="$WORK/bin:$PATH"
+record_opened_links
 
 lobby=lobby_scene/lobby
 popups=CanvasGlobal/popups

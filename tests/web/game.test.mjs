@@ -110,7 +110,12 @@ wait 16
 tapif ad_overlay/close 1
 wait 3
 tapif ad_overlay/close 8
-tap ${popups}/PopupWheelBonus/root/window/button_close
+tapif ${card}/button_collect 5
+wait 2.5
+screenshot 12b_wheel_done.png
+tapif ${popups}/PopupWheelBonus/root/window/button_close 10
+wait 1
+screenshot 12c_wheel_closed.png
 wait 2
 tapif ad_overlay/close 1
 tapif ${popups}/PopupCoinReward/root/background 2
@@ -150,8 +155,9 @@ describe("the game in a browser", { concurrency: false }, () => {
   let webStores;
   test("a newcomer's first session plays through", async () => {
     const page = await openGame(browser, gameUrl(server, "first.script"), { log });
-    assert.equal(await scriptEnd(page, 600000), 0, "every step of the script passed");
+    const status = await scriptEnd(page, 600000);
     const names = await keepScreenshots(page, shots("first-session"));
+    assert.equal(status, 0, "every step of the script passed");
     assert.ok(names.includes("13_lobby_end.png"), `screens: ${names}`);
     await dataSettled(page);
     webStores = storesText(await copyData(page, path.join(work, "web-data")));
@@ -162,8 +168,9 @@ describe("the game in a browser", { concurrency: false }, () => {
 
   test("a reload keeps coins, level and progress", async () => {
     const page = await openGame(browser, gameUrl(server, "later.script"), { log });
-    assert.equal(await scriptEnd(page, 120000), 0);
+    const status = await scriptEnd(page, 120000);
     await keepScreenshots(page, shots("reload"));
+    assert.equal(status, 0);
     await dataSettled(page);
     const again = storesText(await copyData(page, path.join(work, "web-data-2")));
     for (const key of ["Coins", "user_xp"]) {

@@ -11,14 +11,8 @@ namespace slots {
 
 namespace {
 
-struct Loop {
-    std::function<bool(bool)> frame;
-    std::function<int()> finish;
-    bool catchUp = false;
-};
-
-std::unique_ptr<Loop>& loop() {
-    static std::unique_ptr<Loop> l;
+std::unique_ptr<MainLoop>& loop() {
+    static std::unique_ptr<MainLoop> l;
     return l;
 }
 
@@ -30,33 +24,30 @@ std::function<void()>& suspendHandler() {
 // On a virtual clock, frames run until this share of a 60 Hz refresh is spent; the last one shows.
 constexpr double kCatchUpSeconds = 0.012;
 
-void end(int status) {
+void end() {
     emscripten_cancel_main_loop();
-    std::unique_ptr<Loop> done = std::move(loop());
+    std::unique_ptr<MainLoop> done = std::move(loop());
     const int code = done->finish();
     // The page learns that the game ended (a scripted run) and with what status.
     EM_ASM({ if (Module.onGameEnd) Module.onGameEnd($0); }, code);
-    (void)status;
 }
 
+// One refresh of the page. The page paces the frames, so a paced frame simply ends the call.
 void tick(void*) {
-    Loop& l = *loop();
+    MainLoop& l = *loop();
     static bool first = true;
     if (first) {
         first = false;
         // The page measures its start-up from here: the first frame is about to be drawn.
         EM_ASM({ if (Module.onFirstFrame) Module.onFirstFrame(); });
     }
-    if (!l.catchUp) {
-        if (!l.frame(true)) end(0);
-        return;
-    }
     const auto start = std::chrono::steady_clock::now();
     while (true) {
-        const bool last =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() >= kCatchUpSeconds;
+        const bool last = !l.runAhead || (l.paced && l.paced()) ||
+                          std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() >=
+                              kCatchUpSeconds;
         if (!l.frame(last)) {
-            end(0);
+            end();
             return;
         }
         if (last) return;
@@ -70,8 +61,8 @@ EM_BOOL visibilityChanged(int, const EmscriptenVisibilityChangeEvent* event, voi
 
 }  // namespace
 
-int runMainLoop(std::function<bool(bool shown)> frame, std::function<int()> finish, bool catchUp) {
-    loop() = std::make_unique<Loop>(Loop{std::move(frame), std::move(finish), catchUp});
+int runMainLoop(MainLoop l) {
+    loop() = std::make_unique<MainLoop>(std::move(l));
     // Frames come with the page's animation frames; main() returns and the program stays alive.
     emscripten_set_main_loop_arg(&tick, nullptr, 0, false);
     return 0;

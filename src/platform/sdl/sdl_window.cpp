@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 #include "platform/core/log.hpp"
 #include "platform/scene/stage.hpp"
@@ -50,6 +51,19 @@ bool softwareOpenGl(SDL_Renderer* renderer, const SDL_RendererInfo& info) {
         if (gl.find(soft) != std::string::npos) return true;
     }
     return false;
+}
+
+// Whether the machine has a graphics device at all. On Linux one shows as a DRM node; without one,
+// OpenGL could only be Mesa's CPU rasteriser, which is not even tried (loading it costs tens of
+// megabytes that stay with the process).
+bool mayHaveGpu() {
+#if defined(__linux__)
+    std::error_code ec;
+    const std::filesystem::directory_iterator nodes("/dev/dri", ec);
+    return !ec && nodes != std::filesystem::directory_iterator();
+#else
+    return true;
+#endif
 }
 
 RenderPath chosenPath(RenderPath asked) {
@@ -108,7 +122,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options, std::st
     }
     SDL_SetWindowMinimumSize(w->window_, 480, 270);
     const RenderPath path = chosenPath(options.render);
-    if (path == RenderPath::Sdl || (path == RenderPath::Automatic && !options.headless)) {
+    if (path == RenderPath::Sdl || (path == RenderPath::Automatic && !options.headless && mayHaveGpu())) {
         if (!w->openSdlRenderer(options, path == RenderPath::Sdl, error)) return nullptr;
     }
     if (w->sdl_ == nullptr) {
