@@ -82,9 +82,9 @@ struct MonteCarloRun;
                                        const std::function<void(std::uint64_t done)>& progress = {},
                                        bool reference = false);
 
-// The same for a machine played in a mode: the cash rule, the lines played, every spin's arranging
-// rules (played through the code the machine's conductor plays them with) and the held reels. Wins
-// are shares of the total bet with the hold multiplier; jackpots are left out.
+// The same for a machine played in a mode: the cash rule, the lines played, every way the arranging
+// rules and the hold set the reels (spinScenarios). Returns are shares of the total bet with the hold
+// multiplier (the histogram's bins are total bets without it); jackpots are left out.
 [[nodiscard]] SimulationStats simulate(const Machine& machine, const PlayMode& mode, std::uint64_t paidSpins,
                                        int threads, std::uint64_t seed,
                                        const std::function<void(std::uint64_t done)>& progress = {});
