@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "slot/cycle_walk.hpp"
 #include "slot/mode_return.hpp"
@@ -100,14 +101,20 @@ SimulationStats simulate(const Machine& m, std::uint64_t paidSpins, int threads,
 
 SimulationStats simulate(const Machine& machine, const PlayMode& mode, std::uint64_t paidSpins, int threads,
                          std::uint64_t seed, const std::function<void(std::uint64_t)>& progress) {
-    const Machine played = machineAsPlayed(machine, mode);
     MonteCarloOptions options;
     options.paidSpins = paidSpins;
     options.threads = threads;
     options.seed = seed;
     options.progress = progress;
+    return simulate(machine, mode, std::move(options));
+}
+
+SimulationStats simulate(const Machine& machine, const PlayMode& mode, MonteCarloOptions options, bool* complete) {
+    const Machine played = machineAsPlayed(machine, mode);
     options.scenarios = spinScenarios(played, mode);
-    SimulationStats out = toSimulationStats(played, runMonteCarlo(played, options));
+    const MonteCarloRun run = runMonteCarlo(played, options);
+    if (complete != nullptr) *complete = run.complete;
+    SimulationStats out = toSimulationStats(played, run);
     // The stake of a held spin is the bet times the hold multiplier.
     const double hold = mode.holdMultiplier(played);
     out.rtp /= hold;

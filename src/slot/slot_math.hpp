@@ -89,4 +89,10 @@ struct MonteCarloRun;
                                        int threads, std::uint64_t seed,
                                        const std::function<void(std::uint64_t done)>& progress = {});
 
+struct MonteCarloOptions;
+// A mode's Monte Carlo with the run's own options (deadline, progress; the scenarios are the mode's).
+// `complete`, when given, says whether every paid spin was played.
+[[nodiscard]] SimulationStats simulate(const Machine& machine, const PlayMode& mode, MonteCarloOptions options,
+                                       bool* complete = nullptr);
+
 }  // namespace slots
