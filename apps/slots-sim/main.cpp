@@ -221,55 +221,18 @@ std::optional<slots::PlayMode> modeOf(const slots::Machine& m, const SimulateArg
     return mode;
 }
 
-// A mode played: the arranging rules and the hold through the code the game plays them with.
-int simulateMode(const slots::Machine& m, int workers, const SimulateArgs& a, const slots::PlayMode& mode) {
-    if (a.reference) {
-        std::cerr << "--reference plays the machine as written; it takes no mode\n";
-        return 2;
-    }
-    slots::sim::ProgressBar bar("simulate");
-    std::function<void(std::uint64_t)> progress;
-    if (bar.drawing() && !a.asJson) {
-        progress = [&](std::uint64_t done) { bar.show(a.spins ? static_cast<double>(done) / static_cast<double>(a.spins) : 1.0); };
-    }
-    const slots::SimulationStats s = slots::simulate(m, mode, a.spins, workers, a.seed, progress);
-    const double perSecond = s.seconds > 0 ? static_cast<double>(s.totalSpins) / s.seconds : 0.0;
-    if (a.asJson) {
-        slots::Json j{{"machine", m.machineID}, {"mode", mode.describe(m)}, {"paidSpins", s.paidSpins},
-                      {"totalSpins", s.totalSpins}, {"threads", workers}, {"seed", a.seed}, {"rtp", s.rtp},
-                      {"stdError", s.stdError}, {"ci95", {s.rtp - 1.96 * s.stdError, s.rtp + 1.96 * s.stdError}},
-                      {"hitFrequency", s.hitFrequency}, {"maxWinPerPaidSpin", s.maxWin}, {"seconds", s.seconds},
-                      {"spinsPerSecond", perSecond}, {"histogram", s.histogram}};
-        std::cout << j.dump(2) << '\n';
-    } else {
-        std::cout << "machine: " << m.machineID << ", " << mode.describe(m) << ", " << s.paidSpins << " paid spins ("
-                  << s.totalSpins << " with free spins), " << workers << " threads, seed " << a.seed << '\n'
-                  << "RTP:              " << percent(s.rtp) << "  (95% CI " << percent(s.rtp - 1.96 * s.stdError) << " .. "
-                  << percent(s.rtp + 1.96 * s.stdError) << ", standard error " << percent(s.stdError) << ")\n"
-                  << "hit frequency:    " << percent(s.hitFrequency) << '\n'
-                  << "max win per paid spin with its free spins: " << slots::text::formatNumber(s.maxWin, "0.00")
-                  << " total bets\n"
-                  << "spins per second: " << slots::text::formatNumber(perSecond, "#,##0") << '\n';
-    }
-    if (!a.plot.empty()) {
-        std::ofstream out(a.plot);
-        out << slots::sim::histogramSvg(m.machineID, s);
-        if (!out) {
-            std::cerr << "cannot write " << a.plot << '\n';
-            return 1;
-        }
-    }
-    return 0;
-}
-
-int simulateCommand(const slots::Machine& m, int workers, const SimulateArgs& a, std::optional<Clock::time_point> deadline) {
+int simulateCommand(const slots::Machine& machine, int workers, const SimulateArgs& a,
+                    std::optional<Clock::time_point> deadline) {
     std::string error;
-    const std::optional<slots::PlayMode> mode = modeOf(m, a, error);
+    const std::optional<slots::PlayMode> mode = modeOf(machine, a, error);
     if (!error.empty()) {
         std::cerr << error << '\n';
         return 2;
     }
-    if (mode) return simulateMode(m, workers, a, *mode);
+    if (mode && a.reference) {
+        std::cerr << "--reference plays the machine as written; it takes no mode\n";
+        return 2;
+    }
     slots::sim::ProgressBar bar("simulate");
     slots::MonteCarloOptions mo;
     mo.paidSpins = a.spins;
@@ -281,14 +244,18 @@ int simulateCommand(const slots::Machine& m, int workers, const SimulateArgs& a,
     if (bar.drawing() && !a.asJson) {
         mo.progress = [&](std::uint64_t done) { bar.show(a.spins ? static_cast<double>(done) / static_cast<double>(a.spins) : 1.0); };
     }
+    // A mode plays the machine as the game does (cash rule, lines) through the scenarios its
+    // arranging rules and held reels make; without one, the machine as its file writes it.
+    const slots::Machine m = mode ? slots::modeMonteCarlo(machine, *mode, mo) : machine;
     const slots::MonteCarloRun run = slots::runMonteCarlo(m, mo);
-    const slots::SimulationStats s = slots::toSimulationStats(m, run);
+    const slots::SimulationStats s = mode ? slots::toSimulationStats(mo.stake, run) : slots::toSimulationStats(m, run);
     const double perSecond = s.seconds > 0 ? static_cast<double>(s.totalSpins) / s.seconds : 0.0;
     const double low = s.rtp - 1.96 * s.stdError;
     const double high = s.rtp + 1.96 * s.stdError;
     if (a.asJson) {
         slots::Json j;
         j["machine"] = m.machineID;
+        if (mode) j["mode"] = mode->describe(machine);
         j["paidSpins"] = s.paidSpins;
         j["totalSpins"] = s.totalSpins;
         j["complete"] = run.complete;
@@ -305,8 +272,9 @@ int simulateCommand(const slots::Machine& m, int workers, const SimulateArgs& a,
         j["histogram"] = s.histogram;
         std::cout << j.dump(2) << '\n';
     } else {
-        std::cout << "machine: " << m.machineID << ", " << s.paidSpins << " paid spins (" << s.totalSpins
-                  << " with free spins), " << workers << " threads, seed " << a.seed << '\n';
+        std::cout << "machine: " << m.machineID << ", " << (mode ? mode->describe(machine) + ", " : std::string())
+                  << s.paidSpins << " paid spins (" << s.totalSpins << " with free spins), " << workers
+                  << " threads, seed " << a.seed << '\n';
         if (!run.complete) std::cout << "stopped at the time limit after " << s.paidSpins << " of " << a.spins << " paid spins\n";
         std::cout << "RTP:              " << percent(s.rtp) << "  (95% CI " << percent(low) << " .. " << percent(high)
                   << ", standard error " << percent(s.stdError) << ")\n"
