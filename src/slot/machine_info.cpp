@@ -9,6 +9,7 @@
 #include "platform/core/log.hpp"
 #include "platform/core/paths.hpp"
 #include "shell/text_format.hpp"
+#include "slot/mode_return.hpp"
 #include "slot/slot_math.hpp"
 
 namespace slots {
@@ -179,9 +180,10 @@ std::string machineFingerprint(const Machine& machine) {
     }
     mix(machine.wild_id);
     mix(machine.scatter_id);
-    // The figures' rules: since scatters pay per total bet, figures cached under the older rule
-    // (per line bet) no longer answer.
-    mix(2);
+    // The figures' rules: scatters pay per total bet and the arranging rules count, so figures cached
+    // under older rules no longer answer.
+    mix(3);
+    for (char c : machine.machineID) mix(c);
     mix(machine.useScatter);
     std::ostringstream out;
     out << std::hex << h;
@@ -204,7 +206,20 @@ std::optional<ReturnFigures> cachedReturnFigures(const Machine& machine, const s
 }
 
 ReturnFigures computeReturnFigures(const Machine& machine, int threads, const std::filesystem::path& cacheDir) {
-    const ExactReturn exact = exactReturn(machine);
+    // The machine comes as the game plays it: its strips already lost their cash symbols if the cash
+    // economy is off. Cash symbols still on them mean it is on: its arranging rules run, and the
+    // strips stay as they are.
+    PlayMode mode;
+    for (const Reel& reel : machine.reels) {
+        for (int id : reel.symbOrder) {
+            const std::string& name = machine.symbolName(id);
+            mode.cashOn = mode.cashOn || name == SYMBOL_NAME_PAYPAL || name == SYMBOL_NAME_AMAZON;
+        }
+    }
+    mode.firstVisit = mode.cashOn;
+    const ModeReturn exact = exactReturn(machine, mode);
+    // The walk over every stop leaves the arranged outcomes out: its hit frequency and spread are
+    // those of the draw.
     const CycleStats cycle = fullCycle(machine, std::max(threads, 1));
     ReturnFigures figures{exact.exact ? exact.rtp : cycle.rtp, cycle.hitFrequency, cycle.stdDev};
 
