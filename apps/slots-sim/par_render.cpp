@@ -246,6 +246,8 @@ Json sheetJson(const ParSheet& s) {
     j["mode"] = s.mode;
     j["reels"] = s.reels;
     j["lines"] = s.lines;
+    j["holdMultiplier"] = s.holdMultiplier;
+    j["scenarios"] = s.scenarios;
     j["stripLengths"] = s.stripLengths;
     j["combinations"] = s.combinations;
     j["walked"] = s.walked;
@@ -258,6 +260,7 @@ Json sheetJson(const ParSheet& s) {
     j["lineReturn"] = s.lineReturn;
     j["scatterReturn"] = s.scatterReturn;
     j["freeSpinsPerSpin"] = s.freeSpinsPerSpin;
+    j["freeSpinsRunAway"] = s.freeSpinsRunAway;
     Json rows = Json::array();
     for (const auto& r : s.rows) {
         rows.push_back({{"row", r.name}, {"pay", r.pay}, {"freeSpins", r.freeSpins}, {"hitsPerSpin", r.hitsPerSpin},

@@ -1,6 +1,7 @@
 #include "slot/machine_info.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -190,19 +191,29 @@ std::string machineFingerprint(const Machine& machine) {
     return out.str();
 }
 
-std::optional<ReturnFigures> cachedReturnFigures(const Machine& machine, const std::filesystem::path& cacheDir) {
-    std::ifstream in(cacheFile(machine, cacheDir));
-    if (!in) return std::nullopt;
-    const Json doc = Json::parse(in, nullptr, false);
-    if (!doc.is_object() || doc.value("fingerprint", "") != machineFingerprint(machine)) return std::nullopt;
+std::optional<ReturnFigures> readReturnFigures(std::string_view text, std::string_view fingerprint) {
+    const Json doc = Json::parse(text.begin(), text.end(), nullptr, false);
+    if (!doc.is_object()) return std::nullopt;
+    const auto print = doc.find("fingerprint");
+    if (print == doc.end() || !print->is_string() || print->get<std::string>() != fingerprint) return std::nullopt;
     const auto number = [&doc](const char* key) -> std::optional<double> {
         auto it = doc.find(key);
         if (it == doc.end() || !it->is_number()) return std::nullopt;
-        return it->get<double>();
+        const double value = it->get<double>();
+        if (!std::isfinite(value) || value < 0) return std::nullopt;
+        return value;
     };
     const auto rtp = number("rtp"), hit = number("hit_frequency"), sd = number("std_dev");
-    if (!rtp || !hit || !sd) return std::nullopt;
+    if (!rtp || !hit || !sd || *hit > 1) return std::nullopt;
     return ReturnFigures{*rtp, *hit, *sd};
+}
+
+std::optional<ReturnFigures> cachedReturnFigures(const Machine& machine, const std::filesystem::path& cacheDir) {
+    std::ifstream in(cacheFile(machine, cacheDir), std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    return readReturnFigures(text.str(), machineFingerprint(machine));
 }
 
 ReturnFigures computeReturnFigures(const Machine& machine, int threads, const std::filesystem::path& cacheDir) {

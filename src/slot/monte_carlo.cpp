@@ -73,7 +73,7 @@ struct Sums {
 MonteCarloRun runMonteCarlo(const Machine& m, const MonteCarloOptions& o) {
     const auto started = Clock::now();
     const FastEvaluator fast(m);
-    const auto lines = static_cast<double>(m.lines.size());
+    const double lines = o.stake > 0 ? o.stake : static_cast<double>(m.lines.size());
     const auto& edges = winHistogramEdges();
     // The bin of every win below the last edge, looked up rather than compared edge by edge.
     std::vector<std::uint8_t> binOf;

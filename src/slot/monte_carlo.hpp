@@ -26,6 +26,9 @@ struct MonteCarloOptions {
     bool drawsOnly = false;    // only draw the stops: the floor under the loop, for the benchmarks
     // How the arranging rules and the hold set the reels (spinScenarios); empty draws every reel freely.
     std::vector<StopScenario> scenarios;
+    // One paid spin's total bet in units of line bet, which the histogram counts wins in; 0: every
+    // line of the machine (a hold multiplier raises it).
+    double stake = 0.0;
 };
 
 struct MonteCarloRun {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <utility>
 
 #include "slot/cycle_walk.hpp"
 #include "slot/mode_return.hpp"
@@ -12,9 +11,6 @@
 namespace slots {
 
 namespace {
-
-// Sums of squared wins over a long run outgrow 64 bits.
-__extension__ typedef unsigned __int128 Wide;
 
 double finishRtp(double base, double spins) {
     return spins < 1.0 ? base / (1.0 - spins) : std::numeric_limits<double>::infinity();
@@ -71,21 +67,31 @@ CycleStats fullCycle(const Machine& m, int threads) {
     return out;
 }
 
-SimulationStats toSimulationStats(const Machine& m, const MonteCarloRun& run) {
-    const double lines = static_cast<double>(m.lines.size());
+SimulationStats toSimulationStats(double stake, const MonteCarloRun& run) {
     const auto count = static_cast<long double>(std::max<std::uint64_t>(run.paidSpins, 1));
     const long double mean = static_cast<long double>(run.chainCoins) / count;
     const long double mean2 = static_cast<long double>(run.chainCoins2) / count;
     SimulationStats out;
     out.paidSpins = run.paidSpins;
     out.totalSpins = run.totalSpins;
-    out.rtp = static_cast<double>(mean / lines);
-    out.stdError = static_cast<double>(std::sqrt(std::max<long double>(0.0L, mean2 - mean * mean) / count) / lines);
-    out.maxWin = static_cast<double>(run.maxChainCoins) / lines;
+    out.rtp = static_cast<double>(mean / stake);
+    out.stdError = static_cast<double>(std::sqrt(std::max<long double>(0.0L, mean2 - mean * mean) / count) / stake);
+    out.maxWin = static_cast<double>(run.maxChainCoins) / stake;
     out.hitFrequency = out.totalSpins ? static_cast<double>(run.hits) / static_cast<double>(out.totalSpins) : 0.0;
     out.seconds = run.seconds;
     out.histogram = run.histogram;
     return out;
+}
+
+SimulationStats toSimulationStats(const Machine& m, const MonteCarloRun& run) {
+    return toSimulationStats(static_cast<double>(m.lines.size()), run);
+}
+
+Machine modeMonteCarlo(const Machine& machine, const PlayMode& mode, MonteCarloOptions& options) {
+    Machine played = machineAsPlayed(machine, mode);
+    options.scenarios = spinScenarios(played, mode);
+    options.stake = static_cast<double>(played.lines.size()) * mode.holdMultiplier(played);
+    return played;
 }
 
 SimulationStats simulate(const Machine& m, std::uint64_t paidSpins, int threads, std::uint64_t seed,
@@ -106,21 +112,8 @@ SimulationStats simulate(const Machine& machine, const PlayMode& mode, std::uint
     options.threads = threads;
     options.seed = seed;
     options.progress = progress;
-    return simulate(machine, mode, std::move(options));
-}
-
-SimulationStats simulate(const Machine& machine, const PlayMode& mode, MonteCarloOptions options, bool* complete) {
-    const Machine played = machineAsPlayed(machine, mode);
-    options.scenarios = spinScenarios(played, mode);
-    const MonteCarloRun run = runMonteCarlo(played, options);
-    if (complete != nullptr) *complete = run.complete;
-    SimulationStats out = toSimulationStats(played, run);
-    // The stake of a held spin is the bet times the hold multiplier.
-    const double hold = mode.holdMultiplier(played);
-    out.rtp /= hold;
-    out.stdError /= hold;
-    out.maxWin /= hold;
-    return out;
+    const Machine played = modeMonteCarlo(machine, mode, options);
+    return toSimulationStats(options.stake, runMonteCarlo(played, options));
 }
 
 }  // namespace slots

@@ -73,6 +73,12 @@ struct SimulationStats {
 struct MonteCarloRun;
 // The figures of a Monte Carlo run per paid spin, in total bets.
 [[nodiscard]] SimulationStats toSimulationStats(const Machine& machine, const MonteCarloRun& run);
+// The same with wins as shares of `stake` (the total bet in units of line bet).
+[[nodiscard]] SimulationStats toSimulationStats(double stake, const MonteCarloRun& run);
+struct MonteCarloOptions;
+// How a Monte Carlo plays `machine` in `mode`: the machine as played (cash rule, lines) and the
+// scenarios the arranging rules and the held reels make of a spin; `options.stake` is set.
+[[nodiscard]] Machine modeMonteCarlo(const Machine& machine, const PlayMode& mode, MonteCarloOptions& options);
 
 // Monte Carlo of the live rules: thread t plays the stream of `seed` jumped t times, so a run is
 // repeatable for a given seed and thread count. `reference` plays every spin through the game's own
@@ -82,17 +88,11 @@ struct MonteCarloRun;
                                        const std::function<void(std::uint64_t done)>& progress = {},
                                        bool reference = false);
 
-// The same for a machine played in a mode: the cash rule, the lines played, every way the arranging
-// rules and the hold set the reels (spinScenarios). Returns are shares of the total bet with the hold
-// multiplier (the histogram's bins are total bets without it); jackpots are left out.
+// The same for a machine played in a mode: the cash rule, the lines played, every spin's arranging
+// rules (the scenarios the conductor's rules make of a spin) and the held reels. Wins are shares of
+// the total bet with the hold multiplier; jackpots are left out.
 [[nodiscard]] SimulationStats simulate(const Machine& machine, const PlayMode& mode, std::uint64_t paidSpins,
                                        int threads, std::uint64_t seed,
                                        const std::function<void(std::uint64_t done)>& progress = {});
-
-struct MonteCarloOptions;
-// A mode's Monte Carlo with the run's own options (deadline, progress; the scenarios are the mode's).
-// `complete`, when given, says whether every paid spin was played.
-[[nodiscard]] SimulationStats simulate(const Machine& machine, const PlayMode& mode, MonteCarloOptions options,
-                                       bool* complete = nullptr);
 
 }  // namespace slots

@@ -108,5 +108,24 @@ TEST(MachineInfo, TheReturnShownIsTheReturnPlayed) {
     EXPECT_DOUBLE_EQ(computeReturnFigures(china, 2, dir.path()).rtp, exactReturn(china, PlayMode{}).rtp);
 }
 
+// The cache file lies in the player's folder and may be edited or cut short: anything but figures
+// written for this machine's data reads as no cache (and is computed again), never as a crash.
+TEST(MachineInfo, ACacheFileThatIsNotOursIsNoCache) {
+    const std::string good = R"({"fingerprint": "ab12", "rtp": 0.96, "hit_frequency": 0.31, "std_dev": 4.2})";
+    const auto figures = readReturnFigures(good, "ab12");
+    ASSERT_TRUE(figures.has_value());
+    EXPECT_DOUBLE_EQ(figures->rtp, 0.96);
+    for (const char* text : {R"({"fingerprint": 7, "rtp": 0.96, "hit_frequency": 0.31, "std_dev": 4.2})",
+                             R"({"fingerprint": "ffff", "rtp": 0.96, "hit_frequency": 0.31, "std_dev": 4.2})",
+                             R"({"fingerprint": "ab12", "rtp": "lots", "hit_frequency": 0.31, "std_dev": 4.2})",
+                             R"({"fingerprint": "ab12", "rtp": -1, "hit_frequency": 0.31, "std_dev": 4.2})",
+                             R"({"fingerprint": "ab12", "rtp": 0.96, "hit_frequency": 3, "std_dev": 4.2})",
+                             R"({"fingerprint": "ab12", "rtp": 0.96, "hit_frequency": 0.31})",
+                             R"({"fingerprint": "ab12", "rtp": 1e999, "hit_frequency": 0.31, "std_dev": 4.2})",
+                             R"([1, 2])", R"({"fingerprint": "ab12", "rtp": 0.9)", ""}) {
+        EXPECT_FALSE(readReturnFigures(text, "ab12").has_value()) << text;
+    }
+}
+
 }  // namespace
 }  // namespace slots

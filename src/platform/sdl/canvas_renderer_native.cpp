@@ -1,5 +1,3 @@
-#include "platform/sdl/canvas_renderer.hpp"
-
 #include <SDL.h>
 #include <pixman.h>
 
@@ -8,6 +6,7 @@
 #include <cstring>
 
 #include "platform/core/log.hpp"
+#include "platform/sdl/canvas_renderer.hpp"
 #include "platform/sdl/shape_raster.hpp"
 
 namespace slots {
@@ -937,12 +936,18 @@ void CanvasRenderer::endFrame() {
             layerFresh_ = false;
         }
         found_.clear();
-        if (!layerFresh_) {
+        if (!layerFresh_ && redrawAll_) {
             found_.push_back({0, 0, width_, height_});
-            layerFresh_ = true;
+        } else if (!layerFresh_) {
+            // A dim just came: the canvas shows the last frame, so the layer starts as a copy of it
+            // and is drawn again only where what lies beneath differs from that frame.
+            std::memcpy(layerPixels_.get(), pixels_.get(),
+                        static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4);
+            finder_.find(lastOps_, all.first(beneath), found_);
         } else {
             finder_.find(layerOps_, all.first(beneath), found_);
         }
+        layerFresh_ = true;
         pixman_region32_t area;
         pixman_region32_init(&area);
         gather(&area);
