@@ -1,10 +1,18 @@
 # Every library here comes from Debian's packages, installed by scripts/bootstrap.
+if(EMSCRIPTEN)
+  include(cmake/web_dependencies.cmake)
+  return()
+endif()
+set(SLOTS_HTTP_BACKEND CURL::libcurl)
 find_package(Threads REQUIRED)
 find_package(PkgConfig REQUIRED)
 find_package(SDL2 REQUIRED CONFIG)
 find_package(SDL2_ttf REQUIRED CONFIG)
 find_package(SDL2_mixer REQUIRED CONFIG)
 find_package(SDL2_image REQUIRED CONFIG)
+# The game's software canvas composites with pixman; a page draws through WebGL instead.
+pkg_check_modules(pixman REQUIRED IMPORTED_TARGET pixman-1)
+set(SLOTS_CANVAS_BACKEND PkgConfig::pixman)
 find_package(box2d REQUIRED CONFIG)
 find_package(SQLite3 REQUIRED)
 find_package(CURL REQUIRED)

@@ -1,6 +1,12 @@
 # One static library per folder of src/, its sources taken from the folder, so adding a file needs
 # no edit here. The dependencies name the layers below; the link graph keeps the layering honest.
 set(SLOTS_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wno-missing-field-initializers)
+# GCC 12 optimising (-O2 and up) reports overlapping copies inside libstdc++'s string insert for
+# every `"text" + std::string` it inlines: a false warning of that compiler, gone in GCC 13.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
+   AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  list(APPEND SLOTS_WARNINGS -Wno-restrict)
+endif()
 
 # Batches of files compiled as one: the JSON and test-framework templates are then instantiated
 # once a batch instead of once a file, which halves the build. Files keep their helpers in
@@ -18,10 +24,22 @@ function(slots_warnings target)
   endif()
 endfunction()
 
+# A platform facility with two sides: files ending in _web.cpp build only for the browser, files
+# ending in _native.cpp (and the libcurl client) only for the desktop.
+function(slots_platform_sources var)
+  if(EMSCRIPTEN)
+    list(FILTER ${var} EXCLUDE REGEX "(_native\\.cpp|/curl_[^/]*\\.cpp)$")
+  else()
+    list(FILTER ${var} EXCLUDE REGEX "_web\\.cpp$")
+  endif()
+  set(${var} "${${var}}" PARENT_SCOPE)
+endfunction()
+
 # slots_layer(NAME dir/under/src DEPS lib... [PRIVATE_DEPS lib...])
 function(slots_layer name dir)
   cmake_parse_arguments(L "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/src/${dir}/*.cpp")
+  slots_platform_sources(sources)
   if(sources)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}/src")

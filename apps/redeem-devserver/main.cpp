@@ -49,6 +49,8 @@ int main(int argc, char** argv) {
                    "record this many new cash-outs but never answer them (the same request sent again is "
                    "answered)")
         ->check(CLI::NonNegativeNumber);
+    std::string siteDir;
+    app.add_option("--site", siteDir, "serve the browser build's site folder at / beside the API");
     app.add_flag("--quiet", quiet, "log warnings and errors only");
     CLI11_PARSE(app, argc, argv);
     log::setQuiet(quiet);
@@ -65,6 +67,14 @@ int main(int argc, char** argv) {
         std::cerr << "redeem-devserver: the transport key must be 16 characters, not " << options.key.size()
                   << "\n";
         return 2;
+    }
+
+    if (!siteDir.empty()) {
+        options.site = devserver::SiteFiles::open(siteDir);
+        if (!options.site) {
+            std::cerr << "redeem-devserver: --site names no folder: " << siteDir << "\n";
+            return 2;
+        }
     }
 
     std::string error;

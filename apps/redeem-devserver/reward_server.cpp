@@ -5,6 +5,9 @@
 #include <optional>
 
 #include <chrono>
+#include <fstream>
+#include <iterator>
+#include <cmath>
 #include <thread>
 
 #include "platform/core/log.hpp"
@@ -43,6 +46,9 @@ RewardServer::RewardServer(ServerOptions options, RewardCatalog catalog,
     http_->Post("/mulitConfigV2_1", [this](const auto& req, auto& res) { handleConfig(req, res); });
     http_->Post("/submitV2_1", [this](const auto& req, auto& res) { handleSubmit(req, res); });
     http_->Get("/timestamp", [this](const auto& req, auto& res) { handleTimestamp(req, res); });
+    if (options_.site) {
+        http_->Get(R"(/.*)", [this](const auto& req, auto& res) { handleSiteFile(req, res); });
+    }
     http_->set_payload_max_length(1024 * 1024);
     // Stopping waits for open keep-alive connections; keep that wait short so SIGTERM ends us quickly.
     http_->set_keep_alive_timeout(1);
@@ -62,6 +68,27 @@ RewardServer::RewardServer(ServerOptions options, RewardCatalog catalog,
 
 RewardServer::~RewardServer() {
     stop();
+}
+
+void RewardServer::handleSiteFile(const httplib::Request& req, httplib::Response& res) {
+    const std::string accepted = req.get_header_value("Accept-Encoding");
+    const auto found = options_.site->find(req.path, accepted.find("gzip") != std::string::npos);
+    std::ifstream in;
+    if (found) in.open(found->file, std::ios::binary);
+    if (!found || !in) {
+        res.status = 404;
+        res.set_content("not found", kTextPlain);
+        return;
+    }
+    std::string body{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    // Rebuilt files must reach the next reload; the browser asks again and gets the new ones.
+    res.set_header("Cache-Control", "no-cache");
+    res.set_header("Vary", "Accept-Encoding");
+    // Cross-origin isolation: the page may use shared memory (threads) where the build has them.
+    res.set_header("Cross-Origin-Opener-Policy", "same-origin");
+    res.set_header("Cross-Origin-Embedder-Policy", "require-corp");
+    if (found->gzip) res.set_header("Content-Encoding", "gzip");
+    res.set_content(std::move(body), found->contentType);
 }
 
 int RewardServer::bind() {

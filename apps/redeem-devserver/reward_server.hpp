@@ -4,11 +4,13 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <string>
 
 #include "cashout_ledger.hpp"
 #include "reward_catalog.hpp"
+#include "site_files.hpp"
 
 namespace httplib {
 class Server;
@@ -36,6 +38,7 @@ struct ServerOptions {
     int port = 18787;  // 0: any free port
     std::string key;   // the 16-character transport key
     FaultModes faults;
+    std::optional<SiteFiles> site;  // the browser build, served at / beside the API
 };
 
 class RewardServer {
@@ -55,6 +58,7 @@ class RewardServer {
     void handleConfig(const httplib::Request& req, httplib::Response& res);
     void handleSubmit(const httplib::Request& req, httplib::Response& res);
     void handleTimestamp(const httplib::Request& req, httplib::Response& res);
+    void handleSiteFile(const httplib::Request& req, httplib::Response& res);
 
     // Applies latency, hanging and the failure rate; false when the request was answered already.
     bool beforeAnswer(httplib::Response& res);

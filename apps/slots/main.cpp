@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -10,7 +11,6 @@
 #include <random>
 #include <sstream>
 #include <string>
-#include <thread>
 
 #include "perf_report.hpp"
 #include "spin/machine_screen.hpp"
@@ -18,11 +18,15 @@
 #include "platform/audio/audio.hpp"
 #include "platform/core/frame_loop.hpp"
 #include "platform/core/log.hpp"
+#include "platform/core/main_loop.hpp"
 #include "platform/core/paths.hpp"
+#include "platform/net/http_client.hpp"
 #include "platform/core/random.hpp"
+#include "platform/core/settings.hpp"
 #include "platform/scene/scene_registry.hpp"
 #include "platform/scene/script_runner.hpp"
 #include "platform/scene/stage.hpp"
+#include "platform/scene/text_measure.hpp"
 #include "platform/sdl/audio_mixer.hpp"
 #include "platform/sdl/sdl_renderer.hpp"
 #include "platform/sdl/sdl_window.hpp"
@@ -30,6 +34,7 @@
 #include "platform/store/preferences.hpp"
 #include "progress/game_setting.hpp"
 #include "progress/popup_setting.hpp"
+#include "shell/application_pause.hpp"
 #include "shell/back_press_handler.hpp"
 #include "shell/canvas_global.hpp"
 #include "shell/scene_helper.hpp"
@@ -57,6 +62,7 @@ struct Options {
     std::string clock;       // a local date-time the wall clock starts at; empty: the device's clock
     bool perf = false;
     bool lastSpins = false;
+    bool verbose = false;
     slots::DesktopAdsSwitches ads;
 };
 
@@ -84,8 +90,43 @@ double secondsSince(std::chrono::steady_clock::time_point t) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
 }
 
-int run(const Options& options, slots::PerfReport& perf) {
+// The whole game between start and quit. Its parts live on the heap, because in a browser the
+// frames come after main() has returned.
+class Game {
+  public:
+    Game(const Options& options, slots::PerfReport& perf) : options_(options), perf_(perf) {}
+
+    // Everything up to the first frame; an exit status when the game cannot start, else nothing.
+    std::optional<int> start();
+    // One frame; false once the game is over (the window closed, the script ended).
+    bool frame(bool shown);
+    // Whether the next frame must take a real frame's time: the display does not pace it, or a
+    // virtual clock waits for the network.
+    [[nodiscard]] bool paced() const;
+    // The quit: the session's bookkeeping, the stores saved, the scenes torn down; the exit status.
+    int finish();
+    // The page or app may be stopped without a quit: what is in memory is saved now.
+    void suspend();
+    // Closes the window and drops the script, before the program's own statics go.
+    void release();
+
+  private:
+    const Options& options_;
+    slots::PerfReport& perf_;
+    std::unique_ptr<slots::SdlWindow> window_;
+    std::shared_ptr<slots::ManualWallClock> stagedClock_;
+    std::unique_ptr<slots::GameSession> session_;
+    std::unique_ptr<slots::ScriptRunner> runner_;
+    bool quit_ = false;
+    bool interactive_ = false;
+    double runSeconds_ = 0;
+    std::chrono::steady_clock::time_point last_;
+    std::uint64_t frameIndex_ = 0;
+};
+
+std::optional<int> Game::start() {
     using namespace slots;
+    const Options& options = options_;
     if (!options.dataDir.empty()) paths::setDataDir(options.dataDir);
     // Without --seed every start plays a new game; a seed replays one exactly.
     if (options.seed) {
@@ -94,7 +135,16 @@ int run(const Options& options, slots::PerfReport& perf) {
         std::random_device entropy;
         gameRandom().reseed((static_cast<std::uint64_t>(entropy()) << 32) ^ entropy());
     }
+    // The terminal tells where the game keeps its data, then only warnings and errors; the whole log
+    // is in the data directory.
+    log::setQuiet(!options.verbose);
     log::openFile(paths::dataDir() / "debug.log");
+    if (!options.lastSpins) {
+        std::error_code ec;
+        const std::filesystem::path data = std::filesystem::absolute(paths::dataDir(), ec);
+        log::notice(settings().productName + " " + SLOTS_VERSION + ": the player's data is in " +
+                    (ec ? paths::dataDir() : data).string() + ", the full log in its debug.log");
+    }
     installGameStores();
     if (options.lastSpins) {
         writeLastSpins(std::cout);
@@ -123,6 +173,7 @@ int run(const Options& options, slots::PerfReport& perf) {
     windowOptions.headless = options.headless;
     windowOptions.vsync = !options.virtualTime;
     windowOptions.assetsDir = paths::assetsDir();
+    windowOptions.title = settings().productName;
     if (!options.windowSize.empty()) {
         if (!parseWindowSize(options.windowSize, windowOptions.width, windowOptions.height)) {
             std::fprintf(stderr, "slots: --window takes WIDTHxHEIGHT, as 1440x1080, not %s\n",
@@ -132,21 +183,20 @@ int run(const Options& options, slots::PerfReport& perf) {
         windowOptions.windowScreenshots = true;
     }
     std::string error;
-    auto window = SdlWindow::open(windowOptions, error);
-    if (!window) {
+    window_ = SdlWindow::open(windowOptions, error);
+    if (!window_) {
         std::fprintf(stderr, "slots: %s\n", error.c_str());
         return 1;
     }
+    // Lines laid out before they are drawn (the withdrawal ticker) measure with the screen's fonts.
+    setTextMeasurer(&window_->renderer());
     installAudio(openMixerAudio(paths::assetsDir() / "sounds"));
 
     Stage& st = stage();
-    bool quit = false;
-    bool interactive = false;
     // The loading screen of the start-up hands over to this scene once its minimum time is over.
     // A staged clock starts at the given local time and moves with the frames, so a scripted run can
     // cross midnight or come back on another day. On virtual time the time the game has been open
     // counts the frames too.
-    std::shared_ptr<ManualWallClock> stagedClock;
     if (!options.clock.empty()) {
         const std::optional<LocalDate> at = MissionHelper::parseLocal(options.clock);
         if (!at) {
@@ -154,14 +204,13 @@ int run(const Options& options, slots::PerfReport& perf) {
                          options.clock.c_str());
             return 2;
         }
-        stagedClock = std::make_shared<ManualWallClock>();
-        stagedClock->setLocal(at->year, at->month, at->day, at->hour, at->minute, at->second);
-        (void)setWallClock(stagedClock);
+        stagedClock_ = std::make_shared<ManualWallClock>();
+        stagedClock_->setLocal(at->year, at->month, at->day, at->hour, at->minute, at->second);
+        (void)setWallClock(stagedClock_);
     }
-    double runSeconds = 0;
-    if (options.virtualTime) InitScript::setRunSecondsSource([&runSeconds] { return runSeconds; });
+    if (options.virtualTime) InitScript::setRunSecondsSource([this] { return runSeconds_; });
 
-    registerLobbyScene([&quit] { quit = true; });
+    registerLobbyScene([this] { quit_ = true; });
     registerLuckySpinScene();
     registerMachineScenes([] { SceneHelper::performSceneTransition(SN_LOBBY, 0.3, 0.1, 0.3); }, [] {
         SpinServices services;
@@ -175,62 +224,88 @@ int run(const Options& options, slots::PerfReport& perf) {
         std::fprintf(stderr, "slots: %s\n", adsError.c_str());
         return 2;
     }
-    auto session = runStartup(st);
+    StartupOptions startup;
+    startup.screenSize = {static_cast<float>(windowOptions.width), static_cast<float>(windowOptions.height)};
+    session_ = runStartup(st, std::move(startup));
     if (settled && CanvasGlobal::instance() != nullptr) CanvasGlobal::instance()->showToast(settled->message, 3.0);
 
-    std::unique_ptr<ScriptRunner> runner;
     if (script) {
-        runner = std::make_unique<ScriptRunner>(script->steps, st, [&window](const std::string& file) {
-            return window->screenshot(file);
+        runner_ = std::make_unique<ScriptRunner>(script->steps, st, [this](const std::string& file) {
+            return window_->screenshot(file);
         });
+        runner_->setOnFocus([](bool focused) { ApplicationPause::setPaused(!focused); });
     }
+    window_->setOnBackground([](bool away) { ApplicationPause::setPaused(away); });
+    last_ = std::chrono::steady_clock::now();
+    return std::nullopt;
+}
 
-    auto last = std::chrono::steady_clock::now();
-    std::uint64_t frameIndex = 0;
-    while (!quit) {
-        const auto frameStart = std::chrono::steady_clock::now();
-        if (!window->pumpEvents(st)) break;
-        const double dt = options.virtualTime
-                              ? kFrame
-                              : std::min(kMaxFrame, std::chrono::duration<double>(frameStart - last).count());
-        last = frameStart;
+bool Game::frame(bool shown) {
+    using namespace slots;
+    const Options& options = options_;
+    Stage& st = stage();
+    if (quit_) return false;
+    const auto frameStart = std::chrono::steady_clock::now();
+    if (!window_->pumpEvents(st)) return false;
+    const double dt = options.virtualTime
+                          ? kFrame
+                          : std::min(kMaxFrame, std::chrono::duration<double>(frameStart - last_).count());
+    last_ = frameStart;
 
-        runSeconds += dt;
-        if (stagedClock) stagedClock->advanceSeconds(dt);
-        frameLoop().step(dt);
-        st.advance(static_cast<float>(dt));
-        const double updated = secondsSince(frameStart);
+    runSeconds_ += dt;
+    if (stagedClock_) stagedClock_->advanceSeconds(dt);
+    // In the background the game clock stands still and the screen with it; real time goes on.
+    const double played = frameLoop().step(dt);
+    st.advance(static_cast<float>(played));
+    const double updated = secondsSince(frameStart);
 
-        // A headless scripted run on the virtual clock has no one watching between screenshots, so
-        // a long wait skips drawing most frames and an hour of game time plays in seconds. Under
-        // --perf every frame is drawn, so its figures are of real frames.
-        ++frameIndex;
-        const bool skipDraw = options.headless && options.virtualTime && runner && !options.perf &&
-                              !runner->screenshotDue() && frameIndex % 60 != 0;
-        if (!skipDraw) {
-            const auto drawStart = std::chrono::steady_clock::now();
-            window->beginFrame();
-            st.draw(window->renderer());
-            window->endFrame();
-            perf.addFrame(updated, secondsSince(drawStart));
-        }
-        interactive = interactive || LobbyController::instance() != nullptr;
-        if (interactive) perf.markInteractive();
-
-        // After drawing, so a screenshot step saves the frame just drawn, and its taps reach the
-        // stage before the next frame's update.
-        if (runner) {
-            runner->update(dt);
-            if (runner->finished()) break;
-        }
-
-        if (!options.virtualTime && !window->vsync()) {
-            const double spent = secondsSince(frameStart);
-            if (spent < kFrame) std::this_thread::sleep_for(std::chrono::duration<double>(kFrame - spent));
-        }
+    // A headless scripted run on the virtual clock has no one watching between screenshots, so
+    // a long wait skips drawing most frames and an hour of game time plays in seconds. Under
+    // --perf every frame is drawn, so its figures are of real frames. A frame the loop runs ahead
+    // of the display (not shown) is drawn only for a screenshot.
+    ++frameIndex_;
+    const bool screenshotDue = runner_ && runner_->screenshotDue();
+    const bool skipDraw = (options.headless && options.virtualTime && runner_ && !options.perf &&
+                           !screenshotDue && frameIndex_ % 60 != 0) ||
+                          (!shown && !screenshotDue);
+    if (!skipDraw) {
+        const auto drawStart = std::chrono::steady_clock::now();
+        const double drawCpuStart = threadCpuSeconds();
+        window_->beginFrame();
+        st.draw(window_->renderer());
+        window_->endFrame();
+        perf_.addFrame(updated, secondsSince(drawStart), threadCpuSeconds() - drawCpuStart);
     }
+    interactive_ = interactive_ || LobbyController::instance() != nullptr;
+    if (interactive_) perf_.markInteractive();
 
-    session->quit();
+    // After drawing, so a screenshot step saves the frame just drawn, and its taps reach the
+    // stage before the next frame's update.
+    if (runner_) {
+        runner_->update(dt);
+        if (runner_->finished()) return false;
+    }
+    return !quit_;
+}
+
+bool Game::paced() const {
+    // On the virtual clock a request in flight is waited for at the pace of a real frame: the
+    // game's clock runs no faster than the reward server answers, as it would for a player, so
+    // a scripted wait for an answer holds on a busy machine too.
+    return options_.virtualTime ? slots::httpClient().pending() > 0 : !window_->vsync();
+}
+
+void Game::suspend() {
+    using namespace slots;
+    if (!prefs().save()) log::warn("slots: the settings could not be saved");
+    if (!protectedPrefs().save()) log::warn("slots: the protected store could not be saved");
+}
+
+int Game::finish() {
+    using namespace slots;
+    Stage& st = stage();
+    perf_.setDrawing(window_->drawingReport());
+    session_->quit();
     InitScript::setRunSecondsSource({});
     // Tear the scene down while the renderer and the overlay still exist.
     st.root().findPath("scene")->destroyChildren();
@@ -238,14 +313,20 @@ int run(const Options& options, slots::PerfReport& perf) {
     if (!prefs().save()) log::warn("slots: the settings could not be saved on quit");
     // The overlay's popups go now, while the services they unregister from still exist; left to
     // the stage's own end, they would be deleted after those services at program exit.
-    session.reset();
+    session_.reset();
     st.overlayLayer().destroyChildren();
     st.advance(0);
-    if (runner && runner->failed()) {
-        std::fprintf(stderr, "slots: %s: %s\n", options.script.c_str(), runner->failure().c_str());
-        return 1;
-    }
-    return 0;
+    const bool failed = runner_ && runner_->failed();
+    if (failed) std::fprintf(stderr, "slots: %s: %s\n", options_.script.c_str(), runner_->failure().c_str());
+    release();
+    return failed ? 1 : 0;
+}
+
+void Game::release() {
+    slots::setTextMeasurer(nullptr);
+    runner_.reset();
+    session_.reset();
+    window_.reset();
 }
 
 }  // namespace
@@ -266,6 +347,7 @@ int main(int argc, char** argv) {
     app.add_option("--window", options.windowSize,
                    "Window size WIDTHxHEIGHT; screenshots then show the whole window, letter-box and all");
     app.add_flag("--perf", options.perf, "Print start-up time, frame times and peak memory on quit");
+    app.add_flag("--verbose", options.verbose, "Print the whole log on the terminal, not only warnings and errors");
     app.add_option("--ads-fill", options.ads.fill, "Stand-in ads: always, never or a fill rate 0..1");
     app.add_option("--ads-show-fail", options.ads.showFail, "Stand-in ads: never, every-other or always fail to show");
     app.add_flag("--ads-close-early", options.ads.closeEarly, "Stand-in ads: rewarded ads close before their reward");
@@ -275,8 +357,24 @@ int main(int argc, char** argv) {
     app.set_version_flag("--version", std::string("slots ") + SLOTS_VERSION);
     CLI11_PARSE(app, argc, argv);
 
-    slots::PerfReport perf(start, options.perf);
-    const int code = run(options, perf);
-    if (options.perf) std::fputs(perf.text().c_str(), stdout);
-    return code;
+    // Both live to the end of the program: in a browser that is after main() has returned.
+    static Options kept;
+    kept = std::move(options);
+    static slots::PerfReport perf(start, kept.perf);
+    static Game game(kept, perf);
+    if (const std::optional<int> code = game.start()) {
+        game.release();
+        return *code;
+    }
+    slots::onSuspend([] { game.suspend(); });
+    slots::MainLoop loop;
+    loop.frame = [](bool shown) { return game.frame(shown); };
+    loop.finish = [] {
+        const int code = game.finish();
+        if (kept.perf) std::fputs(perf.text().c_str(), stdout);
+        return code;
+    };
+    loop.paced = [] { return game.paced(); };
+    loop.runAhead = kept.virtualTime;
+    return slots::runMainLoop(std::move(loop));
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <string>
 
 #include "platform/core/log.hpp"
@@ -51,10 +52,18 @@ double FrameHistogram::percentile(double p) const {
     return longest_;
 }
 
-void PerfReport::addFrame(double updateSeconds, double drawSeconds) {
+double threadCpuSeconds() {
+#if defined(CLOCK_THREAD_CPUTIME_ID)
+    timespec t{};
+    if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t) == 0) return static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9;
+#endif
+    return 0;
+}
+
+void PerfReport::addFrame(double updateSeconds, double drawSeconds, double drawCpuSeconds) {
     const double total = updateSeconds + drawSeconds;
     // Logged as it happens, so the log lines around it tell what the slow frame loaded or opened.
-    if (total > kSlowFrameSeconds && ++slowLogged_ <= kSlowFramesLogged) {
+    if (total > kLateFrameSeconds && ++slowLogged_ <= kSlowFramesLogged) {
         char line[128];
         std::snprintf(line, sizeof line, "perf: frame %llu took %.1f ms (update %.1f, draw %.1f)",
                       static_cast<unsigned long long>(frames_), total * 1000.0, updateSeconds * 1000.0,
@@ -64,11 +73,13 @@ void PerfReport::addFrame(double updateSeconds, double drawSeconds) {
     if (keep_) {
         update_.add(updateSeconds);
         draw_.add(drawSeconds);
+        if (drawCpuSeconds >= 0) drawCpu_.add(drawCpuSeconds);
         total_.add(total);
         if (total > worst_ || frames_ == 0) {
             worst_ = total;
             worstAt_ = frames_;
         }
+        if (total > kLateFrameSeconds) ++late_;
         if (total > kSlowFrameSeconds) ++slow_;
     }
     ++frames_;
@@ -87,16 +98,24 @@ std::string PerfReport::text() const {
     std::snprintf(buffer, sizeof buffer,
                   "perf: start-up to first interactive frame %.0f ms\n"
                   "perf: %llu frames, frame p50 %.2f ms, p99 %.2f ms, worst %.2f ms (frame %llu), "
-                  "%llu over 50 ms\n"
+                  "%llu over 16.7 ms, %llu over 50 ms\n"
                   "perf: update p50 %.2f ms, p99 %.2f ms\n"
                   "perf: draw   p50 %.2f ms, p99 %.2f ms\n"
                   "perf: peak RSS %.1f MiB\n",
                   startupSeconds_ < 0 ? -1.0 : ms(startupSeconds_), static_cast<unsigned long long>(total_.count()),
                   ms(total_.percentile(50)), ms(total_.percentile(99)), ms(worst_),
-                  static_cast<unsigned long long>(worstAt_), static_cast<unsigned long long>(slow_),
-                  ms(update_.percentile(50)), ms(update_.percentile(99)), ms(draw_.percentile(50)),
-                  ms(draw_.percentile(99)), static_cast<double>(usage.ru_maxrss) / 1024.0);
-    return buffer;
+                  static_cast<unsigned long long>(worstAt_), static_cast<unsigned long long>(late_),
+                  static_cast<unsigned long long>(slow_), ms(update_.percentile(50)), ms(update_.percentile(99)),
+                  ms(draw_.percentile(50)), ms(draw_.percentile(99)), static_cast<double>(usage.ru_maxrss) / 1024.0);
+    std::string out = buffer;
+    if (drawCpu_.count() > 0) {
+        char cpu[128];
+        std::snprintf(cpu, sizeof cpu, "perf: draw processor time p50 %.2f ms, p99 %.2f ms\n",
+                      ms(drawCpu_.percentile(50)), ms(drawCpu_.percentile(99)));
+        out += cpu;
+    }
+    if (!drawing_.empty()) out += "perf: " + drawing_ + "\n";
+    return out;
 }
 
 }  // namespace slots

@@ -32,18 +32,26 @@ class PerfReport {
     using Clock = std::chrono::steady_clock;
     // A frame longer than this is a visible hitch.
     static constexpr double kSlowFrameSeconds = 0.050;
-    // Only the first few are logged, so a busy machine does not flood the log.
+    // A frame longer than this misses a 60 Hz display's refresh.
+    static constexpr double kLateFrameSeconds = 1.0 / 60.0;
+    // Only the first few frames over 16.7 ms are logged, so a busy machine does not flood the log.
     static constexpr int kSlowFramesLogged = 20;
 
     PerfReport(Clock::time_point start, bool keepFigures) : start_(start), keep_(keepFigures) {}
 
-    void addFrame(double updateSeconds, double drawSeconds);
+    // `drawCpuSeconds` is the processor time the main thread spent drawing (negative: not known):
+    // on a busy machine the wall time of a frame includes waiting for a core, this does not.
+    void addFrame(double updateSeconds, double drawSeconds, double drawCpuSeconds = -1);
     // The first call sets the start-up time; later calls do nothing.
     void markInteractive();
+    // What drew the frames (renderer, present path), printed with the figures.
+    void setDrawing(std::string line) { drawing_ = std::move(line); }
 
     [[nodiscard]] std::string text() const;
     // Memory the frame figures hold; it stays the same however long the game runs.
-    [[nodiscard]] std::size_t bytesHeld() const { return update_.bytes() + draw_.bytes() + total_.bytes(); }
+    [[nodiscard]] std::size_t bytesHeld() const {
+        return update_.bytes() + draw_.bytes() + drawCpu_.bytes() + total_.bytes();
+    }
 
   private:
     Clock::time_point start_;
@@ -52,11 +60,17 @@ class PerfReport {
     std::uint64_t frames_ = 0;
     FrameHistogram update_;
     FrameHistogram draw_;
+    FrameHistogram drawCpu_;
     FrameHistogram total_;
     double worst_ = 0;
     std::uint64_t worstAt_ = 0;
+    std::uint64_t late_ = 0;
     std::uint64_t slow_ = 0;
     int slowLogged_ = 0;
+    std::string drawing_;
 };
+
+// The processor time of the calling thread so far, in seconds (0 where it cannot be read).
+[[nodiscard]] double threadCpuSeconds();
 
 }  // namespace slots

@@ -12,6 +12,7 @@
 #include "progress/popup_coin_reward.hpp"
 #include "redeem/rdm_currency_helper.hpp"
 #include "redeem/rdm_helper.hpp"
+#include "redeem/ui_who_withdrew.hpp"
 #include "shell/canvas_global.hpp"
 #include "shell/r_utils.hpp"
 #include "shell/text_format.hpp"
@@ -20,7 +21,6 @@ namespace slots {
 
 namespace {
 
-constexpr float kTickerLineWidth = 900;
 constexpr int kTickerLines = 3;
 
 }  // namespace
@@ -42,13 +42,7 @@ bool Popup3DayMission::bind(TemplateBinder& binder) {
     buttonUncompleted_->setOnClick([this] { onClickButtonWithdrawUncompleted(); });
     buttonClose->setOnClick([this] { close(); });
     for (int day = 0; day < MissionHelper::kDays; ++day) groups_.push_back(makeGroup(day));
-    tickerParent_->setClipsChildren(true);
-    for (int i = 0; i < kTickerLines; ++i) {
-        auto& line = tickerParent_->emplaceChild<Text>("line" + std::to_string(i), "",
-                                                       TextStyle{30, Color::rgb(0xFFFFFF)});
-        line.setSize({kTickerLineWidth, 50});
-        tickerLines_.push_back(&line);
-    }
+    ticker_ = &tickerParent_->emplaceChild<WhoWithdrewTicker>("who_withdrew", kTickerLines);
     return true;
 }
 
@@ -106,36 +100,11 @@ bool Popup3DayMission::allComplete() const {
 
 void Popup3DayMission::onShown() {
     prizeTaken_ = false;
-    startTicker();
+    ticker_->show();
     refreshGroups();
     const int today = MissionHelper::currentDayIndex();
     if (today < MissionHelper::kDays) selectTab(today);
     AnalyticHelper::logEventOpen3DayMission();
-}
-
-void Popup3DayMission::startTicker() {
-    marquee_.restart();
-    const bool cash = RdmHelper::isRdmEnabled();
-    for (Text* line : tickerLines_) {
-        line->setText(WhoWithdrewHelper::lineText(cash));
-        line->setPosition({marquee_.place(kTickerLineWidth) + kTickerLineWidth / 2, 0});
-    }
-    scheduler().eachFrame(missionOwner_, [this, cash](double dt) {
-        float lastX = -1e9f;
-        for (Text* line : tickerLines_) {
-            Vec2 p = line->position();
-            p.x -= WhoWithdrewHelper::kSpeed * static_cast<float>(dt);
-            line->setPosition(p);
-            lastX = std::max(lastX, p.x - kTickerLineWidth / 2);
-        }
-        marquee_.moveLast(lastX);
-        for (Text* line : tickerLines_) {
-            if (line->position().x + kTickerLineWidth / 2 < WhoWithdrewHelper::kExitX) {
-                line->setText(WhoWithdrewHelper::lineText(cash));
-                line->setPosition({marquee_.place(kTickerLineWidth) + kTickerLineWidth / 2, 0});
-            }
-        }
-    });
 }
 
 void Popup3DayMission::refreshGroups() {
@@ -262,6 +231,7 @@ void Popup3DayMission::onClickButtonWithdrawUncompleted() {
 }
 
 void Popup3DayMission::onPopupAction(PopupAction action) {
+    if (action == PopupAction::PreClose) ticker_->hide();
     if (action != PopupAction::Closed) return;
     scheduler().cancel(countdown_);
     if (payCoinsOnClose_) {

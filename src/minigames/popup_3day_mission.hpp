@@ -3,12 +3,13 @@
 #include <vector>
 
 #include "platform/core/scheduler.hpp"
-#include "redeem/who_withdrew_helper.hpp"
+
 #include "shell/popup.hpp"
 
 namespace slots {
 
 class Button;
+class WhoWithdrewTicker;
 class Text;
 
 // The three days of the mission side by side as tabs: each day's tasks with their progress, the
@@ -49,7 +50,7 @@ class Popup3DayMission : public Popup {
     [[nodiscard]] Button& withdrawButton() const { return *buttonWithdraw_; }
     [[nodiscard]] Button& redeemButton() const { return *buttonRedeem_; }
     [[nodiscard]] Button& uncompletedButton() const { return *buttonUncompleted_; }
-    [[nodiscard]] const std::vector<Text*>& tickerLines() const { return tickerLines_; }
+    [[nodiscard]] WhoWithdrewTicker& ticker() const { return *ticker_; }
 
   protected:
     [[nodiscard]] bool bind(TemplateBinder& binder) override;
@@ -60,7 +61,6 @@ class Popup3DayMission : public Popup {
     Group makeGroup(int day);
     void selectTab(int day);
     void tick();
-    void startTicker();
 
     std::vector<Group> groups_;
     int selected_ = 0;
@@ -73,8 +73,7 @@ class Popup3DayMission : public Popup {
     Button* buttonUncompleted_ = nullptr;
     Node* introRdm_ = nullptr;
     Node* introCoin_ = nullptr;
-    std::vector<Text*> tickerLines_;
-    WithdrawMarquee marquee_;
+    WhoWithdrewTicker* ticker_ = nullptr;
     TaskId countdown_ = 0;
     Owner missionOwner_;
 };

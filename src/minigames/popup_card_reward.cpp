@@ -22,6 +22,7 @@ PopupCardReward::PopupCardReward(std::string name) : Popup(std::move(name)) {}
 
 bool PopupCardReward::bind(TemplateBinder& binder) {
     fxCash_ = binder.bind("window/fx_cash");
+    textTitle_ = binder.bind<Text>("window/title");
     buttonCollect_ = binder.bind<Button>("window/button_collect");
     buttonCollectAd_ = binder.bind<Button>("window/button_collect_ad");
     textCollectAd_ = binder.bind<Text>("window/button_collect_ad/label");
@@ -45,6 +46,7 @@ void PopupCardReward::setData(float amount, Currency currency, PickCondition con
                               std::function<void(Vec2)> callbackOnCollect, std::function<void()> callbackOnClosed) {
     // A card reused for a new offer forgets every wait of the last one.
     cardOwner_.endAll();
+    if (Node* window = content()) window->setVisible(true);
     amount_ = amount;
     currency_ = currency;
     condition_ = condition;
@@ -69,6 +71,7 @@ void PopupCardReward::setData(float amount, Currency currency, PickCondition con
         });
     }
 
+    textTitle_->setText(currency == Currency::iPhone13 ? "<b>Phone pieces!</b>" : "<b>Cash reward!</b>");
     iconPP_->setVisible(currency == Currency::PayPal);
     iconAM_->setVisible(currency == Currency::Amazon);
     iconIP_->setVisible(currency == Currency::iPhone13);
@@ -88,7 +91,9 @@ void PopupCardReward::showAmount(float shown) {
 void PopupCardReward::setupProgress() {
     const std::string name(currencyName(currency_));
     const RdmItem* item = RdmApi::GetRdmItemByIndex(name, 0);
-    const float balance = RdmCurrencyHelper::balance(currency_);
+    // The balance the widgets show with this card's amount in it, whether the offer has credited it
+    // already or waits for the ad, so every card of one amount reads alike.
+    const float balance = RdmCurrencyHelper::shownBalance(currency_) + amount_;
     const bool hide = item == nullptr || currency_ == Currency::iPhone13 ||
                       CashOutHelper::getRdmItemStatus(currency_, 0) != RdmItemStatus::Redeem || balance >= item->value;
     progress_->setVisible(!hide);
@@ -134,6 +139,11 @@ void PopupCardReward::onClickButtonClose() {
     callbackOnCollect_ = nullptr;
     const bool withAd = condition_ == PickCondition::ad || condition_ == PickCondition::doubleRule;
     if (withAd && !isWatchedRewardedAd_) {
+        // The declined card is gone before the interstitial covers the screen, so it does not show
+        // again when the ad ends; its dim stays until the card has closed.
+        if (AdManager::isInterstitialAdReady()) {
+            if (Node* window = content()) window->setVisible(false);
+        }
         AdManager::showInterstitialAd([card = handle()] {
             if (auto* self = dynamic_cast<PopupCardReward*>(card.get())) self->close();
         });

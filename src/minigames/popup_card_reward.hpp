@@ -45,6 +45,7 @@ public:
     [[nodiscard]] Button& buttonCollectAd() const { return *buttonCollectAd_; }
     [[nodiscard]] Button& buttonClose() const { return *buttonClose_; }
     [[nodiscard]] Text& textAmount() const { return *textAmount_; }
+    [[nodiscard]] Text& textTitle() const { return *textTitle_; }
     [[nodiscard]] Node& progress() const { return *progress_; }
     [[nodiscard]] Text& textProgress() const { return *textProgress_; }
     [[nodiscard]] Text& textCollectMore() const { return *textCollectMore_; }
@@ -75,6 +76,7 @@ private:
     bool closing_ = false;
 
     Node* fxCash_ = nullptr;
+    Text* textTitle_ = nullptr;
     Button* buttonCollect_ = nullptr;
     Button* buttonCollectAd_ = nullptr;
     Text* textCollectAd_ = nullptr;

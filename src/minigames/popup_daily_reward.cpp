@@ -5,6 +5,7 @@
 #include "platform/core/clock.hpp"
 #include "platform/core/scheduler.hpp"
 #include "platform/scene/button.hpp"
+#include "platform/scene/image.hpp"
 #include "platform/scene/item_node.hpp"
 #include "platform/scene/panel.hpp"
 #include "platform/scene/progress_bar.hpp"
@@ -19,6 +20,12 @@
 #include "shell/text_format.hpp"
 
 namespace slots {
+
+namespace {
+// The reward service's events of a sign-in and an online reward with cash on.
+constexpr const char* kSignEvent = "SignPP";
+constexpr const char* kOnlineEvent = "OnlineAM";
+}  // namespace
 
 PopupDailyReward::PopupDailyReward(std::string name) : Popup(std::move(name)) {}
 
@@ -39,15 +46,15 @@ bool PopupDailyReward::bind(TemplateBinder& binder) {
     buttonClaim_->setOnClick([this] { onClickButtonClaimOnlineReward(); });
     buttonClose->setOnClick([this] { close(); });
     for (int i = 0; i < DailyReward::kSignDays; ++i) {
-        signRows_.push_back(makeRow(*signParent_, i, -630.0f + static_cast<float>(i) * 210.0f, 0));
+        signRows_.push_back(makeRow(*signParent_, i, -630.0f + static_cast<float>(i) * 210.0f, 0, Currency::PayPal));
     }
     for (int j = 0; j < static_cast<int>(DailyReward::listOnlineReward().size()); ++j) {
-        onlineRows_.push_back(makeRow(*onlineParent_, j, -330.0f + static_cast<float>(j) * 220.0f, 0));
+        onlineRows_.push_back(makeRow(*onlineParent_, j, -330.0f + static_cast<float>(j) * 220.0f, 0, Currency::Amazon));
     }
     return true;
 }
 
-PopupDailyReward::Row PopupDailyReward::makeRow(Node& parent, int index, float x, float y) {
+PopupDailyReward::Row PopupDailyReward::makeRow(Node& parent, int index, float x, float y, Currency cash) {
     Row row;
     auto& panel = parent.emplaceChild<Panel>(
         "row" + std::to_string(index),
@@ -61,10 +68,9 @@ PopupDailyReward::Row PopupDailyReward::makeRow(Node& parent, int index, float x
     row.amount = &panel.emplaceChild<Text>("amount", "", TextStyle{30, Color::rgb(0xFFFFFF), true});
     row.amount->setPosition({0, 50});
     row.amount->setSize({180, 40});
-    row.cashIcon = &panel.emplaceChild<Panel>(
-        "cash_icon", Fill{Color::rgb(0x4FC3F7), Color::rgb(0x0277BD), 30, 3, Color::rgb(0xFFFFFF)});
-    row.cashIcon->setPosition({0, 10});
-    row.cashIcon->setSize({60, 60});
+    row.cashIcon = &panel.emplaceChild<Image>("cash_icon", currencyIcon(cash));
+    row.cashIcon->setPosition({0, -6});
+    row.cashIcon->setSize({64, 64});
     row.claimedMark = &panel.emplaceChild<Panel>("claimed", Fill{Color{0, 0, 0, 150}, std::nullopt, 18});
     row.claimedMark->setSize({190, 200});
     auto& check =
@@ -94,8 +100,9 @@ void PopupDailyReward::refreshSignGroup() {
     for (std::size_t i = 0; i < signRows_.size(); ++i) {
         Row& row = signRows_[i];
         row.title->setText(text::format("Day {0}", static_cast<int>(i) + 1));
-        row.amount->setText(RUtils::formatCurrencyAmount(coins[i], "#,##0.##"));
-        row.amount->setVisible(!cash);
+        // With cash on a day pays what the reward service decides; it shows what that is now.
+        row.amount->setText(cash ? RdmCurrencyHelper::prizeText(Currency::PayPal, kSignEvent).value_or("")
+                                 : RUtils::formatCurrencyAmount(coins[i], "#,##0.##"));
         row.cashIcon->setVisible(cash);
         row.claimedMark->setVisible(s >= static_cast<int>(i) + 1);
     }
@@ -120,8 +127,8 @@ void PopupDailyReward::refreshOnlineGroup() {
     for (std::size_t j = 0; j < onlineRows_.size(); ++j) {
         Row& row = onlineRows_[j];
         row.title->setText(text::format("{0}\nmins", rewards[j].mins));
-        row.amount->setText(RUtils::formatCurrencyAmount(rewards[j].coins, "#,##0.##"));
-        row.amount->setVisible(!cash);
+        row.amount->setText(cash ? RdmCurrencyHelper::prizeText(Currency::Amazon, kOnlineEvent).value_or("")
+                                 : RUtils::formatCurrencyAmount(rewards[j].coins, "#,##0.##"));
         row.cashIcon->setVisible(cash);
         row.claimedMark->setVisible(state.claimed[j]);
     }
@@ -154,7 +161,7 @@ void PopupDailyReward::onClickButtonSignDailyReward() {
     }
     refreshSignGroup();
     if (RdmHelper::isRdmEnabled()) {
-        RdmCurrencyHelper::showCollectWithEvent(Currency::PayPal, "SignPP", {});
+        RdmCurrencyHelper::showCollectWithEvent(Currency::PayPal, kSignEvent, {});
     } else {
         (void)showPopupCoinReward(DailyReward::listDailyRewardCoin()[static_cast<std::size_t>(day)]);
     }
@@ -175,7 +182,7 @@ void PopupDailyReward::onClickButtonClaimOnlineReward() {
     const int index = DailyReward::claimOnline();
     if (index < 0) return;
     if (RdmHelper::isRdmEnabled()) {
-        RdmCurrencyHelper::showCollectWithEvent(Currency::Amazon, "OnlineAM", {});
+        RdmCurrencyHelper::showCollectWithEvent(Currency::Amazon, kOnlineEvent, {});
     } else {
         (void)showPopupCoinReward(DailyReward::listOnlineReward()[static_cast<std::size_t>(index)].coins);
     }

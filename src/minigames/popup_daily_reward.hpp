@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/scheduler.hpp"
+#include "progress/currency.hpp"
 #include "shell/popup.hpp"
 
 namespace slots {
@@ -54,7 +55,7 @@ class PopupDailyReward : public Popup {
     void onPopupAction(PopupAction action) override;
 
   private:
-    Row makeRow(Node& parent, int index, float x, float y);
+    Row makeRow(Node& parent, int index, float x, float y, Currency cash);
     void stopCountdown();
 
     std::vector<Row> signRows_;

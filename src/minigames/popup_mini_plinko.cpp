@@ -17,6 +17,7 @@
 #include "shell/collection_x.hpp"
 #include "shell/event_manager.hpp"
 #include "shell/r_utils.hpp"
+#include "minigames/plinko_ball_trail.hpp"
 #include "shell/text_format.hpp"
 #include "shell/tutorial_director.hpp"
 
@@ -25,10 +26,6 @@ namespace slots {
 namespace {
 
 PopupMiniPlinko* liveInstance = nullptr;
-
-Fill circle(std::uint32_t color, std::uint32_t gradient, float radius) {
-    return Fill{Color::rgb(color), Color::rgb(gradient), radius, 2, Color::rgb(0xFFFFFF)};
-}
 
 }  // namespace
 
@@ -114,10 +111,10 @@ bool PopupMiniPlinko::bind(TemplateBinder& binder) {
         cell.flash->setVisible(false);
         cell.text = &root.emplaceChild<Text>("text", "", TextStyle{26, Color::rgb(0xFFFFFF), true});
         cell.text->setSize({w - 10, 40});
-        cell.iconPP = &root.emplaceChild<Panel>("icon_pp", circle(0x4FC3F7, 0x0277BD, 24));
-        cell.iconPP->setSize({48, 48});
-        cell.iconAM = &root.emplaceChild<Panel>("icon_am", circle(0xFFB74D, 0xE65100, 24));
-        cell.iconAM->setSize({48, 48});
+        cell.iconPP = &root.emplaceChild<Image>("icon_pp", currencyIcon(Currency::PayPal));
+        cell.iconPP->setSize({64, 64});
+        cell.iconAM = &root.emplaceChild<Image>("icon_am", currencyIcon(Currency::Amazon));
+        cell.iconAM->setSize({64, 64});
         listRewardCell_.push_back(cell);
     }
     scheduleFirstTutorial(kTutorialKey, *this, "TutorialPlinko", 0.5);
@@ -150,6 +147,7 @@ void PopupMiniPlinko::setupNewPlinko() {
     board_->removeAllBalls();
     ballLayer_->destroyChildren();
     ballNodes_.clear();
+    trails_.clear();
     collideCount_.clear();
     currentBall_ = 0;
     flapLeft_->setRotation(ROTOR_CLOSE_ROTATION);
@@ -167,6 +165,7 @@ void PopupMiniPlinko::setupNewPlinko() {
 
 void PopupMiniPlinko::spawnBall() {
     currentBall_ = board_->spawnBall({holderX_, 0});
+    trails_[currentBall_] = &ballLayer_->emplaceChild<PlinkoBallTrail>(PlinkoBoard::kBallRadius);
     auto& node = ballLayer_->emplaceChild<Image>("ball", "art/minigames/plinko_ball");
     node.setSize({PlinkoBoard::kBallRadius * 2, PlinkoBoard::kBallRadius * 2});
     node.setPosition({holderX_, 0});
@@ -204,7 +203,11 @@ void PopupMiniPlinko::frame(double dt) {
 }
 
 void PopupMiniPlinko::syncBalls() {
-    for (auto& [ball, node] : ballNodes_) node->setPosition(board_->ballPosition(ball));
+    for (auto& [ball, node] : ballNodes_) {
+        const Vec2 at = board_->ballPosition(ball);
+        node->setPosition(at);
+        if (auto trail = trails_.find(ball); trail != trails_.end()) trail->second->follow(at);
+    }
 }
 
 void PopupMiniPlinko::setTotal(std::int64_t shown) {
@@ -232,7 +235,10 @@ void PopupMiniPlinko::onTouchToReleaseBall() {
             if (ballLeft_ > 0) spawnBall();
             scheduler().after(gameOwner_, 0.1, [this] { isReleasingBall_ = false; });
         });
-    if (currentBall_ != 0) board_->release(currentBall_);
+    if (currentBall_ != 0) {
+        board_->release(currentBall_);
+        if (auto trail = trails_.find(currentBall_); trail != trails_.end()) trail->second->setOn(true);
+    }
     currentBall_ = 0;
     AnalyticHelper::logEventDropBallPlinko();
 }
@@ -253,6 +259,29 @@ void PopupMiniPlinko::floatText(Vec2 at, const std::string& value, float rise, d
     tweens()
         .to(gameOwner_, 1.0f, 0.0f, 0.3, Ease::Linear, opacity)
         .delay(duration - 0.4)
+        .onComplete([handle] {
+            if (Node* n = handle.get()) n->destroy();
+        });
+}
+
+void PopupMiniPlinko::cellWinText(Vec2 at, const std::string& value) {
+    // A coin cell's prize rises 200 units in a second, fading in over half of it and out again.
+    auto& label = boardNode_->emplaceChild<Text>("cell_win", value, TextStyle{48, Color::rgb(0xFFE27A), true});
+    label.setSize({360, 60});
+    label.setPosition(at);
+    label.setOpacity(0);
+    const NodeHandle handle = label.handle();
+    tweens()
+        .to(gameOwner_, 0.0f, 1.0f, kCellWinFade, Ease::OutQuart,
+            [handle](float o) {
+                if (Node* n = handle.get()) n->setOpacity(o);
+            })
+        .loops(2, LoopType::Yoyo);
+    tweens()
+        .to(gameOwner_, at, at - Vec2{0, kCellWinRise}, 2 * kCellWinFade, Ease::Linear,
+            [handle](Vec2 p) {
+                if (Node* n = handle.get()) n->setPosition(p);
+            })
         .onComplete([handle] {
             if (Node* n = handle.get()) n->destroy();
         });
@@ -279,9 +308,13 @@ void PopupMiniPlinko::onCellEnter(BodyId ball, int cell) {
         it->second->destroy();
         ballNodes_.erase(it);
     }
+    if (auto trail = trails_.find(ball); trail != trails_.end()) {
+        trail->second->destroy();
+        trails_.erase(trail);
+    }
     const std::int64_t code = reward.coins;
     if (code >= 0) {
-        floatText(reward.root->position() - Vec2{0, 60}, text::format("+{0:#,##0}", code), 200, 1.0);
+        cellWinText(reward.root->position() - Vec2{0, 60}, text::format("+{0:#,##0}", code));
         const std::int64_t from = totalWin_;
         totalWin_ += code;
         tweens().to(gameOwner_, static_cast<float>(from), static_cast<float>(totalWin_), 2.0, Ease::Linear,
@@ -304,8 +337,12 @@ void PopupMiniPlinko::onClickButtonTake() {
             canvas->showToast("Tap the board to release the ball", 1.5);
         return;
     }
+    if (payOnClose_ >= 0) return;
     // A ball still on its way would land after the coins were paid and be lost.
-    if (ballInFlight() || payOnClose_ >= 0) return;
+    if (ballInFlight()) {
+        if (CanvasGlobal* canvas = CanvasGlobal::instance()) canvas->showToast(kWaitForTheBall, 1.5);
+        return;
+    }
     MiniGameHelper::updatePlinkoKeys(ballLeft_ - initBallCount_);
     payOnClose_ = totalWin_;
     close();
@@ -325,6 +362,7 @@ void PopupMiniPlinko::onPopupAction(PopupAction action) {
     board_->removeAllBalls();
     ballLayer_->destroyChildren();
     ballNodes_.clear();
+    trails_.clear();
     if (payOnClose_ >= 0) {
         const std::int64_t pay = payOnClose_;
         payOnClose_ = -1;

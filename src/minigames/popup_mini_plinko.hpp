@@ -12,6 +12,7 @@
 
 namespace slots {
 
+class PlinkoBallTrail;
 class Text;
 
 // One prize cell along the bottom of the board.
@@ -40,6 +41,9 @@ class PopupMiniPlinko : public Popup {
     static constexpr float ROTOR_CLOSE_ROTATION = -10;
     static constexpr float ROTOR_OPEN_ROTATION = 80;
     static constexpr double kFlapLeg = 0.4;
+    static constexpr double kCellWinFade = 0.5;
+    static constexpr float kCellWinRise = 200;
+    static constexpr const char* kWaitForTheBall = "Wait until the ball lands";
 
     static const std::vector<std::int64_t>& listRewardAmount();
     // Cell prize codes: distinct table amounts, and with cash on two PayPal cells and one Amazon cell.
@@ -71,6 +75,8 @@ class PopupMiniPlinko : public Popup {
     [[nodiscard]] bool ballInFlight() const;
     // Cells balls fell into this game, in order.
     [[nodiscard]] const std::vector<int>& landings() const { return landings_; }
+    // The trails of the balls on the board (the one in the holder's is off).
+    [[nodiscard]] const std::map<BodyId, PlinkoBallTrail*>& trails() const { return trails_; }
 
   protected:
     [[nodiscard]] bool bind(TemplateBinder& binder) override;
@@ -82,12 +88,14 @@ class PopupMiniPlinko : public Popup {
     void onPegHit(BodyId ball);
     void onCellEnter(BodyId ball, int cell);
     void floatText(Vec2 at, const std::string& text, float rise, double duration);
+    void cellWinText(Vec2 at, const std::string& value);
     void setTotal(std::int64_t shown);
     void syncBalls();
 
     std::unique_ptr<PlinkoBoard> board_;
     std::vector<PlinkoRewardCell> listRewardCell_;
     std::map<BodyId, Node*> ballNodes_;
+    std::map<BodyId, PlinkoBallTrail*> trails_;
     std::map<BodyId, int> collideCount_;
     std::vector<int> landings_;
     int initBallCount_ = 0;

@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "minigames/box_reward.hpp"
+#include "platform/core/log.hpp"
 #include "platform/core/scheduler.hpp"
 #include "platform/core/tween.hpp"
 #include "platform/scene/particle_burst.hpp"
@@ -62,6 +63,8 @@ void PopupOpenSuperBox::play() {
 
 void PopupOpenSuperBox::burst() {
     const BoxRewardInfo info = CollectionX::sampleOne(BoxRewardHelper::listBoxReward());
+    log::debug("super box: " + std::string(BoxRewardHelper::getTypeReward(info.rewardType)) + " " +
+               std::to_string(info.rewardValue));
     PopupBoxReward* reward = showPopupBoxReward(BoxRewardHelper::getTypeReward(info.rewardType), info.rewardValue);
     auto callback = std::exchange(onClosedCallback_, nullptr);
     if (reward != nullptr) {

@@ -5,6 +5,7 @@
 #include "ads/ad_placements.hpp"
 #include "ads/analytic_helper.hpp"
 #include "ads/rewarded_ad_request.hpp"
+#include "minigames/card_turn.hpp"
 #include "minigames/mini_game_helper.hpp"
 #include "minigames/mission_helper.hpp"
 #include "minigames/scratch_mask.hpp"
@@ -47,7 +48,9 @@ bool PopupScratchCard::bind(TemplateBinder& binder) {
     if (!binder.ok()) return false;
     highMask_ = &high->emplaceChild<ScratchMask>("mask", high->size(), kCoverPieces);
     lowMask_ = &low->emplaceChild<ScratchMask>("mask", low->size(), kCoverPieces);
-    // Every stroke the foil takes sounds; the halves count them.
+    card_->emplaceChild<ScratchSurface>("surface", card_->size(), std::vector<ScratchMask*>{highMask_, lowMask_});
+    // Every stroke the foil takes sounds; the halves count them. A half scratched mostly away is
+    // open, however few strokes it took.
     highMask_->setOnStroke([this] {
         if (SoundManager* sound = SoundManager::instance()) sound->playScratch();
         onScratchHighPart();
@@ -55,6 +58,12 @@ bool PopupScratchCard::bind(TemplateBinder& binder) {
     lowMask_->setOnStroke([this] {
         if (SoundManager* sound = SoundManager::instance()) sound->playScratch();
         onScratchLowPart();
+    });
+    highMask_->setOnUncovered([this] {
+        while (highPoint_ < REVEAL_POINT && cardLeft_ > 0) onScratchHighPart();
+    });
+    lowMask_->setOnUncovered([this] {
+        for (int left = REVEAL_POINT; left > 0 && lowPoint_ < REVEAL_POINT; --left) onScratchLowPart();
     });
     more->setOnClick([this] { onClickButtonMoreCard(); });
     buttonClose->setOnClick([this] {
@@ -210,22 +219,17 @@ void PopupScratchCard::shake() {
 }
 
 void PopupScratchCard::animateToNewCardStatus() {
-    tweens()
-        .sequence(cardOwner_)
-        .append(Tween::to(1.0f, 1.2f, 0.3, Ease::Linear, [this](float s) { card_->setScale(s); }))
-        .join(Tween::to(0.0f, -5.0f, 0.3, Ease::InSine, [this](float r) { card_->setRotation(r); }))
-        .appendCallback([this] {
-            highMask_->reset();
-            lowMask_->reset();
-            highPoint_ = 0;
-            lowPoint_ = 0;
-            setupReward();
-            updateCardLeft();
-            fxCongrats_->setVisible(false);
-            revealing_ = false;
-        })
-        .append(Tween::to(-5.0f, 0.0f, 0.3, Ease::OutSine, [this](float r) { card_->setRotation(r); }))
-        .join(Tween::to(1.2f, 1.0f, 0.3, Ease::InQuad, [this](float s) { card_->setScale(s); }));
+    // The used card turns away and the new one turns in, covered, with its own prize.
+    tweens().play(cardOwner_, cardTurn(*card_, [this] {
+        highMask_->reset();
+        lowMask_->reset();
+        highPoint_ = 0;
+        lowPoint_ = 0;
+        setupReward();
+        updateCardLeft();
+        fxCongrats_->setVisible(false);
+        revealing_ = false;
+    }));
 }
 
 void PopupScratchCard::onClickButtonMoreCard() {

@@ -3,10 +3,12 @@
 #include <algorithm>
 
 #include "ads/analytic_helper.hpp"
+#include "minigames/card_turn.hpp"
 #include "minigames/mini_game_helper.hpp"
 #include "platform/core/scheduler.hpp"
 #include "platform/core/tween.hpp"
 #include "platform/scene/button.hpp"
+#include "platform/scene/image.hpp"
 #include "platform/scene/item_node.hpp"
 #include "platform/scene/panel.hpp"
 #include "platform/scene/text.hpp"
@@ -29,19 +31,17 @@ namespace {
 
 PopupStamp* liveStamp = nullptr;
 
-Color pictureColor(const std::string& sprite) {
-    return parseColor(sprite).value_or(Color::rgb(0x9E9E9E));
+// A stamp's picture is 200 by 240; the views show it at their own height.
+constexpr float kStampAspect = 200.0f / 240.0f;
+
+std::string stampTexture(StampId id) {
+    const StampInfo* info = StampHelper::getStampInfoById(id);
+    return info != nullptr ? info->sprite : std::string();
 }
 
-Panel& stampPicture(Node& parent, StampId id, Vec2 size) {
-    const StampInfo* info = StampHelper::getStampInfoById(id);
-    auto& picture = parent.emplaceChild<Panel>(
-        std::string(StampHelper::stampName(id)),
-        Fill{pictureColor(info != nullptr ? info->sprite : ""), std::nullopt, 16, 3, Color::rgb(0xFFFFFF)});
-    picture.setSize(size);
-    auto& name = picture.emplaceChild<Text>("name", std::string(StampHelper::stampName(id)),
-                                            TextStyle{24, Color::rgb(0xFFFFFF), true});
-    name.setSize({size.x - 6, 34});
+Image& stampPicture(Node& parent, StampId id, float height) {
+    auto& picture = parent.emplaceChild<Image>(std::string(StampHelper::stampName(id)), stampTexture(id));
+    picture.setSize({height * kStampAspect, height});
     return picture;
 }
 
@@ -56,6 +56,10 @@ Button& smallButton(Node& parent, const std::string& name, const std::string& la
 
 }  // namespace
 
+float GroupNewStampDirector::cardX(int index, int shown) {
+    return kCardPitch * (static_cast<float>(index) - static_cast<float>(shown - 1) / 2.0f);
+}
+
 GroupNewStampDirector::GroupNewStampDirector(Node& cardsParent, ItemNode& state, Node& albumTarget,
                                              const Owner& owner)
     : state_(state), album_(albumTarget), owner_(owner) {
@@ -63,18 +67,15 @@ GroupNewStampDirector::GroupNewStampDirector(Node& cardsParent, ItemNode& state,
         Card card;
         auto& root = cardsParent.emplaceChild<Button>("card" + std::to_string(i));
         root.setSize({180, 240});
-        root.setPosition({-440.0f + 220.0f * static_cast<float>(i), 0});
+        root.setPosition({cardX(i, kCards), 0});
         root.setPressedScale(1.0f);
         root.setOnClick([this, i] { flip(i); });
         card.root = &root;
         card.back = &root.emplaceChild<Panel>(
             "back", Fill{Color::rgb(0x5E35B1), Color::rgb(0x311B92), 18, 4, Color::rgb(0xFFD54F)});
         card.back->setSize({180, 240});
-        card.face = &root.emplaceChild<Panel>(
-            "face", Fill{Color::rgb(0xFFFFFF), std::nullopt, 18, 4, Color::rgb(0xFFD54F)});
-        card.face->setSize({180, 240});
-        card.label = &card.face->emplaceChild<Text>("label", "", TextStyle{30, Color::rgb(0xFFFFFF), true});
-        card.label->setSize({170, 50});
+        card.face = &root.emplaceChild<Image>("face");
+        card.face->setSize({180, 216});
         cards_.push_back(card);
     }
 }
@@ -92,7 +93,8 @@ void GroupNewStampDirector::prepare() {
         card.root->setScale(1.0f);
         card.root->setRotation(0);
         card.root->setOpacity(1);
-        card.root->setPosition({-440.0f + 220.0f * static_cast<float>(i), 0});
+        // However many are offered, the row of cards sits in the middle of the view.
+        card.root->setPosition({cardX(i, std::max(available_, 1)), 0});
         if (i >= available_) continue;
         card.back->setVisible(true);
         card.back->setOpacity(0);
@@ -127,32 +129,17 @@ void GroupNewStampDirector::flip(int index) {
     AnalyticHelper::logEvenUnboxNewStamp();
     if (SoundManager* sound = SoundManager::instance()) sound->playItemChosen();
 
-    const StampInfo* info = StampHelper::getStampInfoById(stamp);
-    card.face->setColor(pictureColor(info != nullptr ? info->sprite : ""));
-    card.label->setText(std::string(StampHelper::stampName(stamp)));
+    card.face->setTexture(stampTexture(stamp));
     Node* root = card.root;
     Panel* back = card.back;
-    Panel* face = card.face;
-    // The turn: the card narrows to its edge, shows its face, and widens again.
+    Image* face = card.face;
+    Tween turn = cardTurn(*root, [back, face] {
+        back->setVisible(false);
+        face->setVisible(true);
+        if (SoundManager* sound = SoundManager::instance()) sound->playCheer1();
+    });
     tweens()
-        .sequence(owner_)
-        .append(Tween::to(1.0f, 1.2f, 0.3, Ease::Linear, [root](float s) { root->setScale(s); }))
-        .join(Tween::to(1.0f, 0.0f, 0.3, Ease::InSine,
-                        [root](float w) {
-                            root->setScale(Vec2{w * 1.2f, 1.2f});
-                        }))
-        .join(Tween::to(0.0f, -5.0f, 0.3, Ease::InSine, [root](float r) { root->setRotation(r); }))
-        .appendCallback([back, face] {
-            back->setVisible(false);
-            face->setVisible(true);
-            if (SoundManager* sound = SoundManager::instance()) sound->playCheer1();
-        })
-        .append(Tween::to(0.0f, 1.0f, 0.3, Ease::OutSine,
-                          [root](float w) {
-                              root->setScale(Vec2{w * 1.2f, 1.2f});
-                          }))
-        .join(Tween::to(-5.0f, 0.0f, 0.3, Ease::OutSine, [root](float r) { root->setRotation(r); }))
-        .append(Tween::to(1.2f, 1.0f, 0.3, Ease::InQuad, [root](float s) { root->setScale(s); }))
+        .play(owner_, std::move(turn))
         .appendCallback([this] {
             Vibration::impact(ImpactStyle::Heavy);
             if (++flipped_ < available_) return;
@@ -216,11 +203,11 @@ bool PopupStamp::bind(TemplateBinder& binder) {
 
     const auto& stamps = StampHelper::listStamp();
     for (std::size_t i = 0; i < stamps.size(); ++i) {
-        Panel& picture = stampPicture(*viewAll_, stamps[i].id, {150, 150});
+        Image& picture = stampPicture(*viewAll_, stamps[i].id, 170);
         picture.setPosition(
             {-480.0f + 240.0f * static_cast<float>(i % 5), -110.0f + 230.0f * static_cast<float>(i / 5)});
         auto& count = viewAll_->emplaceChild<Text>("count", "0", TextStyle{34, Color::rgb(0xFFFFFF), true});
-        count.setPosition(picture.position() + Vec2{0, 100});
+        count.setPosition(picture.position() + Vec2{0, 110});
         count.setSize({150, 44});
         stampCounts_.emplace_back(stamps[i].id, &count);
     }
@@ -250,9 +237,9 @@ PopupStamp::CollectionRow PopupStamp::makeRow(Node& parent, const StampCollectio
     root.setPosition({0, -150.0f + 150.0f * static_cast<float>(index)});
     root.setSize({1100, 130});
     row.root = &root;
-    auto& icon = root.emplaceChild<Panel>("icon", Fill{pictureColor(collection.icon), std::nullopt, 16});
+    auto& icon = root.emplaceChild<Image>("icon", collection.icon);
     icon.setPosition({-480, 0});
-    icon.setSize({100, 100});
+    icon.setSize({110, 110});
     auto& name = root.emplaceChild<Text>("name", collection.name, TextStyle{34, Color::rgb(0xFFFFFF), true});
     name.setPosition({-230, -20});
     name.setSize({360, 50});
@@ -364,9 +351,10 @@ void PopupStampRedeem::setData(Currency currency, const StampCollection& collect
     const float start = -120.0f * static_cast<float>(collection.listStamp.size() - 1);
     for (std::size_t i = 0; i < collection.listStamp.size(); ++i) {
         const StampId id = collection.listStamp[i];
-        Panel& picture = stampPicture(*rows_, id, {180, 180});
+        Image& picture = stampPicture(*rows_, id, 220);
         picture.setPosition({start + 240.0f * static_cast<float>(i), 0});
-        if (StampHelper::getStampCount(id) <= 0) picture.setColor(Color::rgb(0x616161));
+        // A stamp not owned yet shows greyed out.
+        if (StampHelper::getStampCount(id) <= 0) picture.setTint(Color::rgb(0x5A5A5A));
         pictures_.push_back(&picture);
     }
     // An incomplete collection's button stays pressable: it tells the player what is missing.

@@ -11,6 +11,7 @@ namespace slots {
 
 class Button;
 class ItemNode;
+class Image;
 class Panel;
 class Text;
 
@@ -20,12 +21,14 @@ class Text;
 class GroupNewStampDirector {
   public:
     static constexpr int kCards = 5;
+    static constexpr float kCardPitch = 220;
+    // Where card `index` of a row of `shown` cards sits: the row is centred on the view.
+    [[nodiscard]] static float cardX(int index, int shown);
 
     struct Card {
         Node* root = nullptr;
         Panel* back = nullptr;
-        Panel* face = nullptr;
-        Text* label = nullptr;
+        Image* face = nullptr;
         bool acceptsTouch = false;
         bool flipped = false;
     };
@@ -128,7 +131,7 @@ class PopupStampRedeem : public Popup {
     [[nodiscard]] bool complete() const { return complete_; }
     [[nodiscard]] Button& redeemButton() const { return *buttonRedeem_; }
     [[nodiscard]] Text& valueText() const { return *textValue_; }
-    [[nodiscard]] const std::vector<Panel*>& stampPictures() const { return pictures_; }
+    [[nodiscard]] const std::vector<Image*>& stampPictures() const { return pictures_; }
 
   protected:
     [[nodiscard]] bool bind(TemplateBinder& binder) override;
@@ -148,7 +151,7 @@ class PopupStampRedeem : public Popup {
     Node* coinBlock_ = nullptr;
     Text* textValue_ = nullptr;
     Text* textCash_ = nullptr;
-    std::vector<Panel*> pictures_;
+    std::vector<Image*> pictures_;
 };
 
 // Open the stamp album and a collection's redeem on the global overlay; null when they cannot open.

@@ -10,11 +10,13 @@
 #include "minigames/timed_reward_helper.hpp"
 #include "platform/core/scheduler.hpp"
 #include "platform/scene/button.hpp"
+#include "platform/scene/image.hpp"
 #include "platform/scene/item_node.hpp"
 #include "platform/scene/panel.hpp"
 #include "platform/scene/text.hpp"
 #include "progress/coin_helper.hpp"
 #include "progress/sound_manager.hpp"
+#include "progress/ui_coin_director.hpp"
 #include "progress/vibration.hpp"
 #include "redeem/rdm_api.hpp"
 #include "redeem/rdm_currency_helper.hpp"
@@ -22,6 +24,7 @@
 #include "shell/bus_events.hpp"
 #include "shell/canvas_global.hpp"
 #include "shell/event_manager.hpp"
+#include "shell/instance_stack.hpp"
 #include "shell/text_format.hpp"
 
 namespace slots {
@@ -32,6 +35,13 @@ void LuckyWheelItem::setReward(int code) {
     if (code >= 0) text->setText(text::format("{0:#,##0}", code));
     iconPP->setVisible(code == BonusWheel::ID_REWARD_PP);
     iconAM->setVisible(code == BonusWheel::ID_REWARD_AM);
+}
+
+float PopupWheelBonus::sectorTextRotation(float degrees) {
+    const float outward = degrees - 90.0f;
+    const float rad = outward * std::numbers::pi_v<float> / 180.0f;
+    // A line of text pointing left would read upside down: turn it to read towards the hub.
+    return std::cos(rad) < -1e-3f ? outward + 180.0f : outward;
 }
 
 PopupWheelBonus::PopupWheelBonus(std::string name) : Popup(std::move(name)) {}
@@ -57,8 +67,9 @@ bool PopupWheelBonus::bind(TemplateBinder& binder) {
     });
 
     // Sector i sits i sectors anticlockwise of the pointer, so turning the wheel by 30 * i degrees
-    // brings it under the pointer. Each prize reads along its sector's radius, from the hub out, so
-    // the long amounts of neighbouring sectors never run into each other.
+    // brings it under the pointer. Each prize reads along its sector's radius, so the long amounts
+    // of neighbouring sectors never run into each other: from the hub out on the right half, from
+    // the rim in on the left half, so no amount stands on its head while the wheel waits.
     constexpr float radius = 190;
     for (int i = 0; i < BonusWheel::NUM_ITEMS; ++i) {
         const float degrees = -BonusWheel::anglePerItem * static_cast<float>(i);
@@ -66,7 +77,7 @@ bool PopupWheelBonus::bind(TemplateBinder& binder) {
         LuckyWheelItem item;
         auto& sector = wheel_->emplaceChild<Node>("item" + std::to_string(i));
         sector.setPosition({radius * std::sin(rad), -radius * std::cos(rad)});
-        sector.setRotation(degrees - 90.0f);
+        sector.setRotation(sectorTextRotation(degrees));
         sector.setSize({170, 60});
         item.root = &sector;
         // A dark plate under the amount keeps it legible on the light sectors as on the dark ones.
@@ -74,12 +85,10 @@ bool PopupWheelBonus::bind(TemplateBinder& binder) {
             .setSize({164, 40});
         item.text = &sector.emplaceChild<Text>("text", "", TextStyle{28, Color::rgb(0xFFFFFF), true});
         item.text->setSize({170, 40});
-        item.iconPP = &sector.emplaceChild<Panel>(
-            "icon_pp", Fill{Color::rgb(0x4FC3F7), Color::rgb(0x0277BD), 25, 3, Color::rgb(0xFFFFFF)});
-        item.iconPP->setSize({50, 50});
-        item.iconAM = &sector.emplaceChild<Panel>(
-            "icon_am", Fill{Color::rgb(0xFFB74D), Color::rgb(0xE65100), 25, 3, Color::rgb(0xFFFFFF)});
-        item.iconAM->setSize({50, 50});
+        item.iconPP = &sector.emplaceChild<Image>("icon_pp", currencyIcon(Currency::PayPal));
+        item.iconPP->setSize({64, 64});
+        item.iconAM = &sector.emplaceChild<Image>("icon_am", currencyIcon(Currency::Amazon));
+        item.iconAM->setSize({64, 64});
         listItem_.push_back(item);
     }
     return true;
@@ -166,6 +175,9 @@ void PopupWheelBonus::updateStatus() {
             setIdleEffects(true);
             status_ = RouletteStatus::Ready;
         });
+    scheduler().after(wheelOwner_, kOpenSoundDelay, [] {
+        if (SoundManager* sound = SoundManager::instance()) sound->playWheelOpen();
+    });
 }
 
 void PopupWheelBonus::onClickButtonSpinFree() {
@@ -215,6 +227,9 @@ void PopupWheelBonus::settle() {
     const double duration = std::fabs(snap.target - a) / BonusWheel::kSnapSpeed;
     Vibration::impact(ImpactStyle::Heavy);
     if (SoundManager* sound = SoundManager::instance()) sound->playReelStop();
+    scheduler().after(wheelOwner_, kSnapSoundDelay, [] {
+        if (SoundManager* sound = SoundManager::instance()) sound->playWheelSnap();
+    });
     spinTween_ =
         tweens()
             .to(wheelOwner_, a, snap.target, duration, Ease::OutElastic, [this](float v) { setAngle(v); })
@@ -231,10 +246,14 @@ void PopupWheelBonus::presentPrize(int sector) {
         if (code >= 0) {
             if (SoundManager* sound = SoundManager::instance()) sound->playCoinRaiseUpCount();
             CoinHelper::update(code);
+            // The balance behind the wheel counts the prize in as it is paid.
+            if (UICoinDirector* balance = InstanceStack<UICoinDirector>::instance()) {
+                balance->raiseUpCoinText(code, kCoinCount, nullptr);
+            }
             const int from = totalWonCoins_;
             totalWonCoins_ += code;
             tweens().to(
-                wheelOwner_, static_cast<float>(from), static_cast<float>(totalWonCoins_), 1.0, Ease::Linear,
+                wheelOwner_, static_cast<float>(from), static_cast<float>(totalWonCoins_), kCoinCount, Ease::Linear,
                 [this](float v) { textTotal_->setText(text::format("{0:#,##0}", static_cast<int>(v))); });
             scheduler().after(wheelOwner_, 0.5, [this] { restart(); });
             return;

@@ -29,6 +29,14 @@ struct LuckyWheelItem {
 class PopupWheelBonus : public Popup {
   public:
     static constexpr const char* kTypeName = "PopupWheelBonus";
+    // Seconds the won total and the coin balance take to count a coin prize in.
+    static constexpr double kCoinCount = 1.0;
+    // The opening sound comes this far into the opening, the snap's this far into the snap.
+    static constexpr double kOpenSoundDelay = 0.5;
+    static constexpr double kSnapSoundDelay = 0.5;
+    // The turn of a prize's text in a sector at `degrees` (clockwise from the pointer): along the
+    // radius and never upside down.
+    [[nodiscard]] static float sectorTextRotation(float degrees);
 
     explicit PopupWheelBonus(std::string name = {});
 

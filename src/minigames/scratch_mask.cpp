@@ -14,7 +14,6 @@ ScratchMask::ScratchMask(std::string name, Vec2 size, int pieces)
       pieceVisible_(static_cast<std::size_t>(std::max(1, pieces)), true),
       cover_{Color::rgb(0xB8BEC4)} {
     setSize(size);
-    setInteractive(true);
 }
 
 void ScratchMask::reset() {
@@ -74,22 +73,46 @@ int ScratchMask::scratchSegment(Vec2 worldFrom, Vec2 worldTo) {
     return fresh;
 }
 
-void ScratchMask::onDragBegin(const PointerEvent& event) {
+void ScratchMask::beginStroke() {
     strokeFresh_ = 0;
-    last_ = event.start;
 }
 
-void ScratchMask::onDrag(const PointerEvent& event) {
+void ScratchMask::strokeSegment(Vec2 worldFrom, Vec2 worldTo) {
     if (!scratchable_) return;
-    strokeFresh_ += scratchSegment(last_, event.position);
-    last_ = event.position;
+    strokeFresh_ += scratchSegment(worldFrom, worldTo);
+    // Reported on every segment until the card takes the half off the scratchable ones.
+    if (revealed() < kOpenShare) return;
+    strokeFresh_ = 0;
+    if (onUncovered_) onUncovered_();
 }
 
-void ScratchMask::onDragEnd(const PointerEvent& event) {
-    if (scratchable_) strokeFresh_ += scratchSegment(last_, event.position);
+void ScratchMask::endStroke() {
     const bool counted = scratchable_ && strokeFresh_ >= strokeCells();
     strokeFresh_ = 0;
     if (counted && onStroke_) onStroke_();
+}
+
+ScratchSurface::ScratchSurface(std::string name, Vec2 size, std::vector<ScratchMask*> masks)
+    : Node(std::move(name)), masks_(std::move(masks)) {
+    setSize(size);
+    setInteractive(true);
+}
+
+void ScratchSurface::onDragBegin(const PointerEvent& event) {
+    last_ = event.start;
+    for (ScratchMask* mask : masks_) mask->beginStroke();
+}
+
+void ScratchSurface::onDrag(const PointerEvent& event) {
+    // A cover that opens on this segment may make the next one scratchable: each gets the segment
+    // in turn, upper half first.
+    for (ScratchMask* mask : masks_) mask->strokeSegment(last_, event.position);
+    last_ = event.position;
+}
+
+void ScratchSurface::onDragEnd(const PointerEvent& event) {
+    for (ScratchMask* mask : masks_) mask->strokeSegment(last_, event.position);
+    for (ScratchMask* mask : masks_) mask->endStroke();
 }
 
 void ScratchMask::draw(Renderer& renderer, const DrawState& state) const {

@@ -25,7 +25,7 @@ enum class StampId {
 
 struct StampInfo {
     StampId id = StampId::Diamond;
-    std::string sprite;  // its picture (a colour in the built-in artwork)
+    std::string sprite;  // its picture's texture
 };
 
 struct StampCollection {

@@ -13,4 +13,13 @@ std::string_view currencyName(Currency currency) {
     return "Unknown";
 }
 
+std::string currencyIcon(Currency currency) {
+    switch (currency) {
+        case Currency::PayPal: return "art/ui/icon_cash";
+        case Currency::Amazon: return "art/ui/icon_gift_card";
+        case Currency::iPhone13: return "art/ui/icon_phone_piece";
+        default: return "art/ui/icon_coin";
+    }
+}
+
 }  // namespace slots

@@ -12,6 +12,9 @@ namespace slots {
 enum class Currency : int { Ad = 0, Coin = 1, PayPal = 3, Amazon = 4, iPhone13 = 5 };
 
 [[nodiscard]] std::string_view currencyName(Currency currency);
+// The picture of a currency: a banknote for PayPal cash, a gift card for Amazon cash, a phone piece,
+// a coin for the rest.
+[[nodiscard]] std::string currencyIcon(Currency currency);
 
 // One coin offer of the shop; the first is the free offer paid for with a rewarded ad.
 struct CoinPack {

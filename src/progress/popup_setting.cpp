@@ -13,6 +13,7 @@
 #include "progress/sound_manager.hpp"
 #include "shell/canvas_global.hpp"
 #include "shell/r_utils.hpp"
+#include "shell/rating_helper.hpp"
 #include "shell/text_format.hpp"
 
 namespace slots {
@@ -77,7 +78,7 @@ void PopupSetting::onPrivacyButton() {
 }
 
 void PopupSetting::onOtherGamesButton() {
-    if (auto open = openDeveloperStorePage) open();
+    StorePageHelper::openDeveloperStorePage();
 }
 
 void PopupSetting::onHelpButton() {

@@ -19,10 +19,6 @@ class PopupSetting : public Popup {
         "Support Code\n<size=28><color=#34418F>{0}</color></size>";
     static constexpr const char* kHelpSubject = "Need support in ";
 
-    // The publisher's store page comes with the store links of the rating prompt; until those are
-    // in the game this stays empty and the button does nothing.
-    static inline std::function<void()> openDeveloperStorePage;
-
     explicit PopupSetting(std::string name = {});
 
     void onMusicButton();

@@ -23,6 +23,7 @@ SoundManager::SoundManager(SoundClips clips) : clips_(std::move(clips)) {
     }
     current() = this;
     EventRegister::StartEventListener<AdActionEvent>(*this);
+    EventRegister::StartEventListener<ApplicationPauseEvent>(*this);
     scheduler().after(owner_, kMusicStartDelay, [this] {
         musicStarted_ = true;
         playMusic(clips_.music, true);
@@ -32,6 +33,7 @@ SoundManager::SoundManager(SoundClips clips) : clips_(std::move(clips)) {
 SoundManager::~SoundManager() {
     if (duplicate_) return;
     EventRegister::StopEventListener<AdActionEvent>(*this);
+    EventRegister::StopEventListener<ApplicationPauseEvent>(*this);
     current() = nullptr;
 }
 
@@ -124,17 +126,42 @@ void SoundManager::setMaxScaledMusicVolume(float volume) {
 void SoundManager::OnEvent(const AdActionEvent& e) {
     Audio& device = audio();
     if (e.adAction == AdAction::Show) {
+        adShowing_ = true;
         isMusicPlayingOnPause_ = device.musicChannel().isPlaying();
-        device.musicChannel().pause();
-        device.stoppableChannel().pause();
-        for (int i = 0; i < device.effectChannelCount(); ++i) device.effectChannel(i).pause();
+        pauseChannels();
         device.setListenerVolume(0.0f);
     } else {
+        adShowing_ = false;
         if (isMusicPlayingOnPause_) device.musicChannel().resume();
-        device.stoppableChannel().resume();
-        for (int i = 0; i < device.effectChannelCount(); ++i) device.effectChannel(i).resume();
+        resumeEffects();
         device.setListenerVolume(1.0f);
     }
+}
+
+void SoundManager::OnEvent(const ApplicationPauseEvent& e) {
+    Audio& device = audio();
+    if (e.paused) {
+        musicPlayingInBackground_ = device.musicChannel().isPlaying();
+        pauseChannels();
+        return;
+    }
+    // Under an advertisement everything stays paused until the ad hides.
+    if (adShowing_) return;
+    if (musicPlayingInBackground_) device.musicChannel().resume();
+    resumeEffects();
+}
+
+void SoundManager::pauseChannels() {
+    Audio& device = audio();
+    device.musicChannel().pause();
+    device.stoppableChannel().pause();
+    for (int i = 0; i < device.effectChannelCount(); ++i) device.effectChannel(i).pause();
+}
+
+void SoundManager::resumeEffects() {
+    Audio& device = audio();
+    device.stoppableChannel().resume();
+    for (int i = 0; i < device.effectChannelCount(); ++i) device.effectChannel(i).resume();
 }
 
 SoundVolumeDispatcher::SoundVolumeDispatcher() {

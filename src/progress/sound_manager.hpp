@@ -39,6 +39,8 @@ struct SoundClips {
     std::string jackpot = "jackpot";
     std::string scratch = "scratch";
     std::string wheelTick = "wheel_tick";
+    std::string wheelOpen = "wheel_open";
+    std::string wheelSnap = "wheel_snap";
     std::string plinkoHit = "plinko_hit";
     // What the music channel starts with, 3 s after the sound player is made.
     std::string music = "music_lobby";
@@ -46,8 +48,9 @@ struct SoundClips {
 
 // The one sound player of the run: effects take the effect channels in turn, the reel scroll plays
 // on the channel its caller may stop, and the music's loudness is capped per screen. While an
-// advertisement shows, everything pauses and the listener goes silent.
-class SoundManager : public Listener<AdActionEvent> {
+// advertisement shows, everything pauses and the listener goes silent; while the game is in the
+// background everything pauses too.
+class SoundManager : public Listener<AdActionEvent>, public Listener<ApplicationPauseEvent> {
   public:
     static constexpr double kMusicStartDelay = 3.0;
     static constexpr double kCapFade = 0.5;
@@ -89,6 +92,8 @@ class SoundManager : public Listener<AdActionEvent> {
     void playJackpot() { playClip(clips_.jackpot); }
     void playScratch() { playClip(clips_.scratch); }
     void playWheelTick() { playClip(clips_.wheelTick); }
+    void playWheelOpen() { playClip(clips_.wheelOpen); }
+    void playWheelSnap() { playClip(clips_.wheelSnap); }
     void playPlinkoHit() { playClip(clips_.plinkoHit); }
     // The reel scroll loops on the stoppable channel until the caller stops the channel returned.
     AudioChannel& playReelScroll();
@@ -110,8 +115,12 @@ class SoundManager : public Listener<AdActionEvent> {
     [[nodiscard]] int soundSourceIndex() const { return soundSourceIndex_; }
 
     void OnEvent(const AdActionEvent& e) override;
+    void OnEvent(const ApplicationPauseEvent& e) override;
 
   private:
+    void pauseChannels();
+    // The stoppable and effect channels; the music follows its own remembered state.
+    void resumeEffects();
     void playClip(const std::string& clip);
     void fadeMusicTo(float target, double duration, std::function<void()> onComplete);
 
@@ -119,6 +128,8 @@ class SoundManager : public Listener<AdActionEvent> {
     int soundSourceIndex_ = 0;
     float maxScaledMusicVolume_ = 1.0f;
     bool isMusicPlayingOnPause_ = false;
+    bool musicPlayingInBackground_ = false;
+    bool adShowing_ = false;
     bool duplicate_ = false;
     bool musicStarted_ = false;
     TweenHandle musicFade_;

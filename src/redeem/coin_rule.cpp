@@ -8,6 +8,17 @@ float RandCoinRule::GetValue(const ValueLimit& limit) const {
     return gameRandom().rangeFloat(limit.minLimit, limit.maxLimit);
 }
 
+std::optional<ValueLimit> RandCoinRule::valueRange(const ValueLimit& limit) const {
+    if (limit.maxLimit <= 0) return std::nullopt;
+    return limit;
+}
+
+std::optional<ValueLimit> FixedCoinRule::valueRange(const ValueLimit& limit) const {
+    const float value = GetValue(limit);
+    if (value <= 0) return std::nullopt;
+    return ValueLimit{limit.cashRuleManagerType, value, value};
+}
+
 float FixedCoinRule::GetValue(const ValueLimit& limit) const {
     switch (limit.cashRuleManagerType) {
         case CashRuleManagerType::RandCostTotalCashRule:

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "redeem/can_show_result.hpp"
 #include "redeem/cash_rule.hpp"
 
@@ -11,12 +13,15 @@ class CoinRule {
     virtual ~CoinRule() = default;
     // A value of 0 or less refuses the pop.
     [[nodiscard]] virtual float GetValue(const ValueLimit& limit) const = 0;
+    // The least and the most GetValue can give under `limit`; none when it always refuses.
+    [[nodiscard]] virtual std::optional<ValueLimit> valueRange(const ValueLimit& limit) const = 0;
     [[nodiscard]] virtual CoinRuleType GetCoinRuleType() const = 0;
 };
 
 class RandCoinRule final : public CoinRule {
   public:
     [[nodiscard]] float GetValue(const ValueLimit& limit) const override;
+    [[nodiscard]] std::optional<ValueLimit> valueRange(const ValueLimit& limit) const override;
     [[nodiscard]] CoinRuleType GetCoinRuleType() const override { return CoinRuleType::Rand; }
 };
 
@@ -26,6 +31,7 @@ class FixedCoinRule final : public CoinRule {
   public:
     explicit FixedCoinRule(float value) : fixedValue(value) {}
     [[nodiscard]] float GetValue(const ValueLimit& limit) const override;
+    [[nodiscard]] std::optional<ValueLimit> valueRange(const ValueLimit& limit) const override;
     [[nodiscard]] CoinRuleType GetCoinRuleType() const override { return CoinRuleType::Fixed; }
 
     float fixedValue;

@@ -7,6 +7,7 @@
 #include "platform/core/scheduler.hpp"
 #include "platform/core/tween.hpp"
 #include "platform/scene/button.hpp"
+#include "platform/scene/image.hpp"
 #include "platform/scene/panel.hpp"
 #include "platform/scene/text.hpp"
 #include "progress/sound_manager.hpp"
@@ -24,11 +25,6 @@ namespace {
 constexpr float kIconSize = 64;
 constexpr int kFxZ = 1000;
 
-Fill cashFill(Currency currency, float size) {
-    const bool paypal = currency == Currency::PayPal;
-    return Fill{Color::rgb(paypal ? 0x4FC3F7 : 0xFFB74D), Color::rgb(paypal ? 0x0277BD : 0xE65100), size / 2, 4,
-                Color::rgb(0xFFFFFF)};
-}
 
 }  // namespace
 
@@ -38,7 +34,7 @@ CurrencyUIDirector::CurrencyUIDirector(std::string name, Currency currency, Vec2
     auto& back = emplaceChild<Panel>("back", Fill{Color{0, 0, 0, 150}, std::nullopt, size.y / 2, 3,
                                                   Color::rgb(0x7CFC9A)});
     back.setSize(size);
-    auto& icon = emplaceChild<Panel>("icon", cashFill(currency, kIconSize));
+    auto& icon = emplaceChild<Image>("icon", currencyIcon(currency));
     icon.setSize({kIconSize, kIconSize});
     icon.setPosition({-size.x / 2 + size.y / 2, 0});
     icon_ = &icon;
@@ -77,7 +73,7 @@ void CurrencyUIDirector::showValue(float value) {
 }
 
 void CurrencyUIDirector::refresh() {
-    showValue(RdmCurrencyHelper::balance(currency_));
+    showValue(RdmCurrencyHelper::shownBalance(currency_));
 }
 
 int CurrencyUIDirector::flyingIcons() const {
@@ -85,7 +81,7 @@ int CurrencyUIDirector::flyingIcons() const {
 }
 
 void CurrencyUIDirector::countText(float amount, double delay, double duration, std::function<void()> onComplete) {
-    const float to = RdmCurrencyHelper::balance(currency_);
+    const float to = RdmCurrencyHelper::shownBalance(currency_);
     const float from = to - amount;
     showValue(from);
     tweens()
@@ -121,7 +117,7 @@ void CurrencyUIDirector::showCollectingFx(Vec2 worldPos, float amount, int flyin
 void CurrencyUIDirector::spawnIcon(Vec2 localPos) {
     auto made = std::make_unique<Node>("cfx_icon");
     auto& jump = made->emplaceChild<Node>("jump");
-    auto& picture = jump.emplaceChild<Panel>("icon", cashFill(currency_, kIconSize * 0.7f));
+    auto& picture = jump.emplaceChild<Image>("icon", currencyIcon(currency_));
     picture.setSize({kIconSize * 0.7f, kIconSize * 0.7f});
     Node& icon = canvasTransform_->addChild(std::move(made));
     icon.setPosition(localPos);

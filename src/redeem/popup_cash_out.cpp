@@ -86,7 +86,7 @@ void PopupCashOut::setupUI() {
 }
 
 void PopupCashOut::refreshMyCash() {
-    textMyCash_->setText(text::format("My cash <color=#FFDA28><size=56>{0:#,##0.#0}</size></color>USD",
+    textMyCash_->setText(text::format("My cash <color=#FFDA28><size=56>{0:#,##0.#0}</size></color> USD",
                                       RdmCurrencyHelper::balance(currency_)));
 }
 

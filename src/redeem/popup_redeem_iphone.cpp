@@ -18,6 +18,7 @@
 #include "redeem/currency_ui_director.hpp"
 #include "redeem/rdm_api.hpp"
 #include "redeem/rdm_currency_helper.hpp"
+#include "redeem/rdm_helper.hpp"
 #include "shell/canvas_global.hpp"
 #include "shell/text_format.hpp"
 
@@ -119,7 +120,6 @@ void RdmIphoneSectionSignIn::onClickButtonSigned() {
 RdmIphoneSectionLuckySpin::RdmIphoneSectionLuckySpin() : Node("section_lucky_spin") {
     setSize({520, 700});
     addText(*this, "title", {0, -320}, {500, 50}, 34).setText("Lucky spin");
-    const auto& cells = IphonePieceHelper::listSpinRewardInfo();
     for (int i = 0; i < 8; ++i) {
         auto& cell = emplaceChild<Node>("cell" + std::to_string(i));
         cell.setSize({220, 110});
@@ -129,10 +129,7 @@ RdmIphoneSectionLuckySpin::RdmIphoneSectionLuckySpin() : Node("section_lucky_spi
                                                                  Color::rgb(0xFFD54F)});
         light.setSize({216, 106});
         highlights_[i] = &light;
-        const auto& info = cells[i];
-        addText(cell, "range", {0, 0}, {210, 50}, 26)
-            .setText(text::format(info.currency == Currency::iPhone13 ? "{0}-{1} pieces" : "${0}-{1}",
-                                  info.amountRange.min, info.amountRange.max));
+        ranges_[i] = &addText(cell, "range", {0, 0}, {210, 50}, 26);
     }
     auto& spinButtons = emplaceChild<ItemNode>("node_spin_ad");
     spinButtons.setPosition({0, 300});
@@ -145,7 +142,22 @@ bool RdmIphoneSectionLuckySpin::adSpinOffered() const {
     return nodeSpinAd_->positive() != nullptr && nodeSpinAd_->positive()->visible();
 }
 
+std::string RdmIphoneSectionLuckySpin::cellText(const IphoneSpinRewardInfo& info) {
+    // What the reward configuration would credit for the cell's event now; the printed range only
+    // while the service has no answer.
+    if (!RdmHelper::isRdmEnabled()) {
+        return RdmCurrencyHelper::prizeText(info.currency, info.amountRange.min, info.amountRange.max);
+    }
+    return RdmCurrencyHelper::prizeText(info.currency, info.rdmEvent).value_or("No prize");
+}
+
+void RdmIphoneSectionLuckySpin::refreshCells() {
+    const auto& cells = IphonePieceHelper::listSpinRewardInfo();
+    for (std::size_t i = 0; i < ranges_.size(); ++i) ranges_[i]->setText(cellText(cells[i]));
+}
+
 void RdmIphoneSectionLuckySpin::init() {
+    refreshCells();
     for (Node* light : highlights_) light->setVisible(false);
     nodeSpinAd_->show(count(IphoneProgramAllowances::spinCount) <= 0);
     phase_ = 0;
@@ -195,7 +207,10 @@ void RdmIphoneSectionLuckySpin::spin(float r) {
                 const IphoneSpinRewardInfo info = IphonePieceHelper::listSpinRewardInfo()[static_cast<std::size_t>(currentIndex_)];
                 RdmCurrencyHelper::showCollectWithEvent(info.currency, info.rdmEvent, [section = handle(), info] {
                     if (info.currency == Currency::iPhone13) piecesChanged();
-                    if (auto* self = dynamic_cast<RdmIphoneSectionLuckySpin*>(section.get())) self->phase_ = 0;
+                    if (auto* self = dynamic_cast<RdmIphoneSectionLuckySpin*>(section.get())) {
+                        self->phase_ = 0;
+                        self->refreshCells();
+                    }
                 });
             });
         });

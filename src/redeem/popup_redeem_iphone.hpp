@@ -2,6 +2,7 @@
 
 #include <array>
 #include <functional>
+#include <string>
 
 #include "platform/core/owner.hpp"
 #include "redeem/iphone_piece_helper.hpp"
@@ -61,11 +62,17 @@ public:
     [[nodiscard]] int phase() const { return phase_; }
     [[nodiscard]] int currentIndex() const { return currentIndex_; }
     [[nodiscard]] bool adSpinOffered() const;
+    [[nodiscard]] Text& cellRange(int index) const { return *ranges_[static_cast<std::size_t>(index)]; }
+    // A cell's prize as the player reads it: what its event would credit now.
+    [[nodiscard]] static std::string cellText(const IphoneSpinRewardInfo& info);
 
 private:
     void select(int index);
+    // The amounts change with the balance, so the cells are read again after every prize.
+    void refreshCells();
 
     std::array<Node*, 8> highlights_{};
+    std::array<Text*, 8> ranges_{};
     ItemNode* nodeSpinAd_ = nullptr;
     int phase_ = 0;
     int currentIndex_ = 0;

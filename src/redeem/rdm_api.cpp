@@ -34,6 +34,12 @@ CanShowResult RdmApi::ShowCollectWithEvent(const std::string& currency, const st
     return sdk->rdmPopManager->CanShow(currency, eventName);
 }
 
+std::optional<ValueLimit> RdmApi::amountRange(const std::string& currency, const std::string& eventName) {
+    RdmSdk* sdk = openSdk();
+    if (sdk == nullptr || !sdk->rdmPopManager) return std::nullopt;
+    return sdk->rdmPopManager->amountRange(currency, eventName);
+}
+
 void RdmApi::CollectCash(const CanShowResult& result) {
     if (RdmSdk::GetInstance() == nullptr) return;
     // A refusal carries no currency and no amount; crediting it would be a no-op at best.

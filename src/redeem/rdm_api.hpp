@@ -27,6 +27,9 @@ class RdmApi {
 
     [[nodiscard]] static CanShowResult ShowCollectWithEvent(const std::string& currency,
                                                             const std::string& eventName);
+    // Open only: the amounts a reward of the event would credit now (what a prize cell may promise).
+    [[nodiscard]] static std::optional<ValueLimit> amountRange(const std::string& currency,
+                                                               const std::string& eventName);
     static void CollectCash(const CanShowResult& result);
     static void AddCashWithType(CoinRuleType coinRuleType, float value, const std::string& currency);
     [[nodiscard]] static float GetCash(const std::string& currency);

@@ -17,6 +17,7 @@
 #include "platform/core/settings.hpp"
 #include "platform/crypto/aes.hpp"
 #include "platform/net/http_client.hpp"
+#include "platform/sdk/quillo_sdk.hpp"
 
 namespace slots {
 
@@ -209,6 +210,7 @@ std::optional<std::string> RdmBase::LoadFile(const std::string& name) {
 }
 
 void RdmBase::Log(std::string_view message) {
+    if (!QuilloSDK::instance().debug()) return;
     if (message.starts_with("rdm:")) {
         log::debug(message);
     } else {

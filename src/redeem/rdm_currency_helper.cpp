@@ -1,5 +1,7 @@
 #include "redeem/rdm_currency_helper.hpp"
 
+#include <algorithm>
+#include <map>
 #include <memory>
 #include <utility>
 
@@ -24,6 +26,21 @@ std::function<void()> once(std::function<void()> fn) {
         auto call = std::exchange(*slot, nullptr);
         if (call) call();
     };
+}
+
+// Credited amounts of open cards not yet counted into the widgets, per currency.
+std::map<Currency, float>& heldBack() {
+    static std::map<Currency, float> held;
+    return held;
+}
+
+void holdBack(Currency currency, float value) {
+    heldBack()[currency] += value;
+}
+
+void release(Currency currency, float value) {
+    float& held = heldBack()[currency];
+    held = std::max(0.0f, held - value);
 }
 
 // What an open card keeps of its offer until it has closed.
@@ -70,6 +87,15 @@ float RdmCurrencyHelper::cashPP() { return RdmApi::GetCash("PayPal"); }
 float RdmCurrencyHelper::cashAM() { return RdmApi::GetCash("Amazon"); }
 float RdmCurrencyHelper::ipp() { return RdmApi::GetCash("iPhone13"); }
 
+float RdmCurrencyHelper::shownBalance(Currency currency) {
+    const auto held = heldBack().find(currency);
+    return balance(currency) - (held == heldBack().end() ? 0.0f : held->second);
+}
+
+void RdmCurrencyHelper::resetHeldBack() {
+    heldBack().clear();
+}
+
 float RdmCurrencyHelper::balance(Currency currency) {
     switch (currency) {
         case Currency::PayPal: return cashPP();
@@ -77,6 +103,19 @@ float RdmCurrencyHelper::balance(Currency currency) {
         case Currency::iPhone13: return ipp();
         default: return 0;
     }
+}
+
+std::optional<std::string> RdmCurrencyHelper::prizeText(Currency currency, const std::string& eventName) {
+    if (!RdmHelper::isRdmEnabled()) return std::nullopt;
+    const auto range = RdmApi::amountRange(std::string(redeemName(currency)), eventName);
+    if (!range) return std::nullopt;
+    return prizeText(currency, range->minLimit, range->maxLimit);
+}
+
+std::string RdmCurrencyHelper::prizeText(Currency currency, float min, float max) {
+    const bool pieces = currency == Currency::iPhone13;
+    if (min == max) return text::format(pieces ? "{0:#,##0.##} pieces" : "${0:#,##0.##}", min);
+    return text::format(pieces ? "{0:#,##0.##}-{1:#,##0.##} pieces" : "${0:#,##0.##}-{1:#,##0.##}", min, max);
 }
 
 void RdmCurrencyHelper::showCollectWithEvent(Currency currency, const std::string& eventName,
@@ -117,37 +156,52 @@ void RdmCurrencyHelper::showCollectWithEvent(Currency currency, const std::strin
                 refreshCashWidgets();
                 break;
             }
+            // Credited now, counted in when the player collects.
+            holdBack(currency, re.value);
             const bool shown = openCard(
                 offer,
                 [offer](Vec2 at) {
                     if (std::exchange(offer->collected, true)) return;
+                    release(offer->currency, offer->re.value);
                     showCollectFx(offer->currency, at, offer->re.value);
                 },
-                [offer] { offer->onComplete(); });
+                [offer] {
+                    offer->onComplete();
+                    if (std::exchange(offer->collected, true)) return;
+                    release(offer->currency, offer->re.value);
+                    showCollectNonFx(offer->currency, offer->re.value);
+                });
             if (shown) return;
+            release(currency, re.value);
             showCollectNonFx(currency, re.value);
             break;
         }
         case PickCondition::doubleRule: {
-            // The first half is the player's whatever happens; the ad doubles it.
+            // The first half is the player's whatever happens; the ad doubles it. The widgets count
+            // the whole of it in once, when the card is done.
             RdmApi::CollectCash(re);
             if (cardIsShown()) {
                 refreshCashWidgets();
                 break;
             }
+            holdBack(currency, re.value);
             const bool shown = openCard(
                 offer,
                 [offer](Vec2 at) {
                     if (std::exchange(offer->collected, true)) return;
                     RdmApi::CollectCash(offer->re);
+                    release(offer->currency, offer->re.value);
                     showCollectFx(offer->currency, at, offer->re.value * 2);
                     offer->isWatchedAd = true;
                 },
                 [offer] {
                     offer->onComplete();
-                    if (!offer->isWatchedAd) showCollectNonFx(offer->currency, offer->re.value);
+                    if (offer->isWatchedAd) return;
+                    release(offer->currency, offer->re.value);
+                    showCollectNonFx(offer->currency, offer->re.value);
                 });
             if (shown) return;
+            release(currency, re.value);
             showCollectNonFx(currency, re.value);
             break;
         }

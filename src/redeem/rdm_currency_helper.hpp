@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -36,8 +37,21 @@ public:
     [[nodiscard]] static float ipp();
     // The balance of PayPal, Amazon or phone pieces; 0 for anything else.
     [[nodiscard]] static float balance(Currency currency);
+    // What the balance widgets show: the stored balance less what an open cash card has credited
+    // and not yet counted in. The card counts it in when the player collects or the card closes,
+    // so a widget never shows a reward early, never drops and counts up only once.
+    [[nodiscard]] static float shownBalance(Currency currency);
+    // Forgets what open cards held back (a test's fresh start).
+    static void resetHeldBack();
     // The reward service's name of a currency: its enumeration name.
     [[nodiscard]] static std::string_view redeemName(Currency currency) { return currencyName(currency); }
+
+    // What a reward of the event would credit now, as a prize reads: "$20-40", "$2", "1-3 pieces";
+    // none while the reward service grants nothing for it (cash off, event not configured, tier
+    // refusing it).
+    [[nodiscard]] static std::optional<std::string> prizeText(Currency currency, const std::string& eventName);
+    // A range of `currency` written as a prize reads.
+    [[nodiscard]] static std::string prizeText(Currency currency, float min, float max);
 
     // Offers cash for a game event as the reward configuration decides. onComplete runs exactly once,
     // when the offer is over (at once when nothing is offered).

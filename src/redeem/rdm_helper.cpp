@@ -40,6 +40,7 @@ void RdmHelper::resetForTests() {
     isRdmEnabled_ = false;
     missionInit_ = nullptr;
     RdmCallbackManager::setSettlementHandler(nullptr);
+    RdmCurrencyHelper::resetHeldBack();
 }
 
 }  // namespace slots

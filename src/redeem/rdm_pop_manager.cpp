@@ -1,5 +1,7 @@
 #include "redeem/rdm_pop_manager.hpp"
 
+#include <cmath>
+
 #include "redeem/rdm_base.hpp"
 
 namespace slots {
@@ -84,6 +86,21 @@ CanShowResult CurrencyPopManager::EventCanShow(const std::string& eventName, con
     return it->second->CanShowAndCount(currencyConfig.currency, currencyConfig.isFloat, limit);
 }
 
+std::optional<ValueLimit> CurrencyPopManager::amountRange(const std::string& eventName) const {
+    const auto it = eventPopManagers.find(eventName);
+    if (!cashRuleManager || it == eventPopManagers.end() || !it->second->coinRule) return std::nullopt;
+    const auto limit = cashRuleManager->GetNextValueLimit();
+    if (!limit) return std::nullopt;
+    auto range = it->second->coinRule->valueRange(*limit);
+    // A whole-number currency credits whole amounts, as the decision rounds them.
+    if (range && !currencyConfig.isFloat) {
+        range->minLimit = std::floor(range->minLimit);
+        range->maxLimit = std::floor(range->maxLimit);
+        if (range->maxLimit <= 0) return std::nullopt;
+    }
+    return range;
+}
+
 RdmPopManager::RdmPopManager(const RdmConfig& config) {
     for (const CurrencyConfig& currency : config.currencyMap) {
         RdmBase::Log("add CurrencyPopManager " + currency.currency);
@@ -95,6 +112,12 @@ CanShowResult RdmPopManager::CanShow(const std::string& currency, const std::str
     const auto it = popManagers.find(currency);
     if (it == popManagers.end()) return CanShowResult::Fail("not find this currency " + currency);
     return it->second->CanShow(eventName);
+}
+
+std::optional<ValueLimit> RdmPopManager::amountRange(const std::string& currency, const std::string& eventName) const {
+    const auto it = popManagers.find(currency);
+    if (it == popManagers.end()) return std::nullopt;
+    return it->second->amountRange(eventName);
 }
 
 }  // namespace slots

@@ -30,6 +30,9 @@ class CurrencyPopManager {
 
     [[nodiscard]] CanShowResult CanShow(const std::string& eventName);
     [[nodiscard]] CanShowResult EventCanShow(const std::string& eventName, const ValueLimit& limit);
+    // The amounts a shown reward of the event would credit now, without asking its judge or
+    // counting; none when it can grant nothing.
+    [[nodiscard]] std::optional<ValueLimit> amountRange(const std::string& eventName) const;
 
     CurrencyConfig currencyConfig;
     std::map<std::string, std::unique_ptr<BaseEventPopManager>> eventPopManagers;
@@ -42,6 +45,7 @@ class RdmPopManager {
     explicit RdmPopManager(const RdmConfig& config);
 
     [[nodiscard]] CanShowResult CanShow(const std::string& currency, const std::string& eventName);
+    [[nodiscard]] std::optional<ValueLimit> amountRange(const std::string& currency, const std::string& eventName) const;
 
     std::map<std::string, std::unique_ptr<CurrencyPopManager>> popManagers;
 };

@@ -4,6 +4,7 @@
 
 #include "platform/core/scheduler.hpp"
 #include "platform/core/tween.hpp"
+#include "platform/scene/image.hpp"
 #include "platform/scene/panel.hpp"
 #include "platform/scene/text.hpp"
 #include "progress/sound_manager.hpp"
@@ -13,10 +14,7 @@
 namespace slots {
 
 namespace {
-constexpr float kIconSize = 60;
-Fill pieceFill(float size) {
-    return Fill{Color::rgb(0xE0E0E0), Color::rgb(0x616161), size / 4, 3, Color::rgb(0xFFFFFF)};
-}
+constexpr float kIconSize = 72;
 }  // namespace
 
 UIDirectorIphonePiece::UIDirectorIphonePiece(std::string name, Vec2 size) : Node(std::move(name)) {
@@ -24,8 +22,8 @@ UIDirectorIphonePiece::UIDirectorIphonePiece(std::string name, Vec2 size) : Node
     auto& back = emplaceChild<Panel>("back", Fill{Color{0, 0, 0, 150}, std::nullopt, size.y / 2, 3,
                                                   Color::rgb(0xB0BEC5)});
     back.setSize(size);
-    auto& icon = emplaceChild<Panel>("icon", pieceFill(kIconSize));
-    icon.setSize({kIconSize * 0.7f, kIconSize});
+    auto& icon = emplaceChild<Image>("icon", currencyIcon(Currency::iPhone13));
+    icon.setSize({kIconSize, kIconSize});
     icon.setPosition({-size.x / 2 + size.y / 2, 0});
     collectingPoint_ = &icon;
     auto& value = emplaceChild<Text>("value", "", TextStyle{size.y * 0.45f, Color::rgb(0xFFFFFF), true});
@@ -53,7 +51,7 @@ void UIDirectorIphonePiece::update(float dt) {
 }
 
 void UIDirectorIphonePiece::refresh() {
-    textValueUI_->setText(text::formatNumber(RdmCurrencyHelper::ipp(), kValueFormat));
+    textValueUI_->setText(text::formatNumber(RdmCurrencyHelper::shownBalance(Currency::iPhone13), kValueFormat));
 }
 
 int UIDirectorIphonePiece::flyingIcons() const {
@@ -61,7 +59,7 @@ int UIDirectorIphonePiece::flyingIcons() const {
 }
 
 void UIDirectorIphonePiece::countText(float amount, double delay, double duration, std::function<void()> onComplete) {
-    const float to = RdmCurrencyHelper::ipp();
+    const float to = RdmCurrencyHelper::shownBalance(Currency::iPhone13);
     const float from = to - amount;
     textValueUI_->setText(text::formatNumber(from, kValueFormat));
     tweens()
@@ -83,8 +81,8 @@ void UIDirectorIphonePiece::showCollectingFx(Vec2 worldPos, float amount, std::f
     const Vec2 start = canvasTransform_->toLocal(worldPos);
     for (int i = 0; i < option.spawnCount; ++i) {
         scheduler().after(owner(), i * option.spawnInterval, [this, start, option] {
-            auto made = std::make_unique<Panel>("cfx_icon", pieceFill(kIconSize * option.itemScale));
-            made->setSize({kIconSize * 0.7f * option.itemScale, kIconSize * option.itemScale});
+            auto made = std::make_unique<Image>("cfx_icon", currencyIcon(Currency::iPhone13));
+            made->setSize({kIconSize * option.itemScale, kIconSize * option.itemScale});
             Node& icon = canvasTransform_->addChild(std::move(made));
             icon.setPosition(start);
             const Vec2 target = canvasTransform_->toLocal(collectingPoint_->worldCenter());

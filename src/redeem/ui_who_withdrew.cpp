@@ -1,38 +1,14 @@
 #include "redeem/ui_who_withdrew.hpp"
 
-#include "platform/scene/rich_text.hpp"
+#include "platform/scene/text_measure.hpp"
 #include "redeem/rdm_helper.hpp"
 #include "redeem/who_withdrew_helper.hpp"
 
 namespace slots {
 
 namespace {
-// DejaVu Sans averages a little over half an em per character; bold a little wider.
-constexpr float kAdvance = 0.56f;
-constexpr float kBoldAdvance = 0.62f;
 constexpr float kLineFontSize = 32;
-
-std::size_t characters(std::string_view utf8) {
-    std::size_t n = 0;
-    for (unsigned char c : utf8) n += (c & 0xC0) != 0x80;
-    return n;
-}
 }  // namespace
-
-float estimateTextWidth(std::string_view markup, float baseSize) {
-    TextStyle base;
-    base.size = baseSize;
-    float width = 0;
-    float widest = 0;
-    for (const TextRun& run : parseRichText(markup, base)) {
-        if (run.newLine) {
-            widest = std::max(widest, width);
-            width = 0;
-        }
-        width += static_cast<float>(characters(run.text)) * run.style.size * (run.style.bold ? kBoldAdvance : kAdvance);
-    }
-    return std::max(widest, width);
-}
 
 UIWhoWithdrew::UIWhoWithdrew(std::string name) : Node(std::move(name)) {
     TextStyle style;
@@ -48,7 +24,9 @@ void UIWhoWithdrew::showAtLocalPosX(float x, std::function<void()> onComplete) {
     const Vec2 at = position();
     setPosition({x, at.y});
     const std::string line = WhoWithdrewHelper::lineText(RdmHelper::isRdmEnabled());
-    width_ = estimateTextWidth(line, kLineFontSize);
+    TextStyle style;
+    style.size = kLineFontSize;
+    width_ = measureLineWidth(line, style);
     text_->setText(line);
     text_->setSize({width_, 60});
     setSize({width_, 60});

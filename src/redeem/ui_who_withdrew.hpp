@@ -29,8 +29,8 @@ private:
     TweenHandle move_;
 };
 
-// The ticker the mission popup shows: its lines follow each other with a fixed gap, each re-entering
-// behind the last one when it has crossed.
+// The withdrawal ticker: each line is measured as it enters and the next follows 200 units after
+// its end; a line that has crossed re-enters behind the last one with a new account.
 class WhoWithdrewTicker : public Node {
 public:
     explicit WhoWithdrewTicker(std::string name = {}, int lines = 3);
@@ -47,9 +47,5 @@ private:
     std::vector<UIWhoWithdrew*> lines_;
     NodeHandle last_;
 };
-
-// Width of marked-up text set in one line, in design units. The ticker lays its lines out before
-// they are drawn, so it measures with the font's average advance rather than the renderer.
-[[nodiscard]] float estimateTextWidth(std::string_view markup, float baseSize);
 
 }  // namespace slots

@@ -48,10 +48,5 @@ std::string WhoWithdrewHelper::lineText(bool isRdmEnabled) {
                         getRandomWithdrawTime());
 }
 
-float WithdrawMarquee::place(float width) {
-    const float x = last_ ? last_->x + last_->width + WhoWithdrewHelper::kGap : WhoWithdrewHelper::kStartX;
-    last_ = Placed{x, width};
-    return x;
-}
 
 }  // namespace slots

@@ -32,29 +32,14 @@ class WhoWithdrewHelper {
     [[nodiscard]] static int amountFor(bool isRdmEnabled) { return isRdmEnabled ? 1000 : 10000000; }
 };
 
-// Where the ticker's lines go: each enters behind the line placed last, a fixed gap after its end.
+// How a ticker line crosses: from where it enters until its right end has passed the exit.
 class WithdrawMarquee {
   public:
-    // A new showing starts the first line at the entry point again.
-    void restart() { last_.reset(); }
-    // The x at which `width` wide line enters, which then becomes the line placed last.
-    float place(float width);
     // Where a line of `width` stops, and how long it takes to get there from x.
     [[nodiscard]] static float endX(float width) { return WhoWithdrewHelper::kExitX - width; }
     [[nodiscard]] static float travelSeconds(float fromX, float width) {
         return (fromX - endX(width)) / WhoWithdrewHelper::kSpeed;
     }
-    // Lines move while others enter; the host reports the last line's current x.
-    void moveLast(float x) {
-        if (last_) last_->x = x;
-    }
-
-  private:
-    struct Placed {
-        float x = 0;
-        float width = 0;
-    };
-    std::optional<Placed> last_;
 };
 
 }  // namespace slots

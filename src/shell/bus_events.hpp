@@ -15,6 +15,11 @@ struct AdActionEvent {
     static void trigger(AdAction adAction);
 };
 
+// The game went to the background (the window lost its focus or was minimised) or came back.
+struct ApplicationPauseEvent {
+    bool paused = true;
+};
+
 // A reward changed what the menu badges count.
 struct NotificationCountChangedEvent {};
 

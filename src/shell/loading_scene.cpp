@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/core/asset_arrival.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/scheduler.hpp"
 #include "platform/core/tween.hpp"
@@ -52,6 +53,11 @@ void LoadingScene::activate(std::size_t index, double elapsed) {
 }
 
 void LoadingScene::finishLoading() {
+    // Where the pictures and sounds stream in after the start, the lobby waits for its own.
+    if (startAssetsArriving()) {
+        scheduler().after(owner_, kStepSeconds, [this] { finishLoading(); });
+        return;
+    }
     // The lobby is built on the next frame, the way an asynchronous load hands over.
     scheduler().after(owner_, 0.0, [this] {
         if (auto load = loadLobby_) load();
@@ -68,7 +74,8 @@ void LoadingScene::update(float dt) {
     Node::update(dt);
     shownFor_ += dt;
     if (progress_ != nullptr && !lobbyLoaded_) {
-        progress_->setValue(static_cast<float>(std::min(0.95, shownFor_ / minimumLoadingTime())));
+        const double share = std::min(shownFor_ / minimumLoadingTime(), startAssetsShare());
+        progress_->setValue(static_cast<float>(std::min(0.95, share)));
     }
 }
 

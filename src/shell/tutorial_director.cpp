@@ -49,6 +49,9 @@ TutorialDirector::TutorialDirector(std::string name, std::unique_ptr<Node> conte
             auto* skip = dynamic_cast<Button*>(step->child("skip"));
             if (skip != nullptr) skip->setOnClick([this] { skipTuts(); });
             step->setVisible(false);
+            for (const auto& part : step->children()) {
+                if (part->name().starts_with("pointer")) nudge(*part);
+            }
             tutorialItems_.push_back({step, skip});
         }
     }
@@ -60,6 +63,17 @@ TutorialDirector::TutorialDirector(std::string name, std::unique_ptr<Node> conte
 }
 
 TutorialDirector::~TutorialDirector() = default;
+
+void TutorialDirector::nudge(Node& pointer) {
+    // A pointer bobs towards what it points at and back, so the eye finds it.
+    const float rad = pointer.rotation() * 3.14159265f / 180.0f;
+    const Vec2 home = pointer.position();
+    const Vec2 towards{std::sin(rad) * kNudge, -std::cos(rad) * kNudge};
+    Node* node = &pointer;
+    tweens()
+        .to(owner_, home, home + towards, kNudgeSeconds, Ease::InOutSine, [node](Vec2 p) { node->setPosition(p); })
+        .loops(-1, LoopType::Yoyo);
+}
 
 void TutorialDirector::showTut(int index, double delay, std::function<void()> onComplete) {
     Node* step = tutorialItems_[static_cast<std::size_t>(index)].canvasGroup;

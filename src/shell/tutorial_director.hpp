@@ -30,6 +30,9 @@ class TutorialDirector : public Node {
     // Touches this soon after the tutorial appeared are taken for the tap that brought it up.
     static constexpr double kMinLifeTime = 1.0;
     static constexpr double kEndDelay = 0.5;
+    // A step's pointers (parts named "pointer...") bob this far towards their target and back.
+    static constexpr float kNudge = 18;
+    static constexpr double kNudgeSeconds = 0.45;
 
     TutorialDirector(std::string name, std::unique_ptr<Node> content);
     ~TutorialDirector() override;
@@ -55,6 +58,7 @@ class TutorialDirector : public Node {
     [[nodiscard]] const Owner& tutorialOwner() const { return owner_; }
 
   private:
+    void nudge(Node& pointer);
     void showTut(int index, double delay, std::function<void()> onComplete);
     void hideTut(int index);
     void end();

@@ -154,7 +154,7 @@ FastEvaluator::FastEvaluator(const Machine& machine, Path widest) {
 
 #ifdef SLOTS_HAVE_X86
     simd_ = widest != Path::Plain && symbols_ <= 16 && lines_ <= 256 && __builtin_cpu_supports("ssse3");
-    wide_ = widest == Path::Vector256 && simd_ && sumsInVectors_ && __builtin_cpu_supports("avx2");
+    wide_ = (widest == Path::Vector256 || widest == Path::Ways) && simd_ && sumsInVectors_ && __builtin_cpu_supports("avx2");
     for (int b = 0; b < (lines_ + 31) / 32; ++b) {
         std::array<std::array<std::uint8_t, 32>, kMaxReels> idx{};
         std::array<std::uint8_t, 32> valid{};
@@ -171,6 +171,7 @@ FastEvaluator::FastEvaluator(const Machine& machine, Path widest) {
         laneValid32_.push_back(valid);
     }
 #endif
+    if (widest == Path::Ways) ways_ = WaysTable::build(machine, *this);
 }
 
 SpinResult FastEvaluator::finish(const std::uint8_t* codes, const std::uint16_t* candidates,
@@ -203,7 +204,8 @@ void FastEvaluator::addScatter(SpinResult& result, std::uint32_t scatters) const
     if (row >= 0) {
         const ScatterPay& s = scatterRows_[static_cast<std::size_t>(row)];
         result.scatterWin = true;
-        result.scatterPay = static_cast<std::uint32_t>(s.pay);
+        // A scatter pays per total bet: its pay times the lines played.
+        result.scatterPay = static_cast<std::uint32_t>(s.pay) * static_cast<std::uint32_t>(lines_);
         result.freeSpins += static_cast<std::uint32_t>(s.freeSpins);
         if (s.payMult >= 2) result.payMult *= s.payMult;
         if (s.freeSpinsMult >= 2) result.freeSpinsMult *= s.freeSpinsMult;
@@ -305,7 +307,6 @@ struct FastKernel {
         const __m256i subs = both(e.substitutes_.data());
         const __m256i minBelow = both(e.minCountBelow_.data());
         const __m256i zero = _mm256_setzero_si256();
-        const __m256i ones16 = _mm256_set1_epi16(1);
         __m256i win[R];
         std::uint32_t scatters = 0;
         for (int r = 0; r < R; ++r) {
@@ -338,18 +339,19 @@ struct FastKernel {
                 high = _mm256_or_si256(high, _mm256_and_si256(_mm256_shuffle_epi8(both(e.payHigh_[c].data()), x), m));
                 spins = _mm256_or_si256(spins, _mm256_and_si256(_mm256_shuffle_epi8(both(e.spinsByte_[c].data()), x), m));
             }
-            payAcc = _mm256_add_epi32(payAcc, _mm256_madd_epi16(_mm256_unpacklo_epi8(low, high), ones16));
-            payAcc = _mm256_add_epi32(payAcc, _mm256_madd_epi16(_mm256_unpackhi_epi8(low, high), ones16));
+            // Byte sums of the low and high pay bytes: pay = low + 256 × high, summed lane by lane.
+            payAcc = _mm256_add_epi64(payAcc, _mm256_sad_epu8(low, zero));
+            payAcc = _mm256_add_epi64(payAcc, _mm256_slli_epi64(_mm256_sad_epu8(high, zero), 8));
             spinsAcc = _mm256_add_epi64(spinsAcc, _mm256_sad_epu8(spins, zero));
             winLines += static_cast<std::uint32_t>(std::popcount(static_cast<unsigned>(_mm256_movemask_epi8(may))));
         }
-        alignas(32) std::uint32_t pays[8];
-        alignas(32) std::uint64_t spinSums[4];
-        _mm256_store_si256(reinterpret_cast<__m256i*>(pays), payAcc);
-        _mm256_store_si256(reinterpret_cast<__m256i*>(spinSums), spinsAcc);
+        // Four 64-bit lanes of each sum, folded without a trip through memory.
+        const __m128i pay2 = _mm_add_epi64(_mm256_castsi256_si128(payAcc), _mm256_extracti128_si256(payAcc, 1));
+        const __m128i spins2 = _mm_add_epi64(_mm256_castsi256_si128(spinsAcc), _mm256_extracti128_si256(spinsAcc, 1));
+        const __m128i sums = _mm_add_epi64(_mm_unpacklo_epi64(pay2, spins2), _mm_unpackhi_epi64(pay2, spins2));
         SpinResult result;
-        for (std::uint32_t p : pays) result.linePay += p;
-        result.freeSpins = static_cast<std::uint32_t>(spinSums[0] + spinSums[1] + spinSums[2] + spinSums[3]);
+        result.linePay = static_cast<std::uint32_t>(_mm_cvtsi128_si64(sums));
+        result.freeSpins = static_cast<std::uint32_t>(_mm_extract_epi64(sums, 1));
         result.winLines = winLines;
         e.addScatter(result, scatters);
         return result;
@@ -409,6 +411,70 @@ struct FastKernel {
 #endif
 };
 
+namespace {
+
+// One spin of a machine whose lines are every path: the lines by table, the scatters by count.
+template <int R>
+__attribute__((always_inline)) inline SpinResult waysSpin(const WaysTable& ways, const std::array<const std::uint8_t*, kMaxReels>& base, const int* stops,
+                    std::uint32_t& scatters) {
+    scatters = 0;
+    for (int r = 0; r < R; ++r) scatters += base[r][static_cast<std::size_t>(stops[r]) * 16 + kScatterByte];
+    const WaysTable::Lines lines = ways.lines<R>(base[0] + static_cast<std::size_t>(stops[0]) * 16, stops);
+    SpinResult result;
+    result.linePay = lines.pay;
+    result.freeSpins = lines.spins;
+    result.winLines = lines.wins;
+    result.payMult = lines.payMult;
+    result.freeSpinsMult = lines.spinsMult;
+    return result;
+}
+
+}  // namespace
+
+SpinResult FastEvaluator::evaluateWays(const int* stops) const {
+    SpinResult result;
+    std::uint32_t scatters = 0;
+    switch (reels_) {
+        case 2: result = waysSpin<2>(*ways_, base_, stops, scatters); break;
+        case 3: result = waysSpin<3>(*ways_, base_, stops, scatters); break;
+        case 4: result = waysSpin<4>(*ways_, base_, stops, scatters); break;
+        default: result = waysSpin<5>(*ways_, base_, stops, scatters); break;
+    }
+    addScatter(result, scatters);
+    return result;
+}
+
+template <int R>
+void FastEvaluator::waysChains(StopDraws& shared, std::uint64_t maxSpins, std::span<ChainResult> results) const {
+    StopDraws draws = shared;  // a local copy stays in registers
+    std::array<int, kMaxReels> stops{};
+    for (ChainResult& out : results) {
+        out = ChainResult{};
+        std::uint64_t pending = 0;
+        do {
+            if (out.spins > 0) --pending;
+            for (int r = 0; r < R; ++r) stops[r] = static_cast<int>(draws.below(static_cast<std::uint32_t>(lengths_[r])));
+            std::uint32_t scatters = 0;
+            SpinResult res = waysSpin<R>(*ways_, base_, stops.data(), scatters);
+            addScatter(res, scatters);
+            out.coins += res.coins();
+            pending += static_cast<std::uint64_t>(res.spins());
+            out.hits += res.anyWin() ? 1 : 0;
+            ++out.spins;
+        } while (pending > 0 && out.spins < maxSpins);
+    }
+    shared = draws;
+}
+
+void FastEvaluator::playWaysChains(StopDraws& draws, std::uint64_t maxSpins, std::span<ChainResult> results) const {
+    switch (reels_) {
+        case 2: return waysChains<2>(draws, maxSpins, results);
+        case 3: return waysChains<3>(draws, maxSpins, results);
+        case 4: return waysChains<4>(draws, maxSpins, results);
+        default: return waysChains<5>(draws, maxSpins, results);
+    }
+}
+
 ChainResult FastEvaluator::playChain(StopDraws& draws, std::uint64_t maxSpins) const {
     ChainResult out;
     playChains(draws, maxSpins, std::span<ChainResult>(&out, 1));
@@ -416,6 +482,7 @@ ChainResult FastEvaluator::playChain(StopDraws& draws, std::uint64_t maxSpins) c
 }
 
 void FastEvaluator::playChains(StopDraws& draws, std::uint64_t maxSpins, std::span<ChainResult> results) const {
+    if (ways_) return playWaysChains(draws, maxSpins, results);
 #ifdef SLOTS_HAVE_X86
     if (wide_) {
         switch (reels_) {
@@ -454,6 +521,7 @@ void FastEvaluator::playChains(StopDraws& draws, std::uint64_t maxSpins, std::sp
 }
 
 SpinResult FastEvaluator::evaluate(std::span<const int> stops) const {
+    if (ways_) return evaluateWays(stops.data());
 #ifdef SLOTS_HAVE_X86
     if (wide_) {
         switch (reels_) {

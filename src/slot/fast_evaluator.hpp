@@ -2,11 +2,13 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
 #include "slot/machine.hpp"
 #include "slot/stop_draws.hpp"
+#include "slot/ways_table.hpp"
 #include "slot/window.hpp"
 
 namespace slots {
@@ -14,7 +16,7 @@ namespace slots {
 // What one spin pays under the live rules, in coins per unit of line bet.
 struct SpinResult {
     std::uint32_t linePay = 0;
-    std::uint32_t scatterPay = 0;
+    std::uint32_t scatterPay = 0;  // the scatter row's pay times the lines played
     std::uint32_t freeSpins = 0;  // before the free-spin multiplier
     std::uint32_t winLines = 0;
     bool scatterWin = false;
@@ -40,9 +42,10 @@ struct ChainResult {
 class FastEvaluator {
 public:
     // The widest instructions the evaluator may use; tests hold every path to the same results.
-    enum class Path { Plain, Vector128, Vector256 };
+    // Ways: machines whose lines are every path through the window count them by table (WaysTable).
+    enum class Path { Plain, Vector128, Vector256, Ways };
 
-    explicit FastEvaluator(const Machine& machine, Path widest = Path::Vector256);
+    explicit FastEvaluator(const Machine& machine, Path widest = Path::Ways);
     FastEvaluator(const FastEvaluator&) = delete;
     FastEvaluator& operator=(const FastEvaluator&) = delete;
 
@@ -55,7 +58,9 @@ public:
     [[nodiscard]] int stripLength(int reel) const { return lengths_[static_cast<std::size_t>(reel)]; }
     [[nodiscard]] int linesCount() const { return lines_; }
     [[nodiscard]] bool vectorised() const { return simd_; }
-    [[nodiscard]] Path path() const { return wide_ ? Path::Vector256 : simd_ ? Path::Vector128 : Path::Plain; }
+    [[nodiscard]] Path path() const {
+        return ways_ ? Path::Ways : wide_ ? Path::Vector256 : simd_ ? Path::Vector128 : Path::Plain;
+    }
 
     // Window cells of a reel on a stop after the wild feature has changed them; for the exact maths.
     [[nodiscard]] const std::uint8_t* windowOf(int reel, int stop) const {
@@ -102,6 +107,11 @@ private:
     std::vector<ScatterPay> scatterRows_;
     std::vector<std::vector<std::uint8_t>> lineCells_;  // the scalar path
     int symbols_ = 0;
+    std::optional<WaysTable> ways_;
+    [[nodiscard]] SpinResult evaluateWays(const int* stops) const;
+    void playWaysChains(StopDraws& draws, std::uint64_t maxSpins, std::span<ChainResult> results) const;
+    template <int R>
+    void waysChains(StopDraws& draws, std::uint64_t maxSpins, std::span<ChainResult> results) const;
 };
 
 // Applies the expanding wild: every reel whose window shows the wild becomes all wild.

@@ -76,11 +76,7 @@ std::int64_t JackPot::MostAfterSpins(std::uint64_t spins) const {
 }
 
 std::int64_t JackPot::Increment() const {
-    if (data_.incType == JackPotIncType::Percent) {
-        return coins::fromDouble(static_cast<double>(data_.startAmount) * static_cast<double>(data_.incValue) /
-                                 100.0);
-    }
-    return data_.incValue;
+    return data_.increment();
 }
 
 void JackPot::Increase() {

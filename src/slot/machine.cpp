@@ -4,6 +4,7 @@
 
 #include "platform/core/json.hpp"
 #include "platform/core/log.hpp"
+#include "progress/coin_sum.hpp"
 
 namespace slots {
 
@@ -68,11 +69,28 @@ std::vector<PayLine> PayLine::GetWildLines(const Machine& machine) const {
     return variants;
 }
 
+std::int64_t JackPotData::increment() const {
+    const std::int64_t value = std::max<std::int64_t>(0, incValue);
+    if (incType == JackPotIncType::Percent)
+        return coins::fromDouble(static_cast<double>(startAmount) * static_cast<double>(value) / 100.0);
+    return value;
+}
+
+int HoldSettings::multiplierFor(int held) const {
+    if (held <= 0) return 1;
+    return std::max(1, betMultiplier[static_cast<std::size_t>(std::min(held, 4) - 1)]);
+}
+
+int HoldSettings::mostHeld(int reels) const {
+    return std::min(reels, std::max(1, maxHold));
+}
+
 int Machine::findSymbolId(std::string_view name) const {
     for (std::size_t i = 0; i < slotIcons.size(); ++i) {
         if (slotIcons[i].name == name) return static_cast<int>(i);
     }
-    log::error("Cannot find symbol " + std::string(name) + "!!!");
+    // Machines without the cash symbols (the lucky spin) are looked up for them too.
+    log::debug("Cannot find symbol " + std::string(name) + "!!!");
     return -1;
 }
 
@@ -178,7 +196,7 @@ void removeSymbolFromInAllReel(Machine& machine, std::string_view name) {
         const auto kept = std::count_if(strip.begin(), strip.end(), [id](int s) { return s != id; });
         if (kept == 0) {
             log::error("Reel strip holds only " + std::string(name) + "; one entry is kept");
-            strip.resize(std::min<std::size_t>(strip.size(), 1));
+            if (strip.size() > 1) strip.erase(strip.begin() + 1, strip.end());
             continue;
         }
         std::erase(strip, id);

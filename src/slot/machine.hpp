@@ -97,6 +97,10 @@ struct JackPotData {
     JackPotIncType incType = JackPotIncType::Const;
     std::int64_t incValue = 1;
     std::string coinsFormat = "0,0";
+
+    // What the jackpot grows by after every spin: a constant, or a share of its start amount
+    // (truncated); never negative.
+    [[nodiscard]] std::int64_t increment() const;
 };
 
 enum class WildFeatureKind { None, Tracking, Expanding };
@@ -105,6 +109,12 @@ struct HoldSettings {
     bool present = false;
     int maxHold = 0;
     std::array<int, 4> betMultiplier{1, 1, 1, 1};  // for 1, 2, 3 and 4 or more held reels
+
+    // The bet multiplier with `held` reels held: 1 with none, never below 1.
+    [[nodiscard]] int multiplierFor(int held) const;
+    // The most reels a player can hold at once on a machine of `reels` reels: pressing one more
+    // releases the oldest, so even a limit of 0 lets one reel be held.
+    [[nodiscard]] int mostHeld(int reels) const;
 };
 
 // How the reels turn: the wind-up, main rotation and settle of every spin.

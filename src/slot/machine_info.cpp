@@ -10,6 +10,7 @@
 #include "platform/core/log.hpp"
 #include "platform/core/paths.hpp"
 #include "shell/text_format.hpp"
+#include "slot/mode_return.hpp"
 #include "slot/slot_math.hpp"
 
 namespace slots {
@@ -32,7 +33,7 @@ std::filesystem::path cacheFile(const Machine& machine, const std::filesystem::p
 
 }  // namespace
 
-MachineInfo describeMachine(const Machine& machine, std::int64_t lineBet) {
+MachineInfo describeMachine(const Machine& machine, std::int64_t lineBet, int selectedLines) {
     MachineInfo info;
     info.machineID = machine.machineID;
     info.reels = machine.reelsCount();
@@ -69,9 +70,11 @@ MachineInfo describeMachine(const Machine& machine, std::int64_t lineBet) {
         info.scatter.symbolId = machine.scatter_id;
         info.scatter.name = machine.symbolName(machine.scatter_id);
         info.scatter.isScatter = true;
+        const auto all = static_cast<int>(machine.lines.size());
+        const std::int64_t played = selectedLines > 0 ? std::min(selectedLines, all) : all;
         for (const ScatterPay& row : machine.scatterPayTable) {
             if (row.scattersCount <= 0) continue;
-            const std::int64_t coins = winCoins(machine, row.pay, row.payMult, lineBet);
+            const std::int64_t coins = winCoins(machine, row.pay, row.payMult, lineBet) * played;
             // Among rows for the same count the later one pays.
             auto it = std::find_if(info.scatter.pays.begin(), info.scatter.pays.end(),
                                    [&](const auto& p) { return p.count == row.scattersCount; });
@@ -110,23 +113,29 @@ MachineInfo describeMachine(const Machine& machine, std::int64_t lineBet) {
     }
     for (const JackPotData& jp : machine.jackPots) {
         if (jp.jp_symbol_id < 0) continue;
+        const std::string growth =
+            jp.increment() > 0 ? text::format(" It starts at {0} coins and grows with every spin.",
+                                              text::formatNumber(jp.startAmount, "#,##0"))
+                               : text::format(" It pays {0} coins.", text::formatNumber(jp.startAmount, "#,##0"));
         info.features.push_back(
-            {"Jackpot " + jp.jpName,
-             text::format("{0} or more {1} in the window win the {2} jackpot. It starts at {3} coins and grows with "
-                          "every spin.",
-                          jp.symbolsCount, machine.symbolName(jp.jp_symbol_id), jp.jpName,
-                          text::formatNumber(jp.startAmount, "#,##0"))});
+            {"Jackpot " + jp.jpName, text::format("{0} or more {1} in the window win the {2} jackpot.", jp.symbolsCount,
+                                                  machine.symbolName(jp.jp_symbol_id), jp.jpName) +
+                                         growth});
     }
     if (machine.wildFeature == WildFeatureKind::Expanding) {
         info.features.push_back({"Expanding wilds", "A wild that lands grows to fill its whole reel."});
     } else if (machine.wildFeature == WildFeatureKind::Tracking) {
         info.features.push_back({"Wild tracking", "Wilds that land are tracked across spins."});
     }
-    if (machine.hold.present && machine.hold.maxHold > 0) {
+    if (machine.hold.present) {
+        const int most = machine.hold.mostHeld(machine.reelsCount());
         info.features.push_back(
-            {"Hold", text::format("Hold up to {0} reels for the next spin; holding multiplies the bet by {1} for one "
-                                  "reel up to {2} for four or more.",
-                                  machine.hold.maxHold, machine.hold.betMultiplier[0], machine.hold.betMultiplier[3])});
+            {"Hold", most == 1 ? text::format("Hold one reel: it keeps its symbols until you let it go; holding "
+                                              "multiplies the bet by {0}.",
+                                              machine.hold.multiplierFor(1))
+                               : text::format("Hold up to {0} reels: they keep their symbols until you let them go; "
+                                              "holding multiplies the bet by {1} for one reel up to {2} for {0}.",
+                                              most, machine.hold.multiplierFor(1), machine.hold.multiplierFor(most))});
     }
     return info;
 }
@@ -172,6 +181,10 @@ std::string machineFingerprint(const Machine& machine) {
     }
     mix(machine.wild_id);
     mix(machine.scatter_id);
+    // The figures' rules: scatters pay per total bet and the arranging rules count, so figures cached
+    // under older rules no longer answer.
+    mix(3);
+    for (char c : machine.machineID) mix(c);
     mix(machine.useScatter);
     std::ostringstream out;
     out << std::hex << h;
@@ -204,7 +217,20 @@ std::optional<ReturnFigures> cachedReturnFigures(const Machine& machine, const s
 }
 
 ReturnFigures computeReturnFigures(const Machine& machine, int threads, const std::filesystem::path& cacheDir) {
-    const ExactReturn exact = exactReturn(machine);
+    // The machine comes as the game plays it: its strips already lost their cash symbols if the cash
+    // economy is off. Cash symbols still on them mean it is on: its arranging rules run, and the
+    // strips stay as they are.
+    PlayMode mode;
+    for (const Reel& reel : machine.reels) {
+        for (int id : reel.symbOrder) {
+            const std::string& name = machine.symbolName(id);
+            mode.cashOn = mode.cashOn || name == SYMBOL_NAME_PAYPAL || name == SYMBOL_NAME_AMAZON;
+        }
+    }
+    mode.firstVisit = mode.cashOn;
+    const ModeReturn exact = exactReturn(machine, mode);
+    // The walk over every stop leaves the arranged outcomes out: its hit frequency and spread are
+    // those of the draw.
     const CycleStats cycle = fullCycle(machine, std::max(threads, 1));
     ReturnFigures figures{exact.exact ? exact.rtp : cycle.rtp, cycle.hitFrequency, cycle.stdDev};
 

@@ -42,7 +42,8 @@ struct MachineInfo {
     int rows = 0;
 };
 
-[[nodiscard]] MachineInfo describeMachine(const Machine& machine, std::int64_t lineBet);
+// Pays at a line bet with `selectedLines` lines played (0: every line); a scatter pays per total bet.
+[[nodiscard]] MachineInfo describeMachine(const Machine& machine, std::int64_t lineBet, int selectedLines = 0);
 
 // The machine's long-run figures for the rules the game plays.
 struct ReturnFigures {

@@ -1,12 +1,14 @@
 #include "slot/machine_loader.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 
 #include "platform/core/json.hpp"
 #include "platform/core/log.hpp"
+#include "slot/machine_checks.hpp"
 
 namespace slots {
 
@@ -96,10 +98,16 @@ int symbolIdAt(const Reader& r, int symbolCount, bool allowAny) {
 int nonNegative(const Reader& parent, const char* key, int fallback, int most) {
     if (!parent.has(key)) return fallback;
     const Reader r = parent.at(key);
-    const int v = r.int32();
+    // JSON keeps a number too large for a 64-bit integer as a floating-point value.
+    if (r.json().is_number_float() && std::abs(r.json().get<double>()) >= 9.2e18) {
+        r.fail("too large for an integer (whole numbers up to " + std::to_string(most) + ")");
+    }
+    const std::int64_t v = r.json().is_number_unsigned() && r.json().get<std::uint64_t>() > INT64_MAX
+                               ? INT64_MAX
+                               : r.integer();
     if (v < 0) r.fail("must not be negative");
     if (v > most) r.fail("more than " + std::to_string(most));
-    return v;
+    return static_cast<int>(v);
 }
 
 // Limits far beyond any real design that keep a spin's sums of pays and free spins exact.
@@ -168,6 +176,15 @@ void readSpecialSymbols(const Reader& root, Machine& m) {
     m.scatter_id = root.intOr("scatter_id", -1);
     if (m.useWild) m.wild_id = symbolIdAt(root.at("wild_id"), symbols, false);
     if (m.useScatter) m.scatter_id = symbolIdAt(root.at("scatter_id"), symbols, false);
+    // A special symbol named while its rule is off is a half-made machine: say what the game would do.
+    if (!m.useWild && m.wild_id != -1) {
+        root.at("wild_id").fail("set while useWild is off: the game would play without a wild (no symbol stands in "
+                                "and no wild rows are added); set useWild to true or remove wild_id");
+    }
+    if (!m.useScatter && m.scatter_id != -1) {
+        root.at("scatter_id").fail("set while useScatter is off: the game would count no scatters and pay no "
+                                   "scatter row; set useScatter to true or remove scatter_id");
+    }
     if (m.useWild && m.useScatter && m.wild_id == m.scatter_id) root.at("scatter_id").fail("the scatter cannot be the wild");
 }
 
@@ -371,6 +388,7 @@ Machine readMachine(const Json& doc) {
     m.useLineBetMultiplier = root.boolOr("useLineBetMultiplier", true);
     m.linebet = root.has("linebet") ? root.at("linebet").number() : 0.004;
     m.CreateFullPaytable();
+    if (const auto problem = checkMachineMath(m)) throw DataError(problem->where, problem->rule);
     return m;
 }
 

@@ -57,6 +57,8 @@ class MachineView {
     virtual void showJackpotWin(int index, std::int64_t amount) = 0;
     virtual void closeJackpotWin(int index) = 0;
 
+    // The bet left the balance: every coin widget on screen shows the balance as it is now.
+    virtual void refreshBalance() = 0;
     // Counts the balance text up by `amount` (already credited) over `seconds`.
     virtual void raiseCoinText(std::int64_t amount, double seconds, std::function<void()> done) = 0;
     // Smoothly refreshes the level bar after experience was added.

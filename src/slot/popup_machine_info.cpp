@@ -4,8 +4,8 @@
 #include <atomic>
 #include <map>
 #include <mutex>
-#include <thread>
 
+#include "platform/core/background.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/paths.hpp"
 #include "platform/scene/button.hpp"
@@ -95,11 +95,14 @@ bool PopupMachineInfo::bind(TemplateBinder& binder) {
     return true;
 }
 
-void PopupMachineInfo::setMachine(const Machine& machine, std::function<std::int64_t()> lineBet) {
+void PopupMachineInfo::setMachine(const Machine& machine, std::function<std::int64_t()> lineBet,
+                                  std::function<int()> selectedLines) {
     machine_ = machine;
     lineBet_ = std::move(lineBet);
+    selectedLines_ = std::move(selectedLines);
     shownLineBet_ = lineBet_ ? lineBet_() : 1;
-    info_ = describeMachine(*machine_, shownLineBet_);
+    shownLines_ = selectedLines_ ? selectedLines_() : 0;
+    info_ = describeMachine(*machine_, shownLineBet_, shownLines_);
     figuresShown_ = false;
     page_ = Page::Pays;
 
@@ -119,15 +122,15 @@ void PopupMachineInfo::setMachine(const Machine& machine, std::function<std::int
         // leaving the machine never waits for it and never leaves it writing into freed memory.
         auto shared = figures_;
         auto copy = std::make_shared<Machine>(machine);
-        const int threads = std::max(1, static_cast<int>(std::thread::hardware_concurrency()) - 1);
-        std::thread([shared, copy, threads, fingerprint, dir = paths::dataDir()] {
+        const int threads = backgroundThreads();
+        runInBackground([shared, copy, threads, fingerprint, dir = paths::dataDir()] {
             shared->value = computeReturnFigures(*copy, threads, dir);
             {
                 std::lock_guard lock(figuresMutex());
                 figuresInRun()[fingerprint] = shared->value;
             }
             shared->ready = true;
-        }).detach();
+        });
     }
     rebuildPage();
 }
@@ -151,13 +154,13 @@ void PopupMachineInfo::previousPage() {
 void PopupMachineInfo::update(float dt) {
     Popup::update(dt);
     if (!machine_ || state() == State::Hidden) return;
-    if (lineBet_) {
-        const std::int64_t bet = lineBet_();
-        if (bet != shownLineBet_) {
-            shownLineBet_ = bet;
-            info_ = describeMachine(*machine_, bet);
-            if (page_ == Page::Pays) rebuildPage();
-        }
+    const std::int64_t bet = lineBet_ ? lineBet_() : shownLineBet_;
+    const int lines = selectedLines_ ? selectedLines_() : shownLines_;
+    if (bet != shownLineBet_ || lines != shownLines_) {
+        shownLineBet_ = bet;
+        shownLines_ = lines;
+        info_ = describeMachine(*machine_, bet, lines);
+        if (page_ == Page::Pays) rebuildPage();
     }
     if (!figuresShown_ && figures() && page_ == Page::Return) rebuildPage();
 }
@@ -290,12 +293,12 @@ void PopupMachineInfo::buildReturn(Node& page) {
 }
 
 PopupMachineInfo* showPopupMachineInfo(const Machine& machine, std::function<std::int64_t()> lineBet,
-                                       bool reelsTurning) {
+                                       bool reelsTurning, std::function<int()> selectedLines) {
     if (reelsTurning) return nullptr;
     CanvasGlobal* canvas = CanvasGlobal::instance();
     if (canvas == nullptr) return nullptr;
     auto* popup = canvas->openPopupInternal<PopupMachineInfo>();
-    if (popup != nullptr) popup->setMachine(machine, std::move(lineBet));
+    if (popup != nullptr) popup->setMachine(machine, std::move(lineBet), std::move(selectedLines));
     return popup;
 }
 

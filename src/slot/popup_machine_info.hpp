@@ -26,8 +26,10 @@ public:
     explicit PopupMachineInfo(std::string name = {});
     ~PopupMachineInfo() override;
 
-    // `lineBet` is asked every frame, so a bet changed under the popup shows at once.
-    void setMachine(const Machine& machine, std::function<std::int64_t()> lineBet);
+    // `lineBet` and `selectedLines` are asked every frame, so a bet changed under the popup shows at
+    // once; without `selectedLines` the pays are those of every line played.
+    void setMachine(const Machine& machine, std::function<std::int64_t()> lineBet,
+                    std::function<int()> selectedLines = {});
 
     void showPage(Page page);
     void nextPage();
@@ -52,7 +54,9 @@ private:
 
     std::optional<Machine> machine_;
     std::function<std::int64_t()> lineBet_;
+    std::function<int()> selectedLines_;
     std::int64_t shownLineBet_ = -1;
+    int shownLines_ = 0;
     MachineInfo info_;
     std::shared_ptr<Figures> figures_;
     bool figuresShown_ = false;
@@ -64,6 +68,6 @@ private:
 
 // Opens the info screen for `machine`; refused (null) while the reels turn.
 PopupMachineInfo* showPopupMachineInfo(const Machine& machine, std::function<std::int64_t()> lineBet,
-                                       bool reelsTurning);
+                                       bool reelsTurning, std::function<int()> selectedLines = {});
 
 }  // namespace slots

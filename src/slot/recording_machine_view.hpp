@@ -38,6 +38,7 @@ class RecordingMachineView final : public MachineView {
     void stopWinEffects() override;
     void showJackpotWin(int index, std::int64_t amount) override;
     void closeJackpotWin(int index) override;
+    void refreshBalance() override { note("refreshBalance"); }
     void raiseCoinText(std::int64_t amount, double seconds, std::function<void()> done) override;
     void refreshLevel(std::function<void()> done) override;
     void showBigWin(WinGrade grade, std::int64_t amount, std::function<void()> closed) override;

@@ -99,7 +99,8 @@ void ReelMotion::advance(double dt) {
     }
 }
 
-SlotReels::SlotReels(const Machine& machine, Random& random) : machine_(&machine), random_(&random) {
+SlotReels::SlotReels(const Machine& machine, Random& random)
+    : machine_(&machine), random_(&random), motionRandom_(&random) {
     reels_.reserve(machine.reels.size());
     for (const Reel& reel : machine.reels) {
         ReelMotion motion(reel, std::max(3, machine.reelSettings.slotTilesCount));
@@ -177,7 +178,7 @@ void SlotReels::start(std::span<const int> randSymb, std::span<const bool> holdR
             if (--turningCount_ > 0) return;
             spinning_ = false;
             if (auto done = std::move(onDone_)) done();
-        }, *random_);
+        }, *motionRandom_);
     }
 }
 
@@ -190,38 +191,30 @@ void SlotReels::advance(double dt) {
     for (ReelMotion& r : reels_) r.advance(dt);
 }
 
-void SlotReels::arrangeReel(int reel, int symbolId, int rowOffset) {
-    ReelMotion& motion = reels_[static_cast<std::size_t>(reel)];
-    const auto& strip = machine_->reels[static_cast<std::size_t>(reel)].symbOrder;
-    std::vector<int> places;
-    for (std::size_t k = 0; k < strip.size(); ++k) {
-        if (strip[k] == symbolId) places.push_back(static_cast<int>(k));
+void SlotReels::arrange(const ArrangeAction& action) {
+    std::vector<std::optional<int>> arranged(reels_.size());
+    for (std::size_t i = 0; i < reels_.size(); ++i) {
+        if (reels_[i].simulate) arranged[i] = reels_[i].simPos;
     }
-    if (places.empty()) {
-        motion.simulate = false;
-        return;
+    slots::arrange(*machine_, action, *random_, arranged);
+    for (std::size_t i = 0; i < reels_.size(); ++i) {
+        reels_[i].simulate = arranged[i].has_value();
+        if (arranged[i]) reels_[i].simPos = *arranged[i];
     }
-    const int k = places[random_->below(static_cast<std::uint32_t>(places.size()))];
-    int pos = k - rowOffset;
-    if (pos < 0) pos += static_cast<int>(strip.size());
-    motion.simPos = pos;
-    motion.simulate = true;
 }
 
 void SlotReels::arrangeAWinRow(std::string_view name, int minSymbolCount) {
     const int id = machine_->findSymbolId(name);
-    if (id < 0) return;
-    const int arranged = std::clamp(minSymbolCount, 0, count());
-    const int offset = static_cast<int>(random_->below(static_cast<std::uint32_t>(machine_->reels.front().windowSize)));
-    for (int r = 0; r < arranged; ++r) arrangeReel(r, id, offset);
+    if (id >= 0) arrange({ArrangeAction::Kind::Row, id, minSymbolCount});
 }
 
 void SlotReels::addSymbolToRandomCell(std::string_view name) {
-    const int id = machine_->findSymbolId(name);
-    if (id < 0) return;
-    const int reel = static_cast<int>(random_->below(static_cast<std::uint32_t>(reels_.size())));
-    const int offset = static_cast<int>(random_->below(static_cast<std::uint32_t>(machine_->reels[reel].windowSize)));
-    arrangeReel(reel, id, offset);
+    addSymbolToRandomCell(machine_->findSymbolId(name));
+}
+
+void SlotReels::addSymbolToRandomCell(int id) {
+    if (id < 0 || id >= static_cast<int>(machine_->slotIcons.size())) return;
+    arrange({ArrangeAction::Kind::RandomCell, id, 1});
 }
 
 void SlotReels::clearArrangedWin() {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/random.hpp"
+#include "slot/arranging_rules.hpp"
 #include "slot/machine.hpp"
 #include "slot/window.hpp"
 
@@ -82,9 +83,16 @@ public:
                             std::function<void()> onDone);
     void StopSlot();
     void advance(double dt);
+    // The spread of the reels' start delays and turn times comes from `random` from now on: a screen
+    // that turns the reels keeps its timing apart from the draws of the outcomes.
+    void setMotionRandom(Random& random) { motionRandom_ = &random; }
 
+    // Arranged outcomes (the rules are in arranging_rules.hpp); a later one wins on a reel both touch.
+    void arrange(const ArrangeAction& action);
     void arrangeAWinRow(std::string_view name, int minSymbolCount);
     void addSymbolToRandomCell(std::string_view name);
+    // The same by the symbol's id; an id the machine lacks does nothing.
+    void addSymbolToRandomCell(int symbolId);
     void clearArrangedWin();
 
     [[nodiscard]] bool spinning() const { return spinning_; }
@@ -102,11 +110,11 @@ public:
 private:
     void start(std::span<const int> randSymb, std::span<const bool> holdReels, bool endless,
                std::function<void()> onDone);
-    void arrangeReel(int reel, int symbolId, int rowOffset);
     [[nodiscard]] ReelTurn turnOf() const;
 
     const Machine* machine_;
     Random* random_;
+    Random* motionRandom_;
     std::vector<ReelMotion> reels_;
     std::vector<int> randsCache_;
     bool spinning_ = false;

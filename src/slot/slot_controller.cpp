@@ -14,6 +14,7 @@
 #include "progress/sound_manager.hpp"
 #include "progress/vibration.hpp"
 #include "shell/text_format.hpp"
+#include "slot/arranging_rules.hpp"
 #include "slot/jackpot.hpp"
 #include "slot/machine_controls.hpp"
 #include "slot/slot_statistic.hpp"
@@ -93,11 +94,8 @@ bool SlotController::rdmOn() const {
 void SlotController::start() {
     if (started_) return;
     needToShowTutorialWinLine = prefsFlag("tutorial_win_line") == 0;
-    if (!rdmOn() ||
-        (prefsFlag("free_pp") > 0 && prefsFlag("free_am") > 0 && isMachine(MACHINE_ID_MYSTERIOUS))) {
-        removeSymbolFromInAllReel(machine_, SYMBOL_NAME_AMAZON);
-        removeSymbolFromInAllReel(machine_, SYMBOL_NAME_PAYPAL);
-    }
+    if (cashSymbolsLeaveStrips(machine_, rdmOn(), prefsFlag("free_pp") > 0, prefsFlag("free_am") > 0))
+        removeCashSymbols(machine_);
     if (SoundManager* sound = SoundManager::instance()) {
         // Each machine plays its own loop; one without a loop of its own plays the machines' common one.
         const std::string own = "music_" + machine_.machineID;
@@ -106,7 +104,6 @@ void SlotController::start() {
     }
     reels_ = std::make_unique<SlotReels>(machine_, *random_);
     rng_ = std::make_unique<RNG>(machine_);
-    restingStops_ = reels_->stops();
     currentSlot() = this;
     if (machine_.useWild && machine_.wildFeature == WildFeatureKind::Expanding) {
         wild_ = std::make_unique<ExpandingWildFeature>(machine_);
@@ -221,6 +218,13 @@ void SlotController::runSpin(bool endless) {
     controls_->setWinCoinCount(0);
     view_->hidePayLines();
     view_->playSound("reel_spin");
+    if (const auto forced = std::exchange(forcedStops_, std::nullopt)) {
+        for (int i = 0; i < reels_->count() && i < static_cast<int>(forced->size()); ++i) {
+            ReelMotion& r = reels_->reel(i);
+            r.simulate = true;
+            r.simPos = (*forced)[static_cast<std::size_t>(i)];
+        }
+    }
     applyArrangingRules();
     if (wild_) {
         // The expanded reels of the last spin get their own symbols back before this one is read.
@@ -230,9 +234,6 @@ void SlotController::runSpin(bool endless) {
 
     outcome_ = decide(drawn);
     reels_->clearArrangedWin();
-    for (int i = 0; i < reels_->count(); ++i)
-        reels_->reel(i).restOn(outcome_->stops[static_cast<std::size_t>(i)]);
-    restingStops_ = outcome_->stops;
 
     // The bet leaves the balance in the same save that records what this spin will pay, before the
     // reels turn: whatever happens next, the spin is either fully undone or fully known.
@@ -249,6 +250,7 @@ void SlotController::runSpin(bool endless) {
     for (const auto& j : outcome_->jackpots) jackpotsToReset_.push_back(j.jackpot);
     record.freeSpinsWon = outcome_->freeSpins;
     journaled_ = SpinJournal::begin(std::move(record));
+    if (journaled_.bet > 0) view_->refreshBalance();
 
     landed_ = false;
     endless_ = endless;
@@ -259,6 +261,7 @@ void SlotController::runSpin(bool endless) {
     const OwnerRef alive = sequence_.ref();
     view_->spinReels(outcome_->stops, std::span<const bool>(flags.data(), heldCount), endless, [this, alive] {
         if (!alive.alive()) return;
+        restOnOutcome();
         view_->stopSound("reel_spin");
         landed_ = true;
     });
@@ -270,32 +273,22 @@ void SlotController::runSpin(bool endless) {
 }
 
 void SlotController::applyArrangingRules() {
-    const bool rdm = rdmOn();
-    if (rdm && isMachine(MACHINE_ID_CHINA)) {
-        const double u = random_->unit();
-        if (u < 0.15) {
-            reels_->arrangeAWinRow(SYMBOL_NAME_AMAZON, 3);
-        } else if (u < 0.6) {
-            reels_->arrangeAWinRow(SYMBOL_NAME_PAYPAL, 3);
+    ArrangeContext context;
+    context.rdmOn = rdmOn();
+    context.spinCount = spinCount;
+    context.addWild = numAddWildLeft > 0;
+    if (context.rdmOn && isMachine(MACHINE_ID_MYSTERIOUS)) {
+        context.freePayPalDone = prefsFlag("free_pp") != 0;
+        context.freeAmazonDone = prefsFlag("free_am") != 0;
+        context.firstBigWinDone = prefsFlag("first_big_win") != 0;
+    }
+    for (const ArrangeRule& rule : arrangingRules(machine_, context)) {
+        if (rule.usesAddWild) {
+            --numAddWildLeft;
+            controls_->setAddWildCount(numAddWildLeft);
         }
-    }
-    if (numAddWildLeft > 0) {
-        --numAddWildLeft;
-        controls_->setAddWildCount(numAddWildLeft);
-        reels_->addSymbolToRandomCell(SYMBOL_NAME_WILD);
-    }
-    if (!rdm || !isMachine(MACHINE_ID_MYSTERIOUS)) return;
-    if (spinCount == 1 && prefsFlag("free_pp") == 0) {
-        reels_->arrangeAWinRow(SYMBOL_NAME_PAYPAL, 10);
-        setPrefsFlag("free_pp");
-    }
-    if (spinCount == 5 && prefsFlag("free_am") == 0) {
-        reels_->arrangeAWinRow(SYMBOL_NAME_AMAZON, 10);
-        setPrefsFlag("free_am");
-    }
-    if (spinCount == 3 && prefsFlag("first_big_win") == 0) {
-        reels_->arrangeAWinRow(SYMBOL_NAME_FIRST_BIG_WIN, 5);
-        setPrefsFlag("first_big_win");
+        if (const ArrangeAction* action = rule.pick(*random_)) reels_->arrange(*action);
+        if (rule.flag != nullptr) setPrefsFlag(rule.flag);
     }
 }
 
@@ -309,7 +302,10 @@ SpinOutcome SlotController::decide(const std::vector<int>& drawn) {
         const auto k = static_cast<std::size_t>(i);
         const ReelMotion& r = reels_->reel(i);
         if (useHold && held[k]) {
-            o.stops[k] = restingStops_[k];
+            // A held reel stays where the player sees it; a strip that lost its cash symbols since
+            // may be shorter than the stop it rests on.
+            const int n = static_cast<int>(machine_.reels[k].symbOrder.size());
+            o.stops[k] = n > 0 ? r.CurrOrderPosition % n : 0;
         } else {
             o.stops[k] = r.simulate ? r.simPos : drawn[k];
         }
@@ -332,10 +328,7 @@ SpinOutcome SlotController::decide(const std::vector<int>& drawn) {
         o.jackpots.push_back({jp, static_cast<int>(i), amount});
         o.hasWin = true;
     }
-    std::int64_t won = coins::multiply(static_cast<std::int64_t>(win_.GetLineWinCoins() + win_.GetScatterWinCoins()),
-                                       win_.GetPayMultiplier());
-    if (machine_.useLineBetMultiplier) won = coins::multiply(won, controls_->LineBet());
-    o.coins = won;
+    o.coins = win_.winCoinsAtLineBet(controls_->LineBet());
     o.freeSpins =
         static_cast<int>(static_cast<std::int64_t>(win_.GetWinSpins()) * win_.GetFreeSpinsMultiplier());
     o.presentation.lines = win_.GetWinLines();
@@ -344,6 +337,16 @@ SpinOutcome SlotController::decide(const std::vector<int>& drawn) {
     for (const auto& j : o.jackpots)
         o.presentation.jackpotCells.push_back(j.jackpot->WinSymbols.value_or(std::vector<Cell>{}));
     return o;
+}
+
+void SlotController::restOnOutcome() {
+    // A screen that draws no reels reports the landing without turning them: they rest on the
+    // outcome now, so the next hold keeps what this spin showed.
+    for (int i = 0; i < reels_->count(); ++i) {
+        ReelMotion& r = reels_->reel(i);
+        const int stop = outcome_->stops[static_cast<std::size_t>(i)];
+        if (!r.turning() && r.CurrOrderPosition != stop) r.restOn(stop);
+    }
 }
 
 void SlotController::landed() {
@@ -563,8 +566,7 @@ void SlotController::cashSymbolChecks() {
     if (spinCount == 5 && isMachine(MACHINE_ID_MYSTERIOUS) &&
         win_.hasWinLineWithSymbolCount(amazonSymbolId, 5)) {
         collect(Currency::Amazon, "FreeAM", [this] { isShowingPopup = false; });
-        removeSymbolFromInAllReel(machine_, SYMBOL_NAME_PAYPAL);
-        removeSymbolFromInAllReel(machine_, SYMBOL_NAME_AMAZON);
+        removeCashSymbols(machine_);
         StripsChangedEvent();
     }
     if (isMachine(MACHINE_ID_CHINA)) {
@@ -803,7 +805,17 @@ void SlotController::clearPiggyBank() {
     if (started_) view_->setPiggyBankCoinsPlaying(false);
 }
 
+bool SlotController::offersAddWild() const {
+    const int wild = machine_.wild_id;
+    if (wild < 0 || wild >= static_cast<int>(machine_.slotIcons.size())) return false;
+    return std::any_of(machine_.reels.begin(), machine_.reels.end(), [wild](const Reel& reel) {
+        return std::find(reel.symbOrder.begin(), reel.symbOrder.end(), wild) != reel.symbOrder.end();
+    });
+}
+
 void SlotController::onClickButtonAddWild() {
+    // No ad is watched for a booster that could place nothing.
+    if (!offersAddWild()) return;
     AnalyticHelper::logEventRequestWatchRewardedAd("add_wild");
     const OwnerRef alive = owner_.ref();
     auto success = [this, alive] {

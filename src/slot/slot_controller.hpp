@@ -107,11 +107,22 @@ class SlotController : public Listener<RdmStatusChangedEvent> {
     void clearPiggyBank();
     void onClickButtonAddWild();
     void performAddWild(int amount);
+    // The add-wild booster places the machine's own wild; a machine whose reels never show one has
+    // no booster to offer.
+    [[nodiscard]] bool offersAddWild() const;
 
     [[nodiscard]] const Machine& machine() const { return machine_; }
     [[nodiscard]] const WinController& winController() const { return win_; }
     [[nodiscard]] const WildFeature* wildFeature() const { return wild_.get(); }
     [[nodiscard]] const std::optional<SpinOutcome>& outcome() const { return outcome_; }
+    // The machine's reels, built when the machine starts (null before): where each rests and where it
+    // turns to. The screen turns and draws these very reels, so a held reel is scored on the stop
+    // the player sees.
+    [[nodiscard]] SlotReels* reels() { return reels_.get(); }
+    [[nodiscard]] const SlotReels* reels() const { return reels_.get(); }
+    // Steers the next spin: every reel stops at its entry of `stops` (one per reel), as an arranged
+    // outcome; the machine's own arranging rules may still change a reel. None: a free draw.
+    void setForcedStops(std::optional<std::vector<int>> stops) { forcedStops_ = std::move(stops); }
     // The journal's record of the spin now running (its number and what it pays).
     [[nodiscard]] const JournaledSpin& journaledSpin() const { return journaled_; }
     [[nodiscard]] bool needSpin() const;
@@ -163,6 +174,7 @@ class SlotController : public Listener<RdmStatusChangedEvent> {
     void runSpin(bool endless);
     void applyArrangingRules();
     SpinOutcome decide(const std::vector<int>& drawn);
+    void restOnOutcome();
     void landed();
     [[nodiscard]] bool rdmOn() const;
     [[nodiscard]] bool isMachine(std::string_view id) const { return machine_.machineID == id; }
@@ -202,7 +214,7 @@ class SlotController : public Listener<RdmStatusChangedEvent> {
     std::unique_ptr<RNG> rng_;
     WinController win_;
     std::unique_ptr<WildFeature> wild_;
-    std::vector<int> restingStops_;
+    std::optional<std::vector<int>> forcedStops_;
     std::optional<SpinOutcome> outcome_;
     std::vector<JackPot*> jackpotsToReset_;
     JournaledSpin journaled_;

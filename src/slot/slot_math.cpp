@@ -1,415 +1,119 @@
 #include "slot/slot_math.hpp"
 
 #include <algorithm>
-#include <atomic>
-#include <chrono>
 #include <cmath>
 #include <limits>
-#include <mutex>
-#include <optional>
-#include <thread>
 
-#include "platform/core/random.hpp"
-#include "slot/fast_evaluator.hpp"
-#include "slot/stop_draws.hpp"
-#include "slot/wild_features.hpp"
-#include "slot/win_evaluator.hpp"
-#include "slot/window.hpp"
+#include "slot/cycle_walk.hpp"
+#include "slot/mode_return.hpp"
+#include "slot/monte_carlo.hpp"
 
 namespace slots {
 
 namespace {
 
-// Sums of squared wins over a full cycle outgrow 64 bits.
-__extension__ typedef unsigned __int128 Wide;
-
-bool hasMultipliers(const Machine& m) {
-    for (const PayLine& row : m.payTableFull) {
-        if (row.payMult >= 2 || (row.freeSpinsMult != 0 && row.freeSpinsMult != 1)) return true;
-    }
-    for (const ScatterPay& row : m.scatterPayTable) {
-        if (row.payMult >= 2 || row.freeSpinsMult >= 2) return true;
-    }
-    return false;
-}
-
-struct RowValue {
-    double pay = 0.0;
-    double spins = 0.0;
-};
-
-// The row the live search settles on for a first symbol and a number of qualifying cells.
-RowValue bestRow(const Machine& m, int symbol, int count) {
-    const PayLine* best = nullptr;
-    for (const PayLine& row : m.payTableFull) {
-        if (row.symbolId != symbol || count < row.symbolCount) continue;
-        if (!best || row.pay > best->pay || row.freeSpins > best->freeSpins) best = &row;
-    }
-    return best ? RowValue{static_cast<double>(best->pay), static_cast<double>(best->freeSpins)} : RowValue{};
-}
-
 double finishRtp(double base, double spins) {
     return spins < 1.0 ? base / (1.0 - spins) : std::numeric_limits<double>::infinity();
+}
+
+PlayMode asWritten() {
+    PlayMode mode;
+    mode.asWritten = true;
+    return mode;
 }
 
 }  // namespace
 
 ExactReturn exactReturn(const Machine& m) {
+    const ModeReturn r = exactReturn(m, asWritten());
     ExactReturn out;
-    if (hasMultipliers(m)) {
-        out.reason = "pay or free-spin multipliers tie the lines together; use the full-cycle walk";
-        return out;
-    }
-    out.exact = true;
-    const FastEvaluator fast(m);
-    const int reels = m.reelsCount();
-    const int symbols = static_cast<int>(m.slotIcons.size());
-    const int wild = m.useWild ? m.wild_id : -1;
-
-    std::vector<std::vector<RowValue>> rows(static_cast<std::size_t>(symbols), std::vector<RowValue>(kMaxReels + 1));
-    for (int x = 0; x < symbols; ++x) {
-        for (int c = 1; c <= kMaxReels; ++c) rows[x][c] = bestRow(m, x, c);
-    }
-
-    // Per reel and cell: how often each symbol shows there, after the wild feature.
-    std::vector<std::vector<std::vector<double>>> freq(static_cast<std::size_t>(reels));
-    for (int r = 0; r < reels; ++r) {
-        const Reel& reel = m.reels[static_cast<std::size_t>(r)];
-        const int n = fast.stripLength(r);
-        freq[r].assign(static_cast<std::size_t>(reel.windowSize), std::vector<double>(static_cast<std::size_t>(symbols), 0.0));
-        for (int stop = 0; stop < n; ++stop) {
-            const std::uint8_t* w = fast.windowOf(r, stop);
-            for (int c = 0; c < reel.windowSize; ++c) freq[r][c][w[c]] += 1.0;
-        }
-        for (auto& cell : freq[r]) {
-            for (double& f : cell) f /= n;
-        }
-    }
-
-    double linePay = 0.0;
-    double lineSpins = 0.0;
-    for (const LineDef& line : m.lines) {
-        const auto k = static_cast<int>(line.cells.size());
-        for (int x = 0; x < symbols; ++x) {
-            const double first = freq[0][line.cells[0]][x];
-            if (first == 0.0) continue;
-            const bool sub = wild >= 0 && x != wild && m.slotIcons[static_cast<std::size_t>(x)].useWildSubstitute;
-            // Number of further qualifying cells: a product of independent yes/no per reel.
-            std::array<double, kMaxReels + 1> dist{};
-            dist[0] = 1.0;
-            for (int r = 1; r < k; ++r) {
-                const auto& f = freq[r][line.cells[r]];
-                const double q = f[x] + (sub ? f[wild] : 0.0);
-                for (int c = r; c >= 1; --c) dist[c] = dist[c] * (1.0 - q) + dist[c - 1] * q;
-                dist[0] *= 1.0 - q;
-            }
-            for (int c = 0; c < k; ++c) {
-                linePay += first * dist[c] * rows[x][c + 1].pay;
-                lineSpins += first * dist[c] * rows[x][c + 1].spins;
-            }
-        }
-    }
-
-    double scatterPay = 0.0;
-    double scatterSpins = 0.0;
-    if (m.useScatter) {
-        std::vector<double> counts{1.0};
-        for (int r = 0; r < reels; ++r) {
-            const int n = fast.stripLength(r);
-            std::vector<double> reelCounts(static_cast<std::size_t>(m.reels[r].windowSize) + 1, 0.0);
-            for (int stop = 0; stop < n; ++stop) reelCounts[static_cast<std::size_t>(fast.scattersOf(r, stop))] += 1.0 / n;
-            std::vector<double> next(counts.size() + reelCounts.size() - 1, 0.0);
-            for (std::size_t a = 0; a < counts.size(); ++a) {
-                for (std::size_t b = 0; b < reelCounts.size(); ++b) next[a + b] += counts[a] * reelCounts[b];
-            }
-            counts = std::move(next);
-        }
-        for (std::size_t c = 1; c < counts.size(); ++c) {
-            const ScatterPay* row = nullptr;
-            for (const ScatterPay& s : m.scatterPayTable) {
-                if (s.scattersCount > 0 && static_cast<std::size_t>(s.scattersCount) == c) row = &s;
-            }
-            if (!row) continue;
-            scatterPay += counts[c] * row->pay;
-            scatterSpins += counts[c] * row->freeSpins;
-        }
-    }
-
-    const double lines = static_cast<double>(m.lines.size());
-    out.lineReturn = linePay / lines;
-    out.scatterReturn = scatterPay / lines;
-    out.baseReturn = out.lineReturn + out.scatterReturn;
-    out.freeSpinsPerSpin = lineSpins + scatterSpins;
-    out.rtp = finishRtp(out.baseReturn, out.freeSpinsPerSpin);
+    out.exact = r.exact;
+    out.reason = r.reason;
+    out.lineReturn = r.lineReturn;
+    out.scatterReturn = r.scatterReturn;
+    out.baseReturn = r.baseReturn;
+    out.freeSpinsPerSpin = r.freeSpinsPerSpin;
+    out.rtp = r.rtp;
     return out;
 }
 
 std::vector<JackpotOdds> jackpotOdds(const Machine& m) {
-    const FastEvaluator fast(m);
-    const auto symbols = static_cast<int>(m.slotIcons.size());
-    int cells = 0;
-    for (const Reel& r : m.reels) cells += r.windowSize;
-    // Distribution of how many cells show `symbol`, after the wild feature, over the whole window.
-    auto countDistribution = [&](int symbol) {
-        std::vector<double> counts{1.0};
-        for (int r = 0; r < m.reelsCount(); ++r) {
-            const int n = fast.stripLength(r);
-            const int rows = m.reels[static_cast<std::size_t>(r)].windowSize;
-            std::vector<double> reel(static_cast<std::size_t>(rows) + 1, 0.0);
-            for (int stop = 0; stop < n; ++stop) {
-                const std::uint8_t* w = fast.windowOf(r, stop);
-                reel[static_cast<std::size_t>(std::count(w, w + rows, static_cast<std::uint8_t>(symbol)))] += 1.0 / n;
-            }
-            std::vector<double> next(counts.size() + reel.size() - 1, 0.0);
-            for (std::size_t a = 0; a < counts.size(); ++a) {
-                for (std::size_t b = 0; b < reel.size(); ++b) next[a + b] += counts[a] * reel[b];
-            }
-            counts = std::move(next);
-        }
-        return counts;
-    };
+    const ModeReturn r = exactReturn(m, asWritten());
     std::vector<JackpotOdds> out;
-    for (const JackPotData& jp : m.jackPots) {
-        JackpotOdds odds;
-        odds.name = jp.jpName;
-        const auto n = static_cast<std::size_t>(std::max(1, jp.symbolsCount));
-        for (int x = 0; x < symbols; ++x) {
-            if (jp.jp_symbol_id != -1 && x != jp.jp_symbol_id) continue;
-            const std::vector<double> counts = countDistribution(x);
-            if (n < counts.size()) odds.probability += counts[n];
-        }
-        odds.exact = jp.jp_symbol_id != -1 || 2 * jp.symbolsCount > cells;
-        out.push_back(std::move(odds));
+    for (std::size_t j = 0; j < m.jackPots.size(); ++j) {
+        const JackPotData& jp = m.jackPots[j];
+        out.push_back({jp.jpName, j < r.jackpotChance.size() ? r.jackpotChance[j] : 0.0, jackpotChanceExact(m, jp)});
     }
     return out;
 }
 
 CycleStats fullCycle(const Machine& m, int threads) {
-    const FastEvaluator fast(m);
-    const int reels = fast.reelsCount();
+    CycleWalkOptions options;
+    options.threads = std::max(1, threads);
+    const CycleWalk walk = walkCycle(m, options);
     CycleStats out;
-    out.combinations = 1;
-    for (int r = 0; r < reels; ++r) out.combinations *= static_cast<std::uint64_t>(fast.stripLength(r));
-
-    // Jobs are the stops of the first two reels; every job walks the rest like an odometer.
-    const int outer = reels >= 2 ? 2 : 1;
-    std::uint64_t jobs = 1;
-    for (int r = 0; r < outer; ++r) jobs *= static_cast<std::uint64_t>(fast.stripLength(r));
-
-    struct Sums {
-        Wide win = 0;
-        Wide win2 = 0;
-        Wide spins = 0;
-        std::uint64_t hits = 0;
-        std::int64_t max = 0;
-    };
-    std::atomic<std::uint64_t> nextJob{0};
-    std::mutex mutex;
-    Sums total;
-    auto worker = [&] {
-        Sums sums;
-        std::array<int, kMaxReels> stops{};
-        for (std::uint64_t job = nextJob++; job < jobs; job = nextJob++) {
-            std::uint64_t j = job;
-            for (int r = outer - 1; r >= 0; --r) {
-                stops[r] = static_cast<int>(j % static_cast<std::uint64_t>(fast.stripLength(r)));
-                j /= static_cast<std::uint64_t>(fast.stripLength(r));
-            }
-            for (int r = outer; r < reels; ++r) stops[r] = 0;
-            while (true) {
-                const SpinResult res = fast.evaluate(std::span<const int>(stops.data(), static_cast<std::size_t>(reels)));
-                const auto w = static_cast<std::uint64_t>(res.coins());
-                sums.win += w;
-                sums.win2 += static_cast<Wide>(w) * w;
-                sums.spins += static_cast<std::uint64_t>(res.spins());
-                sums.hits += res.anyWin() ? 1 : 0;
-                sums.max = std::max(sums.max, res.coins());
-                int r = reels - 1;
-                while (r >= outer && ++stops[r] == fast.stripLength(r)) {
-                    stops[r] = 0;
-                    --r;
-                }
-                if (r < outer) break;
-            }
-        }
-        std::lock_guard lock(mutex);
-        total.win += sums.win;
-        total.win2 += sums.win2;
-        total.spins += sums.spins;
-        total.hits += sums.hits;
-        total.max = std::max(total.max, sums.max);
-    };
-    const int n = std::max(1, threads);
-    std::vector<std::thread> pool;
-    for (int t = 1; t < n; ++t) pool.emplace_back(worker);
-    worker();
-    for (auto& t : pool) t.join();
-
-    const auto count = static_cast<long double>(out.combinations);
+    out.combinations = walk.combinations;
+    const auto count = static_cast<long double>(std::max<std::uint64_t>(walk.walked, 1));
     const auto lines = static_cast<long double>(m.lines.size());
-    const long double meanWin = static_cast<long double>(total.win) / count;
-    const long double meanWin2 = static_cast<long double>(total.win2) / count;
+    const long double meanWin = static_cast<long double>(walk.coins) / count;
+    const long double meanWin2 = static_cast<long double>(walk.coins2) / count;
     out.baseReturn = static_cast<double>(meanWin / lines);
-    out.freeSpinsPerSpin = static_cast<double>(static_cast<long double>(total.spins) / count);
+    out.freeSpinsPerSpin = static_cast<double>(static_cast<long double>(walk.spins) / count);
     out.rtp = finishRtp(out.baseReturn, out.freeSpinsPerSpin);
-    out.hitFrequency = static_cast<double>(static_cast<long double>(total.hits) / count);
+    out.hitFrequency = static_cast<double>(static_cast<long double>(walk.hits) / count);
     out.stdDev = static_cast<double>(std::sqrt(std::max<long double>(0.0L, meanWin2 - meanWin * meanWin)) / lines);
-    out.maxWinCoins = total.max;
-    out.maxWin = static_cast<double>(static_cast<long double>(total.max) / lines);
+    out.maxWinCoins = walk.maxCoins;
+    out.maxWin = static_cast<double>(static_cast<long double>(walk.maxCoins) / lines);
     return out;
 }
 
-namespace {
+SimulationStats toSimulationStats(double stake, const MonteCarloRun& run) {
+    const auto count = static_cast<long double>(std::max<std::uint64_t>(run.paidSpins, 1));
+    const long double mean = static_cast<long double>(run.chainCoins) / count;
+    const long double mean2 = static_cast<long double>(run.chainCoins2) / count;
+    SimulationStats out;
+    out.paidSpins = run.paidSpins;
+    out.totalSpins = run.totalSpins;
+    out.rtp = static_cast<double>(mean / stake);
+    out.stdError = static_cast<double>(std::sqrt(std::max<long double>(0.0L, mean2 - mean * mean) / count) / stake);
+    out.maxWin = static_cast<double>(run.maxChainCoins) / stake;
+    out.hitFrequency = out.totalSpins ? static_cast<double>(run.hits) / static_cast<double>(out.totalSpins) : 0.0;
+    out.seconds = run.seconds;
+    out.histogram = run.histogram;
+    return out;
+}
 
-// One paid spin and its free spins the way the game scores them: the window read from the stops,
-// the wild feature, then the win search.
-class ReferencePlayer {
-public:
-    explicit ReferencePlayer(const Machine& m) : machine_(m), wins_(m), expanding_(m) {}
+SimulationStats toSimulationStats(const Machine& m, const MonteCarloRun& run) {
+    return toSimulationStats(static_cast<double>(m.lines.size()), run);
+}
 
-    ChainResult playChain(StopDraws& draws, std::uint64_t maxSpins) {
-        ChainResult out;
-        std::uint64_t pending = 0;
-        std::array<int, kMaxReels> stops{};
-        const std::span<const int> stopSpan(stops.data(), machine_.reels.size());
-        do {
-            if (out.spins > 0) --pending;
-            for (std::size_t r = 0; r < machine_.reels.size(); ++r) {
-                stops[r] = static_cast<int>(draws.below(static_cast<std::uint32_t>(machine_.reels[r].symbOrder.size())));
-            }
-            Window window = windowAt(machine_, stopSpan);
-            const bool expand = machine_.useWild && machine_.wildFeature == WildFeatureKind::Expanding;
-            if (expand) expanding_.EndSpinEventHandler(window);
-            wins_.SearchWinSymbols(window);
-            if (expand) expanding_.StartSpinEventHandler(window);
-            bool line = false;
-            bool scatter = false;
-            out.hits += wins_.HasAnyWinn(line, scatter) ? 1 : 0;
-            out.coins += static_cast<std::int64_t>(wins_.GetWinCoins()) * wins_.GetPayMultiplier();
-            pending += static_cast<std::uint64_t>(static_cast<std::int64_t>(wins_.GetWinSpins()) * wins_.GetFreeSpinsMultiplier());
-            ++out.spins;
-        } while (pending > 0 && out.spins < maxSpins);
-        return out;
-    }
-
-private:
-    const Machine& machine_;
-    WinController wins_;
-    ExpandingWildFeature expanding_;
-};
-
-}  // namespace
+Machine modeMonteCarlo(const Machine& machine, const PlayMode& mode, MonteCarloOptions& options) {
+    Machine played = machineAsPlayed(machine, mode);
+    options.scenarios = spinScenarios(played, mode);
+    options.stake = static_cast<double>(played.lines.size()) * mode.holdMultiplier(played);
+    return played;
+}
 
 SimulationStats simulate(const Machine& m, std::uint64_t paidSpins, int threads, std::uint64_t seed,
                          const std::function<void(std::uint64_t)>& progress, bool reference) {
-    const auto started = std::chrono::steady_clock::now();
-    const FastEvaluator fast(m);
-    const double lines = static_cast<double>(m.lines.size());
-    const auto& edges = winHistogramEdges();
-    const int n = std::max(1, threads);
+    MonteCarloOptions options;
+    options.paidSpins = paidSpins;
+    options.threads = threads;
+    options.seed = seed;
+    options.progress = progress;
+    options.reference = reference;
+    return toSimulationStats(m, runMonteCarlo(m, options));
+}
 
-    // Wins are summed in coins per unit of line bet, as integers, and turned into total bets at the end;
-    // the histogram edges are converted to coins once.
-    struct Sums {
-        std::uint64_t win = 0;
-        Wide win2 = 0;
-        std::uint64_t spins = 0;
-        std::uint64_t hits = 0;
-        std::int64_t max = 0;
-        std::vector<std::uint64_t> histogram;
-    };
-    std::vector<std::int64_t> coinEdges;
-    for (double e : edges) coinEdges.push_back(static_cast<std::int64_t>(std::ceil(e * lines)));
-    std::vector<Sums> sums(static_cast<std::size_t>(n));
-    std::atomic<std::uint64_t> done{0};
-    constexpr std::uint64_t kChunk = 1 << 16;
-    // A chain of free spins that never ends would hang the run; no sane machine comes near this.
-    constexpr std::uint64_t kMaxChain = 1'000'000;
-
-    auto worker = [&](int t) {
-        Random random(seed);
-        for (int j = 0; j < t; ++j) random.jump();
-        StopDraws draws(random);
-        std::optional<ReferencePlayer> plain;
-        if (reference) plain.emplace(m);
-        // Accumulate in locals: threads writing neighbouring slots of one array would share cache lines.
-        Sums s;
-        s.histogram.assign(edges.size() + 1, 0);
-        const std::uint64_t begin = paidSpins * static_cast<std::uint64_t>(t) / static_cast<std::uint64_t>(n);
-        const std::uint64_t end = paidSpins * static_cast<std::uint64_t>(t + 1) / static_cast<std::uint64_t>(n);
-        std::uint64_t spins = 0;
-        std::uint64_t hits = 0;
-        std::uint64_t sinceReport = 0;
-        std::array<ChainResult, 256> batch;
-        for (std::uint64_t i = begin; i < end;) {
-            const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(batch.size(), end - i));
-            const std::span<ChainResult> chains(batch.data(), count);
-            if (plain) {
-                for (ChainResult& c : chains) c = plain->playChain(draws, kMaxChain);
-            } else {
-                fast.playChains(draws, kMaxChain, chains);
-            }
-            for (const ChainResult& chain : chains) {
-                const std::int64_t unit = chain.coins;
-                hits += chain.hits;
-                spins += chain.spins;
-                // Branch-free: whether a paid spin wins, and how much, is as good as random.
-                const auto w = static_cast<std::uint64_t>(unit);
-                s.win += w;
-                s.win2 += static_cast<Wide>(w) * w;
-                s.max = std::max(s.max, unit);
-                std::size_t bin = unit > 0 ? 1 : 0;
-                for (std::size_t k = 1; k < coinEdges.size(); ++k) bin += unit >= coinEdges[k] ? 1 : 0;
-                ++s.histogram[bin];
-            }
-            i += count;
-            sinceReport += count;
-            if (sinceReport >= kChunk) {
-                done.fetch_add(sinceReport, std::memory_order_relaxed);
-                sinceReport = 0;
-            }
-        }
-        done.fetch_add(sinceReport, std::memory_order_relaxed);
-        s.spins = spins;
-        s.hits = hits;
-        sums[static_cast<std::size_t>(t)] = std::move(s);
-    };
-
-    std::vector<std::thread> pool;
-    for (int t = 0; t < n; ++t) pool.emplace_back(worker, t);
-    if (progress) {
-        while (done.load() < paidSpins) {
-            progress(done.load());
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-    }
-    for (auto& t : pool) t.join();
-    if (progress) progress(done.load());
-
-    SimulationStats out;
-    out.paidSpins = paidSpins;
-    out.histogram.assign(edges.size() + 1, 0);
-    Wide win = 0;
-    Wide win2 = 0;
-    std::uint64_t hits = 0;
-    std::int64_t max = 0;
-    for (const Sums& s : sums) {
-        win += s.win;
-        win2 += s.win2;
-        out.totalSpins += s.spins;
-        hits += s.hits;
-        max = std::max(max, s.max);
-        for (std::size_t b = 0; b < s.histogram.size(); ++b) out.histogram[b] += s.histogram[b];
-    }
-    const auto count = static_cast<long double>(std::max<std::uint64_t>(paidSpins, 1));
-    const long double mean = static_cast<long double>(win) / count;
-    const long double mean2 = static_cast<long double>(win2) / count;
-    out.rtp = static_cast<double>(mean / lines);
-    out.stdError = static_cast<double>(std::sqrt(std::max<long double>(0.0L, mean2 - mean * mean) / count) / lines);
-    out.maxWin = static_cast<double>(max) / lines;
-    out.hitFrequency = out.totalSpins ? static_cast<double>(hits) / static_cast<double>(out.totalSpins) : 0.0;
-    out.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    return out;
+SimulationStats simulate(const Machine& machine, const PlayMode& mode, std::uint64_t paidSpins, int threads,
+                         std::uint64_t seed, const std::function<void(std::uint64_t)>& progress) {
+    MonteCarloOptions options;
+    options.paidSpins = paidSpins;
+    options.threads = threads;
+    options.seed = seed;
+    options.progress = progress;
+    const Machine played = modeMonteCarlo(machine, mode, options);
+    return toSimulationStats(options.stake, runMonteCarlo(played, options));
 }
 
 }  // namespace slots

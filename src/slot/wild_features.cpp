@@ -43,9 +43,7 @@ HoldFeature::HoldFeature(const HoldSettings& settings, int buttons)
 }
 
 int HoldFeature::GetMultiplier() const {
-    const auto held = static_cast<int>(std::count(buttons_.begin(), buttons_.end(), true));
-    if (held == 0) return 1;
-    return std::max(1, settings_.betMultiplier[static_cast<std::size_t>(std::min(held, 4) - 1)]);
+    return settings_.multiplierFor(static_cast<int>(std::count(buttons_.begin(), buttons_.end(), true)));
 }
 
 void HoldFeature::click(int index, bool isPressed) {

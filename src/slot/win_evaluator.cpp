@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "progress/coin_sum.hpp"
+
 namespace slots {
 
 namespace {
@@ -206,6 +208,14 @@ int WinController::GetLineWinCoins() const {
         if (w) coins += w->pay;
     }
     return coins;
+}
+
+std::int64_t WinController::winCoinsAtLineBet(std::int64_t lineBet) const {
+    const std::int64_t unit = machine_->useLineBetMultiplier ? lineBet : 1;
+    const std::int64_t lines = GetLineWinCoins();
+    const std::int64_t scatter = GetScatterWinCoins();
+    const std::int64_t pay = coins::add(lines, coins::multiply(scatter, selectedCount_));
+    return coins::multiply(coins::multiply(pay, unit), GetPayMultiplier());
 }
 
 std::int64_t WinController::GetPayMultiplier() const {

@@ -55,6 +55,11 @@ class WinController {
     [[nodiscard]] int GetLineWinCoins() const;
     [[nodiscard]] int GetScatterWinCoins() const { return scatterWin ? scatterWin->pay : 0; }
     [[nodiscard]] int GetWinCoins() const { return GetLineWinCoins() + GetScatterWinCoins(); }
+    // Coins the last search pays at a line bet: a line pays its row's pay per line bet, the scatter
+    // its row's pay per total bet of the selected lines (line bet x selected lines), so playing fewer
+    // lines never makes a scatter worth more; the pay multiplier applies to the whole. A machine that
+    // does not multiply by the line bet pays as at a line bet of 1.
+    [[nodiscard]] std::int64_t winCoinsAtLineBet(std::int64_t lineBet) const;
     [[nodiscard]] std::int64_t GetPayMultiplier() const;
     [[nodiscard]] int GetWinSpins() const;
     [[nodiscard]] std::int64_t GetFreeSpinsMultiplier() const;

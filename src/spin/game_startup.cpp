@@ -20,9 +20,11 @@
 #include "redeem/iphone_piece_helper.hpp"
 #include "redeem/location_helper.hpp"
 #include "redeem/rdm_api.hpp"
+#include "redeem/rdm_base.hpp"
 #include "redeem/rdm_helper.hpp"
 #include "redeem/server_time_helper.hpp"
 #include "shell/back_press_handler.hpp"
+#include "shell/key_press_handler.hpp"
 #include "shell/canvas_global.hpp"
 #include "shell/init_script.hpp"
 #include "shell/loading_scene.hpp"
@@ -39,7 +41,8 @@ InitInfo makeInitInfo(const StaticInfo& info, const std::string& network) {
     const AppIdentity app = device().identity();
     InitInfo init;
     init.gameId = info.gameName;
-    init.system = info.platform.empty() ? device().platformName() : info.platform;
+    // Every request to the reward server names the same system: the reward service's own.
+    init.system = RdmBase::GetSystem();
     init.idfa = info.idfa;
     init.appVersion = app.version;
     init.deviceId = info.deviceid;
@@ -77,6 +80,7 @@ InitScript::Services gameServices(const StartupOptions& options) {
 GameSession::GameSession(Stage& stage, StartupOptions options) {
     if (CanvasGlobal::instance() == nullptr) overlay_ = std::make_unique<CanvasGlobal>(stage.overlayLayer());
     stage.setBackHandler([] { BackPressHandler::onBackKey(); });
+    stage.setKeyHandler([](Key key) { KeyPressHandler::onKey(key); });
     // The cash switch, the collect flow and the cash screens reach the layers below through hooks.
     installCashFeatures();
     // The missions start when the cash switch is first settled and count piggy banks and watched ads;

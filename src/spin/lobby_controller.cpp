@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <map>
 #include <utility>
 
 #include "ads/ad_manager.hpp"
 #include "minigames/minigames_install.hpp"
 #include "minigames/mission_helper.hpp"
 #include "minigames/timed_reward_helper.hpp"
+#include "platform/core/asset_arrival.hpp"
 #include "platform/core/clock.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/paths.hpp"
@@ -15,11 +17,13 @@
 #include "platform/scene/button.hpp"
 #include "platform/scene/item_node.hpp"
 #include "platform/scene/item_text.hpp"
+#include "platform/scene/panel.hpp"
 #include "platform/scene/scene_registry.hpp"
 #include "platform/scene/stage.hpp"
 #include "platform/scene/text.hpp"
 #include "platform/scene/texture_preload.hpp"
 #include "platform/scene/ui_template.hpp"
+#include "platform/store/preferences.hpp"
 #include "progress/cash_features.hpp"
 #include "progress/popup_setting.hpp"
 #include "progress/sound_manager.hpp"
@@ -35,6 +39,7 @@
 #include "shell/text_format.hpp"
 #include "shell/tutorial_director.hpp"
 #include "shell/tutorial_flags.hpp"
+#include "slot/jackpot_info.hpp"
 #include "slot/machine_loader.hpp"
 #include "spin/machine_screen.hpp"
 #include "spin/mini_slot_controller.hpp"
@@ -77,6 +82,8 @@ constexpr const char* kCelebrationTitles[] = {"art/ui/title_big_win", "art/ui/ti
 // with the last group.
 void preloadMachinePictures(const std::string& machine) {
     static const Owner owner;
+    // Where pictures stream in, the chosen machine's come next.
+    hurryAssets(machineArtFolder(machine));
     constexpr std::uintmax_t kBytesPerFrame = 300 * 1024;
     auto groups = textureGroups(paths::assetsDir(), {machineArtFolder(machine)}, kBytesPerFrame);
     if (groups.empty()) groups.emplace_back();
@@ -85,6 +92,47 @@ void preloadMachinePictures(const std::string& machine) {
         scheduler().after(owner, static_cast<double>(i + 1) / 60.0, [names = std::move(groups[i])] {
             for (const std::string& name : names) preloadTexture(name);
         });
+    }
+}
+
+// A machine's jackpots, read once a run from its file: the lobby shows them on its card.
+struct MachineJackpots {
+    std::string machineID;
+    std::vector<JackPotData> jackpots;
+};
+
+const MachineJackpots& machineJackpots(const std::string& machine) {
+    static std::map<std::string, MachineJackpots, std::less<>> cache;
+    if (const auto it = cache.find(machine); it != cache.end()) return it->second;
+    MachineJackpots entry;
+    if (const MachineLoad load = loadMachine(paths::assetsDir() / "machines" / (machine + ".json"))) {
+        entry.machineID = load.machine->machineID;
+        entry.jackpots = load.machine->jackPots;
+    }
+    return cache.emplace(machine, std::move(entry)).first->second;
+}
+
+// The card's jackpot plates across its top, each with its name and its live amount.
+void addJackpotPlates(Node& card, const ThemeInfo& theme) {
+    const MachineJackpots& machine = machineJackpots(ThemeHelper::machineOfScene(theme.sceneIndex));
+    if (machine.jackpots.empty()) return;
+    auto& row = card.emplaceChild<Node>("jackpots");
+    row.setPosition({0, -232});
+    const auto count = static_cast<float>(machine.jackpots.size());
+    for (std::size_t i = 0; i < machine.jackpots.size(); ++i) {
+        const JackPotData& jp = machine.jackpots[i];
+        auto& plate = row.emplaceChild<Panel>(
+            jp.jpName, Fill{Color::rgb(0x3E2723), Color::rgb(0x120806), 18, 3, Color::rgb(0xFFD54F)});
+        plate.setSize({196, 70});
+        plate.setPosition({(static_cast<float>(i) - (count - 1) / 2) * 206, 0});
+        auto& name = plate.emplaceChild<Text>("name", "<b>" + jp.jpName + "</b>",
+                                              TextStyle{20, Color::rgb(0xFFD54F), true});
+        name.setSize({190, 26});
+        name.setPosition({0, -18});
+        auto& amount = plate.addChild(std::make_unique<JackPotInfo>(
+            "amount", jp.jpName, machine.machineID, jp.startAmount, protectedPrefs(), Vec2{190, 36},
+            TextStyle{30, Color::rgb(0xFFFFFF), true}, jp.coinsFormat));
+        amount.setPosition({0, 13});
     }
 }
 
@@ -176,6 +224,7 @@ LobbyController::LobbyController(LobbyHooks hooks) : Node("lobby_scene"), hooks_
         if (item == nullptr) break;
         auto theme = std::make_unique<ILvListTheme>(*item, [this](int scene) { onSelectThemeToPlay(scene); });
         theme->setIndex(static_cast<int>(i));
+        addJackpotPlates(*item, theme->themeInfo());
         themes_.push_back(std::move(theme));
     }
     wheelText_ = binder.bind<Text>("meta/wheel/time_bg/time");
@@ -340,7 +389,8 @@ void registerLobbyScene(std::function<void()> onQuit) {
     sources.open = [](Gate gate) {
         switch (gate) {
             case Gate::LuckySpin:
-                MiniSlotController::previousScene = SN_LOBBY;
+                // The lucky spin leads back to where it was entered: the lobby, or a machine's panel.
+                MiniSlotController::previousScene = LobbyController::instance() != nullptr ? SN_LOBBY : SN_GAME;
                 SceneHelper::performSceneTransition(SN_LUCKY_SPIN, 0.5, 0.5, 0.3);
                 break;
             case Gate::PhonePrize: (void)showPopupRedeemIphone(); break;

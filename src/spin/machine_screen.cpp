@@ -10,8 +10,10 @@
 #include "platform/core/tween.hpp"
 #include "platform/scene/button.hpp"
 #include "platform/scene/image.hpp"
+#include "platform/scene/item_text.hpp"
 #include "platform/scene/panel.hpp"
 #include "platform/scene/particle_burst.hpp"
+#include "platform/scene/progress_bar.hpp"
 #include "platform/scene/scene_registry.hpp"
 #include "platform/scene/stage.hpp"
 #include "platform/scene/text.hpp"
@@ -23,6 +25,8 @@
 #include "progress/ui_coin_director.hpp"
 #include "progress/ui_level_director.hpp"
 #include "shell/canvas_global.hpp"
+#include "shell/instance_stack.hpp"
+#include "shell/device_metrics.hpp"
 #include "shell/text_format.hpp"
 #include "slot/jackpot.hpp"
 #include "slot/machine_loader.hpp"
@@ -33,8 +37,11 @@
 #include "slot/slot_controller.hpp"
 #include "slot/spin_services.hpp"
 #include "slot/wild_features.hpp"
+#include "spin/auto_spin_selector.hpp"
 #include "spin/celebrations.hpp"
 #include "spin/machine_cash_pieces.hpp"
+#include "spin/machine_menus.hpp"
+#include "spin/mini_game_progress_bar.hpp"
 #include "spin/playable_machine.hpp"
 #include "spin/popup_shop_coin.hpp"
 #include "spin/reel_view.hpp"
@@ -143,9 +150,9 @@ MachineScreen::MachineScreen(std::string file, std::function<void()> onLeave, Sp
     settings.sceneName = file_;
     // The Olympic machine plays with the manual stop: a spin turns until the player stops it.
     settings.manualStop = load.machine->machineID == MACHINE_ID_OLYMPIC;
-    // Auto play runs until the player stops it (or the coins run out).
-    settings.maxAutoSpins = 9999;
-    settings.defAutoSpins = 9999;
+    // An auto run makes the number of spins the player picks beside the AUTO button.
+    settings.maxAutoSpins = kMaxAutoSpins;
+    settings.defAutoSpins = kDefAutoSpins;
     settings.saveData = true;
     outcomeRandom_ = std::make_unique<Random>(gameRandom().next());
     // The mini-game machine (the lucky spin) has no piggy bank, gift boxes or flying gift.
@@ -158,9 +165,9 @@ MachineScreen::MachineScreen(std::string file, std::function<void()> onLeave, Sp
                                           outcomeRandom_.get());
     controller_ = &machine_->controller();
     controls_ = &machine_->controls();
-    controls_->setHasProgressBar(false);
+    // The super box fills on the machines the player bets on; the free lucky spin has none.
+    controls_->setHasProgressBar(sideFeatures);
     winShow_ = std::make_unique<WinShowSequence>(*(tiles_ = std::make_unique<Tiles>(*this)));
-    reels_ = std::make_unique<SlotReels>(controller_->machine(), gameRandom());
     if (!build(controller_->machine())) {
         log::error("machine: the screen of \"" + file_ + "\" could not be built");
         return;
@@ -174,14 +181,20 @@ MachineScreen::MachineScreen(std::string file, std::function<void()> onLeave, Sp
     controls_->ChangeSelectedLinesEvent.connect(
         [this](int count, bool burn) { showSelectedLines(count, burn); });
     machine_->open();
+    // The machine builds its reels when it opens, with its strips as it plays them.
+    reels_ = controller_->reels();
+    reels_->setMotionRandom(gameRandom());
+    buildReels(*reelsLayer_);
     // Opening selects the lines; the player sees them when choosing, not when arriving.
     hidePayLines();
     BackPressHandler::addListener(this);
+    KeyPressHandler::addListener(this);
     refreshPanel();
 }
 
 MachineScreen::~MachineScreen() {
     BackPressHandler::removeListener(this);
+    KeyPressHandler::removeListener(this);
     closeInfo();
     owner_.endAll();
     if (machine_ && !left_) machine_->leave();
@@ -214,9 +227,20 @@ bool MachineScreen::build(const Machine& machine) {
     panel_.freeGroup = binder.bind<Node>("panel/free_spins");
     panel_.freeSpins = binder.bind<Text>("panel/free_spins/value");
     panel_.autoButton = binder.bind<Button>("panel/auto");
-    panel_.autoCount = binder.bind<Text>("panel/auto/count");
+    panel_.infoText = binder.bind<Text>("panel/info_text");
+    panel_.winPlus = binder.bind<Text>("panel/win_plus");
     auto* spinSlot = binder.bind<Node>("panel/spin_slot");
-    panel_.addWild = binder.bind<Text>("top_bar/add_wild/count");
+    panel_.addWild = binder.bind<ItemText>("top_bar/add_wild/count");
+    auto* autoPicker = binder.bind<Node>("panel/auto_spins");
+    auto* autoMinus = binder.bind<Button>("panel/auto_spins/minus");
+    auto* autoPlus = binder.bind<Button>("panel/auto_spins/plus");
+    auto* autoValue = binder.bind<Text>("panel/auto_spins/value");
+    auto* autoGroup = binder.bind<Node>("panel/auto_group");
+    auto* autoGroupText = binder.bind<Text>("panel/auto_group/text");
+    auto* superBox = binder.bind<Node>("super_box");
+    auto* superBoxIcon = binder.bind<Node>("super_box/box");
+    auto* superBoxBar = binder.bind<ProgressBar>("super_box/bar");
+    auto* superBoxText = binder.bind<Text>("super_box/percent");
     const struct {
         const char* path;
         std::function<void()> action;
@@ -244,6 +268,30 @@ bool MachineScreen::build(const Machine& machine) {
     panel_.infoButton = binder.bind<Button>("panel/info");
     if (panel_.infoButton != nullptr) panel_.infoButton->setOnClick([this] { openInfo(); });
     if (!binder.ok()) return false;
+    // The lucky spin takes no bet from the player, so it has no bet, line, max-bet or auto buttons; a
+    // machine whose reels show no wild has no booster to place one.
+    if (machine.isMiniGame) {
+        for (const char* path : {"panel/bet_minus", "panel/bet_plus", "panel/lines_minus", "panel/lines_plus",
+                                 "panel/max_bet", "panel/auto"}) {
+            if (Node* button = root.findPath(path)) button->setVisible(false);
+        }
+    }
+    if (Node* booster = root.findPath("top_bar/add_wild")) booster->setVisible(controller_->offersAddWild());
+    autoSpins_ = std::make_unique<AutoSpinSelector>(
+        *controls_, AutoSpinSelector::Nodes{*autoPicker, *autoMinus, *autoPlus, *autoValue, *autoGroup, *autoGroupText},
+        !machine.isMiniGame);
+    if (machine.isMiniGame) {
+        // The lucky spin shows what the visit won where the mini-game panel would be, fills no super
+        // box and has no menu of its own.
+        superBox->setVisible(false);
+        for (const char* part : {"left_side", "top_bar/menu", "menu_area"}) {
+            if (Node* node = root.findPath(part)) node->setVisible(false);
+        }
+    } else {
+        superBox_ = std::make_unique<MiniGameProgressBar>(*superBoxIcon, *superBoxBar, *superBoxText);
+        menus_ = std::make_unique<MachineMenus>(
+            root, MachineMenus::Actions{[this] { openInfo(); }, [this] { leave(); }}, Device::screenAspect());
+    }
     const Theme theme = themeOf(machine.machineID);
     if (auto* background = dynamic_cast<Panel*>(&root)) {
         Fill fill = background->fill();
@@ -265,12 +313,16 @@ bool MachineScreen::build(const Machine& machine) {
     framePicture.setNineSlice(NineSlice{64, 64, 64, 64});
     frameFill.borderWidth = 0;
     frame->setFill(frameFill);
-    if (panel_.autoButton != nullptr) {
-        panel_.autoButton->setOnClick([this] {
-            machine_->autoSpinButton().pointerDown();
-            machine_->autoSpinButton().pointerUp();
-        });
-    }
+    panel_.autoLabel = dynamic_cast<Text*>(panel_.autoButton->child("label"));
+    panel_.autoButton->setOnClick([this] {
+        // During an auto run the button stops it, as the spin button does, whatever the run is at.
+        if (controls_->Auto()) {
+            clickSpin();
+            return;
+        }
+        machine_->autoSpinButton().pointerDown();
+        machine_->autoSpinButton().pointerUp();
+    });
 
     auto& spin = spinSlot->addChild(std::make_unique<PressButton>(
         "spin", [this] { machine_->spinButton().pointerDown(); },
@@ -303,12 +355,17 @@ bool MachineScreen::build(const Machine& machine) {
     window.setPosition(grid_.center);
     window.setSize(grid_.size());
     window.setClipsChildren(true);
+    // A reel turning until the player stops it also stops at a tap on the reels.
+    window.setInteractive(true);
+    window.setOnTap([this] {
+        if (reelsTurning() && controls_->UseManualStop() && controls_->activity().spin) clickSpin();
+    });
     reelsLayer_ = &window;
-    buildReels(window);
     auto& lines = emplaceChild<Node>("lines");
     lines.setAnchor({0, 0});
     linesLayer_ = &lines;
     buildLines(lines);
+    if (!machine.isMiniGame) buildLineButtons(*this);
     auto& fx = emplaceChild<Node>("fx");
     fx.setAnchor({0, 0});
     fxLayer_ = &fx;
@@ -354,6 +411,35 @@ void MachineScreen::buildLines(Node& layer) {
         auto& view = layer.addChild(std::make_unique<PayLineView>(
             number, points, lineWinTextPosition(cells), payLineColor(number), payLineStyle(number)));
         lines_.push_back(&view);
+    }
+}
+
+void MachineScreen::buildLineButtons(Node& layer) {
+    const std::size_t count = lines_.size();
+    if (count == 0 || count > kMaxSelectionLines) return;
+    // Line numbers down both sides of the reels, the first half on the left; a tap plays lines 1 to
+    // that number.
+    const std::size_t left = (count + 1) / 2;
+    const Vec2 size = grid_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const bool onLeft = i < left;
+        const std::size_t row = onLeft ? i : i - left;
+        const std::size_t rows = onLeft ? left : count - left;
+        const float pitch = size.y / static_cast<float>(rows);
+        const float side = std::min(38.0f, pitch - 4.0f);
+        const int number = lines_[i]->number();
+        auto& button = layer.emplaceChild<Button>("line" + std::to_string(number));
+        button.setSize({side, side});
+        button.setPosition({grid_.center.x + (onLeft ? -1.0f : 1.0f) * (size.x / 2 + 24),
+                            grid_.center.y - size.y / 2 + (static_cast<float>(row) + 0.5f) * pitch});
+        button.setZOrder(4);
+        auto& label = button.emplaceChild<Text>("label", "<b>" + std::to_string(number) + "</b>",
+                                                TextStyle{side * 0.55f, Color::rgb(0xFFFFFF), true});
+        label.setSize({side, side});
+        button.setOnClick([this, number] {
+            if (controls_->activity().others) controls_->SetSelectedLinesCount(number, true);
+        });
+        lineButtons_.push_back(&button);
     }
 }
 
@@ -430,7 +516,28 @@ void MachineScreen::leave() {
 }
 
 bool MachineScreen::onBackPress() {
+    // The back key first puts the slide-out menu away.
+    if (menus_ && menus_->menuOpen()) {
+        menus_->closeMenu();
+        return false;
+    }
     leave();
+    return true;
+}
+
+void MachineScreen::clickSpin() {
+    machine_->spinButton().pointerDown();
+    machine_->spinButton().pointerUp();
+}
+
+bool MachineScreen::onKeyPress(Key key) {
+    if (key != Key::Space || !built_ || left_ || !panel_.spinButton->enabled()) return false;
+    // Only what a tap on the spin button would reach: not under a popup, a tutorial or a fade.
+    const Stage* on = Stage::of(*this);
+    const Node* hit = on != nullptr ? on->hitTest(panel_.spinButton->worldCenter()) : nullptr;
+    while (hit != nullptr && hit != panel_.spinButton) hit = hit->parent();
+    if (hit == nullptr) return false;
+    clickSpin();
     return true;
 }
 
@@ -464,17 +571,19 @@ void MachineScreen::refreshPanel() {
     set(panel_.lines, controls_->linesText());
     set(panel_.total, controls_->totalBetText());
     set(panel_.win, controls_->winText());
+    set(panel_.infoText, controls_->infoText());
+    const std::string winPlus = controls_->winPlusText();
+    set(panel_.winPlus, winPlus);
+    panel_.winPlus->setVisible(!winPlus.empty());
     set(panel_.spin, controls_->spinButtonText());
     if (auto* caption = dynamic_cast<Text*>(panel_.spinButton->child("caption")))
         set(caption, machine_->spinButton().label());
     set(panel_.freeSpins,
         controls_->freeSpinGroupShown() ? "FREE SPINS " + controls_->freeSpinCountText() : std::string());
     panel_.freeGroup->setVisible(controls_->freeSpinGroupShown());
-    set(panel_.autoCount,
-        controls_->Auto() ? text::format("{0}/{1}", controls_->AutoSpinsCounter(), controls_->AutoSpinCount())
-                          : std::string());
-    set(panel_.addWild,
-        controls_->addWildCount() > 0 ? std::to_string(controls_->addWildCount()) : std::string());
+    autoSpins_->refresh();
+    if (superBox_) superBox_->refresh(*controls_);
+    panel_.addWild->setCount(controls_->addWildCount());
     if (controls_->winCoinFxCount() != winCoinFx_) {
         winCoinFx_ = controls_->winCoinFxCount();
         coinBurst(panel_.win->worldCenter());
@@ -484,7 +593,17 @@ void MachineScreen::refreshPanel() {
     for (Button* b : holdButtons_) b->setEnabled(a.others);
     panel_.spinButton->setEnabled(a.spin);
     if (panel_.infoButton != nullptr) panel_.infoButton->setEnabled(!reelsTurning());
-    panel_.autoButton->setEnabled(a.autoSpin);
+    if (menus_) menus_->setActive(a.others);
+    for (std::size_t i = 0; i < lineButtons_.size(); ++i) {
+        Button* b = lineButtons_[i];
+        b->setEnabled(a.others);
+        const bool selected = static_cast<int>(i) < controls_->SelectedLinesCount();
+        const Color colour = payLineColor(lines_[i]->number());
+        b->setBackground(Fill{selected ? colour : Color::rgb(0x263238), selected ? colour : Color::rgb(0x102027),
+                              b->size().x / 2, 2, selected ? Color::rgb(0xFFFFFF) : Color::rgb(0x607D8B)});
+    }
+    panel_.autoButton->setEnabled(a.autoSpin || (controls_->Auto() && a.spin));
+    set(panel_.autoLabel, controls_->Auto() ? "STOP" : "AUTO");
     panel_.autoButton->setBackground(Fill{controls_->Auto() ? Color::rgb(0xFF7043) : Color::rgb(0x5C6BC0),
                                           controls_->Auto() ? Color::rgb(0xBF360C) : Color::rgb(0x283593), 45,
                                           4, Color::rgb(0xFFFFFF)});
@@ -699,6 +818,10 @@ void MachineScreen::closeJackpotWin(int index) {
         messageBox_->setVisible(false);
         message_.clear();
     }
+}
+
+void MachineScreen::refreshBalance() {
+    InstanceStack<UICoinDirector>::refreshAll();
 }
 
 void MachineScreen::raiseCoinText(std::int64_t amount, double seconds, std::function<void()> done) {

@@ -9,6 +9,7 @@
 #include "platform/core/owner.hpp"
 #include "platform/scene/node.hpp"
 #include "shell/back_press_handler.hpp"
+#include "shell/key_press_handler.hpp"
 #include "slot/machine.hpp"
 #include "slot/machine_view.hpp"
 #include "slot/win_show.hpp"
@@ -16,8 +17,12 @@
 namespace slots {
 
 class AudioChannel;
+class AutoSpinSelector;
 class Random;
 class Button;
+class ItemText;
+class MachineMenus;
+class MiniGameProgressBar;
 class MachineCashPieces;
 class PayLineView;
 class PlayableMachine;
@@ -48,13 +53,16 @@ struct ReelGrid {
 
 // The playable machine: reels, pay lines, jackpots, the control panel, the balance and the level.
 // It draws what the machine's conductor asks for and turns the reels with the slot engine's motion.
-class MachineScreen : public Node, public MachineView, public BackPressListener {
+class MachineScreen : public Node, public MachineView, public BackPressListener, public KeyPressListener {
   public:
     static constexpr const char* kTemplate = "Machine/Game";
     static constexpr double kMessageSeconds = 5.0;
     // How long the selected pay lines stay drawn after the player changes them.
     static constexpr double kSelectionSeconds = 1.5;
     static constexpr std::size_t kMaxSelectionLines = 50;
+    // How many spins an auto run makes when the machine opens, and at most.
+    static constexpr int kDefAutoSpins = 25;
+    static constexpr int kMaxAutoSpins = 9999;
 
     // `file` names a machine of assets/machines ("mysterious"); `onLeave` runs when the player leaves.
     MachineScreen(std::string file, std::function<void()> onLeave, SpinServices services);
@@ -74,11 +82,19 @@ class MachineScreen : public Node, public MachineView, public BackPressListener 
     [[nodiscard]] const std::string& message() const { return message_; }
     // The cash balances, the piggy bank, the gift boxes and the flying gift.
     [[nodiscard]] MachineCashPieces* cashPieces() const { return cash_.get(); }
+    // The left panel and the slide-out menu; null on the mini-game machine.
+    [[nodiscard]] MachineMenus* menus() const { return menus_.get(); }
+    // The super box meter; null on the mini-game machine.
+    [[nodiscard]] MiniGameProgressBar* superBoxMeter() const { return superBox_.get(); }
+    // The number buttons beside the reels that pick how many lines play, line 1 first.
+    [[nodiscard]] const std::vector<Button*>& lineButtons() const { return lineButtons_; }
 
     // The player leaves for the lobby: the machine's sequences end here, and nothing it started
     // calls back afterwards.
     void leave();
     bool onBackPress() override;
+    // Space presses the spin button, when nothing covers it.
+    bool onKeyPress(Key key) override;
     // The machine's info screen (what pays, the lines, the features, the return) at the current
     // bet; refused (null) while the reels turn.
     PopupMachineInfo* openInfo();
@@ -94,6 +110,7 @@ class MachineScreen : public Node, public MachineView, public BackPressListener 
     void stopWinEffects() override;
     void showJackpotWin(int index, std::int64_t amount) override;
     void closeJackpotWin(int index) override;
+    void refreshBalance() override;
     void raiseCoinText(std::int64_t amount, double seconds, std::function<void()> done) override;
     void refreshLevel(std::function<void()> done) override;
     void showBigWin(WinGrade grade, std::int64_t amount, std::function<void()> closed) override;
@@ -119,9 +136,12 @@ class MachineScreen : public Node, public MachineView, public BackPressListener 
     void bindPanel();
     void buildReels(Node& window);
     void buildLines(Node& layer);
+    void buildLineButtons(Node& layer);
     void buildJackpots(Node& row);
     void buildHold(Node& window);
     void refreshPanel();
+    // A tap on the spin button, as the player's finger gives it.
+    void clickSpin();
     void closeInfo();
     void showSelectedLines(int count, bool burn);
     void reelsLanded();
@@ -146,7 +166,8 @@ class MachineScreen : public Node, public MachineView, public BackPressListener 
     std::unique_ptr<PlayableMachine> machine_;
     SlotController* controller_ = nullptr;
     SlotControls* controls_ = nullptr;
-    std::unique_ptr<SlotReels> reels_;
+    // The machine's own reels: the screen turns and draws them, the machine scores them.
+    SlotReels* reels_ = nullptr;
     std::unique_ptr<Tiles> tiles_;
     std::unique_ptr<WinShowSequence> winShow_;
     std::vector<ReelView*> reelViews_;
@@ -157,6 +178,10 @@ class MachineScreen : public Node, public MachineView, public BackPressListener 
     std::vector<Text*> jackpotTexts_;
     std::vector<Node*> jackpotPanels_;
     std::vector<Button*> holdButtons_;
+    std::vector<Button*> lineButtons_;
+    std::unique_ptr<MiniGameProgressBar> superBox_;
+    std::unique_ptr<AutoSpinSelector> autoSpins_;
+    std::unique_ptr<MachineMenus> menus_;
     Node* reelsLayer_ = nullptr;
     Node* linesLayer_ = nullptr;
     Node* fxLayer_ = nullptr;
@@ -172,8 +197,10 @@ class MachineScreen : public Node, public MachineView, public BackPressListener 
         Text* info = nullptr;
         Text* spin = nullptr;
         Text* freeSpins = nullptr;
-        Text* autoCount = nullptr;
-        Text* addWild = nullptr;
+        Text* autoLabel = nullptr;
+        Text* infoText = nullptr;
+        Text* winPlus = nullptr;
+        ItemText* addWild = nullptr;
         Node* freeGroup = nullptr;
         Button* spinButton = nullptr;
         Button* autoButton = nullptr;

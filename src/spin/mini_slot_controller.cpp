@@ -24,6 +24,7 @@
 #include "shell/text_format.hpp"
 #include "shell/tutorial_director.hpp"
 #include "shell/tutorial_flags.hpp"
+#include "slot/arranging_rules.hpp"
 #include "slot/machine.hpp"
 #include "slot/slot_controller.hpp"
 #include "slot/spin_services.hpp"
@@ -163,6 +164,9 @@ MiniSlotController::MiniSlotController(MiniSlotHooks hooks) : Node("lucky_spin_s
 
     if (SlotController* controller = screen_->controller()) {
         spinLink_ = controller->StartSpinEvent.connect([this] { onClickButtonSpin(); });
+        // Whatever a spin won, the next one is steered anew: a steered spin that wins keys rather
+        // than coins must not repeat itself, nor a free draw that won nothing stay unsteered.
+        spinEndLink_ = controller->EndWinCalcEvent.connect([this](bool) { arrangeNextSpin(); });
     }
     coinLink_ = GameEvents::WinCoinsEvent().connect([this](const std::string&, int coins) { onWinCoins(coins); });
     listening_ = true;
@@ -192,25 +196,14 @@ void MiniSlotController::start() {
 }
 
 std::optional<std::vector<int>> MiniSlotController::arrangeSpin(const Machine& machine, Random& random) {
-    if (machine.reels.empty() || machine.reels[0].symbOrder.empty()) return std::nullopt;
-    if (random.unit() >= 0.5) return std::nullopt;
-    const auto& first = machine.reels[0].symbOrder;
-    const int symbol = first[static_cast<std::size_t>(random.range(0, static_cast<int>(first.size())))];
-    std::vector<int> stops;
-    for (const auto& reel : machine.reels) {
-        const auto it = std::find(reel.symbOrder.begin(), reel.symbOrder.end(), symbol);
-        // A reel without the symbol cannot line up with the others: the spin is left to the draw.
-        if (it == reel.symbOrder.end()) return std::nullopt;
-        stops.push_back(static_cast<int>(it - reel.symbOrder.begin()));
-    }
-    return stops;
+    return steerLuckySpin(machine, random);
 }
 
 void MiniSlotController::arrangeNextSpin() {
     SlotController* controller = screen_ != nullptr ? screen_->controller() : nullptr;
     if (controller == nullptr) return;
     arrangement_ = arrangeSpin(controller->machine(), gameRandom());
-    if (hooks_.arrangeReels) hooks_.arrangeReels(arrangement_);
+    controller->setForcedStops(arrangement_);
 }
 
 void MiniSlotController::onClickButtonSpin() {
@@ -237,7 +230,6 @@ void MiniSlotController::onWinCoins(std::int64_t coins) {
                      .to(owner_, static_cast<float>(from), static_cast<float>(winCoinCount_), kCoinCount, Ease::Linear,
                          [text](float v) { text->setText(text::format("{0:#,##0}", static_cast<std::int64_t>(v))); })
                      .onComplete([text, total = winCoinCount_] { text->setText(text::format("{0:#,##0}", total)); });
-    arrangeNextSpin();
 }
 
 void MiniSlotController::keyWin(int& counter, int amount, int icon) {
@@ -300,6 +292,7 @@ void MiniSlotController::finishVisit() {
     GameEvents::WinCoinsEvent().disconnect(coinLink_);
     if (SlotController* controller = screen_ != nullptr ? screen_->controller() : nullptr) {
         controller->StartSpinEvent.disconnect(spinLink_);
+        controller->EndWinCalcEvent.disconnect(spinEndLink_);
     }
     // Each coin win reached the balance when the mini machine paid it; the widgets only catch up.
     InstanceStack<UICoinDirector>::refreshAll();

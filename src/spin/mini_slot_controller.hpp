@@ -61,16 +61,15 @@ class MiniSlotMachineHandle {
 
 // What the lucky spin does outside itself; the defaults are the game's, tests replace them.
 struct MiniSlotHooks {
-    // Sets where the next spin's reels stop: one forced stop per reel, or none for a free draw.
-    std::function<void(const std::optional<std::vector<int>>& forcedStops)> arrangeReels;
     // Leaves the scene for `scene`.
     std::function<void(const std::string& scene)> leaveTo;
 };
 
-// The lucky spin: a small machine the player spins for free a few times a day. Every other spin is
-// steered to a win; what the visit wins (coins, scratch cards, plinko balls, stamps) is counted up
-// beside the reels. The mini machine pays its coin wins itself as they happen, so leaving only
-// refreshes the balance widgets.
+// The lucky spin: a small machine the player spins for free a few times a day, at a bet of its own
+// that the player cannot change. Every other spin is steered to a win: each spin, with even odds,
+// every reel stops on one symbol. What the visit wins (coins, scratch cards, plinko balls, stamps) is
+// counted up beside the reels. The mini machine pays its coin wins itself as they happen, so leaving
+// only refreshes the balance widgets.
 class MiniSlotController : public Node {
   public:
     static constexpr const char* kMachine = "lucky_spin";
@@ -117,6 +116,7 @@ class MiniSlotController : public Node {
     [[nodiscard]] Text* rewardText(int reward) const;
     [[nodiscard]] ItemNode* nodeButtonSpin_OutSpin() const { return spinOrOut_; }
     [[nodiscard]] Node* fxMarkPrize() const { return fxMark_; }
+    // The stops the next spin is steered to, or none when it is a free draw.
     [[nodiscard]] const std::optional<std::vector<int>>& arrangement() const { return arrangement_; }
 
     void update(float dt) override;
@@ -146,6 +146,7 @@ class MiniSlotController : public Node {
     std::optional<std::vector<int>> arrangement_;
     Signal<const std::string&, int>::Id coinLink_ = 0;
     Signal<>::Id spinLink_ = 0;
+    Signal<bool>::Id spinEndLink_ = 0;
     bool listening_ = false;
     bool built_ = false;
     bool started_ = false;

@@ -171,6 +171,22 @@ void ReelView::drawTile(Renderer& renderer, const DrawState& state, int symbolId
     renderer.drawText(at, {-measured.x / 2, -measured.y / 2}, look.label, style, opacity);
 }
 
+std::string ReelView::shownState() const {
+    if (motion_->turning()) return "turning";
+    const Reel& reel = machine_->reels[static_cast<std::size_t>(reel_)];
+    const int w = windowSize();
+    std::vector<std::string> cells(static_cast<std::size_t>(w));
+    for (const PlacedTile& tile : placeTiles(stripPosition(), static_cast<int>(reel.symbOrder.size()), w)) {
+        const int row = static_cast<int>(std::lround(tile.rowsUp));
+        if (row < 0 || row >= w || std::abs(tile.rowsUp - row) > 1e-3) continue;
+        cells[static_cast<std::size_t>(w - 1 - row)] =
+            machine_->symbolName(reel.symbOrder[static_cast<std::size_t>(tile.stripIndex)]);
+    }
+    std::string shown;
+    for (const std::string& name : cells) shown += (shown.empty() ? "" : " | ") + name;
+    return shown;
+}
+
 void ReelView::draw(Renderer& renderer, const DrawState& state) const {
     const Reel& reel = machine_->reels[static_cast<std::size_t>(reel_)];
     const int n = static_cast<int>(reel.symbOrder.size());

@@ -65,6 +65,8 @@ class ReelView : public Node {
 
     void update(float dt) override;
     void draw(Renderer& renderer, const DrawState& state) const override;
+    // The symbols the reel shows, top cell first ("Gold | Torch | K"), or "turning".
+    [[nodiscard]] std::string shownState() const override;
 
   private:
     struct CellState {

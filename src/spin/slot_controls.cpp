@@ -47,6 +47,9 @@ void WinCounter::countTo(std::int64_t amount) {
 SlotControls::SlotControls(const Machine& machine, SlotControlsSettings settings, HoldFeature* hold,
                            const std::vector<JackPot*>& jackpots)
     : machine_(&machine), settings_(std::move(settings)), hold_(hold) {
+    // The lucky spin charges nothing, so it takes no bet from the player: it plays every line at the
+    // lowest line bet, and what it pays is the same for everyone.
+    if (machine.isMiniGame) settings_.maxLineBet = 1;
     settings_.maxLineBet = std::max(1, settings_.maxLineBet);
     settings_.defLineBet = std::clamp(settings_.defLineBet, 1, settings_.maxLineBet);
     settings_.maxAutoSpins = std::max(1, settings_.maxAutoSpins);
@@ -91,6 +94,7 @@ void SlotControls::MaxBet_Click() {
 }
 
 void SlotControls::SetSelectedLinesCount(int count, bool burn) {
+    if (machine_->isMiniGame) count = payLinesCount();
     const int clamped = std::clamp(count, 1, std::max(1, payLinesCount()));
     if (clamped == selectedLines_) return;
     selectedLines_ = clamped;

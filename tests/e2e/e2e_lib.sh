@@ -40,6 +40,18 @@ wait 3
 EOS
 }
 
+# record_opened_links: a stand-in xdg-open on the PATH notes every page and mail the game opens,
+# one a line in opened.txt of the work directory, instead of opening it.
+record_opened_links() {
+  mkdir -p "$WORK/bin"
+  cat >"$WORK/bin/xdg-open" <<'SH'
+#!/bin/sh
+echo "$1" >>"$(dirname "$0")/../opened.txt"
+SH
+  chmod +x "$WORK/bin/xdg-open"
+  export PATH="$WORK/bin:$PATH"
+}
+
 # one_spin_save: a saved game in the test's data directory: the tutorials skipped, one spin played on
 # the first machine.
 one_spin_save() {

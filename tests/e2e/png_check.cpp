@@ -2,6 +2,7 @@
 //   png_check notblank A.png...     every picture shows something (not one flat colour)
 //   png_check differ A.png B.png    the two pictures differ in a visible part of the screen
 //   png_check same A.png B.png      the two pictures are the same, give or take a rounding
+//   differ and same take X,Y,W,H after the files to compare only that part of the pictures
 // Exits 0 when the check holds, 1 when it does not (with the reason), 2 on bad use.
 #include <cstdio>
 #include <cstdlib>
@@ -26,6 +27,19 @@ struct Picture {
     int h = 0;
     std::vector<unsigned char> rgb;
 };
+
+// The part of a picture from (x, y), w by h pixels; false when it does not lie within the picture.
+bool crop(Picture& p, int x, int y, int w, int h) {
+    if (x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > p.w || y + h > p.h) return false;
+    std::vector<unsigned char> part;
+    part.reserve(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 3);
+    for (int row = y; row < y + h; ++row) {
+        const auto from = p.rgb.begin() + (static_cast<std::ptrdiff_t>(row) * p.w + x) * 3;
+        part.insert(part.end(), from, from + static_cast<std::ptrdiff_t>(w) * 3);
+    }
+    p = Picture{w, h, std::move(part)};
+    return true;
+}
 
 bool load(const char* file, Picture& out) {
     int channels = 0;
@@ -77,9 +91,17 @@ int main(int argc, char** argv) {
         }
         return 0;
     }
-    if ((mode == "differ" || mode == "same") && argc == 4) {
+    if ((mode == "differ" || mode == "same") && (argc == 4 || argc == 5)) {
         Picture a, b;
         if (!load(argv[2], a) || !load(argv[3], b)) return 1;
+        if (argc == 5) {
+            int x = 0, y = 0, w = 0, h = 0;
+            if (std::sscanf(argv[4], "%d,%d,%d,%d", &x, &y, &w, &h) != 4 || !crop(a, x, y, w, h) ||
+                !crop(b, x, y, w, h)) {
+                std::fprintf(stderr, "png_check: the part %s is not X,Y,W,H within the pictures\n", argv[4]);
+                return 2;
+            }
+        }
         if (a.w != b.w || a.h != b.h) {
             std::fprintf(stderr, "png_check: %s and %s have different sizes\n", argv[2], argv[3]);
             return mode == "differ" ? 0 : 1;

@@ -30,8 +30,8 @@ waitfor lobby_scene/lobby/top_bar/settings 10
 waitfor lobby_scene/lobby/nowhere 2
 EOF_SCRIPT
 
-expect_failure wrong_text 1 "line 2: expect lobby_scene/lobby/top_bar/title: text is \"<b>Lobby</b>\", not \"Casino\"" <<'EOF_SCRIPT'
-waitfor lobby_scene/lobby/top_bar/title 10
-expect lobby_scene/lobby/top_bar/title Casino
+expect_failure wrong_text 1 "line 2: expect lobby_scene/lobby/top_bar/currency_rdm/negative/title: text is \"<b>Lobby</b>\", not \"Casino\"" <<'EOF_SCRIPT'
+waitfor lobby_scene/lobby/top_bar/currency_rdm/negative/title 10
+expect lobby_scene/lobby/top_bar/currency_rdm/negative/title Casino
 EOF_SCRIPT
 echo "script errors reported"

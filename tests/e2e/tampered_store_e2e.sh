@@ -47,7 +47,9 @@ coins="$(value "$saved" Coins)"
 grand="$(value "$saved" mysterious_vq_slot_jackpot_Grand)"
 spins="$(value "$saved" spin_journal_seq)"
 [ -n "$coins" ] && [ -n "$grand" ] && [ "$spins" = 1 ] || { echo "the saved game is not what the cases start from"; exit 1; }
-start_grand=500000
+# The Grand's start and its growth a spin, as the machine's data has them.
+start_grand=60000
+grand_step=1
 
 # case name | edit (in the copy DIR, its keys in KEYS) | coins shown | Grand jackpot shown | the log says
 cases=(
@@ -55,7 +57,7 @@ cases=(
   "coins raised in both copies|sql \$dir \"UPDATE entries SET value = 999999999 WHERE key = 'Coins'\"; sql \$dir \"UPDATE last_good SET value = 999999999 WHERE key = 'Coins'\"|0|$grand|'Coins' failed its seal and has no good copy"
   "coins re-sealed with a key put beside the data|head -c 32 /dev/urandom >\$dir/seal.key; reseal \$dir \$dir/seal.key Coins 999999999|0|$grand|not this install's; it is put away unused"
   "jackpot raised in both copies|sql \$dir \"UPDATE entries SET value = '999999999999999' WHERE key = 'mysterious_vq_slot_jackpot_Grand'\"; sql \$dir \"UPDATE last_good SET value = '999999999999999' WHERE key = 'mysterious_vq_slot_jackpot_Grand'\"|$coins|$start_grand|'mysterious_vq_slot_jackpot_Grand' failed its seal and has no good copy"
-  "jackpot raised where earlier versions kept it|sql \$dir \"DELETE FROM entries WHERE key = 'mysterious_vq_slot_jackpot_Grand'\"; sql \$dir \"DELETE FROM last_good WHERE key = 'mysterious_vq_slot_jackpot_Grand'\"; sql -p \$dir \"INSERT INTO entries VALUES('mysterious_vq_slot_jackpot_Grand', 3, '999999999999999', NULL)\"|$coins|$((start_grand + 250 * spins))|more than 1 spins can have grown it"
+  "jackpot raised where earlier versions kept it|sql \$dir \"DELETE FROM entries WHERE key = 'mysterious_vq_slot_jackpot_Grand'\"; sql \$dir \"DELETE FROM last_good WHERE key = 'mysterious_vq_slot_jackpot_Grand'\"; sql -p \$dir \"INSERT INTO entries VALUES('mysterious_vq_slot_jackpot_Grand', 3, '999999999999999', NULL)\"|$coins|$((start_grand + grand_step * spins))|more than 1 spins can have grown it"
 )
 
 bad=0

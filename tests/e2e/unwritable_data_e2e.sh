@@ -30,7 +30,7 @@ print(sqlite3.connect("file:" + sys.argv[1] + "?mode=ro", uri=True).execute("PRA
 PY
 }
 # run NAME DIR: the game on DIR with the script NAME.script, in this shell's namespace.
-run() { "$SLOTS" --headless --virtual-time --seed 7 --data-dir "$2" --script "$WORK/$1.script" >"$WORK/$1.out" 2>&1; }
+run() { "$SLOTS" --headless --verbose --virtual-time --seed 7 --data-dir "$2" --script "$WORK/$1.script" >"$WORK/$1.out" 2>&1; }
 coins_text() { python3 -c "import sys; print(f'{int(sys.argv[1]):,}')" "$1"; }
 
 one_spin_save
@@ -52,7 +52,7 @@ expect $notice/content The game's data folder cannot be written, $tail_text
 quit
 EOS
 before="$(sha256sum "$WORK"/readonly/*.db | sha256sum)"
-unshare -rm bash -c "mount --bind -o ro '$WORK/readonly' '$WORK/readonly' && '$SLOTS' --headless --virtual-time --seed 7 \
+unshare -rm bash -c "mount --bind -o ro '$WORK/readonly' '$WORK/readonly' && '$SLOTS' --headless --verbose --virtual-time --seed 7 \
   --data-dir '$WORK/readonly' --script '$WORK/readonly.script'" >"$WORK/readonly.out" 2>&1 || fail "read-only folder: $(tail -1 "$WORK/readonly.out")"
 grep -q "cannot be written (the game's data folder cannot be written); its saved values are read" "$WORK/readonly.out" ||
   fail "read-only folder: the log does not say the values were read"
@@ -83,7 +83,7 @@ mkdir -p '$WORK/fullstart'
 mount -t tmpfs -o size=512k tmpfs '$WORK/fullstart'
 cp -a '$WORK/data/.' '$WORK/fullstart/'
 dd if=/dev/zero of='$WORK/fullstart/filler' bs=4k 2>/dev/null || true
-'$SLOTS' --headless --virtual-time --seed 7 --data-dir '$WORK/fullstart' --script '$WORK/fullstart.script' >'$WORK/fullstart.out' 2>&1 &
+'$SLOTS' --headless --verbose --virtual-time --seed 7 --data-dir '$WORK/fullstart' --script '$WORK/fullstart.script' >'$WORK/fullstart.out' 2>&1 &
 game=\$!
 for _ in \$(seq 400); do grep -q 'progress cannot be saved' '$WORK/fullstart.out' && break; sleep 0.05; done
 sleep 0.3
@@ -120,7 +120,7 @@ set -e
 mkdir -p '$WORK/midplay'
 mount -t tmpfs -o size=2m tmpfs '$WORK/midplay'
 cp -a '$WORK/data/.' '$WORK/midplay/'
-'$SLOTS' --headless --virtual-time --seed 7 --data-dir '$WORK/midplay' --script '$WORK/midplay.script' >'$WORK/midplay.out' 2>&1 &
+'$SLOTS' --headless --verbose --virtual-time --seed 7 --data-dir '$WORK/midplay' --script '$WORK/midplay.script' >'$WORK/midplay.out' 2>&1 &
 game=\$!
 start="\$(python3 -c "import sqlite3; print(sqlite3.connect('file:$WORK/midplay/protected.db?mode=ro', uri=True).execute(\\"SELECT value FROM entries WHERE key='spin_journal_seq'\\").fetchone()[0])")"
 for _ in \$(seq 600); do

@@ -1,6 +1,7 @@
 # The phone prize in the real game against the real local reward server: the lobby's phone button
-# opens the program, a day's sign-in (a stand-in rewarded ad) pays the pieces it needs, the player
-# enters a shipping address (the second address line left empty) and sees it again afterwards. The
+# opens the program, a day's sign-in (a stand-in rewarded ad) pays the pieces it needs, the lucky
+# spin lands on a cell and offers what that cell promised, the player enters a shipping address
+# (the second address line left empty) and sees it again afterwards. The
 # address is kept on the device only: the server records nothing and no log or analytics line holds
 # it. Every step is saved into the work directory.
 #   bash phone_prize_e2e.sh SLOTS_BINARY PNG_CHECK WORK_DIR REDEEM_DEVSERVER
@@ -10,10 +11,15 @@ source "$(dirname "$0")/cash_lib.sh"
 make_config <<'PY'
 currency("iPhone13")["item_configs"][0]["value"] = "2"
 pay_straight_away("iPhone13", "iP1", "2")
+for event in ["Puzzle1", "Puzzle2", "Puzzle3", "Puzzle4"]:
+    pay_straight_away("PayPal", event, "2")
+for event in ["PuzzleiP1", "PuzzleiP2", "PuzzleiP3", "PuzzleiP4"]:
+    pay_straight_away("iPhone13", event, "3")
 PY
 start_cash_server
 
 program=$popups/PopupRedeemIphone/root/window
+spin=$program/sections/section_lucky_spin
 address=$popups/PopupInputAddressIphone/root/window
 view=$popups/PopupCongratIphone/root/window
 
@@ -44,6 +50,20 @@ expect $program/progress 2/2
 expect $program/pieces/value 2.0
 waitfor $program/redeem/positive 2
 screenshot 03_enough_pieces.png
+expect $spin/cell0/range 3 pieces
+expect $spin/cell4/range \$2
+tap $spin/node_spin_ad/negative
+waitfor $card/button_collect 15
+wait 1.6
+screenshot 03b_spin_landed.png
+EOF_SCRIPT
+  for cell in 0 1 2 3 4 5 6 7; do echo "shotif $spin/cell$cell/selected landed_on_$cell.png"; done
+  cat <<EOF_SCRIPT
+shotif $card/icon_pp card_pays_cash.png
+shotif $card/icon_ip card_pays_pieces.png
+tap $card/button_collect
+wait 2
+screenshot 03c_spin_paid.png
 tap $program/redeem/positive
 waitfor $address/iadd_name 5
 wait 0.8
@@ -81,6 +101,13 @@ check notblank 01_program.png 02_pieces_card.png 03_enough_pieces.png 04_address
   06_address_view.png
 check differ 01_program.png 03_enough_pieces.png
 check differ 04_address.png 05_redeemed.png
+
+# One cell lit, and the card offered what that cell promised: cells 0-3 phone pieces, 4-7 cash.
+landed=(landed_on_*.png)
+[ "${#landed[@]}" = 1 ] && [ -f "${landed[0]}" ] || { echo "the spin lit ${#landed[@]} cells"; exit 1; }
+cell=${landed[0]//[!0-9]/}
+if [ "$cell" -ge 4 ]; then want=card_pays_cash.png; else want=card_pays_pieces.png; fi
+[ -f "$want" ] && [ "$(ls card_pays_*.png | wc -l)" = 1 ] || { echo "cell $cell lit, but the card paid otherwise"; exit 1; }
 
 recorded=$(sqlite3 cashouts.db "SELECT count(*) FROM cashouts")
 [ "$recorded" = 0 ] || { echo "the address went to the server"; exit 1; }

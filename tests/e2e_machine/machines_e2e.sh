@@ -11,7 +11,8 @@ screen=machine_screen/machine
 spin=$screen/panel/spin_slot/spin
 popups=CanvasGlobal/popups
 
-# open N: the lobby's machine N, and auto spins with a long press on the spin button.
+# open N: the lobby's machine N, a long auto run picked by holding the count's "+" (single steps,
+# then tens: some 800 spins), and auto spins with a long press on the spin button.
 open() {
   cat <<EOS
 waitfor $lobby/machine_$1 20
@@ -20,6 +21,7 @@ tap $lobby/machine_$1
 waitfor $spin 10
 wait 1
 screenshot machine$1_open.png
+longpress $screen/panel/auto_spins/plus 8
 longpress $spin 2.5
 EOS
 }
@@ -59,11 +61,17 @@ EOS
 }
 
 # play SECONDS: auto spins go on; a tap where the popups' buttons sit every few seconds takes the
-# free-spin popups (and hurries a celebration along); on the reels it lands on nothing.
+# free-spin popups (and hurries a celebration along); on the reels it lands on nothing. When the tap
+# meets a super box's reward, its button leads into the mini-game, which is closed again.
 play() {
   for _ in $(seq $(($1 / 3))); do
     echo "wait 3"
     echo "tap 960 690"
+    echo "tapif $popups/PopupMiniPlinko/TutorialPlinko/content/step_0/skip"
+    for close in PopupMiniPlinko/root/window/button_close PopupScratchCard/root/window/button_close \
+      PopupWheelBonus/root/window/button_close PopupStamp/root/window/button_lobby; do
+      echo "tapif $popups/$close"
+    done
   done
 }
 
@@ -95,7 +103,7 @@ echo "--- first start"
 "$SLOTS" --headless --virtual-time --seed 7 --data-dir "$WORK/data" --script first.script
 
 {
-  open 1; winline; rating; shot PopupBigWin bigwin1.png; shot PopupLevelUp levelup1.png; freespins freespins1.png
+  open 1; winline; shot PopupBigWin bigwin1.png; rating; shot PopupLevelUp levelup1.png; freespins freespins1.png
   play 1300; back 1
 } >first_machine.script
 echo "--- the first machine"

@@ -4,11 +4,14 @@
 #include <vector>
 
 #include "cash_test_env.hpp"
+#include "ads/ad_adapter.hpp"
+#include "ads/ad_manager.hpp"
 #include "platform/scene/button.hpp"
 #include "platform/scene/text.hpp"
 #include "redeem/cash_out_helper.hpp"
 #include "redeem/currency_ui_director.hpp"
 #include "shell/bus_events.hpp"
+#include "shell/text_format.hpp"
 #include "redeem/rdm_currency_helper.hpp"
 
 namespace slots {
@@ -164,6 +167,46 @@ TEST_F(CashCollectFlow, CardCallsCollectAtMostOnceAndClosedExactlyOnce) {
     }
 }
 
+// A card closed without its ad shows an interstitial first. The card leaves the screen before the
+// ad covers it and does not show again when the ad ends; the offer completes after the ad.
+TEST_F(CashCollectFlow, ADeclinedCardIsGoneBeforeTheInterstitialAndDoesNotComeBack) {
+    struct Interstitial final : AdAdapter {
+        bool isInterstitialReady() override { return true; }
+        void showInterstitial() override { ++shows; }
+        void finish() { reportInterstitial(AdStatus::Closed); }
+        int shows = 0;
+    };
+    auto ad = std::make_shared<Interstitial>();
+    AdManager::setAdapterFactory(
+        [ad](AdService service) -> std::shared_ptr<AdAdapter> { return service == AdService::QuilloSDK ? ad : nullptr; });
+    AdManager::startupInit();
+    run(1.1);
+
+    offer("EvAd");
+    PopupCardReward* open = card();
+    ASSERT_NE(open, nullptr);
+    run(3.5);
+    act(Act::Close);
+    EXPECT_EQ(ad->shows, 1);
+    EXPECT_FALSE(open->content()->visibleInTree()) << "gone before the ad covers the screen";
+    run(2);
+    EXPECT_EQ(completed, 0) << "the flow waits for the ad";
+    ad->finish();
+    for (int frame = 0; frame < 90; ++frame) {
+        run(1.0 / 60.0);
+        EXPECT_FALSE(open->content()->visibleInTree()) << "not back after the ad, at frame " << frame;
+    }
+    EXPECT_EQ(card(), nullptr);
+    EXPECT_EQ(completed, 1);
+    EXPECT_FLOAT_EQ(RdmApi::GetCash("PayPal"), 0);
+
+    offer("EvAd");
+    ASSERT_NE(card(), nullptr);
+    EXPECT_TRUE(card()->content()->visibleInTree()) << "the next offer's card shows";
+    act(Act::CollectAd);
+    run(2);
+}
+
 TEST_F(CashCollectFlow, AdCardOffersItsCloseButtonOnlyAfterThreeSeconds) {
     offer("EvDouble");
     PopupCardReward* open = card();
@@ -186,10 +229,21 @@ TEST_F(CashCollectFlow, CardTextsAndGiftCardProgress) {
     ASSERT_NE(open, nullptr);
     run(2);
     EXPECT_EQ(open->textAmount().text(), "+1.00<size=26>USD</size>");
+    EXPECT_EQ(open->textTitle().text(), "<b>Cash reward!</b>");
     EXPECT_TRUE(open->progress().visible());
     EXPECT_EQ(open->textProgress().text(), "$121.00 / $500.00");
     EXPECT_EQ(open->textCollectMore().text(),
               "Collect another <color=#FFD026>$379.00</color> to exchange for gift cards!");
+    act(Act::Collect);
+    run(1);
+
+    // Phone pieces come in a card of their own kind.
+    ASSERT_TRUE(RdmCurrencyHelper::cashCard().show(CashCardOffer{2, Currency::iPhone13, PickCondition::direct, {}, {}}));
+    ASSERT_NE(card(), nullptr);
+    run(2);
+    EXPECT_EQ(card()->textTitle().text(), "<b>Phone pieces!</b>");
+    EXPECT_EQ(card()->textAmount().text(), "x2.0");
+    EXPECT_FALSE(card()->progress().visible());
     act(Act::Collect);
     run(1);
 
@@ -200,6 +254,64 @@ TEST_F(CashCollectFlow, CardTextsAndGiftCardProgress) {
     EXPECT_FALSE(card()->progress().visible());
     act(Act::Collect);
     run(1);
+}
+
+TEST_F(CashCollectFlow, CardsOfOneAmountShowTheSameProgressWhateverTheyCredited) {
+    RdmApi::AddCashWithType(CoinRuleType::Fixed, 120, "PayPal");
+    for (const auto& [event, collect] : {std::pair{"EvAd", Act::CollectAd}, std::pair{"EvDirect", Act::Collect}}) {
+        SCOPED_TRACE(event);
+        const float before = RdmApi::GetCash("PayPal");
+        offer(event);
+        ASSERT_NE(card(), nullptr);
+        EXPECT_EQ(card()->textProgress().text(), text::format("${0:#,##0.#0} / $500.00", before + 1.0f));
+        act(collect);
+        run(3);
+    }
+}
+
+// One rule for every offer: the widget shows the stored balance, less what an open card still
+// holds, and counts the reward in once, from where it stood, when the card is done with it.
+TEST_F(CashCollectFlow, TheBalanceWidgetNeverShowsARewardEarlyNorDropsBack) {
+    struct Case {
+        const char* event;
+        Act act;
+        float reward;
+    };
+    const Case cases[] = {
+        {"EvDirect", Act::Collect, 1.0f},
+        {"EvDouble", Act::CollectAd, 1.0f},
+        {"EvDouble", Act::Close, 0.5f},
+        {"EvAd", Act::CollectAd, 1.0f},
+    };
+    CurrencyUIDirectorPP widget;
+    widget.update(0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.event) + (c.act == Act::Close ? " closed" : " collected"));
+        const float before = RdmApi::GetCash("PayPal");
+        const auto shown = [&] { return widget.textValueUI()->text(); };
+        const auto money = [](float v) { return text::format("<size=30>$</size>{0:#,##0.#0}", v); };
+        offer(c.event);
+        run(3.5);
+        widget.refresh();
+        EXPECT_EQ(shown(), money(before)) << "the card's reward is not in the widget while the card is open";
+        act(c.act);
+        // The number the widget shows, "<size=30>$</size>1,234.50" read as 1234.5.
+        const auto number = [&] {
+            std::string digits;
+            for (char ch : shown().substr(shown().rfind('>') + 1)) {
+                if (ch != ',') digits += ch;
+            }
+            return std::stof(digits);
+        };
+        float last = before;
+        for (int frame = 0; frame < 240; ++frame) {
+            run(1.0 / 60.0);
+            EXPECT_GE(number() + 1e-4f, last) << "never back down, at frame " << frame;
+            last = number();
+        }
+        EXPECT_EQ(shown(), money(before + c.reward));
+        EXPECT_FLOAT_EQ(RdmCurrencyHelper::shownBalance(Currency::PayPal), RdmApi::GetCash("PayPal"));
+    }
 }
 
 TEST_F(CashCollectFlow, DoubleClosedWithoutTheAdCountsTheHalfUpAfterTheClose) {

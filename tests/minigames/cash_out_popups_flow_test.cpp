@@ -94,7 +94,7 @@ TEST_F(CashOutPopupsFlow, AmazonItemFromRedeemToCongratulation) {
     EXPECT_TRUE(row(0)->statusDelivery().visible()) << "the row follows the popup's close";
     answerSubmit(true);
     EXPECT_FLOAT_EQ(RdmApi::GetCash("Amazon"), 2.5f);
-    EXPECT_EQ(open<PopupCashOut>()->textMyCash().text(), "My cash <color=#FFDA28><size=56>2.50</size></color>USD");
+    EXPECT_EQ(open<PopupCashOut>()->textMyCash().text(), "My cash <color=#FFDA28><size=56>2.50</size></color> USD");
     EXPECT_EQ(row(0)->textAdCount().text(), "0/100");
     EXPECT_EQ(row(0)->textDeliveryTimeLeft().text(), "24:00:00");
     run(2);

@@ -109,6 +109,8 @@ TEST_F(IphoneProgramFlow, SpinOfFourRoundsLandsWhereItStartedAndPays) {
     run(1.1);
     EXPECT_EQ(wheel.phase(), 0);
     EXPECT_FLOAT_EQ(RdmApi::GetCash("iPhone13"), 2) << "cell 0 asks PuzzleiP1";
+    EXPECT_EQ(wheel.cellRange(0).text(), "2 pieces") << "and promised what the configuration gives";
+    EXPECT_EQ(wheel.cellRange(5).text(), "No prize") << "no PayPal rule, no PayPal promise";
 
     wheel.onClickButtonSpin();
     EXPECT_EQ(spins, 0);

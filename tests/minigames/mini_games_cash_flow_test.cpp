@@ -96,7 +96,8 @@ TEST_F(MiniGamesCash, SignInAndOnlineRewardsPayCashInsteadOfCoins) {
     PopupDailyReward* daily = showPopupDailyReward();
     ASSERT_NE(daily, nullptr);
     EXPECT_TRUE(daily->signRows()[0].cashIcon->visible());
-    EXPECT_FALSE(daily->signRows()[0].amount->visible());
+    EXPECT_EQ(daily->signRows()[0].amount->text(), "$1") << "what a sign-in would pay now";
+    EXPECT_EQ(daily->onlineRows()[3].amount->text(), "$1");
     const std::int64_t coins = CoinHelper::coins();
     daily->onClickButtonSignDailyReward();
     ASSERT_NE(card(), nullptr);

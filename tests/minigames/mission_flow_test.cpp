@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "ads/ad_manager.hpp"
 #include "minigame_test_env.hpp"
 #include "minigames/mission_helper.hpp"
@@ -7,6 +10,8 @@
 #include "platform/scene/button.hpp"
 #include "platform/store/preferences.hpp"
 #include "redeem/server_time_helper.hpp"
+#include "redeem/ui_who_withdrew.hpp"
+#include "redeem/who_withdrew_helper.hpp"
 #include "shell/dialog.hpp"
 
 namespace slots {
@@ -130,6 +135,22 @@ TEST_F(MissionFlow, RowsShowProgressUpToTheTargetAndLaterTabsWait) {
     EXPECT_EQ(popup.selectedTab(), 1);
     popup.onClickGroupTask(0);
     EXPECT_EQ(popup.selectedTab(), 0);
+}
+
+// The ticker's lines never run into each other, however long the drawn account.
+TEST_F(MissionFlow, TheTickersLinesKeepTheirGap) {
+    MissionHelper::init();
+    Popup3DayMission& popup = open();
+    const auto& lines = popup.ticker().lines();
+    for (int second = 0; second < 40; ++second) {
+        run(1);
+        std::vector<const UIWhoWithdrew*> byX(lines.begin(), lines.end());
+        std::sort(byX.begin(), byX.end(), [](auto* a, auto* b) { return a->position().x < b->position().x; });
+        for (std::size_t i = 1; i < byX.size(); ++i) {
+            const float gap = byX[i]->position().x - (byX[i - 1]->position().x + byX[i - 1]->width());
+            EXPECT_GE(gap, WhoWithdrewHelper::kGap - 4.0f) << "at " << second << " s";
+        }
+    }
 }
 
 TEST_F(MissionFlow, AMissedDayIsRestoredForAnAdWithOrWithoutServerTime) {

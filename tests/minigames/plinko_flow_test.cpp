@@ -4,6 +4,7 @@
 #include <set>
 
 #include "minigame_test_env.hpp"
+#include "minigames/plinko_ball_trail.hpp"
 #include "minigames/popup_mini_plinko.hpp"
 #include "platform/core/random.hpp"
 #include "shell/text_format.hpp"
@@ -122,6 +123,25 @@ TEST_F(PlinkoFlow, TakeWaitsForABallStillFalling) {
     plinko.onClickButtonTake();
     EXPECT_EQ(plinko.state(), Popup::State::Open);
     EXPECT_EQ(MiniGameHelper::plinkoKeys(), 3);
+    EXPECT_EQ(toastText(), PopupMiniPlinko::kWaitForTheBall) << "the player is told why";
+}
+
+// The falling ball draws its trail; the one waiting in the holder has none.
+TEST_F(PlinkoFlow, OnlyAFallingBallLeavesATrail) {
+    PopupMiniPlinko& plinko = open(3);
+    run(0.6);
+    ASSERT_EQ(plinko.trails().size(), 1u);
+    EXPECT_FALSE(plinko.trails().begin()->second->on());
+    plinko.onTouchToReleaseBall();
+    run(0.5);
+    const PlinkoBallTrail* falling = plinko.trails().begin()->second;
+    EXPECT_TRUE(falling->on());
+    EXPECT_EQ(falling->dots(), PlinkoBallTrail::kDots);
+    run(0.5);
+    ASSERT_EQ(plinko.trails().size(), 2u) << "the next ball waits in the holder";
+    EXPECT_FALSE(std::prev(plinko.trails().end())->second->on());
+    for (int i = 0; i < 400 && plinko.landings().empty(); ++i) run(0.05);
+    EXPECT_EQ(plinko.trails().size(), 1u) << "the landed ball's trail went with it";
 }
 
 TEST_F(PlinkoFlow, TryAgainStartsOverAndClosingOtherwiseUsesNothing) {

@@ -48,17 +48,29 @@ class ScratchCardFlow : public testing::MiniGameFixture {
         run(0.6);
         return *popup;
     }
-    // A pointer drag across the mask from one local point to another, as a finger makes it.
-    void drag(ScratchMask& mask, Vec2 from, Vec2 to) {
-        const Vec2 a = mask.toWorld(from);
-        const Vec2 b = mask.toWorld(to);
-        stage.pointerDown(a);
-        for (int i = 1; i <= 10; ++i) {
-            const float t = static_cast<float>(i) / 10.0f;
-            stage.pointerMove(a + (b - a) * t);
-            run(1.0 / 64.0);
+    // One pointer drag through world points, as a finger makes it, ten moves a leg.
+    void dragThrough(const std::vector<Vec2>& points) {
+        stage.pointerDown(points.front());
+        for (std::size_t leg = 1; leg < points.size(); ++leg) {
+            const Vec2 a = points[leg - 1];
+            const Vec2 b = points[leg];
+            for (int i = 1; i <= 10; ++i) {
+                stage.pointerMove(a + (b - a) * (static_cast<float>(i) / 10.0f));
+                run(1.0 / 64.0);
+            }
         }
-        stage.pointerUp(b);
+        stage.pointerUp(points.back());
+    }
+    // A pointer drag across the mask from one local point to another.
+    void drag(ScratchMask& mask, Vec2 from, Vec2 to) { dragThrough({mask.toWorld(from), mask.toWorld(to)}); }
+    // A zigzag over the whole of a half, row after row, in its world points.
+    static std::vector<Vec2> scribble(const ScratchMask& mask) {
+        std::vector<Vec2> points;
+        for (float y = -90; y <= 90; y += 30) {
+            points.push_back(mask.toWorld({-320, y}));
+            points.push_back(mask.toWorld({320, y}));
+        }
+        return points;
     }
     // A stroke along row `row` (0..2) of a half, across its whole width.
     void swipe(ScratchMask& mask, int row) {
@@ -91,6 +103,25 @@ TEST_F(ScratchCardFlow, TheMaskOpensWherethePointerPassedAndCountsOnlyRealStroke
     swipe(mask, 1);
     EXPECT_EQ(card.highPoint(), 1) << "scratching what is already open counts for nothing";
     EXPECT_FLOAT_EQ(mask.revealed(), afterOne);
+}
+
+TEST_F(ScratchCardFlow, OneLongDragThatClearsTheUpperHalfOpensItAndGoesOnIntoTheLowerHalf) {
+    PopupScratchCard& card = open();
+    card.setPrize({Currency::Coin, 60000});
+    std::vector<Vec2> path = scribble(card.highMask());
+    path.push_back(card.lowMask().toWorld({320, 0}));
+    path.push_back(card.lowMask().toWorld({-320, 0}));
+    dragThrough(path);
+    EXPECT_EQ(card.highPoint(), PopupScratchCard::REVEAL_POINT) << "a half scratched away is open";
+    EXPECT_GT(card.lowMask().revealed(), 0.0f) << "the same drag scratched on into the lower half";
+    EXPECT_EQ(card.lowPoint(), 1);
+
+    // The lower half goes on taking strokes, and a second scribble opens it too.
+    dragThrough(scribble(card.lowMask()));
+    EXPECT_EQ(card.lowPoint(), PopupScratchCard::REVEAL_POINT);
+    run(4);
+    EXPECT_EQ(card.revealedCards(), 1);
+    EXPECT_EQ(card.totalWonCoins(), 60000);
 }
 
 TEST_F(ScratchCardFlow, TheLowerHalfWaitsForTheUpperAndAKeyIsUsedFirst) {

@@ -88,6 +88,8 @@ TEST_F(StampFlow, KeysAreSpentInBatchesOfTheCardsInView) {
     EXPECT_EQ(view.available(), 2) << "the second batch";
     EXPECT_TRUE(view.cards()[1].root->visible());
     EXPECT_FALSE(view.cards()[2].root->visible());
+    EXPECT_FLOAT_EQ(view.cards()[0].root->position().x, -view.cards()[1].root->position().x)
+        << "the two cards sit in the middle of the view";
     run(1.2);
     view.flip(0);
     view.flip(1);

@@ -9,7 +9,10 @@
 #include "minigames/timed_reward_helper.hpp"
 #include "platform/audio/memory_audio.hpp"
 #include "platform/scene/item_node.hpp"
+#include "platform/scene/text.hpp"
 #include "progress/sound_manager.hpp"
+#include "progress/ui_coin_director.hpp"
+#include "shell/text_format.hpp"
 
 namespace slots {
 namespace {
@@ -39,6 +42,8 @@ class WheelBonusFlow : public testing::MiniGameFixture {
 
 TEST_F(WheelBonusFlow, ExtraSpinsGoFirstAndEachSpinPaysTheSectorItLandsOn) {
     MiniGameHelper::updateWheelKeys(3);
+    UICoinDirector balance;  // the lobby's, behind the wheel
+    balance.update(0);
     PopupWheelBonus& wheel = open();
     EXPECT_EQ(wheel.spinLeftText().text(), "Free spins left: 5");
     EXPECT_EQ(wheel.status(), RouletteStatus::AnimIn);
@@ -70,6 +75,8 @@ TEST_F(WheelBonusFlow, ExtraSpinsGoFirstAndEachSpinPaysTheSectorItLandsOn) {
     EXPECT_EQ(CoinHelper::coins() - before, prize);
     run(1.0);
     EXPECT_EQ(wheel.totalWonCoins(), prize);
+    EXPECT_EQ(balance.textValueUI()->text(), text::formatNumber(CoinHelper::coins(), "#,##0"))
+        << "the balance behind counted the prize in";
     EXPECT_EQ(wheel.status(), RouletteStatus::AnimIn) << "refilled and opening again";
     runUntilReady(wheel);
 
@@ -78,20 +85,36 @@ TEST_F(WheelBonusFlow, ExtraSpinsGoFirstAndEachSpinPaysTheSectorItLandsOn) {
     EXPECT_EQ(MiniGameHelper::wheelKeys(), 1);
 }
 
+TEST_F(WheelBonusFlow, EveryPrizeReadsAlongItsSectorAndNoneStandsOnItsHead) {
+    PopupWheelBonus& wheel = open();
+    for (int i = 0; i < BonusWheel::NUM_ITEMS; ++i) {
+        SCOPED_TRACE(i);
+        const float rotation = wheel.listItem()[static_cast<std::size_t>(i)].root->rotation();
+        const float outward = -30.0f * static_cast<float>(i) - 90.0f;
+        EXPECT_NEAR(std::remainder(rotation - outward, 180.0f), 0.0f, 1e-3f) << "along the radius";
+        EXPECT_GE(std::cos(rotation * 3.14159265f / 180.0f), -1e-3f) << "never reading right to left";
+    }
+}
+
 TEST_F(WheelBonusFlow, ThePointerTicksOnceForEachSectorEdgeThatPassesIt) {
     auto memory = std::make_unique<MemoryAudio>(4);
     MemoryAudio* device = memory.get();
     installAudio(std::move(memory));
     {
         SoundManager player;
-        PopupWheelBonus& wheel = open();
-        run(2.5);
-        ASSERT_EQ(wheel.status(), RouletteStatus::Ready);
-        const auto ticks = [device] {
+        const auto played = [device](const std::string& sound) {
             int count = 0;
-            for (const auto& p : device->plays()) count += p.sound == "wheel_tick" ? 1 : 0;
+            for (const auto& p : device->plays()) count += p.sound == sound ? 1 : 0;
             return count;
         };
+        const auto ticks = [&] { return played("wheel_tick"); };
+        PopupWheelBonus& wheel = open();
+        run(0.45);
+        EXPECT_EQ(played("wheel_open"), 0);
+        run(0.1);
+        EXPECT_EQ(played("wheel_open"), 1) << "half a second into the opening";
+        run(1.95);
+        ASSERT_EQ(wheel.status(), RouletteStatus::Ready);
         const float from = wheel.wheelAngle();
         run(1.0);
         EXPECT_EQ(ticks(), 0) << "a wheel at rest is silent";
@@ -102,6 +125,8 @@ TEST_F(WheelBonusFlow, ThePointerTicksOnceForEachSectorEdgeThatPassesIt) {
         const auto edges = [](float a) { return static_cast<int>(std::floor((a + 15.0f) / 30.0f)); };
         EXPECT_EQ(ticks(), std::abs(edges(wheel.wheelAngle()) - edges(from)));
         EXPECT_GT(ticks(), 12) << "a spin turns the wheel more than once";
+        run(0.6);
+        EXPECT_EQ(played("wheel_snap"), 1) << "the snap is heard as the wheel settles";
     }
     installAudio(std::make_unique<MemoryAudio>(8, std::nullopt, false));
 }

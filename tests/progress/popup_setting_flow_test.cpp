@@ -35,6 +35,7 @@ class SettingsPopup : public ::testing::Test {
         Settings game;
         game.productName = "Lucky Reels";
         game.privacyPolicyPage = "https://luckyreels.example/privacy";
+        game.developerPage = "https://luckyreels.example/developer";
         game.supportAddress = "support@luckyreels.example";
         installSettings(game);
         auto recording = std::make_unique<RecordingDevice>();
@@ -126,15 +127,16 @@ TEST_F(SettingsPopup, TheSwitchesFlipStoreAndReachTheSoundPlayer) {
     EXPECT_FALSE(GameSetting::isVibrationEnabled());
 }
 
-TEST_F(SettingsPopup, TheLinksOpenThePrivacyPageAndASupportMail) {
+TEST_F(SettingsPopup, TheLinksOpenThePrivacyPageASupportMailAndThePublishersGames) {
     PopupSetting& popup = open();
     tap(popup, "privacy");
     tap(popup, "help");
-    tap(popup, "other_games");  // no store page yet: nothing opens
+    tap(popup, "other_games");
     EXPECT_EQ(device_->openedUrls,
               (std::vector<std::string>{
                   "https://luckyreels.example/privacy",
-                  "mailto:support@luckyreels.example?subject=Need%20support%20in%20Lucky%20Reels"}));
+                  "mailto:support@luckyreels.example?subject=Need%20support%20in%20Lucky%20Reels",
+                  "https://luckyreels.example/developer"}));
 }
 
 TEST_F(SettingsPopup, TheCloseButtonAndTheBackKeyBothCloseIt) {

@@ -10,6 +10,7 @@
 #include "platform/core/paths.hpp"
 #include "progress/game_setting.hpp"
 #include "progress/sound_manager.hpp"
+#include "shell/application_pause.hpp"
 #include "shell/disk_stores.hpp"
 
 namespace slots {
@@ -130,6 +131,46 @@ TEST_F(SoundPlayer, AnAdvertisementSilencesEverythingAndRestoresWhatPlayed) {
         EXPECT_EQ(music().isPlaying(), c.musicPlaying) << "music was playing: " << c.musicPlaying;
         EXPECT_TRUE(effect.isPlaying());
         EXPECT_EQ(device_->listenerVolume(), 1.0f);
+    }
+}
+
+// A window that loses the focus is a phone app sent to the background: the game clock stands still,
+// the sound pauses, and it all comes back as it was; under an ad it waits for the ad to hide.
+TEST_F(SoundPlayer, TheBackgroundPausesTheGameAndTheSoundAndTheFrontRestoresThem) {
+    struct Case {
+        const char* name;
+        bool musicPlaying;
+        bool underAnAd;
+    };
+    for (const Case c : {Case{"music on", true, false}, Case{"music off", false, false}, Case{"under an ad", true, true}}) {
+        SCOPED_TRACE(c.name);
+        music().stop();
+        if (c.musicPlaying) player_->playMusic("music_machine", true);
+        player_->playReelStop();
+        AudioChannel& effect = device_->effectChannel((player_->soundSourceIndex() + 2) % 3);
+        if (c.underAnAd) AdActionEvent::trigger(AdAction::Show);
+
+        ApplicationPause::setPaused(true);
+        EXPECT_FALSE(music().isPlaying());
+        EXPECT_FALSE(effect.isPlaying());
+        int fired = 0;
+        Owner waits;
+        scheduler().after(waits, 0.5, [&] { ++fired; });
+        const double before = gameClock().now();
+        run(2);
+        EXPECT_EQ(gameClock().now(), before) << "game time stands still";
+        EXPECT_EQ(fired, 0);
+
+        ApplicationPause::setPaused(false);
+        EXPECT_EQ(music().isPlaying(), c.musicPlaying && !c.underAnAd);
+        EXPECT_EQ(effect.isPlaying(), !c.underAnAd);
+        if (c.underAnAd) {
+            AdActionEvent::trigger(AdAction::Hide);
+            EXPECT_TRUE(music().isPlaying());
+            EXPECT_TRUE(effect.isPlaying());
+        }
+        run(0.6);
+        EXPECT_EQ(fired, 1) << "the wait goes on where it stood";
     }
 }
 

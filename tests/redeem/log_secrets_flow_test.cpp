@@ -5,6 +5,7 @@
 #include "cash_service.hpp"
 #include "platform/core/log.hpp"
 #include "platform/crypto/aes.hpp"
+#include "platform/sdk/quillo_sdk.hpp"
 
 namespace slots {
 namespace {
@@ -15,8 +16,10 @@ constexpr const char* kEmail = "ada.secret@example.org";
 constexpr const char* kAccount = "ada.paypal@example.net";
 
 // The player's e-mail and payout account travel to the reward server inside the cash-out request,
-// and the transport key seals it; none of the three may appear in a log line, whatever the answer.
+// and the transport key seals it; none of the three may appear in a log line, whatever the answer,
+// even with the SDK's debug flag on, when the reward service writes all it has to say.
 TEST(LogSecrets, ACashOutLogsNeitherTheAccountNorTheKey) {
+    QuilloSDK::instance().setDebug(true);
     struct Case {
         const char* name;
         bool wholeBalance;
@@ -56,6 +59,7 @@ TEST(LogSecrets, ACashOutLogsNeitherTheAccountNorTheKey) {
         EXPECT_EQ(logged.find(testing::kTestKey), std::string::npos) << logged;
         RdmSdk::Destroy();
     }
+    QuilloSDK::instance().setDebug(false);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "platform/core/clock.hpp"
@@ -100,6 +101,45 @@ TEST_F(PopRulesTest, FixedAmountAgainstTheLimit) {
         EXPECT_FLOAT_EQ(FixedCoinRule(c.fixed).GetValue({c.type, 0, c.maxLimit}), c.expected)
             << static_cast<int>(c.type) << " " << c.fixed << " " << c.maxLimit;
     }
+}
+
+// What an event's prize cell may promise is what a shown reward of it can credit.
+TEST_F(PopRulesTest, AnEventsAmountRangeIsWhatItCanCredit) {
+    struct Case {
+        const char* name;
+        PopRule popRule;
+        std::vector<std::string> tiers;
+        bool isFloat;
+        std::optional<std::pair<float, float>> range;
+    };
+    const Case cases[] = {
+        {"drawn from the tier", rule("event_with_rate", "100"), {"0,20,40", "100,5,10"}, true, std::pair{20.0f, 40.0f}},
+        {"a rate that refuses now still names its amounts", rule("event_with_rate", "0"), {"0,1.5,2.5"}, true,
+         std::pair{1.5f, 2.5f}},
+        {"fixed", rule("event_with_rate", "100", PickCondition::direct, "fixed_coin", "3"), {"0,1,5"}, true,
+         std::pair{3.0f, 3.0f}},
+        {"fixed above the tier", rule("event_with_rate", "100", PickCondition::direct, "fixed_coin", "5"), {"0,1,5"},
+         true, std::nullopt},
+        {"whole numbers", rule("event_with_rate", "100"), {"0,1.5,7.9"}, false, std::pair{1.0f, 7.0f}},
+        {"no tier", rule("event_with_rate", "100"), {}, true, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CurrencyPopManager manager(currency({c.popRule}, c.tiers, c.isFloat));
+        const auto range = manager.amountRange("Ev");
+        ASSERT_EQ(range.has_value(), c.range.has_value());
+        if (range) {
+            EXPECT_FLOAT_EQ(range->minLimit, c.range->first);
+            EXPECT_FLOAT_EQ(range->maxLimit, c.range->second);
+            for (int i = 0; i < 50; ++i) {
+                const CanShowResult shown = manager.CanShow("Ev");
+                if (!shown.canShow) continue;
+                EXPECT_GE(shown.value, range->minLimit);
+                EXPECT_LE(shown.value, range->maxLimit);
+            }
+        }
+    }
+    EXPECT_FALSE(CurrencyPopManager(currency({rule("event_with_rate", "100")}, {"0,1,2"})).amountRange("Other"));
 }
 
 TEST_F(PopRulesTest, RefusedFixedAmountGivesItsValueAsReason) {

@@ -129,6 +129,7 @@ TEST_F(RdmServiceFlow, GoodAnswerOpensTheServiceAndIsSavedAsSent) {
 }
 
 TEST_F(RdmServiceFlow, FirstStartWithoutNetworkTriesThreeTimesTenSecondsApart) {
+    QuilloSDK::instance().setDebug(true);
     log::clearMessages();
     start();
     failConfig();
@@ -155,6 +156,19 @@ TEST_F(RdmServiceFlow, FirstStartWithoutNetworkTriesThreeTimesTenSecondsApart) {
     EXPECT_EQ(fileErrors, 3u);
     EXPECT_NE(logged.find("rdm:load config fail with try all times"), std::string::npos);
     EXPECT_EQ(logged.find(kTestKey), std::string::npos) << "the transport key must never be logged";
+    QuilloSDK::instance().setDebug(false);
+}
+
+TEST_F(RdmServiceFlow, ItsDiagnosticsAreWrittenOnlyWhileTheSdksDebugFlagIsOn) {
+    log::clearMessages();
+    for (const bool debug : {false, true}) {
+        QuilloSDK::instance().setDebug(debug);
+        RdmBase::Log(debug ? "on" : "off");
+    }
+    QuilloSDK::instance().setDebug(false);
+    const std::string logged = log::lastMessages(10);
+    EXPECT_EQ(logged.find("rdm:off"), std::string::npos);
+    EXPECT_NE(logged.find("rdm:on"), std::string::npos);
 }
 
 TEST_F(RdmServiceFlow, RequestsWaitAsLongAsTheSettingsSay) {

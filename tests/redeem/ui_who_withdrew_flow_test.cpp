@@ -4,7 +4,9 @@
 
 #include "platform/core/frame_loop.hpp"
 #include "platform/core/random.hpp"
+#include "platform/scene/recording_renderer.hpp"
 #include "platform/scene/rich_text.hpp"
+#include "platform/scene/text_measure.hpp"
 #include "redeem/rdm_helper.hpp"
 #include "redeem/who_withdrew_helper.hpp"
 
@@ -58,13 +60,22 @@ TEST_F(Ticker, TextFollowsTheCashSwitch) {
     const bool cash = RdmHelper::isRdmEnabled();
     const std::string shown = plainText(line.textContent().text());
     EXPECT_NE(shown.find(cash ? " withdrew $1,000 at " : " redeemed 10,000,000 coins at "), std::string::npos) << shown;
-    EXPECT_GT(line.width(), estimateTextWidth("withdrew", 32));
+    EXPECT_GT(line.width(), measureLineWidth("withdrew", TextStyle{32}));
 }
 
 TEST(TickerWidth, LongerTextIsWiderAndTagsTakeNoRoom) {
-    EXPECT_FLOAT_EQ(estimateTextWidth("<color=#FF5858>abc</color>", 32), estimateTextWidth("abc", 32));
-    EXPECT_GT(estimateTextWidth("a.very.long.account@example.com", 32), estimateTextWidth("ab@x.io", 32));
-    EXPECT_FLOAT_EQ(estimateTextWidth("<size=64>ab</size>", 32), estimateTextWidth("ab", 64));
+    const auto width = [](std::string_view markup, float size) { return measureLineWidth(markup, TextStyle{size}); };
+    EXPECT_FLOAT_EQ(width("<color=#FF5858>abc</color>", 32), width("abc", 32));
+    EXPECT_GT(width("a.very.long.account@example.com", 32), width("ab@x.io", 32));
+    EXPECT_FLOAT_EQ(width("<size=64>ab</size>", 32), width("ab", 64));
+}
+
+TEST(TickerWidth, TheInstalledRendererMeasures) {
+    RecordingRenderer renderer;
+    setTextMeasurer(&renderer);
+    const float measured = measureLineWidth("ab<size=64>cd</size>", TextStyle{32});
+    setTextMeasurer(nullptr);
+    EXPECT_FLOAT_EQ(measured, renderer.measureText("ab", TextStyle{32}).x + renderer.measureText("cd", TextStyle{64}).x);
 }
 
 }  // namespace

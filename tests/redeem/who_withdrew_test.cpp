@@ -85,16 +85,7 @@ TEST_F(WhoWithdrewTest, AccountListHasOneHundredFiftyDistinctAddresses) {
     for (const auto& email : list) EXPECT_NE(email.find('@'), std::string::npos) << email;
 }
 
-TEST_F(WhoWithdrewTest, MarqueeKeepsTheGapBehindTheLastLine) {
-    WithdrawMarquee marquee;
-    EXPECT_FLOAT_EQ(marquee.place(300), 576);
-    EXPECT_FLOAT_EQ(marquee.place(900), 576 + 300 + 200);  // a long account makes a wide line
-    EXPECT_FLOAT_EQ(marquee.place(100), 1076 + 900 + 200);
-    marquee.moveLast(-50);
-    EXPECT_FLOAT_EQ(marquee.place(400), -50 + 100 + 200);
-    marquee.restart();
-    EXPECT_FLOAT_EQ(marquee.place(400), 576);
-
+TEST_F(WhoWithdrewTest, ALineCrossesUntilItsEndHasPassedTheExit) {
     EXPECT_FLOAT_EQ(WithdrawMarquee::endX(300), -876);
     EXPECT_FLOAT_EQ(WithdrawMarquee::travelSeconds(576, 300), (576 + 876) / 200.0f);
 }

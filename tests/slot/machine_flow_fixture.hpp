@@ -32,7 +32,6 @@ inline Machine alwaysWinningMachine(int pay, int freeSpins = 0, long jackpotStar
         "payTable": [{"line": [2, 2, 2], "pay": 1}]
     })");
     doc["payTable"][0]["pay"] = pay;
-    doc["payTable"][0]["freeSpins"] = freeSpins;
     doc["useLineBetMultiplier"] = lineBetMultiplier;
     if (jackpotStart >= 0) {
         doc["jackPots"] = Json::array({{{"jpName", "Grand"},
@@ -43,7 +42,12 @@ inline Machine alwaysWinningMachine(int pay, int freeSpins = 0, long jackpotStar
     }
     MachineLoad load = parseMachine(doc.dump(), "always_winning.json");
     if (!load) ADD_FAILURE() << load.error;
-    return load ? std::move(*load.machine) : Machine{};
+    if (!load) return Machine{};
+    // Free spins on every spin would never run out, so the loader refuses them in a file; the flows
+    // that follow one series of them get the row after loading.
+    load.machine->payTable[0].freeSpins = freeSpins;
+    for (PayLine& row : load.machine->payTableFull) row.freeSpins = freeSpins;
+    return std::move(*load.machine);
 }
 
 // The same machine with three different symbols side by side: no spin ever wins.

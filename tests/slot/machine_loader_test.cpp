@@ -69,7 +69,31 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    "/reels/2/symbOrder", "empty once they are removed"},
         BrokenCase{"unknown_easing", [](Json& d) { d["reelSettings"] = {{"mainRotateType", "wobbly"}}; },
-                   "/reelSettings/mainRotateType", "unknown easing"}),
+                   "/reelSettings/mainRotateType", "unknown easing"},
+        // Two scatters show on about a third of the spins: a thousand free spins for them never end.
+        BrokenCase{"free_spins_that_never_run_out", [](Json& d) { d["scatterPayTable"][0]["freeSpins"] = 1000; },
+                   "/scatterPayTable/0/freeSpins", "would never run out"},
+        BrokenCase{"free_spins_on_a_line_row", [](Json& d) { d["payTable"][3]["freeSpins"] = 1000; },
+                   "/payTable/3/freeSpins", "would never run out"},
+        BrokenCase{"largest_win_overflows_the_coins",
+                   [](Json& d) {
+                       d["lines"].push_back({{"number", 5}, {"cells", {1, 2, 1}}});
+                       d["payTable"][4]["payMult"] = 100;
+                       d["scatterPayTable"][1]["payMult"] = 90;
+                   },
+                   "/payTable/4/payMult", "too many for 64-bit coins"},
+        BrokenCase{"scatter_count_of_zero", [](Json& d) { d["scatterPayTable"][1]["scattersCount"] = 0; },
+                   "/scatterPayTable/1/scattersCount", "a count of 0 never pays"},
+        BrokenCase{"scatter_count_beyond_the_window", [](Json& d) { d["scatterPayTable"][0]["scattersCount"] = 10; },
+                   "/scatterPayTable/0/scattersCount", "the window has 9 cells"},
+        BrokenCase{"pay_too_large_for_an_integer", [](Json& d) { d["payTable"][0]["pay"] = 1e20; },
+                   "/payTable/0/pay", "too large for an integer"},
+        BrokenCase{"pay_beyond_64_bits", [](Json& d) { d["scatterPayTable"][1]["pay"] = 18446744073709551615u; },
+                   "/scatterPayTable/1/pay", "more than 100000"},
+        BrokenCase{"wild_id_while_useWild_is_off", [](Json& d) { d["useWild"] = false; }, "/wild_id",
+                   "the game would play without a wild"},
+        BrokenCase{"scatter_id_while_useScatter_is_off", [](Json& d) { d["useScatter"] = false; }, "/scatter_id",
+                   "the game would count no scatters"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(MachineLoader, NotJsonIsRefused) {

@@ -392,5 +392,63 @@ TEST_F(SlotControllerFlow, FlyingGiftComesEveryThirtySecondsWhileAnAdIsReady) {
     EXPECT_EQ(gifts, 2);
 }
 
+// A machine whose wild goes by a name of its own ("Torch"), one in twenty entries of every strip, so
+// a spin without the booster seldom shows it.
+Machine torchMachine() {
+    Json doc = Json::parse(R"({
+        "machineID": "test",
+        "symbols": [{"name": "Torch"}, {"name": "P"}, {"name": "K"}],
+        "wild_id": 0,
+        "useWild": true,
+        "lines": [{"number": 1, "cells": [1, 1, 1]}],
+        "payTable": [{"line": [2, 2, 2], "pay": 1}]
+    })");
+    Json strip = Json::array();
+    for (int i = 0; i < 20; ++i) strip.push_back(i == 7 ? 0 : 1 + i % 2);
+    doc["reels"] = Json::array({{{"symbOrder", strip}}, {{"symbOrder", strip}}, {{"symbOrder", strip}}});
+    MachineLoad load = parseMachine(doc.dump(), "torch.json");
+    if (!load) ADD_FAILURE() << load.error;
+    return load ? std::move(*load.machine) : Machine{};
+}
+
+TEST_F(SlotControllerFlow, TheAddWildBoosterPlacesTheMachinesOwnWildOnEverySpinItCovers) {
+    make(torchMachine());
+    controller->performAddWild(12);
+    for (int spin = 0; spin < 12; ++spin) {
+        SCOPED_TRACE(spin);
+        spinToResult();
+        const Window& window = controller->outcome()->window;
+        bool wild = false;
+        for (int r = 0; r < window.reels; ++r) {
+            for (int c = 0; c < window.rows[static_cast<std::size_t>(r)]; ++c) wild = wild || window.at(r, c) == 0;
+        }
+        EXPECT_TRUE(wild) << "a boosted spin shows a Torch";
+        if (*lastWin) {
+            ASSERT_TRUE(winShowToEnd());
+        } else {
+            ASSERT_TRUE(looseShowToEnd().has_value());
+        }
+    }
+    EXPECT_EQ(controller->numAddWildLeft, 0);
+}
+
+TEST_F(SlotControllerFlow, TheAddWildBoosterSpendsNoAdOnAMachineWithoutAWild) {
+    const struct {
+        const char* name;
+        Machine machine;
+        int ads;
+    } cases[] = {{"with a Torch", torchMachine(), 1}, {"without a wild", neverWinningMachine(), 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int ads = 0;
+        SpinServices services;
+        services.showRewardedAd = [&](std::function<void()>, std::function<void()>) { ++ads; };
+        make(c.machine, services);
+        controller->onClickButtonAddWild();
+        EXPECT_EQ(ads, c.ads);
+        controller->leave();
+    }
+}
+
 }  // namespace
 }  // namespace slots::testing

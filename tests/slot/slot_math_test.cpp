@@ -30,22 +30,22 @@ TEST(SlotMath, ExactReturnMatchesTheFullCycleWalk) {
 }
 
 TEST(SlotMath, WalkCountsHitsAndTheLargestWinOfAKnownMachine) {
-    // One reel of two stops on a single-cell window: symbol P pays 4 on one stop, nothing on the other.
+    // One reel of four stops on a single-cell window: symbol P pays 4 on one stop, nothing on the others.
     const Json doc = Json::parse(R"({
         "machineID": "tiny", "symbols": [{"name": "P"}, {"name": "K"}],
-        "reels": [{"symbOrder": [0, 1], "windowSize": 1}],
+        "reels": [{"symbOrder": [0, 1, 1, 1], "windowSize": 1}],
         "lines": [{"number": 1, "cells": [1]}, {"number": 2, "cells": [1]}],
         "payTable": [{"line": [0], "pay": 4, "freeSpins": 1}]
     })");
     const Machine m = testing::machineFrom(doc);
     const CycleStats c = fullCycle(m, 1);
-    EXPECT_EQ(c.combinations, 2u);
-    EXPECT_DOUBLE_EQ(c.hitFrequency, 0.5);
-    EXPECT_DOUBLE_EQ(c.baseReturn, 2.0);        // (8 coins on 2 lines) / 2 stops / 2 lines
-    EXPECT_DOUBLE_EQ(c.freeSpinsPerSpin, 1.0);  // two lines award one free spin each, half the time
-    EXPECT_TRUE(std::isinf(c.rtp)) << "free spins that never run out";
+    EXPECT_EQ(c.combinations, 4u);
+    EXPECT_DOUBLE_EQ(c.hitFrequency, 0.25);
+    EXPECT_DOUBLE_EQ(c.baseReturn, 1.0);        // (8 coins on 2 lines) / 4 stops / 2 lines
+    EXPECT_DOUBLE_EQ(c.freeSpinsPerSpin, 0.5);  // two lines award one free spin each, a quarter of the time
+    EXPECT_DOUBLE_EQ(c.rtp, 2.0);
     EXPECT_DOUBLE_EQ(c.maxWin, 4.0);
-    EXPECT_DOUBLE_EQ(c.stdDev, 2.0);
+    EXPECT_DOUBLE_EQ(c.stdDev, std::sqrt(3.0));
 }
 
 TEST(SlotMath, MultipliersLeaveTheCombinatoricsToTheWalk) {

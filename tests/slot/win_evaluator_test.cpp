@@ -63,15 +63,16 @@ INSTANTIATE_TEST_SUITE_P(Windows, LiveRule,
 TEST(LiveRule, TieBreaksKeepTheFirstOfEqualRowsAndPreferMoreFreeSpinsOrPay) {
     Json doc = testing::smallMachineJson();
     const Json a = {{"line", {P, P, P}}, {"pay", 5}};
-    const Json b = {{"line", {P, P, P}}, {"pay", 0}, {"freeSpins", 10}};
+    const Json b = {{"line", {P, P, P}}, {"pay", 0}, {"freeSpins", 1}};
     struct Case {
         Json rows;
         int pay;
         int freeSpins;
     };
-    for (const Case& c : {Case{Json::array({a, b}), 0, 10}, Case{Json::array({b, a}), 5, 0}}) {
+    for (const Case& c : {Case{Json::array({a, b}), 0, 1}, Case{Json::array({b, a}), 5, 0}}) {
         doc["payTable"] = c.rows;
         doc["useWild"] = false;
+        doc.erase("wild_id");
         const Machine m = testing::machineFrom(doc);
         WinController wins(m);
         wins.SearchWinSymbols(middle(P, P, P));
@@ -93,10 +94,13 @@ TEST(ScatterWin, PaysOnlyTheExactCountAndTheLastMatchingRow) {
         {Json::parse(R"([{"scattersCount": 3, "pay": 10}, {"scattersCount": 4, "pay": 50}])"), 10, true},
         {Json::parse(R"([{"scattersCount": 2, "pay": 10}])"), 0, false},
         {Json::parse(R"([{"scattersCount": 3, "pay": 10}, {"scattersCount": 3, "pay": 7}])"), 7, true},
-        {Json::parse(R"([{"scattersCount": 0, "pay": 10}])"), 0, false}};
-    for (const Case& c : cases) {
+        {Json::parse(R"([{"scattersCount": 3, "pay": 10}])"), 0, false}};
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
         doc["scatterPayTable"] = c.rows;
-        const Machine m = testing::machineFrom(doc);
+        Machine m = testing::machineFrom(doc);
+        // The loader refuses a count of 0; a row edited to it after loading still never pays.
+        if (i == 3) m.scatterPayTable[0].scattersCount = 0;
         WinController wins(m);
         wins.SearchWinSymbols(three);
         EXPECT_EQ(wins.HasScatterWin(), c.wins) << c.rows.dump();
@@ -105,13 +109,45 @@ TEST(ScatterWin, PaysOnlyTheExactCountAndTheLastMatchingRow) {
     }
 }
 
+// A line pays per line bet, a scatter per total bet: playing fewer lines makes neither worth more.
+TEST(WinValue, ScatterPaysPerTotalBetOfTheLinesPlayed) {
+    struct Case {
+        int lines;
+        int scatterMult;
+        bool lineBetMultiplier;
+        std::int64_t coins;
+    };
+    const std::vector<Case> cases{{1, 1, true, (5 + 4 * 1) * 100},
+                                  {2, 1, true, (5 + 4 * 2) * 100},
+                                  {4, 1, true, (5 + 4 * 4) * 100},
+                                  {2, 3, true, (5 + 4 * 2) * 100 * 3},
+                                  {4, 1, false, 5 + 4 * 4}};
+    for (const Case& c : cases) {
+        Json doc = testing::smallMachineJson();
+        doc["payTable"] = Json::parse(R"([{"line": [2, 2, 2], "pay": 5}])");
+        doc["scatterPayTable"] = Json{{{"scattersCount", 1}, {"pay", 4}, {"payMult", c.scatterMult}}};
+        doc["useLineBetMultiplier"] = c.lineBetMultiplier;
+        const Machine m = testing::machineFrom(doc);
+        WinController wins(m);
+        wins.setSelectedLinesCount(c.lines);
+        // Line 1 (middle) shows P P P; one scatter at the top of the first reel; no other line wins.
+        wins.SearchWinSymbols(window3({{{S, P, K}, {Q, P, K}, {K, P, Q}}}));
+        ASSERT_EQ(wins.GetWinLinesCount(), 1);
+        EXPECT_EQ(wins.winCoinsAtLineBet(100), c.coins) << c.lines << " lines, x" << c.scatterMult;
+    }
+}
+
 TEST(WinValue, MultipliersApplyOnceToTheWholeWin) {
     Json doc = testing::smallMachineJson();
     doc["payTable"] = Json::parse(R"([{"line": [2, 2, 2], "pay": 5, "payMult": 2},
                                       {"line": [3, 3, 3], "pay": 3, "payMult": 3, "freeSpins": 1, "freeSpinsMult": 0}])");
     doc["scatterPayTable"] =
-        Json::parse(R"([{"scattersCount": 1, "pay": 4, "freeSpins": 2, "freeSpinsMult": 5}])");
-    const Machine m = testing::machineFrom(doc);
+        Json::parse(R"([{"scattersCount": 1, "pay": 4}])");
+    Machine m = testing::machineFrom(doc);
+    // Ten free spins for one scatter would never run out on these strips, so the loader refuses them;
+    // the rule is shown on the loaded machine.
+    m.scatterPayTable[0].freeSpins = 2;
+    m.scatterPayTable[0].freeSpinsMult = 5;
     WinController wins(m);
     // Line 2 (top) shows P P P, line 3 (bottom) K K K, one scatter in the middle.
     wins.SearchWinSymbols(window3({{{P, S, K}, {P, Q, K}, {P, Q, K}}}));
@@ -176,7 +212,7 @@ class FastPaths : public ::testing::TestWithParam<FastEvaluator::Path> {};
 
 INSTANTIATE_TEST_SUITE_P(Paths, FastPaths,
                          ::testing::Values(FastEvaluator::Path::Plain, FastEvaluator::Path::Vector128,
-                                           FastEvaluator::Path::Vector256));
+                                           FastEvaluator::Path::Vector256, FastEvaluator::Path::Ways));
 
 // A search keeps nothing of the spins before it: one controller searching spin after spin reports
 // every line's cells, symbols and pay exactly as a fresh controller does for that spin alone.
@@ -231,7 +267,8 @@ TEST_P(FastPaths, AgreeWithTheReferenceSearch) {
             bool scatter = false;
             ASSERT_EQ(res.anyWin(), wins.HasAnyWinn(line, scatter)) << name;
             ASSERT_EQ(res.linePay, static_cast<std::uint32_t>(wins.GetLineWinCoins())) << name;
-            ASSERT_EQ(res.scatterPay, static_cast<std::uint32_t>(wins.GetScatterWinCoins())) << name;
+            ASSERT_EQ(res.scatterPay, static_cast<std::uint32_t>(wins.GetScatterWinCoins()) * m.lines.size()) << name;
+            ASSERT_EQ(res.coins(), wins.winCoinsAtLineBet(1)) << name;
             ASSERT_EQ(res.freeSpins, static_cast<std::uint32_t>(wins.GetWinSpins())) << name;
             ASSERT_EQ(res.winLines, static_cast<std::uint32_t>(wins.GetWinLinesCount())) << name;
             ASSERT_EQ(res.payMult, wins.GetPayMultiplier()) << name;
@@ -252,7 +289,7 @@ TEST_P(FastPaths, AgreeWithMultipliersAndRefusedWilds) {
             for (stops[2] = 0; stops[2] < 8; ++stops[2]) {
                 wins.SearchWinSymbols(windowAt(m, stops));
                 const SpinResult res = fast.evaluate(stops);
-                ASSERT_EQ(res.coins(), wins.GetWinCoins() * wins.GetPayMultiplier());
+                ASSERT_EQ(res.coins(), wins.winCoinsAtLineBet(1));
                 ASSERT_EQ(res.spins(), wins.GetWinSpins() * wins.GetFreeSpinsMultiplier());
             }
         }
@@ -281,7 +318,7 @@ TEST(FastPathsPlain, ManySymbolMachinesAgreeToo) {
             for (stops[2] = 0; stops[2] < 8; ++stops[2]) {
                 wins.SearchWinSymbols(windowAt(m, stops));
                 const SpinResult res = fast.evaluate(stops);
-                ASSERT_EQ(res.coins(), wins.GetWinCoins());
+                ASSERT_EQ(res.coins(), wins.winCoinsAtLineBet(1));
                 ASSERT_EQ(res.spins(), wins.GetWinSpins());
                 ASSERT_EQ(res.winLines, static_cast<std::uint32_t>(wins.GetWinLinesCount()));
             }
@@ -347,7 +384,7 @@ TEST_P(FastPaths, AgreeOnLinesShorterThanTheReels) {
             for (stops[2] = 0; stops[2] < 8; ++stops[2]) {
                 wins.SearchWinSymbols(windowAt(m, stops));
                 const SpinResult res = fast.evaluate(stops);
-                ASSERT_EQ(res.coins(), wins.GetWinCoins());
+                ASSERT_EQ(res.coins(), wins.winCoinsAtLineBet(1));
                 ASSERT_EQ(res.winLines, static_cast<std::uint32_t>(wins.GetWinLinesCount()));
             }
         }

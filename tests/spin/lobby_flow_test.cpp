@@ -11,6 +11,7 @@
 #include "platform/core/clock.hpp"
 #include "platform/core/frame_loop.hpp"
 #include "platform/core/log.hpp"
+#include "platform/core/paths.hpp"
 #include "platform/scene/button.hpp"
 #include "platform/scene/item_node.hpp"
 #include "platform/scene/item_text.hpp"
@@ -27,9 +28,14 @@
 #include "shell/bus_events.hpp"
 #include "shell/canvas_global.hpp"
 #include "shell/popup.hpp"
+#include "shell/text_format.hpp"
 #include "shell/toast.hpp"
 #include "shell/tutorial_director.hpp"
 #include "shell/tutorial_flags.hpp"
+#include "slot/jackpot.hpp"
+#include "slot/jackpot_info.hpp"
+#include "slot/machine_loader.hpp"
+#include "slot/slot_controller.hpp"
 #include "spin/game_menu_button.hpp"
 #include "spin/ingame_left_panel.hpp"
 #include "spin/lobby_controller.hpp"
@@ -251,6 +257,44 @@ TEST_F(Lobby, CashBalancesAndThePhoneButtonFollowTheCashSwitch) {
     EXPECT_EQ(IphonePieceHelper::getStatus(), RdmIphoneStatus::Disappeared);
     EXPECT_FALSE(later.bottomBar()->buttonIphone()->visible());
     expectSpread(later.bottomBar()->anchors(), 0.1f);
+}
+
+// The machine cards carry their machine's jackpots at the amounts the machine will pay: stored ones
+// (never below the start), then whatever the machine broadcasts for that same jackpot.
+TEST_F(Lobby, MachineCardsShowTheirJackpotsAndFollowTheMachines) {
+    const auto startOf = [](const std::string& file, const std::string& name) -> std::int64_t {
+        const MachineLoad load = loadMachine(paths::assetsDir() / "machines" / (file + ".json"));
+        for (const JackPotData& jp : load.machine->jackPots) {
+            if (jp.jpName == name) return jp.startAmount;
+        }
+        ADD_FAILURE() << file << " has no jackpot " << name;
+        return 0;
+    };
+    const auto shown = [](std::int64_t amount) { return text::formatNumber(amount, "0,0"); };
+    const std::int64_t grand = startOf("mysterious", "Grand") + 12345;
+    protectedPrefs().setString(JackPot::key("mysterious", "Grand"), std::to_string(grand));
+    protectedPrefs().setString(JackPot::key("china", "Fortune"), "10");
+    LobbyController& lobby = open();
+    const auto amount = [&](const std::string& card, const std::string& name) -> std::string {
+        auto* info = dynamic_cast<JackPotInfo*>(lobby.findPath(card + "/jackpots/" + name + "/amount"));
+        return info != nullptr ? info->amountText().text() : "(none)";
+    };
+    EXPECT_EQ(amount("lobby/machine_1", "Grand"), shown(grand));
+    EXPECT_EQ(amount("lobby/machine_1", "Major"), shown(startOf("mysterious", "Major"))) << "never stored: its start";
+    EXPECT_EQ(amount("lobby/machine_2", "Fortune"), shown(startOf("chinese_fes", "Fortune"))) << "stored below its start";
+    EXPECT_EQ(lobby.findPath("lobby/machine_3/jackpots"), nullptr) << "the Olympic machine has none";
+
+    GameEvents::ChangeJackpotEvent()("mysterious", "Grand", grand + 1);
+    GameEvents::ChangeJackpotEvent()("mysterious", "Minor", 1);
+    GameEvents::ChangeJackpotEvent()("china", "Grand", 2);
+    EXPECT_EQ(amount("lobby/machine_1", "Grand"), shown(grand + 1));
+    EXPECT_EQ(amount("lobby/machine_1", "Major"), shown(startOf("mysterious", "Major")));
+    EXPECT_EQ(amount("lobby/machine_2", "Fortune"), shown(startOf("chinese_fes", "Fortune")));
+
+    stage_.sceneLayer().destroyChildren();
+    flushDestroyedNodes();
+    GameEvents::ChangeJackpotEvent()("mysterious", "Grand", grand + 2);
+    EXPECT_EQ(GameEvents::ChangeJackpotEvent().size(), 0u) << "a lobby gone listens no more";
 }
 
 TEST_F(Lobby, BadgesRecountWhenTheCountsChange) {

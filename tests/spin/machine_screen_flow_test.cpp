@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "platform/core/frame_loop.hpp"
 #include "platform/core/random.hpp"
@@ -12,10 +14,12 @@
 #include "progress/ui_level_director.hpp"
 #include "shell/back_press_handler.hpp"
 #include "shell/canvas_global.hpp"
+#include "shell/text_format.hpp"
 #include "slot/popup_machine_info.hpp"
 #include "slot/slot_controller.hpp"
 #include "slot/spin_journal.hpp"
 #include "slot/spin_services.hpp"
+#include "slot/wild_features.hpp"
 #include "spin/machine_screen.hpp"
 #include "spin/playable_machine.hpp"
 #include "spin/reel_view.hpp"
@@ -118,6 +122,57 @@ TEST_F(MachineScreenFlow, TheReelsLandOnTheDrawnStopsAndTheBalanceMovesByBetAndW
         EXPECT_EQ(CoinHelper::coins(), before - bet + outcome->total());
         stage_.setScene(std::make_unique<Node>());
         run(0.1);
+    }
+}
+
+// Olympic holds reels: a held reel keeps the stop the player sees, and the spin is scored on it.
+TEST_F(MachineScreenFlow, AHeldReelIsScoredOnTheStopThePlayerSees) {
+    MachineScreen& screen = open("olympic");
+    HoldFeature& hold = *screen.machine()->hold();
+    // Which reel is held before each spin (olympic holds one at a time): from the very first one,
+    // then others, then none.
+    const std::vector<std::vector<int>> holds{{3}, {3}, {2}, {}, {1}};
+    for (std::size_t spin = 0; spin < holds.size(); ++spin) {
+        SCOPED_TRACE(spin);
+        for (int r = 0; r < hold.Length(); ++r) {
+            const bool wanted = std::find(holds[spin].begin(), holds[spin].end(), r) != holds[spin].end();
+            if (hold.isPressed(r) != wanted) tapAt(*screen.findPath("hold" + std::to_string(r)));
+        }
+        std::vector<double> shown;
+        for (int r = 0; r < screen.grid().reels; ++r) shown.push_back(screen.reelView(r)->stripPosition());
+        tapSpin(screen);
+        run(3);
+        ASSERT_TRUE(screen.reelsTurning());
+        tapSpin(screen);
+        run(6);
+        ASSERT_FALSE(screen.reelsTurning());
+        const auto& outcome = screen.controller()->outcome();
+        ASSERT_TRUE(outcome.has_value());
+        for (int r = 0; r < screen.grid().reels; ++r) {
+            const auto k = static_cast<std::size_t>(r);
+            EXPECT_NEAR(screen.reelView(r)->stripPosition(), outcome->stops[k], 1e-6) << "reel " << r;
+            if (hold.isPressed(r)) {
+                EXPECT_NEAR(shown[k], outcome->stops[k], 1e-6) << "held reel " << r;
+            }
+        }
+        run(25);
+    }
+}
+
+// The bet leaves the balance before the reels turn, and the balance on screen says so at once.
+TEST_F(MachineScreenFlow, TheBalanceOnScreenFollowsTheBetAsItLeaves) {
+    MachineScreen& screen = open("mysterious");
+    auto* coins = dynamic_cast<UICoinDirector*>(screen.findPath("machine/top_bar/coins"));
+    ASSERT_NE(coins, nullptr);
+    for (int spin = 0; spin < 2; ++spin) {
+        SCOPED_TRACE(spin);
+        const std::int64_t before = CoinHelper::coins();
+        tapSpin(screen);
+        run(0.1);
+        ASSERT_EQ(CoinHelper::coins(), before - screen.controls()->TotalBet());
+        EXPECT_EQ(coins->textValueUI()->text(), text::formatNumber(CoinHelper::coins(), "#,##0"));
+        run(30);
+        EXPECT_EQ(coins->textValueUI()->text(), text::formatNumber(CoinHelper::coins(), "#,##0"));
     }
 }
 

@@ -72,7 +72,6 @@ class MiniSlot : public ::testing::Test {
     MiniSlotController& open() {
         MiniSlotHooks hooks;
         hooks.leaveTo = [this](const std::string& scene) { left.push_back(scene); };
-        hooks.arrangeReels = [this](const std::optional<std::vector<int>>& stops) { arranged.push_back(stops); };
         auto scene = std::make_unique<MiniSlotController>(std::move(hooks));
         EXPECT_TRUE(scene->ready());
         auto& ref = static_cast<MiniSlotController&>(stage_.setScene(std::move(scene)));
@@ -97,7 +96,6 @@ class MiniSlot : public ::testing::Test {
     Stage stage_;
     std::unique_ptr<CanvasGlobal> canvas_;
     std::vector<std::string> left;
-    std::vector<std::optional<std::vector<int>>> arranged;
 };
 
 TEST(MiniSlotSteering, HalfTheSpinsLineEveryReelUpOnOneSymbol) {
@@ -120,6 +118,50 @@ TEST(MiniSlotSteering, HalfTheSpinsLineEveryReelUpOnOneSymbol) {
     }
     EXPECT_NEAR(static_cast<double>(forced) / kSpins, 0.5, 0.04);
     for (std::size_t s = 0; s < bySymbol.size(); ++s) EXPECT_GT(bySymbol[s], 0) << machine.slotIcons[s].name;
+}
+
+TEST_F(MiniSlot, EverySpinStopsWhereItWasSteeredOrWhereTheDrawFell) {
+    MiniSlotController& scene = open();
+    SlotController& controller = *scene.machineScreen()->controller();
+    int steered = 0;
+    const int spins = spinsLeft();
+    for (int i = 0; i < spins; ++i) {
+        SCOPED_TRACE(i);
+        const std::optional<std::vector<int>> steer = scene.arrangement();
+        scene.machineScreen()->machine()->spinButton().pointerDown();
+        scene.machineScreen()->machine()->spinButton().pointerUp();
+        run(12);
+        ASSERT_TRUE(controller.outcome().has_value());
+        if (!steer) continue;
+        ++steered;
+        EXPECT_EQ(controller.outcome()->stops, *steer);
+        EXPECT_TRUE(controller.outcome()->hasWin) << "a steered spin lines one symbol up on every reel";
+    }
+    // The seeded visit has steered spins and free draws.
+    EXPECT_GT(steered, 0);
+    EXPECT_LT(steered, spins);
+}
+
+TEST_F(MiniSlot, ItsBetIsFixedAndNoButtonOffersToChangeIt) {
+    MiniSlotController& scene = open();
+    SlotControls& controls = *scene.machineScreen()->controls();
+    const std::int64_t bet = controls.TotalBet();
+    const int lines = controls.SelectedLinesCount();
+    EXPECT_EQ(lines, 5) << "every line plays";
+    controls.MaxBet_Click();
+    controls.LineBetPlus_Click();
+    controls.LinesMinus_Click();
+    EXPECT_EQ(controls.TotalBet(), bet);
+    EXPECT_EQ(controls.SelectedLinesCount(), lines);
+    for (const char* button : {"panel/bet_minus", "panel/bet_plus", "panel/lines_minus", "panel/lines_plus",
+                               "panel/max_bet", "panel/auto", "top_bar/add_wild"}) {
+        const Node* node = scene.findPath(std::string("machine_screen/machine/") + button);
+        ASSERT_NE(node, nullptr) << button;
+        EXPECT_FALSE(node->visibleInTree()) << button;
+    }
+    const Node* spin = scene.findPath("machine_screen/machine/panel/spin_slot/spin");
+    ASSERT_NE(spin, nullptr);
+    EXPECT_TRUE(spin->visibleInTree());
 }
 
 TEST_F(MiniSlot, TheVisitPanelIsNotCoveredByARegularMachinesCashPieces) {
@@ -183,8 +225,6 @@ TEST_F(MiniSlot, AnAutoRunStopsWithTheDaysLastSpin) {
 TEST_F(MiniSlot, CoinWinsCountUpAndLeavingAddsNothingMore) {
     MiniSlotController& scene = open();
     const std::int64_t before = CoinHelper::coins();
-    const std::size_t arrangedAtStart = arranged.size();
-    EXPECT_EQ(arrangedAtStart, 1u);
     GameEvents::WinCoinsEvent()("lucky_spin", 1000);
     run(0.75);
     EXPECT_NE(scene.coinText()->text(), "1,000");
@@ -194,7 +234,6 @@ TEST_F(MiniSlot, CoinWinsCountUpAndLeavingAddsNothingMore) {
     run(1.6);
     EXPECT_EQ(scene.coinText()->text(), "3,500");
     EXPECT_EQ(scene.winCoinCount(), 3500);
-    EXPECT_EQ(arranged.size(), arrangedAtStart + 2) << "each coin win arranges the next spin";
 
     BadgeCounter badges;
     close();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "platform/core/random.hpp"
 #include "slot/machine_loader.hpp"
@@ -92,6 +93,9 @@ TEST(ReelViewMotion, LandsOnEveryTargetAfterTurningForwards) {
         double travelled = 0;
         for (int frame = 0; frame < 600 && !landed; ++frame) {
             motion.advance(1.0 / 60.0);
+            if (!landed) {
+                EXPECT_EQ(view.shownState(), "turning");
+            }
             const double now = view.stripPosition();
             double delta = now - last;
             if (delta > 3.5) delta -= 7;   // wrapped backwards past 0
@@ -104,6 +108,11 @@ TEST(ReelViewMotion, LandsOnEveryTargetAfterTurningForwards) {
         EXPECT_TRUE(sawWindUp) << "the reel winds up backwards before it turns";
         EXPECT_NEAR(view.stripPosition(), target, 1e-6);
         EXPECT_GT(travelled, 7.0) << "at least one extra revolution, also for the same stop";
+        // The state dump of a scripted run tells the window the engine reads, top cell first.
+        std::string window;
+        for (int cell = 0; cell < machine.reels[0].windowSize; ++cell)
+            window += (cell > 0 ? " | " : "") + machine.symbolName(cellSymbol(machine.reels[0], target, cell));
+        EXPECT_EQ(view.shownState(), window);
     }
 }
 

@@ -45,7 +45,8 @@ int main(int argc, char** argv) {
     std::vector<artgen::Picture> all;
     for (auto&& group : {artgen::mysteriousPictures(), artgen::chinaPictures(), artgen::olympicPictures(),
                          artgen::luckySpinPictures(), artgen::uiPictures(), artgen::scenePictures(),
-                         artgen::minigamePictures(), artgen::celebrationPictures()}) {
+                         artgen::minigamePictures(), artgen::celebrationPictures(), artgen::stampPictures(),
+                         artgen::guidePictures()}) {
         all.insert(all.end(), group.begin(), group.end());
     }
     std::vector<artgen::Canvas> tiles;

@@ -52,6 +52,8 @@ void drawBanner(Art& art, const std::string& word, Rgba colour);
 [[nodiscard]] std::vector<Picture> scenePictures();
 [[nodiscard]] std::vector<Picture> minigamePictures();
 [[nodiscard]] std::vector<Picture> celebrationPictures();
+[[nodiscard]] std::vector<Picture> stampPictures();
+[[nodiscard]] std::vector<Picture> guidePictures();
 
 // Soft light rays from the middle of a w by h picture, fading out before its edges.
 void burst(Art& art, double w, double h, Rgba colour);

@@ -135,6 +135,28 @@ void giftBox(Art& art) {
     art.gloss(lid, s * 0.32, s * 0.42, 0.35f);
 }
 
+// The super box: a violet chest under a domed lid, bound in gold, with a gold star on its lock
+// plate, so it reads as something bigger than the red gift boxes beside the reels.
+void superBox(Art& art) {
+    const double s = art.w();
+    const Mask chest = art.mask(Path().roundRect(s * 0.1, s * 0.46, s * 0.8, s * 0.44, s * 0.05));
+    const Mask lid = art.mask(Path().roundRect(s * 0.06, s * 0.22, s * 0.88, s * 0.28, s * 0.14));
+    art.halo(chest, hex(0xFFE27A), 10, 0.5f);
+    art.shadow(chest, 6, 5);
+    art.body(chest, vertical(s * 0.46, s * 0.9, hex(0xA66BFF), hex(0x4A148C)), kInk, 3);
+    art.body(lid, vertical(s * 0.22, s * 0.5, hex(0xC79BFF), hex(0x6A1FC2)), kInk, 3);
+    const Mask bands = art.mask(Path()
+                                    .rect(s * 0.2, s * 0.22, s * 0.09, s * 0.68)
+                                    .rect(s * 0.71, s * 0.22, s * 0.09, s * 0.68)
+                                    .rect(s * 0.06, s * 0.46, s * 0.88, s * 0.06));
+    art.body(bands.times(art.mask(Path().roundRect(s * 0.06, s * 0.22, s * 0.88, s * 0.68, s * 0.05))),
+             metal(s * 0.22, s * 0.9, kGold), hex(0x6B4200), 2);
+    const Mask plate = art.mask(Path().roundRect(s * 0.37, s * 0.4, s * 0.26, s * 0.26, s * 0.05));
+    art.body(plate, metal(s * 0.4, s * 0.66, kGold), hex(0x6B4200), 3);
+    art.body(art.mask(Path().star(s * 0.5, s * 0.535, s * 0.1, s * 0.045, 5)), solid(hex(0xFFF6C8)), hex(0x8A5A00), 2);
+    art.gloss(lid, s * 0.22, s * 0.4, 0.4f);
+}
+
 // A pink piggy bank from the side: round body, snout, ear, legs and the coin slot on its back.
 void piggyBank(Art& art) {
     const double s = art.w();
@@ -236,6 +258,7 @@ std::vector<Picture> uiPictures() {
     out.push_back({d + "icon_phone_piece.png", 128, 128, phonePieceIcon});
     out.push_back({d + "gift_box.png", 192, 192, giftBox});
     out.push_back({d + "piggy_bank.png", 192, 192, piggyBank});
+    out.push_back({d + "super_box.png", 192, 192, superBox});
     out.push_back({d + "progress_track.png", 400, 40, progressTrack});
     out.push_back({d + "progress_fill.png", 400, 40, progressFill});
     return out;

@@ -202,6 +202,23 @@ Sound shardCollect() {
     return finished(s, 0.6);
 }
 
+// The bonus wheel grows onto the screen: a rising sweep that ends on a bright chord.
+Sound wheelOpen() {
+    Sound s(1.0);
+    addTone(s, {Wave::Triangle, noteHz(60), noteHz(84), 0, 0.45, 0.3, 0.02, 1});
+    addHiss(s, {0, 0.4, 0.15, 3000, 0, 0.05, 4, 81});
+    arpeggio(s, {84, 88, 91}, 0.4, 0.05, 0.5, 0.35);
+    return finished(s, 0.7);
+}
+
+// The wheel settles onto its sector: a wooden clack as the pointer drops in.
+Sound wheelSnap() {
+    Sound s(0.2);
+    click(s, 0, 1200, 0.8, 91);
+    addTone(s, {Wave::Sine, 320, 180, 0, 0.15, 0.6, 0.001, 25});
+    return finished(s, 0.65);
+}
+
 Sound shardFill() {
     Sound s(0.9);
     addTone(s, {Wave::Triangle, noteHz(72), noteHz(96), 0, 0.6, 0.35, 0.02, 1});
@@ -429,6 +446,8 @@ std::vector<Recipe> catalogue() {
         {"jackpot", jackpot},
         {"scratch", scratch},
         {"wheel_tick", wheelTick},
+        {"wheel_open", wheelOpen},
+        {"wheel_snap", wheelSnap},
         {"plinko_hit", plinkoHit},
         {"popup_open", popupOpen},
         {"popup_close", popupClose},

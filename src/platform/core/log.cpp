@@ -82,6 +82,15 @@ void closeFile() {
 
 void setQuiet(bool quiet) { state().console->set_level(quiet ? spdlog::level::warn : spdlog::level::info); }
 
+void notice(std::string_view message) {
+    auto& s = state();
+    if (s.console->level() > spdlog::level::info) {
+        std::fprintf(stderr, "%.*s\n", static_cast<int>(message.size()), message.data());
+        std::fflush(stderr);
+    }
+    write(spdlog::level::info, message);
+}
+
 std::string lastMessages(std::size_t count) {
     auto& s = state();
     std::lock_guard lock(s.mutex);

@@ -21,6 +21,9 @@ inline constexpr std::size_t kOldFiles = 3;
 void openFile(const std::filesystem::path& file, std::size_t maxBytes = kFileBytes, std::size_t oldFiles = kOldFiles);
 void closeFile();
 void setQuiet(bool quiet);  // warnings and errors only on stderr; the file still gets everything
+// A line for the person at the terminal (where the game keeps its data): on stderr even when quiet,
+// and in the log like an info line.
+void notice(std::string_view message);
 
 // Tests read back what was logged: every message is also kept in a small ring, newest last.
 std::string lastMessages(std::size_t count = 20);

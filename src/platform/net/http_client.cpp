@@ -38,7 +38,11 @@ HttpRequestId HttpClient::post(std::string url, std::string body,
 
 HttpClient& httpClient() {
     auto& client = installed();
+#if defined(__EMSCRIPTEN__)
+    if (!client) client = makeFetchHttpClient();
+#else
     if (!client) client = makeCurlHttpClient();
+#endif
     return *client;
 }
 

@@ -51,10 +51,12 @@ class HttpClient {
                        std::chrono::milliseconds timeout, HttpResponseHandler onDone);
 };
 
-// The real client, over libcurl.
+// The real client: over libcurl on the desktop, over the page's fetch in a browser (each build has
+// only its own).
 std::unique_ptr<HttpClient> makeCurlHttpClient();
+std::unique_ptr<HttpClient> makeFetchHttpClient();
 
-// The game's client: the libcurl one unless a test installed another.
+// The game's client: the platform's real one unless a test installed another.
 HttpClient& httpClient();
 void installHttpClient(std::unique_ptr<HttpClient> client);
 

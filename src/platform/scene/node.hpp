@@ -147,6 +147,9 @@ class Node {
     virtual void draw(Renderer& renderer, const DrawState& state) const;
     // Whether a design-space point lands on this node; by default inside its local rectangle.
     [[nodiscard]] virtual bool hitTest(Vec2 world) const;
+    // What the node shows that no text of it says, in words, for the state dump of a scripted run
+    // (the symbols a reel shows); empty for most nodes.
+    [[nodiscard]] virtual std::string shownState() const { return {}; }
 
     virtual void onPress(const PointerEvent& event);
     virtual void onRelease(const PointerEvent& event, bool inside);

@@ -102,11 +102,17 @@ ScriptStep parseLine(std::string_view line, int number_) {
         step.path = std::string(args[0]);
         step.seconds = args.size() == 2 ? seconds(1) : 1.0;
     } else if (verb == "drag") {
-        need(4, 5, "X1 Y1 X2 Y2 and optional seconds");
+        if (args.size() < 4) throw LineError{name + " takes X1 Y1 X2 Y2, further X Y points and optional seconds"};
         step.kind = ScriptStep::Kind::Drag;
-        step.from = {static_cast<float>(num(0, "X1")), static_cast<float>(num(1, "Y1"))};
-        step.to = {static_cast<float>(num(2, "X2")), static_cast<float>(num(3, "Y2"))};
-        step.seconds = args.size() == 5 ? seconds(4) : 0.3;
+        const std::size_t coordinates = args.size() - args.size() % 2;
+        for (std::size_t i = 0; i < coordinates; i += 2) {
+            const std::string x = "X" + std::to_string(i / 2 + 1);
+            const std::string y = "Y" + std::to_string(i / 2 + 1);
+            step.points.push_back({static_cast<float>(num(i, x.c_str())), static_cast<float>(num(i + 1, y.c_str()))});
+        }
+        step.from = step.points.front();
+        step.to = step.points.back();
+        step.seconds = args.size() % 2 == 1 ? seconds(args.size() - 1) : 0.3;
     } else if (verb == "key") {
         need(1, 1, "one key name");
         step.kind = ScriptStep::Kind::Key;
@@ -147,6 +153,15 @@ ScriptStep parseLine(std::string_view line, int number_) {
         step.path = std::string(args[0]);
         step.text = std::string(args[1]);
         if (!step.text.ends_with(".png")) throw LineError{"shotif: the file name must end in .png"};
+    } else if (verb == "dump") {
+        if (rest.empty()) throw LineError{"dump takes a file name"};
+        step.kind = ScriptStep::Kind::Dump;
+        step.path = restText(rest);
+    } else if (verb == "focus") {
+        need(1, 1, "lost or gained");
+        if (args[0] != "lost" && args[0] != "gained") throw LineError{"focus takes lost or gained"};
+        step.kind = ScriptStep::Kind::Focus;
+        step.focused = args[0] == "gained";
     } else if (verb == "quit") {
         need(0, 0, "nothing");
         step.kind = ScriptStep::Kind::Quit;

@@ -10,11 +10,12 @@
 namespace slots {
 
 // One step of a scripted run. The script format is one step a line, "#" starts a comment:
-//   tap PATH | tap X Y          longpress PATH [SECONDS]      drag X1 Y1 X2 Y2 [SECONDS]
+//   tap PATH | tap X Y          longpress PATH [SECONDS]      drag X1 Y1 X2 Y2 [X3 Y3 ...] [SECONDS]
 //   tapif PATH [TIMEOUT]        shotif PATH FILE.png
 //   key escape|enter|backspace|tab|space|left|right|home|end|delete
 //   type TEXT                   wait SECONDS                  waitfor PATH [TIMEOUT]
-//   expect PATH TEXT            screenshot FILE.png           quit
+//   expect PATH TEXT            screenshot FILE.png           dump FILE             quit
+//   focus lost|gained           (the window leaves the player's eye and comes back)
 struct ScriptStep {
     enum class Kind {
         TapPath,
@@ -29,6 +30,8 @@ struct ScriptStep {
         Expect,
         Screenshot,
         ShotIf,
+        Dump,
+        Focus,
         Quit
     };
     Kind kind = Kind::Quit;
@@ -37,8 +40,12 @@ struct ScriptStep {
     std::string text;  // typed or expected text
     Vec2 from{0, 0};
     Vec2 to{0, 0};
+    // A drag's points from the first to the last (from and to); the pointer takes each leg in an
+    // equal share of the seconds.
+    std::vector<Vec2> points;
     double seconds = 0;
     Key key = Key::Other;
+    bool focused = true;  // focus gained (true) or lost
 };
 
 struct ScriptParse {

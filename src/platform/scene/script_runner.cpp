@@ -1,5 +1,7 @@
 #include "platform/scene/script_runner.hpp"
 
+#include <algorithm>
+#include <fstream>
 #include <optional>
 #include <sstream>
 
@@ -31,6 +33,27 @@ bool related(const Node* hit, const Node* node) {
         if (n == hit) return true;
     }
     return false;
+}
+
+// The point a share t (0..1) of the way along a drag whose legs take equal time.
+Vec2 pointAlong(const std::vector<Vec2>& points, float t) {
+    if (points.size() < 2) return points.empty() ? Vec2{0, 0} : points.front();
+    const float legs = static_cast<float>(points.size() - 1);
+    const auto leg = std::min(static_cast<std::size_t>(t * legs), points.size() - 2);
+    return lerp(points[leg], points[leg + 1], t * legs - static_cast<float>(leg));
+}
+
+// The state dump: a line for every shown node that has a text or a state to tell, "path: what it
+// shows", with paths as the steps name nodes.
+void dumpShown(const Node& node, const std::string& path, std::ostream& out) {
+    if (!node.visible()) return;
+    const std::string shown = textOf(&node).value_or(node.shownState());
+    if (!shown.empty()) {
+        std::string line;
+        for (const char c : shown) line += c == '\n' ? std::string("\\n") : std::string(1, c);
+        out << path << ": " << line << '\n';
+    }
+    for (const auto& child : node.children()) dumpShown(*child, path + "/" + child->name(), out);
 }
 
 std::string seconds(double s) {
@@ -135,7 +158,7 @@ bool ScriptRunner::runStep(const ScriptStep& step, double dt) {
             elapsed_ += dt;
             const float t =
                 step.seconds > 0 ? static_cast<float>(std::min(1.0, elapsed_ / step.seconds)) : 1.0f;
-            const Vec2 at = lerp(step.from, step.to, t);
+            const Vec2 at = pointAlong(step.points, t);
             if (t < 1) {
                 stage_.pointerMove(at);
                 return false;
@@ -145,6 +168,10 @@ bool ScriptRunner::runStep(const ScriptStep& step, double dt) {
         }
         case K::Key:
             stage_.keyDown(step.key);
+            return true;
+        case K::Focus:
+            if (!step.focused) stage_.pointerCancel();
+            if (onFocus_) onFocus_(step.focused);
             return true;
         case K::Type:
             stage_.textInput(step.text);
@@ -189,6 +216,17 @@ bool ScriptRunner::runStep(const ScriptStep& step, double dt) {
             const std::string error = screenshot_ ? screenshot_(step.text) : "screenshots are not available";
             if (!error.empty()) {
                 fail(step, "shotif " + step.text + ": " + error);
+                return false;
+            }
+            return true;
+        }
+        case K::Dump: {
+            std::ofstream out(step.path);
+            for (Node* layer : {&stage_.sceneLayer(), &stage_.overlayLayer()}) {
+                for (const auto& child : layer->children()) dumpShown(*child, child->name(), out);
+            }
+            if (!out) {
+                fail(step, "dump " + step.path + ": cannot be written");
                 return false;
             }
             return true;

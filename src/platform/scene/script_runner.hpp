@@ -22,8 +22,11 @@ class ScriptRunner {
 
     ScriptRunner(std::vector<ScriptStep> steps, Stage& stage, ScreenshotFn screenshot);
 
-    // Call once per frame before the stage advances by `dt`.
+    // Call once per frame before the stage advances, with the frame's time (which goes on while the
+    // game itself is paused).
     void update(double dt);
+    // What a focus step does: the window loses the player's focus (false) or gets it back (true).
+    void setOnFocus(std::function<void(bool focused)> fn) { onFocus_ = std::move(fn); }
 
     [[nodiscard]] bool finished() const { return finished_; }
     [[nodiscard]] bool failed() const { return !failure_.empty(); }
@@ -57,6 +60,7 @@ class ScriptRunner {
     Vec2 to_{0, 0};  // where the held pointer is
     bool finished_ = false;
     std::string failure_;
+    std::function<void(bool)> onFocus_;
 };
 
 }  // namespace slots

@@ -1,6 +1,7 @@
 #include "platform/scene/stage.hpp"
 
 #include <cmath>
+#include <vector>
 
 #include "platform/scene/renderer.hpp"
 
@@ -31,7 +32,25 @@ float length(Vec2 v) {
 
 }  // namespace
 
+namespace {
+// Every stage by its root node, so a node can find the stage it is on.
+std::vector<Stage*>& allStages() {
+    static std::vector<Stage*> stages;
+    return stages;
+}
+}  // namespace
+
+Stage* Stage::of(const Node& node) {
+    const Node* top = &node;
+    while (top->parent() != nullptr) top = top->parent();
+    for (Stage* stage : allStages()) {
+        if (&stage->root() == top) return stage;
+    }
+    return nullptr;
+}
+
 Stage::Stage() : root_(std::make_unique<Node>("root")) {
+    allStages().push_back(this);
     sceneLayer_ = &root_->emplaceChild<Node>("scene");
     overlayLayer_ = &root_->emplaceChild<Node>("overlay");
     root_->setAnchor({0, 0});
@@ -40,6 +59,7 @@ Stage::Stage() : root_(std::make_unique<Node>("root")) {
 }
 
 Stage::~Stage() {
+    std::erase(allStages(), this);
     root_.reset();
     flushDestroyedNodes();
 }
@@ -155,6 +175,8 @@ void Stage::keyDown(Key key) {
     }
     if (key == Key::Escape) {
         if (auto fn = backHandler_) fn();
+    } else if (auto fn = keyHandler_) {
+        fn(key);
     }
 }
 

@@ -26,6 +26,9 @@ class Stage {
     Stage(const Stage&) = delete;
     Stage& operator=(const Stage&) = delete;
 
+    // The stage a node is on; null for a node in no stage's tree.
+    [[nodiscard]] static Stage* of(const Node& node);
+
     [[nodiscard]] Node& root() { return *root_; }
     [[nodiscard]] Node& sceneLayer() { return *sceneLayer_; }
     [[nodiscard]] Node& overlayLayer() { return *overlayLayer_; }
@@ -40,10 +43,13 @@ class Stage {
     void pointerCancel();
     [[nodiscard]] bool pointerHeld() const { return pressing_; }
 
-    // Escape goes to the back handler unless an input field has focus (then it just unfocuses).
+    // Escape goes to the back handler unless an input field has focus (then it just unfocuses); the
+    // other keys go to the focused field, or else to the key handler.
     void keyDown(Key key);
     void textInput(std::string_view text);
     void setBackHandler(std::function<void()> fn) { backHandler_ = std::move(fn); }
+    // The other keys, while no input field has focus.
+    void setKeyHandler(std::function<void(Key)> fn) { keyHandler_ = std::move(fn); }
     void focus(Node* node);
     [[nodiscard]] Node* focused() const { return focused_.get(); }
 
@@ -67,6 +73,7 @@ class Stage {
     NodeHandle dragger_;
     NodeHandle focused_;
     std::function<void()> backHandler_;
+    std::function<void(Key)> keyHandler_;
     bool pressing_ = false;
     bool dragging_ = false;
     bool longPressed_ = false;

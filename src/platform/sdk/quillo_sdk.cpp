@@ -59,6 +59,9 @@ void QuilloSDK::initWithConfigText(const std::optional<std::string>& text) {
         log::debug("QuilloSDK fail to get any config from file or code");
         return;
     }
+    const Json config = Json::parse(*text, nullptr, false);
+    const auto flag = config.is_object() ? config.find("debug") : config.end();
+    debug_ = flag != config.end() && flag->is_boolean() && flag->get<bool>();
     QuilloSDKBridgeFactory::bridge().initWithConfig(*text);
     hasInit_ = true;
 }

@@ -21,6 +21,10 @@ class QuilloSDK {
     // The application went to the background (true) or came back (false).
     void onApplicationPause(bool paused);
     [[nodiscard]] bool hasInit() const { return hasInit_; }
+    // The SDK's debug flag: "debug" in its configuration (off when absent). Services built on the
+    // SDK, such as the reward service, write their diagnostics only while it is on.
+    [[nodiscard]] bool debug() const { return debug_; }
+    void setDebug(bool on) { debug_ = on; }
 
     static void SetAttributionInfoListener(AttributionHelper::Listener callback);
     [[nodiscard]] static StaticInfo GetStaticInfo();
@@ -30,6 +34,7 @@ class QuilloSDK {
     void initWithConfigText(const std::optional<std::string>& text);
 
     bool hasInit_ = false;
+    bool debug_ = false;
 };
 
 // Tests start each case from a fresh SDK: host, ad front, attribution, receivers and bridge.

@@ -10,24 +10,19 @@ namespace slots {
 
 namespace {
 
-const std::uint32_t* pixelRow(const SDL_Surface& argb, int y) {
-    return reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(argb.pixels) +
-                                                  static_cast<std::ptrdiff_t>(y) * argb.pitch);
-}
-
 // The run of pixels for which `keep` holds through the middle row's centre, grown up and down
 // while those columns keep it; empty when the centre pixel does not.
 template <typename Keep>
-PixelRect centreRun(const SDL_Surface& argb, Keep keep) {
+PixelRect centreRun(const PixelRows& argb, Keep keep) {
     if (argb.w <= 0 || argb.h <= 0) return {};
     const int midY = argb.h / 2, midX = argb.w / 2;
-    const std::uint32_t* mid = pixelRow(argb, midY);
+    const std::uint32_t* mid = argb.row(midY);
     if (!keep(mid[midX])) return {};
     int left = midX, right = midX + 1;
     while (left > 0 && keep(mid[left - 1])) --left;
     while (right < argb.w && keep(mid[right])) ++right;
     const auto span = [&](int y) {
-        return std::all_of(pixelRow(argb, y) + left, pixelRow(argb, y) + right, keep);
+        return std::all_of(argb.row(y) + left, argb.row(y) + right, keep);
     };
     int top = midY, bottom = midY + 1;
     while (top > 0 && span(top - 1)) --top;
@@ -35,37 +30,79 @@ PixelRect centreRun(const SDL_Surface& argb, Keep keep) {
     return {top, bottom, left, right};
 }
 
+bool opaquePixel(std::uint32_t p) {
+    return (p >> 24) == 255;
+}
+
+void premultiply(SDL_Surface& argb) {
+    for (int y = 0; y < argb.h; ++y) {
+        auto* p = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(argb.pixels) +
+                                                   static_cast<std::ptrdiff_t>(y) * argb.pitch);
+        for (int x = 0; x < argb.w; ++x) {
+            const std::uint32_t a = p[x] >> 24;
+            if (a == 255) continue;
+            // x * a / 255, rounded, as the compositor multiplies.
+            const auto mul = [a](std::uint32_t v) {
+                const std::uint32_t t = v * a + 0x80;
+                return (t + (t >> 8)) >> 8;
+            };
+            p[x] = (a << 24) | (mul((p[x] >> 16) & 0xFF) << 16) | (mul((p[x] >> 8) & 0xFF) << 8) |
+                   mul(p[x] & 0xFF);
+        }
+    }
+}
+
 }  // namespace
 
-PixelRect opaqueRect(const SDL_Surface& argb) {
-    const auto opaque = [](std::uint32_t p) { return (p >> 24) == 255; };
+PixelRows pixelRows(const SDL_Surface& argb) {
+    return {static_cast<const std::uint32_t*>(argb.pixels), static_cast<std::size_t>(argb.pitch), argb.w,
+            argb.h};
+}
+
+PixelRect opaqueRect(const PixelRows& argb) {
     int top = -1;
     for (int y = 0; y < argb.h; ++y) {
-        const bool solid = std::all_of(pixelRow(argb, y), pixelRow(argb, y) + argb.w, opaque);
+        const bool solid = std::all_of(argb.row(y), argb.row(y) + argb.w, opaquePixel);
         if (solid && top < 0) top = y;
         if (!solid && top >= 0) return {top, y, 0, argb.w};
     }
     if (top >= 0) return {top, argb.h, 0, argb.w};
-    return centreRun(argb, opaque);
+    return opaqueCentre(argb);
 }
 
-PixelRect clearRect(const SDL_Surface& argb) {
+PixelRect opaqueCentre(const PixelRows& argb) {
+    return centreRun(argb, opaquePixel);
+}
+
+PixelRect clearRect(const PixelRows& argb) {
     return centreRun(argb, [](std::uint32_t p) { return (p >> 24) == 0; });
+}
+
+bool safeAssetName(std::string_view name) {
+    return !name.empty() && name.find("..") == std::string_view::npos && name.front() != '/' &&
+           name.find('\\') == std::string_view::npos;
+}
+
+std::filesystem::path pictureFile(const std::filesystem::path& assetsDir, std::string_view name) {
+    std::string file(name);
+    if (!file.ends_with(".png")) file += ".png";
+    return assetsDir / file;
 }
 
 void SurfaceFree::operator()(SDL_Surface* surface) const {
     SDL_FreeSurface(surface);
 }
 
-DecodedPicture decodePicture(std::string name, const std::filesystem::path& file) {
+DecodedPicture decodePicture(std::string name, const std::filesystem::path& file, bool premultiplied) {
     DecodedPicture picture{std::move(name), SurfacePtr(IMG_Load(file.string().c_str())), {}, {}};
     if (picture.surface != nullptr && picture.surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
         // The canvas's own format: blitted without a conversion on every copy.
         picture.surface.reset(SDL_ConvertSurfaceFormat(picture.surface.get(), SDL_PIXELFORMAT_ARGB8888, 0));
     }
     if (picture.surface != nullptr) {
-        picture.opaque = opaqueRect(*picture.surface);
-        picture.clear = clearRect(*picture.surface);
+        picture.opaque = opaqueRect(pixelRows(*picture.surface));
+        picture.clear = clearRect(pixelRows(*picture.surface));
+        if (premultiplied) premultiply(*picture.surface);
     }
     return picture;
 }
@@ -85,13 +122,14 @@ void PictureDecoder::request(std::string name, std::filesystem::path file) {
         const std::lock_guard lock(mutex_);
         if (has(name)) return;
         queue_.push_back({std::move(name), std::move(file)});
-        if (thread_ == nullptr) {
+        if (thread_ == nullptr && !noThread_) {
             thread_ = SDL_CreateThread(
                 [](void* self) {
                     static_cast<PictureDecoder*>(self)->run();
                     return 0;
                 },
                 "pictures", this);
+            noThread_ = thread_ == nullptr;
         }
     }
     work_.notify_one();
@@ -109,7 +147,17 @@ bool PictureDecoder::has(std::string_view name) const {
 }
 
 std::vector<DecodedPicture> PictureDecoder::takeFinished() {
-    const std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
+    // Where no thread could be started (a browser page without shared memory), the frames work the
+    // queue off themselves, a picture a frame.
+    if (thread_ == nullptr && !queue_.empty()) {
+        Job job = std::move(queue_.front());
+        queue_.pop_front();
+        lock.unlock();
+        DecodedPicture picture = decodePicture(std::move(job.name), job.file);
+        lock.lock();
+        done_.push_back(std::move(picture));
+    }
     return std::exchange(done_, {});
 }
 
@@ -121,7 +169,7 @@ DecodedPicture PictureDecoder::take(std::string_view name) {
         Job mine = std::move(*job);
         queue_.erase(job);
         lock.unlock();
-        return decodePicture(std::move(mine.name), mine.file);
+        return decodePicture(std::move(mine.name), mine.file, premultiplied_);
     }
     finished_.wait(lock, [&] { return decoding_ != name; });
     const auto it =
@@ -141,7 +189,7 @@ void PictureDecoder::run() {
         queue_.pop_front();
         decoding_ = job.name;
         lock.unlock();
-        DecodedPicture picture = decodePicture(std::move(job.name), job.file);
+        DecodedPicture picture = decodePicture(std::move(job.name), job.file, premultiplied_);
         lock.lock();
         done_.push_back(std::move(picture));
         decoding_.clear();

@@ -63,16 +63,34 @@ bool SdlWindow::pumpEvents(Stage& stage) {
                 break;
             case SDL_KEYDOWN: {
                 const Key key = keyOf(e.key.keysym.sym);
-                // Holding Escape must not close popup after popup.
-                if (key != Key::Other && !(key == Key::Escape && e.key.repeat != 0)) stage.keyDown(key);
+                // Holding Escape must not close popup after popup, nor holding Space start spin after
+                // spin.
+                const bool once = key == Key::Escape || key == Key::Space;
+                if (key != Key::Other && !(once && e.key.repeat != 0)) stage.keyDown(key);
                 break;
             }
             case SDL_TEXTINPUT:
                 stage.textInput(e.text.text);
                 break;
-            case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) stage.pointerCancel();
+            case SDL_WINDOWEVENT: {
+                const bool wasAway = !focused_ || minimised_;
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        stage.pointerCancel();
+                        focused_ = false;
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; break;
+                    case SDL_WINDOWEVENT_MINIMIZED: minimised_ = true; break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_MAXIMIZED: minimised_ = false; break;
+                    case SDL_WINDOWEVENT_EXPOSED:
+                    case SDL_WINDOWEVENT_SIZE_CHANGED: surfaceStale_ = true; break;
+                    default: break;
+                }
+                const bool away = !focused_ || minimised_;
+                if (away != wasAway && onBackground_) onBackground_(away);
                 break;
+            }
             default:
                 break;
         }

@@ -1,14 +1,15 @@
 #include "platform/sdl/sdl_renderer.hpp"
 
 #include <SDL.h>
-#include <SDL_ttf.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <numbers>
 
+#include "platform/core/asset_arrival.hpp"
 #include "platform/core/log.hpp"
+#include "platform/sdl/shape_raster.hpp"
 
 namespace slots {
 
@@ -21,34 +22,11 @@ SDL_Color toSdl(Color c, float opacity) {
     return {c.r, c.g, c.b, static_cast<Uint8>(std::clamp(std::lround(c.a * opacity), 0L, 255L))};
 }
 
-Color mix(Color a, Color b, float t) {
-    const auto m = [t](std::uint8_t x, std::uint8_t y) {
-        return static_cast<std::uint8_t>(
-            std::lround(static_cast<float>(x) + (static_cast<float>(y) - x) * t));
-    };
-    return {m(a.r, b.r), m(a.g, b.g), m(a.b, b.b), m(a.a, b.a)};
-}
-
-std::uint32_t packColor(Color c) {
-    return (static_cast<std::uint32_t>(c.r) << 24) | (static_cast<std::uint32_t>(c.g) << 16) |
-           (static_cast<std::uint32_t>(c.b) << 8) | c.a;
-}
-
-Color unpackColor(std::uint32_t v) {
-    return {static_cast<std::uint8_t>(v >> 24), static_cast<std::uint8_t>(v >> 16),
-            static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v)};
-}
-
-bool safeAssetName(std::string_view name) {
-    return !name.empty() && name.find("..") == std::string_view::npos && name.front() != '/' &&
-           name.find('\\') == std::string_view::npos;
-}
-
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::filesystem::path fontDir,
                          std::filesystem::path assetsDir)
-    : renderer_(renderer), fontDir_(std::move(fontDir)), assetsDir_(std::move(assetsDir)) {
+    : renderer_(renderer), fonts_(std::move(fontDir)), assetsDir_(std::move(assetsDir)) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
@@ -56,9 +34,6 @@ SdlRenderer::~SdlRenderer() {
     for (auto& [key, t] : texts_) SDL_DestroyTexture(t.texture);
     for (auto& [key, t] : shapes_) SDL_DestroyTexture(t.texture);
     for (auto& [name, img] : images_) SDL_DestroyTexture(img.texture);
-    for (auto& [key, f] : fonts_) {
-        if (f != nullptr) TTF_CloseFont(f);
-    }
 }
 
 void SdlRenderer::drawRect(const Affine& world, const Rect& local, const Fill& fill, float opacity) {
@@ -92,36 +67,16 @@ void SdlRenderer::drawRect(const Affine& world, const Rect& local, const Fill& f
 }
 
 void SdlRenderer::drawGradientRows(const Affine& world, const Rect& local, const Fill& fill, float opacity) {
-    // Every row of such a panel is one colour, so it needs no texture: runs of rows that round to
-    // the same colour are filled together, a hundred or so fills for a full-screen gradient instead
-    // of an 8 MiB texture made on the frame the panel first shows. The rows are those the texture
-    // would have at the panel's own size, so at rest the pixels are the same.
-    const int h = std::clamp(static_cast<int>(std::lround(local.h)), 1, 2048);
-    const Vec2 p0 = world.apply({local.x, local.y}), p1 = world.apply({local.x + local.w, local.y + local.h});
-    const int x0 = static_cast<int>(std::lround(p0.x)), x1 = static_cast<int>(std::lround(p1.x));
-    if (x1 <= x0) return;
-    const float scaleY = (p1.y - p0.y) / static_cast<float>(h);
-    const auto edgeY = [&](int row) {
-        return static_cast<int>(std::lround(p0.y + static_cast<float>(row) * scaleY));
-    };
-    const Color top = fill.color, bottom = fill.gradientTo.value_or(fill.color);
-    const auto rowColor = [&](int y) {
-        return mix(top, bottom, h > 1 ? static_cast<float>(y) / static_cast<float>(h - 1) : 0);
-    };
-    for (int first = 0; first < h;) {
-        const Color c = rowColor(first);
-        int end = first + 1;
-        while (end < h && rowColor(end) == c) ++end;
-        const int y0 = edgeY(first), y1 = edgeY(end);
-        first = end;
-        const SDL_Color sdl = toSdl(c, opacity);
-        if (y1 <= y0 || sdl.a == 0) continue;
-        const SDL_Rect dst{x0, y0, x1 - x0, y1 - y0};
-        SDL_SetRenderDrawColor(renderer_, sdl.r, sdl.g, sdl.b, sdl.a);
-        if (sdl.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-        SDL_RenderFillRect(renderer_, &dst);
-        if (sdl.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    }
+    forEachGradientBand(world, local, fill.color, fill.gradientTo.value_or(fill.color),
+                        [&](int x0, int y0, int x1, int y1, Color c) {
+                            const SDL_Color sdl = toSdl(c, opacity);
+                            if (sdl.a == 0) return;
+                            const SDL_Rect dst{x0, y0, x1 - x0, y1 - y0};
+                            SDL_SetRenderDrawColor(renderer_, sdl.r, sdl.g, sdl.b, sdl.a);
+                            if (sdl.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+                            SDL_RenderFillRect(renderer_, &dst);
+                            if (sdl.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+                        });
 }
 
 void SdlRenderer::drawQuad(const TextTexture* t, const Affine& world, const Rect& local, Color color,
@@ -218,62 +173,12 @@ const SdlRenderer::TextTexture* SdlRenderer::shape(const ShapeKey& key) {
     const auto [w, h, top, bottom, radiusPx, borderPx, border] = key;
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (surface == nullptr) return nullptr;
-    const Color topColor = unpackColor(top), bottomColor = unpackColor(bottom),
-                borderColor = unpackColor(border);
-    const float hw = static_cast<float>(w) * 0.5f, hh = static_cast<float>(h) * 0.5f;
-    const float r = std::min(static_cast<float>(radiusPx), std::min(hw, hh));
-    const float bw = static_cast<float>(borderPx);
-    // Pixels at least this far inside the outline are plain fill: full coverage, no border.
-    const float inset = std::max(bw, 0.0f) + 0.5f;
-    const float interiorHalf = hw - std::max(r, inset);
-    // The first run of rows whose every pixel comes out opaque, noted while rasterising instead of
-    // scanning the pixels afterwards.
-    int solidTop = -1, solidBottom = -1;
     SDL_LockSurface(surface);
-    for (int y = 0; y < h; ++y) {
-        auto* row =
-            static_cast<std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch;
-        const Color fillColor =
-            mix(topColor, bottomColor, h > 1 ? static_cast<float>(y) / static_cast<float>(h - 1) : 0);
-        const float qy = std::abs(static_cast<float>(y) + 0.5f - hh) - (hh - r);
-        // The row's interior [xa, xb), kept a pixel clear of the exact bound, is filled in one go;
-        // a full-screen panel would otherwise cost two million square roots.
-        int xa = w, xb = w;
-        if (qy <= 0 && qy - r <= -inset && interiorHalf > 0) {
-            xa = std::clamp(static_cast<int>(std::ceil(hw - interiorHalf - 0.5f)) + 1, 0, w);
-            xb = std::clamp(static_cast<int>(std::floor(hw + interiorHalf - 0.5f)), xa, w);
-            const std::uint32_t plain = (static_cast<std::uint32_t>(fillColor.a) << 24) |
-                                        (static_cast<std::uint32_t>(fillColor.r) << 16) |
-                                        (static_cast<std::uint32_t>(fillColor.g) << 8) | fillColor.b;
-            std::fill(reinterpret_cast<std::uint32_t*>(row) + xa, reinterpret_cast<std::uint32_t*>(row) + xb,
-                      plain);
-        }
-        std::uint32_t rowAlpha = xb > xa ? fillColor.a : 255;
-        for (int x = 0; x < w; ++x) {
-            if (x == xa) x = xb;
-            if (x >= w) break;
-            // Signed distance to the rounded outline: negative inside.
-            const float qx = std::abs(static_cast<float>(x) + 0.5f - hw) - (hw - r);
-            const float ox = std::max(qx, 0.0f), oy = std::max(qy, 0.0f);
-            const float d = std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - r;
-            const float coverage = std::clamp(0.5f - d, 0.0f, 1.0f);
-            Color c = fillColor;
-            if (bw > 0) c = mix(fillColor, borderColor, std::clamp(d + bw + 0.5f, 0.0f, 1.0f));
-            // The canvas's own pixel format, so the software renderer blits without converting.
-            const auto alpha = static_cast<std::uint32_t>(std::lround(static_cast<float>(c.a) * coverage));
-            rowAlpha = std::min(rowAlpha, alpha);
-            reinterpret_cast<std::uint32_t*>(row)[x] = (alpha << 24) |
-                                                       (static_cast<std::uint32_t>(c.r) << 16) |
-                                                       (static_cast<std::uint32_t>(c.g) << 8) | c.b;
-        }
-        if (rowAlpha == 255 && (solidTop < 0 || solidBottom == y)) {
-            if (solidTop < 0) solidTop = y;
-            solidBottom = y + 1;
-        }
-    }
+    // The canvas's own pixel format, so the software renderer blits without converting.
+    const PixelRect solid = rasterizeShape(
+        {w, h, unpackColor(top), unpackColor(bottom), radiusPx, borderPx, unpackColor(border)},
+        static_cast<std::uint32_t*>(surface->pixels), static_cast<std::size_t>(surface->pitch), false);
     SDL_UnlockSurface(surface);
-    // Without a solid row (a circle, a pill) the opaque run through the centre is looked for.
-    const PixelRect solid = solidTop >= 0 ? PixelRect{solidTop, solidBottom, 0, w} : opaqueRect(*surface);
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
     SDL_FreeSurface(surface);
     if (texture == nullptr) return nullptr;
@@ -390,13 +295,7 @@ Vec2 SdlRenderer::measureText(std::string_view s, const TextStyle& style) {
     if (const auto it = texts_.find(lookup_); it != texts_.end()) {
         return {static_cast<float>(it->second.w), static_cast<float>(it->second.h)};
     }
-    TTF_Font* f = font(style.size, style.bold, style.italic);
-    if (f == nullptr || s.empty())
-        return {style.size * 0.55f * static_cast<float>(s.size()), style.size * 1.2f};
-    int w = 0, h = 0;
-    if (TTF_SizeUTF8(f, std::string(s).c_str(), &w, &h) != 0)
-        return {0, static_cast<float>(TTF_FontHeight(f))};
-    return {static_cast<float>(w), static_cast<float>(h)};
+    return fonts_.measure(std::get<0>(lookup_), style);
 }
 
 std::optional<Vec2> SdlRenderer::textureSize(std::string_view name) {
@@ -459,21 +358,6 @@ void SdlRenderer::endFrame() {
     }
 }
 
-TTF_Font* SdlRenderer::font(float size, bool bold, bool italic) {
-    const int points = std::clamp(static_cast<int>(std::lround(size)), 4, 400);
-    const auto key = std::make_tuple(points, bold, italic);
-    if (const auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-    const char* file = bold ? (italic ? "DejaVuSans-BoldOblique.ttf" : "DejaVuSans-Bold.ttf")
-                            : (italic ? "DejaVuSans-Oblique.ttf" : "DejaVuSans.ttf");
-    TTF_Font* f = TTF_OpenFont((fontDir_ / file).string().c_str(), points);
-    if (f == nullptr && !fontWarned_) {
-        fontWarned_ = true;
-        log::error("sdl: cannot open the font " + (fontDir_ / file).string() + ": " + TTF_GetError());
-    }
-    fonts_[key] = f;
-    return f;
-}
-
 void SdlRenderer::setLookup(std::string_view s, const TextStyle& style) {
     std::get<0>(lookup_).assign(s);
     std::get<1>(lookup_) = static_cast<int>(std::lround(style.size));
@@ -488,24 +372,18 @@ const SdlRenderer::TextTexture* SdlRenderer::text(std::string_view s, const Text
         it->second.lastUsed = frame_;
         return &it->second;
     }
-    TTF_Font* f = font(style.size, style.bold, style.italic);
-    if (f == nullptr) return nullptr;
     // White glyphs, coloured per draw by the vertex colour, so one texture serves every colour.
-    SDL_Surface* surface =
-        TTF_RenderUTF8_Blended(f, std::get<0>(lookup_).c_str(), SDL_Color{255, 255, 255, 255});
+    const SurfacePtr surface = fonts_.render(std::get<0>(lookup_), style);
     if (surface == nullptr) return nullptr;
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface.get());
     TextTexture t{texture, surface->w, surface->h, frame_, 0, 0, 0, 0, 0, 0, 0, 0};
-    SDL_FreeSurface(surface);
     if (texture == nullptr) return nullptr;
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     return &texts_.emplace(lookup_, t).first->second;
 }
 
 std::filesystem::path SdlRenderer::imageFile(std::string_view name) const {
-    std::string file(name);
-    if (!file.ends_with(".png")) file += ".png";
-    return assetsDir_ / file;
+    return pictureFile(assetsDir_, name);
 }
 
 void SdlRenderer::preload(std::string_view name) {
@@ -524,6 +402,8 @@ const SdlRenderer::Image* SdlRenderer::image(std::string_view name) {
 const SdlRenderer::Image* SdlRenderer::addImage(DecodedPicture picture) {
     SDL_Texture* texture =
         picture.surface != nullptr ? SDL_CreateTextureFromSurface(renderer_, picture.surface.get()) : nullptr;
+    // A picture still on its way is asked for again on a later frame, and shows once it is in.
+    if (texture == nullptr && assetArriving(imageFile(picture.name))) return nullptr;
     if (texture == nullptr) {
         // Logged once: a missing picture must not flood the log every frame.
         log::warn("sdl: no image \"" + picture.name + "\" (" + imageFile(picture.name).string() + ")");

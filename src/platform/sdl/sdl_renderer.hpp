@@ -12,16 +12,17 @@
 #include <vector>
 
 #include "platform/scene/renderer.hpp"
+#include "platform/sdl/font_set.hpp"
 #include "platform/sdl/picture_decoder.hpp"
 
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Color;
-typedef struct _TTF_Font TTF_Font;
 
 namespace slots {
 
-// Draws the scene tree with SDL_Renderer into a 1920x1080 canvas texture: rounded and bordered
+// Draws the scene tree with SDL_Renderer into a 1920x1080 canvas texture, for a renderer that a
+// GPU serves (without one the game draws with its own CanvasRenderer): rounded and bordered
 // panels are rasterised once (anti-aliased) into cached textures, flat rectangles are plain fills
 // and square gradients bands of them, images are textured quads, text goes through SDL_ttf with
 // the DejaVu fonts. Text and shape textures are cached and dropped when a few seconds of frames
@@ -79,7 +80,6 @@ class SdlRenderer final : public Renderer {
     // Size in pixels, fill colour, gradient colour (or 0), radius, border width and colour.
     using ShapeKey = std::tuple<int, int, std::uint32_t, std::uint32_t, int, int, std::uint32_t>;
 
-    TTF_Font* font(float size, bool bold, bool italic);
     const TextTexture* text(std::string_view s, const TextStyle& style);
     const Image* image(std::string_view name);
     const TextTexture* shape(const ShapeKey& key);
@@ -97,9 +97,8 @@ class SdlRenderer final : public Renderer {
     void applyClip();
 
     SDL_Renderer* renderer_;
-    std::filesystem::path fontDir_;
+    FontSet fonts_;
     std::filesystem::path assetsDir_;
-    std::map<std::tuple<int, bool, bool>, TTF_Font*> fonts_;
     std::map<TextKey, TextTexture> texts_;
     TextKey lookup_;  // reused for every text lookup, so a cached text costs no allocation
     std::map<ShapeKey, TextTexture> shapes_;
@@ -108,7 +107,6 @@ class SdlRenderer final : public Renderer {
     PictureDecoder decoder_;
     std::vector<Rect> clips_;
     std::uint64_t frame_ = 0;
-    bool fontWarned_ = false;
 };
 
 }  // namespace slots

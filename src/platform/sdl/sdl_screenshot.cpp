@@ -10,9 +10,22 @@
 
 namespace slots {
 
+std::string writeScreenshot(const std::filesystem::path& file, int w, int h,
+                            std::vector<unsigned char>& pixels) {
+    // Screenshots are opaque pictures of the screen, whatever alpha the canvas kept.
+    for (std::size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
+    std::error_code ec;
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+    if (stbi_write_png(file.string().c_str(), w, h, 4, pixels.data(), w * 4) == 0) {
+        return "cannot write " + file.string();
+    }
+    return {};
+}
+
 std::string SdlWindow::screenshot(const std::filesystem::path& file) {
     int w = static_cast<int>(Stage::kDesignSize.x);
     int h = static_cast<int>(Stage::kDesignSize.y);
+    if (software_) return canvasScreenshot(file);
     SDL_Texture* previous = SDL_GetRenderTarget(sdl_);
     if (windowScreenshots_) {
         // The window as a player sees it: the canvas scaled into it between its bars.
@@ -27,14 +40,7 @@ std::string SdlWindow::screenshot(const std::filesystem::path& file) {
     const int read = SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), w * 4);
     SDL_SetRenderTarget(sdl_, previous);
     if (read != 0) return std::string("cannot read the frame: ") + SDL_GetError();
-    // Screenshots are opaque pictures of the screen, whatever alpha the canvas kept.
-    for (std::size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
-    std::error_code ec;
-    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-    if (stbi_write_png(file.string().c_str(), w, h, 4, pixels.data(), w * 4) == 0) {
-        return "cannot write " + file.string();
-    }
-    return {};
+    return writeScreenshot(file, w, h, pixels);
 }
 
 }  // namespace slots

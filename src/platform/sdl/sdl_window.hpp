@@ -1,8 +1,12 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/vec2.hpp"
 #include "platform/scene/geometry.hpp"
@@ -10,11 +14,25 @@
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Rect;
 
 namespace slots {
 
+class CanvasRenderer;
+class Renderer;
 class SdlRenderer;
 class Stage;
+
+// How the window draws.
+enum class RenderPath {
+    // A GPU's renderer where one serves the window, otherwise the game's own software canvas;
+    // SLOTS_RENDERER=canvas or =sdl in the environment picks one of the two below instead.
+    Automatic,
+    // The game's software canvas (CanvasRenderer), presented through the window's own surface.
+    Canvas,
+    // An SDL renderer: the GPU's where there is one, otherwise SDL's software renderer.
+    Sdl,
+};
 
 struct WindowOptions {
     bool headless = false;  // SDL's dummy video driver, the software renderer, dummy audio
@@ -23,14 +41,17 @@ struct WindowOptions {
     int height = 720;
     // Screenshots show the whole window, the canvas letter-boxed in it, instead of the canvas alone.
     bool windowScreenshots = false;
+    RenderPath render = RenderPath::Automatic;
     std::string title = "Slots";
     std::filesystem::path fontDir = "/usr/share/fonts/truetype/dejavu";
     std::filesystem::path assetsDir;
 };
 
 // The game's window. The scene is drawn into a canvas of the 1920x1080 design size, which is then
-// letter-boxed (scaled to fit, centred, black bars) into whatever size the window has. A hardware
-// renderer is preferred; the software one is used when there is none, and always when headless.
+// letter-boxed (scaled to fit, centred, black bars) into whatever size the window has. A GPU's
+// renderer is used where one serves the window; without one (no driver, or only Mesa's software
+// rasteriser behind OpenGL) and always when headless, the game draws the canvas itself and copies
+// only the parts that changed into the window's surface, with no OpenGL in between.
 class SdlWindow {
   public:
     // Null, with the reason in `error`, when SDL or the renderer cannot start.
@@ -39,8 +60,14 @@ class SdlWindow {
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
 
-    [[nodiscard]] SdlRenderer& renderer() { return *drawer_; }
+    [[nodiscard]] Renderer& renderer();
+    // "canvas" (the game's software one) or the SDL renderer's name ("opengl", "software", ...).
     [[nodiscard]] const std::string& rendererName() const { return rendererName_; }
+    // How frames reach the screen: "window surface", "SDL renderer", or "none" when headless.
+    [[nodiscard]] const std::string& presentPath() const { return presentPath_; }
+    // One line for `slots --perf`: the renderer, the present path and, for the game's canvas,
+    // how much of it the frames drew again.
+    [[nodiscard]] std::string drawingReport() const;
     // Whether presenting waits for the display; when not, the frame loop paces itself.
     [[nodiscard]] bool vsync() const { return vsync_; }
 
@@ -50,6 +77,9 @@ class SdlWindow {
 
     // Feeds pending window events to the stage; false once the player closed the window.
     [[nodiscard]] bool pumpEvents(Stage& stage);
+    // Told true when the window goes out of the player's eye (it loses the focus or is minimised)
+    // and false when it is back, as a phone sends an app to the background and back.
+    void setOnBackground(std::function<void(bool)> fn) { onBackground_ = std::move(fn); }
 
     // Saves the canvas as it was last drawn (or the window around it, letter-box bars and all, when
     // the options asked for window screenshots); an error text, empty on success.
@@ -60,19 +90,47 @@ class SdlWindow {
     [[nodiscard]] Vec2 toDesign(Vec2 window) const;
 
   private:
-    SdlWindow() = default;
-    // Draws the canvas letter-boxed onto the window's own target.
+    SdlWindow();
+    [[nodiscard]] bool openSdlRenderer(const WindowOptions& options, bool acceptSoftware, std::string& error);
+    // The game's software canvas (sdl_window_canvas_native.cpp; a page has none).
+    void openCanvas(const WindowOptions& options);
+    Renderer& canvasRenderer();
+    void canvasBegin();
+    void canvasEnd();
+    [[nodiscard]] double canvasRedrawnShare() const;
+    [[nodiscard]] std::string canvasScreenshot(const std::filesystem::path& file);
+    // Draws the canvas texture letter-boxed onto the SDL renderer's own target.
     void presentCanvas();
+    // Copies the software canvas, letter-boxed, into `out` (xRGB words, `pitch` bytes a row, of
+    // `w` by `h`): the parts the last frame changed, or all of it with the bars.
+    void letterboxCanvas(std::uint32_t* out, std::size_t pitch, int w, int h, bool whole,
+                         std::vector<SDL_Rect>* touched);
+    void presentSurface();
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* sdl_ = nullptr;
     SDL_Texture* canvas_ = nullptr;
     std::unique_ptr<SdlRenderer> drawer_;
+    // Deleted through the function it was made with, so that only the canvas's own file needs it.
+    std::unique_ptr<CanvasRenderer, void (*)(CanvasRenderer*)> software_{nullptr, nullptr};
+    std::vector<SDL_Rect> touched_;
+    int surfaceW_ = 0;
+    int surfaceH_ = 0;
+    bool surfaceWarned_ = false;
+    bool surfaceStale_ = false;  // the window was uncovered: its pixels must all be copied again
     std::string rendererName_;
+    std::string presentPath_;
     bool headless_ = false;
+    bool focused_ = true;
+    bool minimised_ = false;
+    std::function<void(bool)> onBackground_;
     bool vsync_ = false;
     bool windowScreenshots_ = false;
 };
+
+// Saves RGBA pixels (their alpha made opaque) as a PNG file; an error text, empty on success.
+[[nodiscard]] std::string writeScreenshot(const std::filesystem::path& file, int w, int h,
+                                          std::vector<unsigned char>& pixels);
 
 // The letter-box of a design-sized picture in an area of `area` size: the largest centred rectangle
 // with the design's aspect ratio.

@@ -13,6 +13,7 @@
 
 #include "platform/core/log.hpp"
 #include "platform/crypto/secure_random.hpp"
+#include "platform/store/data_sync.hpp"
 
 namespace slots {
 
@@ -66,6 +67,7 @@ bool writeKey(const std::filesystem::path& file, const SealKey& key) {
         (void)::fsync(dirFd);
         ::close(dirFd);
     }
+    dataDirChanged();
     return true;
 }
 

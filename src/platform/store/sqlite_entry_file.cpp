@@ -18,6 +18,7 @@
 #include <utility>
 
 #include "platform/core/log.hpp"
+#include "platform/store/data_sync.hpp"
 
 namespace slots {
 
@@ -504,6 +505,7 @@ bool SqliteEntryFile::write(const PendingChanges& changes, const Sealer& sealer)
     if (writeAll(changes, sealer) && exec("COMMIT")) {
         if (problem_ != StoreProblem::None) log::info("store " + file_.string() + " is saved again");
         problem_ = StoreProblem::None;
+        dataDirChanged();
         return true;
     }
     const StoreProblem why = problemOf(db_, sqlite3_extended_errcode(db_), file_);

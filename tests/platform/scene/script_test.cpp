@@ -2,11 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
 #include "platform/scene/button.hpp"
 #include "platform/scene/input_field.hpp"
 #include "platform/scene/script_runner.hpp"
 #include "platform/scene/stage.hpp"
 #include "platform/scene/text.hpp"
+#include "support/temp_dir.hpp"
 
 namespace slots {
 namespace {
@@ -20,6 +27,7 @@ tap 100 200.5
 longpress lobby/machine 2
 drag 10 20 30 40
 drag 10 20 30 40 1.5
+drag 10 20 30 40 50 60 2
 
 key escape
 type  "me@example.com "
@@ -32,7 +40,7 @@ quit
 )");
     ASSERT_TRUE(parsed.ok()) << parsed.error;
     const auto& s = parsed.steps;
-    ASSERT_EQ(s.size(), 13u);
+    ASSERT_EQ(s.size(), 14u);
     EXPECT_EQ(s[0].kind, K::TapPath);
     EXPECT_EQ(s[0].path, "lobby/settings");
     EXPECT_EQ(s[0].line, 2);
@@ -42,15 +50,17 @@ quit
     EXPECT_EQ(s[3].seconds, 0.3);
     EXPECT_EQ(s[4].to, (Vec2{30, 40}));
     EXPECT_EQ(s[4].seconds, 1.5);
-    EXPECT_EQ(s[5].key, Key::Escape);
-    EXPECT_EQ(s[5].line, 8);
-    EXPECT_EQ(s[6].text, "me@example.com ");
-    EXPECT_EQ(s[8].seconds, 10);
-    EXPECT_EQ(s[9].seconds, 3);
-    EXPECT_EQ(s[10].path, "lobby/title");
-    EXPECT_EQ(s[10].text, "Slots <b>Deluxe</b>");
-    EXPECT_EQ(s[11].path, "out/lobby.png");
-    EXPECT_EQ(s[12].kind, K::Quit);
+    EXPECT_EQ(s[5].points, (std::vector<Vec2>{{10, 20}, {30, 40}, {50, 60}}));
+    EXPECT_EQ(s[5].seconds, 2);
+    EXPECT_EQ(s[6].key, Key::Escape);
+    EXPECT_EQ(s[6].line, 9);
+    EXPECT_EQ(s[7].text, "me@example.com ");
+    EXPECT_EQ(s[9].seconds, 10);
+    EXPECT_EQ(s[10].seconds, 3);
+    EXPECT_EQ(s[11].path, "lobby/title");
+    EXPECT_EQ(s[11].text, "Slots <b>Deluxe</b>");
+    EXPECT_EQ(s[12].path, "out/lobby.png");
+    EXPECT_EQ(s[13].kind, K::Quit);
 }
 
 // Carriage returns and other white space inside a line separate words as spaces do.
@@ -82,6 +92,10 @@ TEST(ScriptParse, ErrorsNameTheLine) {
     const Case cases[] = {
         {"wait 1\nfly away", "line 2: unknown step \"fly\""},
         {"tap", "line 1: tap takes a node path or X Y"},
+        {"drag 1 2 3", "line 1: drag takes X1 Y1 X2 Y2, further X Y points and optional seconds"},
+        {"focus", "line 1: focus takes lost or gained"},
+        {"focus away", "line 1: focus takes lost or gained"},
+        {"drag 1 2 3 4 5 y", "line 1: drag: Y3 \"y\" is not a number"},
         {"tap 1 2 3", "line 1: tap takes a node path or X Y"},
         {"tap 1 y", "line 1: tap: Y \"y\" is not a number"},
         {"\n\nwait soon", "line 3: wait: seconds \"soon\" is not a number"},
@@ -94,6 +108,7 @@ TEST(ScriptParse, ErrorsNameTheLine) {
         {"tapif popup/ok soon", "line 1: tapif: seconds \"soon\" is not a number"},
         {"shotif popup/ok", "line 1: shotif takes a node path and a file name"},
         {"shotif popup/ok shot.bmp", "line 1: shotif: the file name must end in .png"},
+        {"dump", "line 1: dump takes a file name"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
@@ -245,11 +260,64 @@ TEST_F(ScriptRunnerTest, ShotIfSavesOnlyWhileItsNodeShows) {
     EXPECT_EQ(runner->failure(), "line 1: shotif fail.png: disk full");
 }
 
+// A node that shows something no text says, as a reel shows its symbols.
+class Dial : public Node {
+  public:
+    using Node::Node;
+    [[nodiscard]] std::string shownState() const override { return "at 3\nof 5"; }
+};
+
+TEST_F(ScriptRunnerTest, DumpWritesWhatTheScreenShows) {
+    const testing::TempDir dir;
+    stage.sceneLayer().findPath("lobby")->emplaceChild<Dial>("dial");
+    const auto read = [](const std::filesystem::path& file) {
+        std::ifstream in(file);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string closed = (dir / "closed.txt").string();
+    const std::string open = (dir / "open.txt").string();
+    run("dump " + closed + "\ntap lobby/open\nwaitfor popup/title 2\ndump " + open);
+    EXPECT_FALSE(runner->failed()) << runner->failure();
+    EXPECT_EQ(read(closed), "lobby/dial: at 3\\nof 5\n") << "a hidden popup shows nothing";
+    EXPECT_EQ(read(open), "lobby/dial: at 3\\nof 5\npopup/title: <b>Hello</b>\n");
+    run("dump " + (dir / "missing" / "x.txt").string());
+    EXPECT_EQ(runner->failure(), "line 1: dump " + (dir / "missing" / "x.txt").string() + ": cannot be written");
+}
+
 TEST_F(ScriptRunnerTest, WaitsCountGameTime) {
     run("wait 3600", 3600 * 60 + 10);
     EXPECT_TRUE(runner->finished());
     run("wait 3600", 3600 * 60 - 10);
     EXPECT_FALSE(runner->finished());
+}
+
+TEST_F(ScriptRunnerTest, ADragPassesThroughEveryPointInTurn) {
+    // A pad that notes where the pointer went while it dragged.
+    struct Pad : Node {
+        std::vector<Vec2> seen;
+        bool acceptsDrag() const override { return true; }
+        void onDrag(const PointerEvent& e) override { seen.push_back(e.position); }
+    };
+    auto& pad = stage.scene()->emplaceChild<Pad>();
+    pad.setInteractive(true);
+    pad.setAnchor({0, 0});
+    pad.setSize({1920, 1080});
+    run("drag 100 100 700 100 700 700 0.6");
+    ASSERT_FALSE(pad.seen.empty());
+    EXPECT_EQ(pad.seen.back(), (Vec2{700, 700}));
+    const auto corner = std::find_if(pad.seen.begin(), pad.seen.end(), [](Vec2 p) { return p.y > 100; });
+    ASSERT_NE(corner, pad.seen.begin());
+    EXPECT_NEAR((corner - 1)->x, 700, 25) << "the pointer went along the top before it turned down";
+}
+
+TEST_F(ScriptRunnerTest, FocusStepsTellTheGameTheWindowLeftAndCameBack) {
+    std::vector<bool> told;
+    const auto parsed = parseScript("focus lost\nwait 0.5\nfocus gained");
+    ASSERT_TRUE(parsed.ok()) << parsed.error;
+    ScriptRunner focusRunner(parsed.steps, stage, [](const std::string&) { return std::string(); });
+    focusRunner.setOnFocus([&](bool focused) { told.push_back(focused); });
+    for (int i = 0; i < 100 && !focusRunner.finished(); ++i) focusRunner.update(1.0 / 60);
+    EXPECT_EQ(told, (std::vector<bool>{false, true}));
 }
 
 }  // namespace

@@ -109,6 +109,23 @@ TEST_F(QuilloSDKTest, InitHandsTheConfigurationToThePlatformAfterTheActivity) {
     ASSERT_EQ(platform->methods(), (std::vector<std::string>{"setActivity", "init"}));
     EXPECT_EQ(platform->calls[1].args, Json::array({R"({"appKey":"k"})"}));
     EXPECT_TRUE(nativeReceivers::has(QuilloSDKCallback::kReceiverName));
+    EXPECT_FALSE(sdk.debug()) << "no debug flag in the configuration: off";
+}
+
+TEST_F(QuilloSDKTest, TheDebugFlagComesFromTheConfiguration) {
+    struct Case {
+        const char* config;
+        bool debug;
+    };
+    for (const Case c : {Case{R"({"debug":true})", true}, Case{R"({"debug":false})", false},
+                         Case{R"({"debug":"yes"})", false}, Case{"not json", false}}) {
+        SCOPED_TRACE(c.config);
+        resetQuilloSdk();
+        QuilloSDKBridgeFactory::setPlatform(platform);
+        writeConfig(c.config);
+        QuilloSDK::instance().Init();
+        EXPECT_EQ(QuilloSDK::instance().debug(), c.debug);
+    }
 }
 
 TEST_F(QuilloSDKTest, WithoutConfigurationTheSdkStaysUninitialisedAndPausesAreNotForwarded) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -32,12 +33,22 @@ struct Pixel {
     int r, g, b;
 };
 
-// Draws a stage through the real backend, headless, and reads the screenshot back.
-class SdlRendererTest : public ::testing::Test {
+// The running test's name, fit for a file name ("Panels_Canvas" for "Panels/Canvas").
+std::string testName() {
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(name.begin(), name.end(), '/', '_');
+    return name;
+}
+
+// Draws a stage through the real backend, headless, and reads the screenshot back: through the
+// game's own software canvas and through an SDL renderer (SDL's software one here, a GPU's on a
+// desktop), which must draw the same scenes alike.
+class SdlRendererTest : public ::testing::TestWithParam<RenderPath> {
   protected:
     void SetUp() override {
         WindowOptions options;
         options.headless = true;
+        options.render = GetParam();
         options.assetsDir = assets_;
         std::filesystem::create_directories(assets_ / "ui");
         std::string error;
@@ -54,10 +65,7 @@ class SdlRendererTest : public ::testing::Test {
         window->beginFrame();
         stage.draw(window->renderer());
         window->endFrame();
-        const auto file =
-            std::filesystem::temp_directory_path() /
-            ("slots_sdl_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-             ".png");
+        const auto file = std::filesystem::temp_directory_path() / ("slots_sdl_" + testName() + ".png");
         ASSERT_EQ(window->screenshot(file), "");
         int w = 0, h = 0, n = 0;
         unsigned char* data = stbi_load(file.string().c_str(), &w, &h, &n, 3);
@@ -78,8 +86,7 @@ class SdlRendererTest : public ::testing::Test {
     void TearDown() override { std::filesystem::remove_all(assets_); }
 
     const std::filesystem::path assets_ =
-        std::filesystem::temp_directory_path() /
-        ("slots_sdl_assets_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::temp_directory_path() / ("slots_sdl_assets_" + testName());
     std::unique_ptr<SdlWindow> window;
     Stage stage;
     Node* scene = nullptr;
@@ -93,7 +100,7 @@ void expectColor(const char* what, Pixel p, int r, int g, int b) {
     EXPECT_NEAR(p.b, b, 3);
 }
 
-TEST_F(SdlRendererTest, PanelsKeepTheirColoursCornersAndGradients) {
+TEST_P(SdlRendererTest, PanelsKeepTheirColoursCornersAndGradients) {
     panel({960, 540}, {1920, 1080}, Fill{Color::rgb(0x102030)});
     panel({400, 400}, {400, 200}, Fill{Color::rgb(0xFF0000), Color::rgb(0x0000FF), 60});
     panel({1400, 400}, {200, 200}, Fill{Color{0, 255, 0, 128}});
@@ -111,7 +118,7 @@ TEST_F(SdlRendererTest, PanelsKeepTheirColoursCornersAndGradients) {
 
 // Gradients without corners or border are drawn as rows of plain colour; at rest, faded and scaled
 // they must cover their rectangle exactly with the rows' colours, and a turned one stays a picture.
-TEST_F(SdlRendererTest, SquareGradientsKeepTheirRowsAtRestFadedScaledAndTurned) {
+TEST_P(SdlRendererTest, SquareGradientsKeepTheirRowsAtRestFadedScaledAndTurned) {
     const Fill redToBlue{Color::rgb(0xFF0000), Color::rgb(0x0000FF)};
     panel({960, 540}, {1920, 1080}, Fill{Color::rgb(0x000000)});
     panel({300, 300}, {200, 200}, redToBlue);
@@ -154,7 +161,7 @@ TEST_F(SdlRendererTest, SquareGradientsKeepTheirRowsAtRestFadedScaledAndTurned) 
     EXPECT_GT(std::abs(left.r - right.r), 0xE0);
 }
 
-TEST_F(SdlRendererTest, ClippingAndTextDrawWhereTheyShould) {
+TEST_P(SdlRendererTest, ClippingAndTextDrawWhereTheyShould) {
     panel({960, 540}, {1920, 1080}, Fill{Color::rgb(0x000000)});
     Node& view = scene->emplaceChild<Node>("view");
     view.setPosition({500, 500});
@@ -179,7 +186,7 @@ TEST_F(SdlRendererTest, ClippingAndTextDrawWhereTheyShould) {
     EXPECT_GT(yellow, 2000);  // the glyphs are there, in their colour
 }
 
-TEST_F(SdlRendererTest, ImagesComeFromAssetsTintedAndAMissingOneIsLoggedOnce) {
+TEST_P(SdlRendererTest, ImagesComeFromAssetsTintedAndAMissingOneIsLoggedOnce) {
     // A 4x4 picture: white with a one-pixel black frame, so the 9-slice keeps a thin edge.
     unsigned char png[4 * 4 * 4];
     for (int i = 0; i < 16; ++i) {
@@ -216,7 +223,7 @@ TEST_F(SdlRendererTest, ImagesComeFromAssetsTintedAndAMissingOneIsLoggedOnce) {
 
 // A picture with a soft edge all round (no row is fully opaque) is drawn as an opaque centre and a
 // blended frame; the pieces must meet without a seam or a doubled edge, at its own size and scaled.
-TEST_F(SdlRendererTest, APictureWithATranslucentFrameDrawsWholeAtAnyScale) {
+TEST_P(SdlRendererTest, APictureWithATranslucentFrameDrawsWholeAtAnyScale) {
     constexpr int kSize = 20;
     unsigned char png[kSize * kSize * 4];
     for (int y = 0; y < kSize; ++y) {
@@ -239,6 +246,10 @@ TEST_F(SdlRendererTest, APictureWithATranslucentFrameDrawsWholeAtAnyScale) {
     auto& scaled = scene->emplaceChild<Image>("scaled", "ui/soft");
     scaled.setPosition({1000, 500});
     scaled.setSize({kSize * 10, kSize * 10});
+    // The same picture at its own size again, drawn after the stretched one.
+    auto& after = scene->emplaceChild<Image>("after", "ui/soft");
+    after.setPosition({400, 800});
+    after.setSize({kSize, kSize});
     frame();
 
     // Each case: a pixel, and whether it lies in the frame (half yellow over blue) or the red centre.
@@ -260,6 +271,9 @@ TEST_F(SdlRendererTest, APictureWithATranslucentFrameDrawsWholeAtAnyScale) {
         {"scaled inside the top", 1000, 430, false},
         {"scaled bottom-right frame", 1095, 595, true},
         {"scaled inside the right edge", 1070, 560, false},
+        {"1:1 after the stretched one, frame", 390, 790, true},
+        {"1:1 after the stretched one, centre", 400, 800, false},
+        {"1:1 after the stretched one, last centre pixel", 407, 807, false},
     };
     for (const Case& c : cases) {
         if (c.frame) {
@@ -273,7 +287,7 @@ TEST_F(SdlRendererTest, APictureWithATranslucentFrameDrawsWholeAtAnyScale) {
 
 // A 9-sliced frame with a see-through window: the window shows what is under it, the frame keeps
 // its width when stretched.
-TEST_F(SdlRendererTest, ASlicedFrameKeepsItsWindowSeeThrough) {
+TEST_P(SdlRendererTest, ASlicedFrameKeepsItsWindowSeeThrough) {
     constexpr int kSize = 8;
     unsigned char png[kSize * kSize * 4];
     for (int i = 0; i < kSize * kSize; ++i) {
@@ -302,7 +316,7 @@ TEST_F(SdlRendererTest, ASlicedFrameKeepsItsWindowSeeThrough) {
 
 // Rounded panels are rasterised with their interior filled in one go: the fill, the border and the
 // anti-aliased corner keep their colours.
-TEST_F(SdlRendererTest, BorderedRoundedPanelsKeepTheirBorderAndFill) {
+TEST_P(SdlRendererTest, BorderedRoundedPanelsKeepTheirBorderAndFill) {
     panel({960, 540}, {1920, 1080}, Fill{Color::rgb(0x000000)});
     Fill fill{Color::rgb(0x00FF00)};
     fill.cornerRadius = 20;
@@ -320,7 +334,7 @@ TEST_F(SdlRendererTest, BorderedRoundedPanelsKeepTheirBorderAndFill) {
 }
 
 // A see-through panel draws nothing, unless it has a border.
-TEST_F(SdlRendererTest, ASeeThroughRoundedPanelShowsOnlyItsBorder) {
+TEST_P(SdlRendererTest, ASeeThroughRoundedPanelShowsOnlyItsBorder) {
     panel({960, 540}, {1920, 1080}, Fill{Color::rgb(0x0000FF)});
     Fill ring{Color{0, 0, 0, 0}};
     ring.cornerRadius = 20;
@@ -338,7 +352,7 @@ TEST_F(SdlRendererTest, ASeeThroughRoundedPanelShowsOnlyItsBorder) {
 
 // Pictures decoded ahead on the renderer's decoding thread draw as pictures loaded when first drawn,
 // whether they are drawn at once (still being decoded) or frames later; a missing one is logged once.
-TEST_F(SdlRendererTest, PicturesDecodedAheadDrawLikeAnyOther) {
+TEST_P(SdlRendererTest, PicturesDecodedAheadDrawLikeAnyOther) {
     constexpr int kSize = 16;
     unsigned char png[kSize * kSize * 4];
     for (int i = 0; i < kSize * kSize; ++i) {
@@ -379,6 +393,73 @@ TEST_F(SdlRendererTest, PicturesDecodedAheadDrawLikeAnyOther) {
     ASSERT_NE(first, std::string::npos) << logged;
     EXPECT_EQ(logged.find("no image \"ui/absent\"", first + 1), std::string::npos) << logged;
 }
+
+// A window screenshot is the window as a player sees it: the canvas scaled into the largest centred
+// rectangle of its shape, black bars around it.
+TEST_P(SdlRendererTest, WindowScreenshotsLetterboxTheCanvas) {
+    struct Case {
+        int w, h;
+        int barTop, barLeft;  // the canvas's top-left corner in the window
+        double scale;
+    };
+    const Case cases[] = {{960, 720, 90, 0, 0.5}, {1920, 1440, 180, 0, 1.0}, {2400, 1080, 0, 240, 1.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        window.reset();
+        WindowOptions options;
+        options.headless = true;
+        options.render = GetParam();
+        options.assetsDir = assets_;
+        options.width = c.w;
+        options.height = c.h;
+        options.windowScreenshots = true;
+        std::string error;
+        window = SdlWindow::open(options, error);
+        ASSERT_NE(window, nullptr) << error;
+        scene->destroyChildren();
+        stage.advance(0);
+        panel({960, 540}, {1920, 1080}, Fill{Color::rgb(0xFF0000)});
+        panel({960, 540}, {400, 400}, Fill{Color::rgb(0xFFFFFF)});
+        window->beginFrame();
+        stage.draw(window->renderer());
+        window->endFrame();
+        const auto file =
+            std::filesystem::temp_directory_path() / ("slots_sdl_" + testName() + "_window.png");
+        ASSERT_EQ(window->screenshot(file), "");
+        int w = 0, h = 0, n = 0;
+        unsigned char* data = stbi_load(file.string().c_str(), &w, &h, &n, 3);
+        ASSERT_NE(data, nullptr);
+        std::filesystem::remove(file);
+        const auto pixel = [&](int x, int y) {
+            const unsigned char* p =
+                data + (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + x) * 3;
+            return Pixel{p[0], p[1], p[2]};
+        };
+        EXPECT_EQ(w, c.w);
+        EXPECT_EQ(h, c.h);
+        const auto canvas = [&](int x, int y) {
+            return pixel(c.barLeft + static_cast<int>(x * c.scale), c.barTop + static_cast<int>(y * c.scale));
+        };
+        if (c.barTop > 0) {
+            expectColor("the bar above", pixel(c.w / 2, c.barTop / 2), 0, 0, 0);
+            expectColor("the bar below", pixel(c.w / 2, c.h - c.barTop / 2), 0, 0, 0);
+        }
+        if (c.barLeft > 0) {
+            expectColor("the bar left", pixel(c.barLeft / 2, c.h / 2), 0, 0, 0);
+            expectColor("the bar right", pixel(c.w - c.barLeft / 2, c.h / 2), 0, 0, 0);
+        }
+        expectColor("the canvas's corner", canvas(4, 4), 0xFF, 0, 0);
+        expectColor("the canvas's far corner", canvas(1915, 1075), 0xFF, 0, 0);
+        expectColor("the square in the middle", canvas(960, 540), 0xFF, 0xFF, 0xFF);
+        expectColor("just left of the square", canvas(750, 540), 0xFF, 0, 0);
+        stbi_image_free(data);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Renderers, SdlRendererTest, ::testing::Values(RenderPath::Canvas, RenderPath::Sdl),
+                         [](const ::testing::TestParamInfo<RenderPath>& param) {
+                             return param.param == RenderPath::Canvas ? "Canvas" : "SdlRenderer";
+                         });
 
 }  // namespace
 }  // namespace slots

@@ -1,0 +1,165 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
+#include <span>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <vector>
+
+#include "platform/scene/renderer.hpp"
+#include "platform/sdl/draw_list.hpp"
+#include "platform/sdl/font_set.hpp"
+#include "platform/sdl/picture_decoder.hpp"
+
+typedef union pixman_image pixman_image_t;
+typedef struct pixman_box32 pixman_box32_t;
+typedef struct pixman_region32 pixman_region32_t;
+
+namespace slots {
+
+// The game's own software renderer, for machines where no GPU serves SDL: it draws the scene into
+// a canvas in memory with pixman's compositing (vectorised blending, bilinear scaling, smooth turned
+// edges), and only where the picture changed. Each frame the tree's draw calls are kept as a list of
+// operations; the parts of the canvas whose operations differ from the last frame's are cleared and
+// drawn again from every operation over them, so a spinning reel costs the reel window and a popup
+// resting over the machine costs nothing. A pixel's colour depends only on the operations over it,
+// never on how much was redrawn around it, so the canvas is the same as if each frame had been
+// drawn whole. Opaque operations hide what lies under them, which is not drawn at all.
+//
+// Pictures are kept premultiplied as pixman takes them; a picture drawn at another size on several
+// frames in a row is kept at that size too, and copied from there unscaled (the copy holds exactly
+// the pixels scaling would give, so where it is used does not show).
+class CanvasRenderer final : public Renderer {
+  public:
+    CanvasRenderer(int width, int height, std::filesystem::path fontDir, std::filesystem::path assetsDir);
+    ~CanvasRenderer() override;
+    CanvasRenderer(const CanvasRenderer&) = delete;
+    CanvasRenderer& operator=(const CanvasRenderer&) = delete;
+
+    void drawRect(const Affine& world, const Rect& local, const Fill& fill, float opacity) override;
+    void drawImage(const Affine& world, const Rect& local, std::string_view texture, Color tint,
+                   float opacity, const NineSlice* slice) override;
+    void drawText(const Affine& world, Vec2 origin, std::string_view text, const TextStyle& style,
+                  float opacity) override;
+    [[nodiscard]] Vec2 measureText(std::string_view text, const TextStyle& style) override;
+    [[nodiscard]] std::optional<Vec2> textureSize(std::string_view texture) override;
+    void pushClip(const Rect& design) override;
+    void popClip() override;
+
+    // Starts decoding a picture on the decoding thread (see SdlRenderer::preload).
+    void preload(std::string_view texture);
+
+    // A frame: the tree draws between the two calls; endFrame brings the canvas up to date, makes
+    // the pictures decoded ahead ready and forgets what no frame has used for a while.
+    void beginFrame();
+    void endFrame();
+    // The next frame draws the whole canvas again.
+    void redrawAll() { redrawAll_ = true; }
+
+    // The canvas: xRGB words (alpha unused), `pitch` bytes a row.
+    [[nodiscard]] const std::uint32_t* pixels() const { return pixels_.get(); }
+    [[nodiscard]] std::size_t pitch() const { return static_cast<std::size_t>(width_) * 4; }
+    [[nodiscard]] int width() const { return width_; }
+    [[nodiscard]] int height() const { return height_; }
+    // The parts of the canvas the last frame drew, without overlaps.
+    [[nodiscard]] const std::vector<PixelBox>& changed() const { return changed_; }
+    // The share of the canvas drawn again, over every frame so far.
+    [[nodiscard]] double redrawnShare() const {
+        return frame_ == 0 ? 0.0
+                           : static_cast<double>(redrawnPixels_) /
+                                 (static_cast<double>(frame_) * static_cast<double>(width_) * height_);
+    }
+
+  private:
+    using TextKey = std::tuple<std::string, int, bool, bool>;
+    // Size in pixels, top colour, bottom colour, radius, border width and colour.
+    using ShapeKey = std::tuple<int, int, std::uint32_t, std::uint32_t, int, int, std::uint32_t>;
+    // Source id and what was made of it (a tint, a size, a 9-slice), packed.
+    using DerivedKey = std::tuple<std::uint64_t, int, std::uint64_t, std::uint64_t>;
+    struct Derived;
+
+    CanvasSource* image(std::string_view name);
+    CanvasSource* addImage(DecodedPicture picture);
+    CanvasSource* text(std::string_view s, const TextStyle& style);
+    void setLookup(std::string_view s, const TextStyle& style);
+    CanvasSource* shape(const ShapeKey& key);
+    CanvasSource* tinted(const CanvasSource& source, std::uint32_t rgb);
+    CanvasSource* sliced(const CanvasSource& source, const NineSlice& slice, int w, int h);
+    const CanvasSource* scaledCopy(const CanvasSource& source, const DrawOp& op);
+    const Derived* turnedCopy(const CanvasSource& source, const DrawOp& op);
+    // A new source with an id of its own (ids are never reused); null when it has no pixels.
+    std::unique_ptr<CanvasSource> numbered(std::unique_ptr<CanvasSource> source);
+
+    // Queues an operation, with its bounds clipped; dropped when it covers nothing.
+    void add(DrawOp op);
+    void addQuad(DrawOp::Kind kind, const CanvasSource& source, const Affine& world, const Rect& local,
+                 std::uint32_t colour, std::uint8_t alpha);
+    void addSlices(const CanvasSource& source, const Affine& world, const Rect& local, const NineSlice& slice,
+                   std::uint8_t alpha);
+    // Draws the part `area` of one operation into `target` (the canvas, or a picture being made),
+    // within the target's clip.
+    void composite(const DrawOp& op, pixman_image_t* target, const PixelBox& area);
+    pixman_image_t* solid(Color c, std::uint8_t alpha);
+    // Samples `view` (placed at ix, iy) over `within` and hands the result to `put`.
+    template <typename Put>
+    void sampled(pixman_image_t* view, bool mask, int ix, int iy, const PixelBox& within, const Put& put);
+    void evict();
+    // The changed boxes found as a region of the canvas.
+    void gather(pixman_region32_t* area) const;
+    // Draws operations [first, last) of the frame within `area` of `target`, over the background
+    // or, where given, over the layer beneath.
+    void drawOps(std::size_t first, std::size_t last, pixman_region32_t* area, pixman_image_t* target,
+                 pixman_image_t* beneath);
+    // How many of the frame's first operations lie beneath a dim (0: none).
+    [[nodiscard]] std::size_t layerBeneath() const;
+
+    int width_;
+    int height_;
+    std::unique_ptr<std::uint32_t[]> pixels_;
+    pixman_image_t* canvas_ = nullptr;
+    FontSet fonts_;
+    std::filesystem::path assetsDir_;
+    PictureDecoder decoder_{true};
+    std::uint64_t nextId_ = 1;
+    std::uint64_t frame_ = 0;
+
+    std::map<std::string, std::unique_ptr<CanvasSource>, std::less<>> images_;
+    std::set<std::string, std::less<>> missing_;
+    std::map<TextKey, std::unique_ptr<CanvasSource>> texts_;
+    TextKey lookup_;  // reused for every text lookup, so a cached text costs no allocation
+    std::map<ShapeKey, std::unique_ptr<CanvasSource>> shapes_;
+    std::map<DerivedKey, std::unique_ptr<Derived>> derived_;
+    std::size_t derivedBytes_ = 0;
+
+    std::vector<Rect> clips_;
+    PixelBox clip_;
+    std::vector<DrawOp> ops_;
+    std::vector<DrawOp> lastOps_;
+    ChangeFinder finder_;
+    std::vector<PixelBox> found_;
+    std::vector<PixelBox> changed_;
+    mutable std::vector<pixman_box32_t> boxes_;
+    mutable std::vector<std::uint8_t> tiles_;
+    // An operation to draw, with what of it shows.
+    struct Visible;
+    std::vector<Visible> visible_;
+    std::vector<PixelBox> strips_;
+    std::vector<std::uint32_t> coverage_;
+    std::vector<std::uint32_t> scratch_;
+    // The layer beneath a dim: its pixels and the operations they show.
+    std::unique_ptr<std::uint32_t[]> layerPixels_;
+    pixman_image_t* layer_ = nullptr;
+    std::vector<DrawOp> layerOps_;
+    bool layerFresh_ = false;
+    int layerIdle_ = 0;
+    bool redrawAll_ = true;
+    std::uint64_t redrawnPixels_ = 0;
+    std::map<std::uint32_t, pixman_image_t*> solids_;
+};
+
+}  // namespace slots

@@ -1,0 +1,7 @@
+#include "platform/store/data_sync.hpp"
+
+namespace slots {
+
+void dataDirChanged() {}
+
+}  // namespace slots

@@ -1,0 +1,203 @@
+#include "platform/sdl/canvas_renderer.hpp"
+
+#include <gtest/gtest.h>
+#include <stb/stb_image_write.h>
+
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/scene/image.hpp"
+#include "platform/scene/panel.hpp"
+#include "platform/scene/stage.hpp"
+#include "platform/scene/text.hpp"
+#include "platform/sdl/sdl_window.hpp"
+
+namespace slots {
+namespace {
+
+// The canvas draws only what changed since the last frame. Whatever it skips, a frame must come
+// out exactly as a canvas drawing every frame whole draws it: the scene below moves, stretches,
+// turns, fades, clips and dims things the way the game's screens do, and the two canvases are held
+// to the same pixels on every frame.
+class CanvasRendererTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::filesystem::create_directories(assets_ / "ui");
+        picture("back", 32, 18, [](int x, int y) { return rgba(x * 8, y * 14, 90, 255); });
+        picture("soft", 24, 24, [](int x, int y) {
+            const int edge = std::min(std::min(x, y), std::min(23 - x, 23 - y));
+            return rgba(250, 200, 40, edge < 3 ? 80 * edge : 255);
+        });
+        picture("frame", 12, 12, [](int x, int y) {
+            const bool rim = x < 3 || y < 3 || x >= 9 || y >= 9;
+            return rgba(x * 20, 240, y * 20, rim ? 255 : 0);
+        });
+        picture("symbol", 40, 40, [](int x, int y) {
+            const double d = std::hypot(x - 19.5, y - 19.5);
+            return rgba(40, 120 + x * 3, 250 - y * 4, d < 14 ? 255 : d < 19 ? 120 : 0);
+        });
+        WindowOptions options;
+        options.headless = true;
+        options.render = RenderPath::Canvas;
+        options.assetsDir = assets_;
+        std::string error;
+        window_ = SdlWindow::open(options, error);  // starts SDL and its fonts for the two canvases
+        ASSERT_NE(window_, nullptr) << error;
+        kept_ = std::make_unique<CanvasRenderer>(1920, 1080, options.fontDir, assets_);
+        whole_ = std::make_unique<CanvasRenderer>(1920, 1080, options.fontDir, assets_);
+        scene_ = &stage_.setScene(std::make_unique<Node>("scene"));
+    }
+    void TearDown() override {
+        stage_.root().findPath("scene")->destroyChildren();
+        stage_.advance(0);
+        kept_.reset();
+        whole_.reset();
+        window_.reset();
+        std::filesystem::remove_all(assets_);
+    }
+
+    static std::uint32_t rgba(int r, int g, int b, int a) {
+        const auto c = [](int v) { return static_cast<std::uint32_t>(std::clamp(v, 0, 255)); };
+        return c(r) | (c(g) << 8) | (c(b) << 16) | (c(a) << 24);
+    }
+    void picture(const std::string& name, int w, int h, const std::function<std::uint32_t(int, int)>& at) {
+        std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) pixels[static_cast<std::size_t>(y) * w + x] = at(x, y);
+        }
+        ASSERT_NE(stbi_write_png((assets_ / "ui" / (name + ".png")).string().c_str(), w, h, 4, pixels.data(),
+                                 w * 4),
+                  0);
+    }
+    template <class T, class... Args>
+    T& add(Node& parent, Vec2 at, Vec2 size, Args&&... args) {
+        auto& n = parent.emplaceChild<T>(std::forward<Args>(args)...);
+        n.setPosition(at);
+        n.setSize(size);
+        return n;
+    }
+
+    // Draws the stage on both canvases; the number of pixels in which they differ.
+    std::size_t frame() {
+        stage_.advance(1.0f / 60);
+        kept_->beginFrame();
+        stage_.draw(*kept_);
+        kept_->endFrame();
+        whole_->beginFrame();
+        stage_.draw(*whole_);
+        whole_->redrawAll();
+        whole_->endFrame();
+        std::size_t differ = 0;
+        const std::size_t n = static_cast<std::size_t>(1920) * 1080;
+        for (std::size_t i = 0; i < n; ++i)
+            differ += (kept_->pixels()[i] ^ whole_->pixels()[i]) & 0xFFFFFF ? 1 : 0;
+        return differ;
+    }
+    [[nodiscard]] std::uint64_t changedPixels() const {
+        std::uint64_t n = 0;
+        for (const PixelBox& b : kept_->changed()) n += static_cast<std::uint64_t>(b.width()) * b.height();
+        return n;
+    }
+
+    const std::filesystem::path assets_ =
+        std::filesystem::temp_directory_path() /
+        ("slots_canvas_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::unique_ptr<SdlWindow> window_;
+    std::unique_ptr<CanvasRenderer> kept_;
+    std::unique_ptr<CanvasRenderer> whole_;
+    Stage stage_;
+    Node* scene_ = nullptr;
+};
+
+TEST_F(CanvasRendererTest, AFrameDrawnInPartsIsTheFrameDrawnWhole) {
+    Node& root = *scene_;
+    add<Image>(root, {960, 540}, {1920, 1080}, "back", "ui/back");
+    add<Panel>(root, {960, 200}, {1600, 300}, "", Fill{Color::rgb(0x203040), Color::rgb(0x804020)});
+    Panel& rounded =
+        add<Panel>(root, {500, 700}, {300, 200}, "",
+                   Fill{Color::rgb(0x2A2148), Color::rgb(0x0C0818), 24, 3, Color::rgb(0xFFD040)});
+    Image& framed = add<Image>(root, {1400, 700}, {500, 300}, "framed", "ui/frame");
+    framed.setNineSlice(NineSlice{3, 3, 3, 3});
+    // A reel window: a clip with pictures sliding through it, stretched and dimmed while they turn.
+    Node& reel = add<Node>(root, {960, 540}, {400, 400}, "reel");
+    reel.setClipsChildren(true);
+    std::vector<Image*> symbols;
+    for (int i = 0; i < 4; ++i) symbols.push_back(&add<Image>(reel, {0, 0}, {150, 150}, "s", "ui/symbol"));
+    Image& soft = add<Image>(root, {300, 300}, {96, 96}, "soft", "ui/soft");
+    Text& counter =
+        add<Text>(root, {960, 80}, {600, 90}, "counter", "0", TextStyle{60, Color::rgb(0xFFE080), true});
+    // Turned things: a spinning picture, a pay line, particles.
+    Image& wheel = add<Image>(root, {1600, 300}, {200, 200}, "wheel", "ui/symbol");
+    Panel& line = add<Panel>(root, {960, 540}, {900, 12}, "", Fill{Color{255, 80, 80, 220}});
+    line.setRotation(25);
+    std::vector<Panel*> sparks;
+    for (int i = 0; i < 30; ++i)
+        sparks.push_back(&add<Panel>(root, {0, 0}, {10, 10}, "", Fill{Color::rgb(0xFFF59D)}));
+    // A popup: a dim over everything, and a window growing in with its title.
+    Node& popup = add<Node>(stage_.overlayLayer(), {960, 540}, {1920, 1080}, "popup");
+    Panel& dim = add<Panel>(popup, {0, 0}, {1920, 1080}, "", Fill{Color{0, 0, 0, 160}});
+    Node& window = add<Node>(popup, {0, 0}, {900, 600}, "window");
+    add<Panel>(window, {0, 0}, {900, 600}, "",
+               Fill{Color::rgb(0x2E7D32), Color::rgb(0x1B5E20), 30, 4, Color::rgb(0xC8E6C9)});
+    add<Text>(window, {0, -200}, {800, 120}, "title", "BIG WIN", TextStyle{90, Color::rgb(0xFFD54F), true});
+    Image& badge = add<Image>(window, {0, 100}, {200, 200}, "badge", "ui/soft");
+    popup.setVisible(false);
+
+    std::size_t differ = 0;
+    for (int f = 0; f < 150 && differ == 0; ++f) {
+        const float t = static_cast<float>(f) / 60.0f;
+        for (int i = 0; i < 4; ++i) {
+            const float y = std::fmod(t * 900.0f + static_cast<float>(i) * 160.0f, 640.0f) - 320.0f;
+            symbols[static_cast<std::size_t>(i)]->setPosition({0, y});
+            symbols[static_cast<std::size_t>(i)]->setSize(f < 60 ? Vec2{150, 180} : Vec2{150, 150});
+            symbols[static_cast<std::size_t>(i)]->setTint(f < 60 ? Color::rgb(0xB3B3B3)
+                                                                 : Color::rgb(0xFFFFFF));
+        }
+        soft.setPosition({300 + t * 200, 300 + std::sin(t * 5) * 80});
+        soft.setOpacity(0.5f + 0.5f * std::sin(t * 3));
+        counter.setText(std::to_string(f * 37));
+        rounded.setScale(1 + 0.2f * std::sin(t * 4));
+        framed.setSize({500 + 40 * std::sin(t * 2), 300});
+        wheel.setRotation(t * 200);
+        line.setOpacity(f % 20 < 10 ? 1.0f : 0.35f);
+        for (std::size_t i = 0; i < sparks.size(); ++i) {
+            const float a = static_cast<float>(i) * 0.7f + t;
+            sparks[i]->setPosition({700 + std::cos(a) * (50 + t * 300), 400 + std::sin(a) * (50 + t * 200)});
+            sparks[i]->setRotation(t * 300 + static_cast<float>(i) * 20);
+            sparks[i]->setVisible(f > 20 && f < 110);
+        }
+        if (f >= 70) {
+            popup.setVisible(true);
+            const float in = std::min(1.0f, static_cast<float>(f - 70) / 20.0f);
+            dim.setOpacity(f < 130 ? in : std::max(0.0f, 1.0f - static_cast<float>(f - 130) / 10.0f));
+            window.setScale(f < 130 ? 0.5f + 0.6f * in : 1.1f);
+            window.setOpacity(in);
+            badge.setRotation(f >= 95 ? static_cast<float>(f) * 4 : 0);
+        }
+        if (f >= 142) popup.setVisible(false);
+        differ = frame();
+        EXPECT_EQ(differ, 0u) << "frame " << f;
+    }
+}
+
+// A frame that changes nothing draws nothing; a small thing moving draws little more than the two
+// places it was and is.
+TEST_F(CanvasRendererTest, OnlyWhatChangedIsDrawnAgain) {
+    add<Image>(*scene_, {960, 540}, {1920, 1080}, "back", "ui/back");
+    add<Text>(*scene_, {960, 100}, {600, 90}, "title", "Lucky", TextStyle{60, Color::rgb(0xFFFFFF), true});
+    Panel& chip = add<Panel>(*scene_, {400, 400}, {40, 40}, "", Fill{Color::rgb(0x00FF00)});
+    EXPECT_EQ(frame(), 0u);
+    EXPECT_EQ(changedPixels(), 1920u * 1080u);  // the first frame draws everything
+    EXPECT_EQ(frame(), 0u);
+    EXPECT_EQ(changedPixels(), 0u);
+    chip.setPosition({430, 400});
+    EXPECT_EQ(frame(), 0u);
+    EXPECT_EQ(changedPixels(), 70u * 40u);  // its old and new places, which overlap
+}
+
+}  // namespace
+}  // namespace slots
