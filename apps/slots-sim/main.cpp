@@ -192,43 +192,59 @@ struct SimulateArgs {
     bool reference = false;
     bool drawsOnly = false;
     std::string plot;
-    // A mode the game plays the machine in; without any of these, the machine as its file writes it.
-    std::string cash;
-    int lines = 0;
-    bool addWild = false;
-    std::vector<std::string> holds;
 };
 
-// The mode the simulate options name, or none when they name none; a malformed --hold is refused.
-std::optional<slots::PlayMode> modeOf(const slots::Machine& m, const SimulateArgs& a, std::string& error) {
-    if (a.cash.empty() && a.lines == 0 && !a.addWild && a.holds.empty()) return std::nullopt;
-    slots::PlayMode mode;
-    mode.cashOn = a.cash == "on" || a.cash == "first";
-    mode.firstVisit = a.cash == "first";
-    mode.lines = a.lines;
-    mode.addWild = a.addWild;
-    for (const std::string& h : a.holds) {
-        const auto colon = h.find(':');
-        const int reel = colon == std::string::npos ? 0 : std::atoi(h.substr(0, colon).c_str());
-        const int stop = colon == std::string::npos ? -1 : std::atoi(h.substr(colon + 1).c_str());
-        if (reel < 1 || reel > m.reelsCount() || stop < 0) {
-            error = "--hold " + h + ": expected REEL:STOP with a reel from 1 to " + std::to_string(m.reelsCount());
-            return std::nullopt;
-        }
-        mode.held.resize(m.reels.size(), -1);
-        mode.held[static_cast<std::size_t>(reel - 1)] = stop;
+// What a run found, printed (or as JSON) the same way whether it played the file or a mode.
+int reportSimulation(const slots::Machine& m, const slots::SimulationStats& s, bool complete, int workers,
+                     const SimulateArgs& a, const std::optional<slots::PlayMode>& mode) {
+    const double perSecond = s.seconds > 0 ? static_cast<double>(s.totalSpins) / s.seconds : 0.0;
+    const double low = s.rtp - 1.96 * s.stdError;
+    const double high = s.rtp + 1.96 * s.stdError;
+    if (a.asJson) {
+        slots::Json j;
+        j["machine"] = m.machineID;
+        if (mode) j["mode"] = mode->describe(m);
+        j["paidSpins"] = s.paidSpins;
+        j["totalSpins"] = s.totalSpins;
+        j["complete"] = complete;
+        j["threads"] = workers;
+        j["seed"] = a.seed;
+        j["reference"] = a.reference;
+        j["rtp"] = s.rtp;
+        j["stdError"] = s.stdError;
+        j["ci95"] = {low, high};
+        j["hitFrequency"] = s.hitFrequency;
+        j["maxWinPerPaidSpin"] = s.maxWin;
+        j["seconds"] = s.seconds;
+        j["spinsPerSecond"] = perSecond;
+        j["histogram"] = s.histogram;
+        std::cout << j.dump(2) << '\n';
+    } else {
+        std::cout << "machine: " << m.machineID << (mode ? ", " + mode->describe(m) : std::string()) << ", "
+                  << s.paidSpins << " paid spins (" << s.totalSpins << " with free spins), " << workers
+                  << " threads, seed " << a.seed << '\n';
+        if (!complete) std::cout << "stopped at the time limit after " << s.paidSpins << " of " << a.spins << " paid spins\n";
+        std::cout << "RTP:              " << percent(s.rtp) << "  (95% CI " << percent(low) << " .. " << percent(high)
+                  << ", standard error " << percent(s.stdError) << ")\n"
+                  << "hit frequency:    " << percent(s.hitFrequency) << '\n'
+                  << "max win per paid spin with its free spins: " << slots::text::formatNumber(s.maxWin, "0.00")
+                  << " total bets\n"
+                  << "spins per second: " << slots::text::formatNumber(perSecond, "#,##0") << '\n';
     }
-    return mode;
+    if (!a.plot.empty()) {
+        std::ofstream out(a.plot);
+        out << slots::sim::histogramSvg(m.machineID, s);
+        if (!out) {
+            std::cerr << "cannot write " << a.plot << '\n';
+            return 1;
+        }
+    }
+    return 0;
 }
 
-int simulateCommand(const slots::Machine& machine, int workers, const SimulateArgs& a,
-                    std::optional<Clock::time_point> deadline) {
-    std::string error;
-    const std::optional<slots::PlayMode> mode = modeOf(machine, a, error);
-    if (!error.empty()) {
-        std::cerr << error << '\n';
-        return 2;
-    }
+// Without a mode the machine as its file writes it; with one, as the game plays it in that mode.
+int simulateCommand(const slots::Machine& m, int workers, const SimulateArgs& a, std::optional<Clock::time_point> deadline,
+                    const std::optional<slots::PlayMode>& mode) {
     if (mode && a.reference) {
         std::cerr << "--reference plays the machine as written; it takes no mode\n";
         return 2;
@@ -246,52 +262,10 @@ int simulateCommand(const slots::Machine& machine, int workers, const SimulateAr
     }
     // A mode plays the machine as the game does (cash rule, lines) through the scenarios its
     // arranging rules and held reels make; without one, the machine as its file writes it.
-    const slots::Machine m = mode ? slots::modeMonteCarlo(machine, *mode, mo) : machine;
-    const slots::MonteCarloRun run = slots::runMonteCarlo(m, mo);
+    const slots::Machine played = mode ? slots::modeMonteCarlo(m, *mode, mo) : m;
+    const slots::MonteCarloRun run = slots::runMonteCarlo(played, mo);
     const slots::SimulationStats s = mode ? slots::toSimulationStats(mo.stake, run) : slots::toSimulationStats(m, run);
-    const double perSecond = s.seconds > 0 ? static_cast<double>(s.totalSpins) / s.seconds : 0.0;
-    const double low = s.rtp - 1.96 * s.stdError;
-    const double high = s.rtp + 1.96 * s.stdError;
-    if (a.asJson) {
-        slots::Json j;
-        j["machine"] = m.machineID;
-        if (mode) j["mode"] = mode->describe(machine);
-        j["paidSpins"] = s.paidSpins;
-        j["totalSpins"] = s.totalSpins;
-        j["complete"] = run.complete;
-        j["threads"] = workers;
-        j["seed"] = a.seed;
-        j["reference"] = a.reference;
-        j["rtp"] = s.rtp;
-        j["stdError"] = s.stdError;
-        j["ci95"] = {low, high};
-        j["hitFrequency"] = s.hitFrequency;
-        j["maxWinPerPaidSpin"] = s.maxWin;
-        j["seconds"] = s.seconds;
-        j["spinsPerSecond"] = perSecond;
-        j["histogram"] = s.histogram;
-        std::cout << j.dump(2) << '\n';
-    } else {
-        std::cout << "machine: " << m.machineID << ", " << (mode ? mode->describe(machine) + ", " : std::string())
-                  << s.paidSpins << " paid spins (" << s.totalSpins << " with free spins), " << workers
-                  << " threads, seed " << a.seed << '\n';
-        if (!run.complete) std::cout << "stopped at the time limit after " << s.paidSpins << " of " << a.spins << " paid spins\n";
-        std::cout << "RTP:              " << percent(s.rtp) << "  (95% CI " << percent(low) << " .. " << percent(high)
-                  << ", standard error " << percent(s.stdError) << ")\n"
-                  << "hit frequency:    " << percent(s.hitFrequency) << '\n'
-                  << "max win per paid spin with its free spins: " << slots::text::formatNumber(s.maxWin, "0.00")
-                  << " total bets\n"
-                  << "spins per second: " << slots::text::formatNumber(perSecond, "#,##0") << '\n';
-    }
-    if (!a.plot.empty()) {
-        std::ofstream out(a.plot);
-        out << slots::sim::histogramSvg(m.machineID, s);
-        if (!out) {
-            std::cerr << "cannot write " << a.plot << '\n';
-            return 1;
-        }
-    }
-    return 0;
+    return reportSimulation(m, s, run.complete, workers, a, mode);
 }
 
 }  // namespace
@@ -331,22 +305,20 @@ int main(int argc, char** argv) {
     simulate->add_flag("--json", sim.asJson, "print the result as JSON");
     simulate->add_option("--plot", sim.plot, "write the histogram of win multipliers to this SVG file");
     simulate->add_flag("--reference", sim.reference, "play through the game's plain win search (same results, slower)");
-    simulate->add_option("--cash", sim.cash, "play as the game does with the cash economy off, on, or on in a first visit")
-        ->check(CLI::IsMember({"off", "on", "first"}));
-    simulate->add_option("--lines", sim.lines, "lines played (default every line)");
-    simulate->add_flag("--add-wild", sim.addWild, "the add-wild booster active on every spin");
-    simulate->add_option("--hold", sim.holds, "a held reel as REEL:STOP (1-based reel), repeatable");
     simulate->add_flag("--draws-only", sim.drawsOnly, "only draw the stops, the floor under the spins per second (no figures)");
     parCmd->add_option("--spins", par.monteCarloSpins, "paid spins of the Monte Carlo beside the exact figures");
     parCmd->add_option("--line-bet", par.lineBet, "coins per line the jackpots are valued at")->check(CLI::PositiveNumber);
     parCmd->add_flag("--json", parJson, "print the report as JSON");
     parCmd->add_option("--html", html, "also write the report as a page with its plots to this file");
     parCmd->add_flag("--as-written", mode.asWritten, "the machine file as written, without the game's cash and arranging rules");
-    parCmd->add_option("--cash", cash, "the cash economy: off (the game's default) or on")->check(CLI::IsMember({"on", "off"}));
-    parCmd->add_flag("--first-visit", mode.firstVisit, "with cash on: a visit before the free cash rows were given");
-    parCmd->add_option("--lines", mode.lines, "lines played (default: every line)")->check(CLI::NonNegativeNumber);
-    parCmd->add_flag("--add-wild", mode.addWild, "the add-wild booster is active");
-    parCmd->add_option("--hold", hold, "held reels and the stops they keep, as REEL:STOP,... (reels from 1)");
+    // The mode the game plays: par's default is the game's; simulate plays the file as written unless told.
+    for (auto* sub : {simulate, parCmd}) {
+        sub->add_option("--cash", cash, "the cash economy: off (the game's default) or on")->check(CLI::IsMember({"on", "off"}));
+        sub->add_flag("--first-visit", mode.firstVisit, "with cash on: a visit before the free cash rows were given");
+        sub->add_option("--lines", mode.lines, "lines played (default: every line)")->check(CLI::NonNegativeNumber);
+        sub->add_flag("--add-wild", mode.addWild, "the add-wild booster is active");
+        sub->add_option("--hold", hold, "held reels and the stops they keep, as REEL:STOP,... (reels from 1)");
+    }
     CLI11_PARSE(app, argc, argv);
 
     slots::log::setQuiet(true);
@@ -381,13 +353,7 @@ int main(int argc, char** argv) {
         for (const auto& line : test.logLines) std::cout << line << '\n';
     } else if (rtp->parsed()) {
         status = rtpCommand(m, workers, rtpArgs, deadline, sim.seed);
-    } else if (simulate->parsed()) {
-        status = simulateCommand(m, workers, sim, deadline);
-        timed = !sim.asJson;
-    } else if (parCmd->parsed()) {
-        par.threads = workers;
-        par.seed = sim.seed;
-        par.deadline = deadline;
+    } else if (simulate->parsed() || parCmd->parsed()) {
         mode.cashOn = cash == "on";
         if (!hold.empty()) {
             std::string problem;
@@ -397,6 +363,16 @@ int main(int argc, char** argv) {
                 return 2;
             }
         }
+    }
+    if (simulate->parsed()) {
+        bool asPlayed = false;
+        for (const char* o : {"--cash", "--first-visit", "--lines", "--add-wild", "--hold"}) asPlayed = asPlayed || simulate->count(o) > 0;
+        status = simulateCommand(m, workers, sim, deadline, asPlayed ? std::optional<slots::PlayMode>(mode) : std::nullopt);
+        timed = !sim.asJson;
+    } else if (parCmd->parsed()) {
+        par.threads = workers;
+        par.seed = sim.seed;
+        par.deadline = deadline;
         const slots::sim::ParSheet sheet = slots::sim::parSheet(m, mode, par);
         if (parJson) {
             std::cout << slots::sim::sheetJson(sheet).dump(2) << '\n';
