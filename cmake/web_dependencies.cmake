@@ -44,6 +44,11 @@ if(NOT TARGET SDL2::SDL2main)
   add_library(SDL2::SDL2main INTERFACE IMPORTED)
 endif()
 
+# The software canvas composites with pixman.
+add_library(PkgConfig::pixman STATIC IMPORTED)
+set_target_properties(PkgConfig::pixman PROPERTIES IMPORTED_LOCATION "${SLOTS_WEB_DEPS}/lib/libpixman-1.a"
+                      INTERFACE_INCLUDE_DIRECTORIES "${SLOTS_WEB_DEPS}/include/pixman-1")
+
 function(slots_header_only target)
   add_library(${target} INTERFACE IMPORTED)
   set_target_properties(${target} PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${SLOTS_WEB_DEPS}/include"
@@ -58,6 +63,8 @@ set(STB_INCLUDE_DIR "${SLOTS_WEB_DEPS}/include")
 
 # No libcurl in a browser: the HTTP client goes through the page's fetch.
 set(SLOTS_HTTP_BACKEND "")
+# No software canvas either (pixman): a page draws through WebGL.
+set(SLOTS_CANVAS_BACKEND "")
 # Threads::Threads stands for nothing without -pthread: the game's work that wants a thread runs on
 # the frame loop instead (platform/core/background.hpp).
 if(NOT TARGET Threads::Threads)

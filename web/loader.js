@@ -49,6 +49,14 @@
     window.slotsPacksDone = true;
   };
 
+  // Bytes over the network so far (compressed, as sent), from the browser's own resource timing.
+  function transferred() {
+    return performance.getEntriesByType("resource").reduce(function (sum, e) {
+      return sum + (e.transferSize || 0);
+    }, 0);
+  }
+  window.slotsTransferred = transferred;
+
   window.Module = {
     canvas: document.getElementById("canvas"),
     arguments: args,
@@ -66,6 +74,7 @@
     },
     onFirstFrame: function () {
       window.slotsFirstFrame = performance.now();
+      window.slotsBytesBeforeFirstFrame = transferred();
     },
     // A scripted run (or a quit) ended; tests read the status here.
     onGameEnd: function (status) {

@@ -212,6 +212,7 @@ var slotsPacks = {
         slotsPacks.loaded[pack.name] = true;
         slotsPacks.bytesDone += pack.bytes;
         if (pack.start) slotsPacks.startDone += pack.bytes;
+        if (pack.start && slotsPacks.startDone >= slotsPacks.bytesStart) slotsPage.startPacksIn = performance.now();
         slotsPacks.inFlight = null;
         report(0);
         done();

@@ -51,3 +51,22 @@ SH
   chmod +x "$WORK/bin/xdg-open"
   export PATH="$WORK/bin:$PATH"
 }
+
+# one_spin_save: a saved game in the test's data directory: the tutorials skipped, one spin played on
+# the first machine.
+one_spin_save() {
+  local spin=machine_screen/machine/panel/spin_slot/spin
+  play saved <<EOS
+waitfor lobby_scene/lobby/tutorial_area/TutorialLobbyRdm/content/step_0/skip 20
+tap lobby_scene/lobby/tutorial_area/TutorialLobbyRdm/content/step_0/skip
+waitfor scene/TutorialIngame/content/step_0/skip 10
+tap scene/TutorialIngame/content/step_0/skip
+waitfor $spin 10
+wait 1
+tap $spin
+wait 10
+tapif CanvasGlobal/popups/TutorialWinLine/content/step_0/skip 2
+wait 3
+quit
+EOS
+}

@@ -24,6 +24,18 @@ screenshot 02_machine.png
 wait 3600
 `;
 
+// The first machine from the lobby (past the tutorials, when they show), then spin after spin.
+const machineSpins = `waitfor ${lobby}/machine_1/state/positive/play 60
+wait 1
+tapif ${lobby}/tutorial_area/TutorialLobbyRdm/content/step_0/skip 4
+tapif ${lobby}/machine_1/state/positive/play 2
+waitfor ${machine}/panel/spin_slot/spin 30
+wait 2
+${"tap 960 52\nwait 1\n".repeat(5)}tap ${machine}/panel/spin_slot/spin
+wait 0.5
+screenshot 03_machine_spinning.png
+${`wait 3\ntapif ${machine}/panel/spin_slot/spin 1\n`.repeat(40)}`;
+
 // Where a design point (1920x1080) lands on the page: the canvas fills the page and the game's
 // picture is letter-boxed in it.
 function onPage(viewport, x, y) {
@@ -38,8 +50,12 @@ async function touch(page, x, y, holdMs = 60) {
   await page.touchscreen.touchEnd();
 }
 
+// Waits until the watching script saved `file`; fails at once when the script ended instead.
 async function shown(page, file, timeoutMs = 90000) {
-  await page.waitForFunction((f) => FS.analyzePath("/" + f).exists, { timeout: timeoutMs, polling: 200 }, file);
+  await page.waitForFunction((f) => window.slotsExit !== undefined || (window.FS !== undefined && FS.analyzePath("/" + f).exists),
+                             { timeout: timeoutMs, polling: 200 }, file);
+  const ended = await page.evaluate(() => window.slotsExit);
+  if (ended !== undefined) throw new Error(`the script ended (status ${ended}) before ${file}`);
 }
 
 // The page's frame intervals over `count` animation frames, in milliseconds.
@@ -71,12 +87,13 @@ describe("the game on a phone's browser", { concurrency: false }, () => {
   const figures = {};
   before(async () => {
     work = freshDir("phone");
-    server = await startServer(work, { scripts: { "watch.script": watcher } });
+    server = await startServer(work, { scripts: { "watch.script": watcher, "machine.script": machineSpins } });
     browser = await launch(path.join(work, "profile"));
     fs.mkdirSync(shots, { recursive: true });
   });
   after(async () => {
     fs.writeFileSync(path.join(artifactsDir, "figures.json"), JSON.stringify(figures, null, 1));
+    if (process.exitCode) console.log(log.filter((l) => !l.includes("GL Driver")).slice(-40).join("\n"));
     await browser?.close();
     await server?.stop();
   });
@@ -85,19 +102,12 @@ describe("the game on a phone's browser", { concurrency: false }, () => {
     const page = await browser.newPage();
     await page.setViewport(phone);
     page.on("console", (m) => log.push(m.text()));
-    let downloaded = 0;
-    page.on("response", (r) => {
-      downloaded += Number(r.headers()["content-length"] || 0);
-    });
     await page.goto(`${server.url}?seed=7&script=tests/watch.script`, { waitUntil: "domcontentloaded" });
     await page.waitForFunction(() => window.slotsFirstFrame !== undefined, { timeout: 60000 });
-    figures.firstFrameMs = Math.round(await page.evaluate(() => window.slotsFirstFrame));
     await new Promise((r) => setTimeout(r, 300));
     await page.screenshot({ path: path.join(shots, "00_loading.png") });
 
     await shown(page, "01_lobby.png");
-    figures.lobbyMs = Math.round(await page.evaluate(() => performance.now()));
-    figures.downloadedBeforeLobbyBytes = downloaded;
     await page.screenshot({ path: path.join(shots, "01_lobby.png") });
     // The tutorial's skip opens the first machine.
     await touch(page, 1780, 63);
@@ -115,8 +125,6 @@ describe("the game on a phone's browser", { concurrency: false }, () => {
     figures.machineFramesPhone = summary(await frameTimes(page, 300));
     await new Promise((r) => setTimeout(r, 4000));
     await page.screenshot({ path: path.join(shots, "05_after_spins.png") });
-    await page.waitForFunction(() => window.slotsPacksDone === true, { timeout: 60000 });
-    figures.downloadedAllBytes = downloaded;
 
     await dataSettled(page);
     const stores = storesText(await copyData(page, path.join(work, "data")));
@@ -135,13 +143,42 @@ describe("the game on a phone's browser", { concurrency: false }, () => {
     await page.close();
   });
 
+  test("start-up without a script: the first frame, then the lobby's packs, then the lobby", async (t) => {
+    const profile = freshDir("startup-profile");
+    const fresh = await launch(profile);
+    try {
+      const page = await openGame(fresh, server.url, { log });
+      await page.waitForFunction(() => window.slotsFirstFrame !== undefined, { timeout: 60000 });
+      await page.waitForFunction(() => Module.slotsPage.startPacksIn !== undefined, { timeout: 120000 });
+      const at = await page.evaluate(() => ({
+        firstFrame: window.slotsFirstFrame, bytes: window.slotsBytesBeforeFirstFrame,
+        startPacks: Module.slotsPage.startPacksIn,
+      }));
+      figures.firstFrameMs = Math.round(at.firstFrame);
+      figures.bytesBeforeFirstFrame = at.bytes;
+      figures.lobbyPacksInMs = Math.round(at.startPacks);
+      // A first start shows the loading screen for 5 s; the lobby opens once that and its packs are
+      // in, and fades in over half a second.
+      figures.lobbyExpectedMs = Math.round(Math.max(at.firstFrame + 5000, at.startPacks) + 600);
+      const wait = figures.lobbyExpectedMs + 400 - (await page.evaluate(() => performance.now()));
+      if (wait > 0) await new Promise((r) => setTimeout(r, wait));
+      await page.screenshot({ path: path.join(shots, "10_lobby_streamed.png") });
+      await page.waitForFunction(() => window.slotsPacksDone === true, { timeout: 120000 });
+      figures.bytesAll = await page.evaluate(() => window.slotsTransferred());
+      assert.ok(figures.bytesBeforeFirstFrame < figures.bytesAll / 2,
+                `less than half the download before the first frame (${figures.bytesBeforeFirstFrame} of ${figures.bytesAll})`);
+      t.diagnostic(JSON.stringify(figures));
+    } finally {
+      await fresh.close();
+    }
+  });
+
   test("a desktop-sized window draws the machine screen at its frame rate", async (t) => {
-    const page = await openGame(browser, `${server.url}?seed=7&script=tests/watch.script`, { log });
-    await shown(page, "02_machine.png", 90000).catch(() => {});
-    // A later start goes straight past the tutorial; the machine is opened from the lobby card.
-    await new Promise((r) => setTimeout(r, 1000));
-    figures.lobbyFramesDesktop = summary(await frameTimes(page, 300));
-    t.diagnostic(JSON.stringify(figures.lobbyFramesDesktop));
+    const page = await openGame(browser, `${server.url}?seed=7&script=tests/machine.script`, { log });
+    await shown(page, "03_machine_spinning.png", 90000);
+    figures.machineFramesDesktop = summary(await frameTimes(page, 300));
+    t.diagnostic(JSON.stringify(figures.machineFramesDesktop));
+    await page.screenshot({ path: path.join(shots, "11_desktop_machine.png") });
     await page.close();
   });
 });

@@ -122,13 +122,14 @@ void PictureDecoder::request(std::string name, std::filesystem::path file) {
         const std::lock_guard lock(mutex_);
         if (has(name)) return;
         queue_.push_back({std::move(name), std::move(file)});
-        if (thread_ == nullptr) {
+        if (thread_ == nullptr && !noThread_) {
             thread_ = SDL_CreateThread(
                 [](void* self) {
                     static_cast<PictureDecoder*>(self)->run();
                     return 0;
                 },
                 "pictures", this);
+            noThread_ = thread_ == nullptr;
         }
     }
     work_.notify_one();
@@ -146,7 +147,17 @@ bool PictureDecoder::has(std::string_view name) const {
 }
 
 std::vector<DecodedPicture> PictureDecoder::takeFinished() {
-    const std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
+    // Where no thread could be started (a browser page without shared memory), the frames work the
+    // queue off themselves, a picture a frame.
+    if (thread_ == nullptr && !queue_.empty()) {
+        Job job = std::move(queue_.front());
+        queue_.pop_front();
+        lock.unlock();
+        DecodedPicture picture = decodePicture(std::move(job.name), job.file);
+        lock.lock();
+        done_.push_back(std::move(picture));
+    }
     return std::exchange(done_, {});
 }
 

@@ -85,7 +85,8 @@ class PictureDecoder {
     void request(std::string name, std::filesystem::path file);
     // Whether `name` was requested and not yet taken.
     [[nodiscard]] bool requested(std::string_view name) const;
-    // The pictures decoded so far, in the order they finished; never waits.
+    // The pictures decoded so far, in the order they finished; never waits (without a thread it
+    // decodes one queued picture first).
     [[nodiscard]] std::vector<DecodedPicture> takeFinished();
     // A requested picture now: waits while the thread decodes it, decodes it on the calling thread
     // when the thread has not started on it yet.
@@ -110,6 +111,7 @@ class PictureDecoder {
     // Started with the first request. An SDL thread rather than a std::thread: SDL keeps per-thread
     // data (the error text a failed decode sets) that it frees only for threads it made itself.
     SDL_Thread* thread_ = nullptr;
+    bool noThread_ = false;  // the platform has no threads: takeFinished() decodes instead
 };
 
 }  // namespace slots
