@@ -1,6 +1,12 @@
 # One static library per folder of src/, its sources taken from the folder, so adding a file needs
 # no edit here. The dependencies name the layers below; the link graph keeps the layering honest.
 set(SLOTS_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wno-missing-field-initializers)
+# GCC 12 optimising (-O2 and up) reports overlapping copies inside libstdc++'s string insert for
+# every `"text" + std::string` it inlines: a false warning of that compiler, gone in GCC 13.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
+   AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  list(APPEND SLOTS_WARNINGS -Wno-restrict)
+endif()
 
 # Batches of files compiled as one: the JSON and test-framework templates are then instantiated
 # once a batch instead of once a file, which halves the build. Files keep their helpers in

@@ -75,6 +75,8 @@ set(STB_INCLUDE_DIR "${SLOTS_WEB_DEPS}/include")
 
 # No libcurl in a browser: the HTTP client goes through the page's fetch.
 set(SLOTS_HTTP_BACKEND "")
+# No software canvas either (pixman): a page draws through WebGL.
+set(SLOTS_CANVAS_BACKEND "")
 # Threads::Threads stands for nothing without -pthread: the game's work that wants a thread runs on
 # the frame loop instead (platform/core/background.hpp).
 if(NOT TARGET Threads::Threads)

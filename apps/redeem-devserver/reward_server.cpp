@@ -2,6 +2,8 @@
 
 #include <httplib.h>
 
+#include <optional>
+
 #include <chrono>
 #include <fstream>
 #include <iterator>
@@ -9,21 +11,13 @@
 #include <thread>
 
 #include "platform/core/log.hpp"
+#include "cashout_request.hpp"
 #include "platform/crypto/aes.hpp"
 
 namespace slots::devserver {
 
 namespace {
 constexpr const char* kTextPlain = "text/plain";
-
-// Accounts are e-mail addresses; anything longer than the longest legal address is not one.
-constexpr std::size_t kMaxAccountLength = 254;
-// The game's request ids are 32 hex digits; anything much longer is not one.
-constexpr std::size_t kMaxRequestIdLength = 64;
-
-bool sameAmount(double a, double b) {
-    return std::fabs(a - b) < 0.005;
-}
 
 std::string stringOr(const Json& object, const char* key) {
     const auto it = object.find(key);
@@ -179,21 +173,11 @@ void RewardServer::handleConfig(const httplib::Request& req, httplib::Response& 
 void RewardServer::handleSubmit(const httplib::Request& req, httplib::Response& res) {
     const auto opened = aes::decryptFromBase64(options_.key, req.body);
     if (!opened.ok()) return refuseRequest(res, "the body does not decrypt (" + opened.error + ")");
-    const Json request = Json::parse(opened.text, nullptr, false);
-    if (!request.is_object()) return refuseRequest(res, "the body is not a JSON object");
-    const auto cash = request.find("cashInfo");
-    if (cash == request.end() || !cash->is_object()) return refuseRequest(res, "cashInfo is missing");
-    const auto number = [&](const char* key) -> std::optional<double> {
-        const auto it = cash->find(key);
-        if (it == cash->end() || !it->is_number()) return std::nullopt;
-        return it->get<double>();
-    };
-    const auto balance = number("amount");
-    const auto itemValue = number("itemValue");
-    if (!balance || !itemValue)
-        return refuseRequest(res, "cashInfo.amount and cashInfo.itemValue must be numbers");
-    const std::string requestId = stringOr(request, "requestId");
-    if (requestId.size() > kMaxRequestIdLength) return refuseRequest(res, "requestId is too long");
+    std::string why;
+    std::optional<CashoutRecord> read = readCashoutRequest(opened.text, why);
+    if (!read) return refuseRequest(res, why);
+    CashoutRecord& record = *read;
+    const std::string requestId = record.requestId;
     if (!beforeAnswer(res)) return;
 
     const auto accepted = [&](const CashoutRecord& r) {
@@ -210,38 +194,12 @@ void RewardServer::handleSubmit(const httplib::Request& req, httplib::Response& 
         }
     }
 
-    CashoutRecord record;
-    record.requestId = requestId;
-    record.currency = stringOr(*cash, "itemCurrency");
-    record.itemName = stringOr(*cash, "itemName");
-    record.itemValue = *itemValue;
-    record.balance = *balance;
-    record.account = stringOr(*cash, "paypalAccount");
-    record.email = stringOr(*cash, "email");
-    record.gameId = stringOr(request, "gameId");
-    record.deviceId = stringOr(request, "deviceId");
-    if (const auto a = request.find("achievement"); a != request.end()) record.achievement = a->dump();
-
     const auto refuse = [&](const std::string& msg) {
         log::info("cash-out refused: " + msg);
         answerSealed(res, refusal(msg));
     };
     if (options_.faults.refuseCashout) return refuse("cash-outs are paused while we review accounts");
-    const std::string& account = record.account.empty() ? record.email : record.account;
-    if (account.empty() || account.size() > kMaxAccountLength || account.find('@') == std::string::npos) {
-        return refuse("please enter a valid account e-mail");
-    }
-    if (!catalog_.hasCurrency(record.currency)) return refuse("unknown currency " + record.currency);
-    if (record.itemName == "AllAmount") {
-        if (record.itemValue <= 0 || !sameAmount(record.itemValue, record.balance)) {
-            return refuse("the amount does not match the balance");
-        }
-    } else {
-        const auto* item = catalog_.findItem(record.currency, record.itemName);
-        if (item == nullptr) return refuse("unknown item " + record.itemName);
-        if (!sameAmount(item->value, record.itemValue)) return refuse("the item value does not match");
-    }
-    if (record.balance + 0.005 < record.itemValue) return refuse("the balance is too low for this item");
+    if (const auto refused = refusalOf(record, catalog_)) return refuse(*refused);
 
     record.reviewId = newReviewId();
     record.createdAt =

@@ -190,118 +190,23 @@ struct SimulateArgs {
     std::uint64_t seed = 1;
     bool asJson = false;
     bool reference = false;
+    bool drawsOnly = false;
     std::string plot;
-    // A mode the game plays the machine in; without any of these, the machine as its file writes it.
-    std::string cash;
-    int lines = 0;
-    bool addWild = false;
-    std::vector<std::string> holds;
 };
 
-// The mode the simulate options name, or none when they name none; a malformed --hold is refused.
-std::optional<slots::PlayMode> modeOf(const slots::Machine& m, const SimulateArgs& a, std::string& error) {
-    if (a.cash.empty() && a.lines == 0 && !a.addWild && a.holds.empty()) return std::nullopt;
-    slots::PlayMode mode;
-    mode.cashOn = a.cash == "on" || a.cash == "first";
-    mode.firstVisit = a.cash == "first";
-    mode.lines = a.lines;
-    mode.addWild = a.addWild;
-    for (const std::string& h : a.holds) {
-        const auto colon = h.find(':');
-        const int reel = colon == std::string::npos ? 0 : std::atoi(h.substr(0, colon).c_str());
-        const int stop = colon == std::string::npos ? -1 : std::atoi(h.substr(colon + 1).c_str());
-        if (reel < 1 || reel > m.reelsCount() || stop < 0) {
-            error = "--hold " + h + ": expected REEL:STOP with a reel from 1 to " + std::to_string(m.reelsCount());
-            return std::nullopt;
-        }
-        mode.held.resize(m.reels.size(), -1);
-        mode.held[static_cast<std::size_t>(reel - 1)] = stop;
-    }
-    return mode;
-}
-
-// A mode played: the arranging rules and the hold through the code the game plays them with.
-int simulateMode(const slots::Machine& m, int workers, const SimulateArgs& a, const slots::PlayMode& mode) {
-    if (a.reference) {
-        std::cerr << "--reference plays the machine as written; it takes no mode\n";
-        return 2;
-    }
-    slots::sim::ProgressBar bar("simulate");
-    std::function<void(std::uint64_t)> progress;
-    if (bar.drawing() && !a.asJson) {
-        progress = [&](std::uint64_t done) { bar.show(a.spins ? static_cast<double>(done) / static_cast<double>(a.spins) : 1.0); };
-    }
-    const slots::SimulationStats s = slots::simulate(m, mode, a.spins, workers, a.seed, progress);
-    const double perSecond = s.seconds > 0 ? static_cast<double>(s.totalSpins) / s.seconds : 0.0;
-    if (a.asJson) {
-        slots::Json j{{"machine", m.machineID}, {"mode", mode.describe(m)}, {"paidSpins", s.paidSpins},
-                      {"totalSpins", s.totalSpins}, {"threads", workers}, {"seed", a.seed}, {"rtp", s.rtp},
-                      {"stdError", s.stdError}, {"ci95", {s.rtp - 1.96 * s.stdError, s.rtp + 1.96 * s.stdError}},
-                      {"hitFrequency", s.hitFrequency}, {"maxWinPerPaidSpin", s.maxWin}, {"seconds", s.seconds},
-                      {"spinsPerSecond", perSecond}, {"histogram", s.histogram}};
-        std::cout << j.dump(2) << '\n';
-    } else {
-        std::cout << "machine: " << m.machineID << ", " << mode.describe(m) << ", " << s.paidSpins << " paid spins ("
-                  << s.totalSpins << " with free spins), " << workers << " threads, seed " << a.seed << '\n'
-                  << "RTP:              " << percent(s.rtp) << "  (95% CI " << percent(s.rtp - 1.96 * s.stdError) << " .. "
-                  << percent(s.rtp + 1.96 * s.stdError) << ", standard error " << percent(s.stdError) << ")\n"
-                  << "hit frequency:    " << percent(s.hitFrequency) << '\n'
-                  << "max win per paid spin with its free spins: " << slots::text::formatNumber(s.maxWin, "0.00")
-                  << " total bets\n"
-                  << "spins per second: " << slots::text::formatNumber(perSecond, "#,##0") << '\n';
-    }
-    if (!a.plot.empty()) {
-        std::ofstream out(a.plot);
-        out << slots::sim::histogramSvg(m.machineID, s);
-        if (!out) {
-            std::cerr << "cannot write " << a.plot << '\n';
-            return 1;
-        }
-    }
-    return 0;
-}
-
-int simulateCommand(const slots::Machine& m, int workers, const SimulateArgs& a, std::optional<Clock::time_point> deadline) {
-    std::string error;
-    const std::optional<slots::PlayMode> mode = modeOf(m, a, error);
-    if (!error.empty()) {
-        std::cerr << error << '\n';
-        return 2;
-    }
-    if (mode) return simulateMode(m, workers, a, *mode);
-    slots::sim::ProgressBar bar("simulate");
-    slots::MonteCarloOptions mo;
-    mo.paidSpins = a.spins;
-    mo.threads = workers;
-    mo.seed = a.seed;
-    mo.deadline = deadline;
-    mo.reference = a.reference;
-    if (bar.drawing() && !a.asJson) {
-        mo.progress = [&](std::uint64_t done) { bar.show(a.spins ? static_cast<double>(done) / static_cast<double>(a.spins) : 1.0); };
-    }
-    const slots::MonteCarloRun run = slots::runMonteCarlo(m, mo);
-    const double lines = static_cast<double>(m.lines.size());
-    const double n = static_cast<double>(std::max<std::uint64_t>(run.paidSpins, 1));
-    const long double mean = static_cast<long double>(run.chainCoins) / n;
-    const long double mean2 = static_cast<long double>(run.chainCoins2) / n;
-    slots::SimulationStats s;
-    s.paidSpins = run.paidSpins;
-    s.totalSpins = run.totalSpins;
-    s.rtp = static_cast<double>(mean) / lines;
-    s.stdError = static_cast<double>(std::sqrt(std::max(0.0L, mean2 - mean * mean) / n)) / lines;
-    s.hitFrequency = run.totalSpins ? static_cast<double>(run.hits) / static_cast<double>(run.totalSpins) : 0.0;
-    s.maxWin = static_cast<double>(run.maxChainCoins) / lines;
-    s.seconds = run.seconds;
-    s.histogram = run.histogram;
+// What a run found, printed (or as JSON) the same way whether it played the file or a mode.
+int reportSimulation(const slots::Machine& m, const slots::SimulationStats& s, bool complete, int workers,
+                     const SimulateArgs& a, const std::optional<slots::PlayMode>& mode) {
     const double perSecond = s.seconds > 0 ? static_cast<double>(s.totalSpins) / s.seconds : 0.0;
     const double low = s.rtp - 1.96 * s.stdError;
     const double high = s.rtp + 1.96 * s.stdError;
     if (a.asJson) {
         slots::Json j;
         j["machine"] = m.machineID;
+        if (mode) j["mode"] = mode->describe(m);
         j["paidSpins"] = s.paidSpins;
         j["totalSpins"] = s.totalSpins;
-        j["complete"] = run.complete;
+        j["complete"] = complete;
         j["threads"] = workers;
         j["seed"] = a.seed;
         j["reference"] = a.reference;
@@ -315,9 +220,10 @@ int simulateCommand(const slots::Machine& m, int workers, const SimulateArgs& a,
         j["histogram"] = s.histogram;
         std::cout << j.dump(2) << '\n';
     } else {
-        std::cout << "machine: " << m.machineID << ", " << s.paidSpins << " paid spins (" << s.totalSpins
-                  << " with free spins), " << workers << " threads, seed " << a.seed << '\n';
-        if (!run.complete) std::cout << "stopped at the time limit after " << s.paidSpins << " of " << a.spins << " paid spins\n";
+        std::cout << "machine: " << m.machineID << (mode ? ", " + mode->describe(m) : std::string()) << ", "
+                  << s.paidSpins << " paid spins (" << s.totalSpins << " with free spins), " << workers
+                  << " threads, seed " << a.seed << '\n';
+        if (!complete) std::cout << "stopped at the time limit after " << s.paidSpins << " of " << a.spins << " paid spins\n";
         std::cout << "RTP:              " << percent(s.rtp) << "  (95% CI " << percent(low) << " .. " << percent(high)
                   << ", standard error " << percent(s.stdError) << ")\n"
                   << "hit frequency:    " << percent(s.hitFrequency) << '\n'
@@ -336,6 +242,32 @@ int simulateCommand(const slots::Machine& m, int workers, const SimulateArgs& a,
     return 0;
 }
 
+// Without a mode the machine as its file writes it; with one, as the game plays it in that mode.
+int simulateCommand(const slots::Machine& m, int workers, const SimulateArgs& a, std::optional<Clock::time_point> deadline,
+                    const std::optional<slots::PlayMode>& mode) {
+    if (mode && a.reference) {
+        std::cerr << "--reference plays the machine as written; it takes no mode\n";
+        return 2;
+    }
+    slots::sim::ProgressBar bar("simulate");
+    slots::MonteCarloOptions mo;
+    mo.paidSpins = a.spins;
+    mo.threads = workers;
+    mo.seed = a.seed;
+    mo.deadline = deadline;
+    mo.reference = a.reference;
+    mo.drawsOnly = a.drawsOnly;
+    if (bar.drawing() && !a.asJson) {
+        mo.progress = [&](std::uint64_t done) { bar.show(a.spins ? static_cast<double>(done) / static_cast<double>(a.spins) : 1.0); };
+    }
+    // A mode plays the machine as the game does (cash rule, lines) through the scenarios its
+    // arranging rules and held reels make; without one, the machine as its file writes it.
+    const slots::Machine played = mode ? slots::modeMonteCarlo(m, *mode, mo) : m;
+    const slots::MonteCarloRun run = slots::runMonteCarlo(played, mo);
+    const slots::SimulationStats s = mode ? slots::toSimulationStats(mo.stake, run) : slots::toSimulationStats(m, run);
+    return reportSimulation(m, s, run.complete, workers, a, mode);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -349,6 +281,9 @@ int main(int argc, char** argv) {
     slots::sim::ParOptions par;
     std::string html;
     bool parJson = false;
+    slots::PlayMode mode = slots::sim::gameDefaultMode();
+    std::string cash = "off";
+    std::string hold;
 
     auto* report = app.add_subcommand("report", "symbol hit table and pay table report");
     auto* calc = app.add_subcommand("calc", "exhaustive payout calculation and sampled play, positional rule");
@@ -370,15 +305,20 @@ int main(int argc, char** argv) {
     simulate->add_flag("--json", sim.asJson, "print the result as JSON");
     simulate->add_option("--plot", sim.plot, "write the histogram of win multipliers to this SVG file");
     simulate->add_flag("--reference", sim.reference, "play through the game's plain win search (same results, slower)");
-    simulate->add_option("--cash", sim.cash, "play as the game does with the cash economy off, on, or on in a first visit")
-        ->check(CLI::IsMember({"off", "on", "first"}));
-    simulate->add_option("--lines", sim.lines, "lines played (default every line)");
-    simulate->add_flag("--add-wild", sim.addWild, "the add-wild booster active on every spin");
-    simulate->add_option("--hold", sim.holds, "a held reel as REEL:STOP (1-based reel), repeatable");
+    simulate->add_flag("--draws-only", sim.drawsOnly, "only draw the stops, the floor under the spins per second (no figures)");
     parCmd->add_option("--spins", par.monteCarloSpins, "paid spins of the Monte Carlo beside the exact figures");
     parCmd->add_option("--line-bet", par.lineBet, "coins per line the jackpots are valued at")->check(CLI::PositiveNumber);
     parCmd->add_flag("--json", parJson, "print the report as JSON");
     parCmd->add_option("--html", html, "also write the report as a page with its plots to this file");
+    parCmd->add_flag("--as-written", mode.asWritten, "the machine file as written, without the game's cash and arranging rules");
+    // The mode the game plays: par's default is the game's; simulate plays the file as written unless told.
+    for (auto* sub : {simulate, parCmd}) {
+        sub->add_option("--cash", cash, "the cash economy: off (the game's default) or on")->check(CLI::IsMember({"on", "off"}));
+        sub->add_flag("--first-visit", mode.firstVisit, "with cash on: a visit before the free cash rows were given");
+        sub->add_option("--lines", mode.lines, "lines played (default: every line)")->check(CLI::NonNegativeNumber);
+        sub->add_flag("--add-wild", mode.addWild, "the add-wild booster is active");
+        sub->add_option("--hold", hold, "held reels and the stops they keep, as REEL:STOP,... (reels from 1)");
+    }
     CLI11_PARSE(app, argc, argv);
 
     slots::log::setQuiet(true);
@@ -413,14 +353,27 @@ int main(int argc, char** argv) {
         for (const auto& line : test.logLines) std::cout << line << '\n';
     } else if (rtp->parsed()) {
         status = rtpCommand(m, workers, rtpArgs, deadline, sim.seed);
-    } else if (simulate->parsed()) {
-        status = simulateCommand(m, workers, sim, deadline);
+    } else if (simulate->parsed() || parCmd->parsed()) {
+        mode.cashOn = cash == "on";
+        if (!hold.empty()) {
+            std::string problem;
+            mode.held = slots::sim::parseHold(hold, slots::machineAsPlayed(m, mode), problem);
+            if (!problem.empty()) {
+                std::cerr << "--hold " << hold << ": " << problem << '\n';
+                return 2;
+            }
+        }
+    }
+    if (simulate->parsed()) {
+        bool asPlayed = false;
+        for (const char* o : {"--cash", "--first-visit", "--lines", "--add-wild", "--hold"}) asPlayed = asPlayed || simulate->count(o) > 0;
+        status = simulateCommand(m, workers, sim, deadline, asPlayed ? std::optional<slots::PlayMode>(mode) : std::nullopt);
         timed = !sim.asJson;
     } else if (parCmd->parsed()) {
         par.threads = workers;
         par.seed = sim.seed;
         par.deadline = deadline;
-        const slots::sim::ParSheet sheet = slots::sim::parSheet(m, par);
+        const slots::sim::ParSheet sheet = slots::sim::parSheet(m, mode, par);
         if (parJson) {
             std::cout << slots::sim::sheetJson(sheet).dump(2) << '\n';
             timed = false;

@@ -68,8 +68,10 @@ std::vector<SheetTable> sheetTables(const ParSheet& s) {
     summary.rows = {
         {"machine", s.machine},
         {"mode", s.mode},
-        {"shape", std::to_string(s.reels) + " reels, " + std::to_string(s.lines) + " lines, strips of " + strips + " stops"},
-        {"cycle", num(static_cast<double>(s.combinations), "#,##0") + " combinations"},
+        {"shape", std::to_string(s.reels) + " reels, " + std::to_string(s.lines) + " lines played, strips of " + strips + " stops"},
+        {"total bet", "line bet × " + std::to_string(s.lines) + (s.holdMultiplier > 1 ? " × " + std::to_string(s.holdMultiplier) + " (hold)" : "")},
+        {"cycle", num(static_cast<double>(s.combinations), "#,##0") + " combinations" +
+                      (s.scenarios > 1 ? " in " + std::to_string(s.scenarios) + " ways the arranging rules and the hold set the reels" : "")},
         {"full-cycle walk", s.walked ? "walked in " + num(s.walkSeconds, "0.000") + " s"
                                      : "not walked: it would take about " + num(s.walkSeconds, "#,##0.0") + " s"},
         {"return found", s.returnMethod},
@@ -77,14 +79,15 @@ std::vector<SheetTable> sheetTables(const ParSheet& s) {
         {"base game return", pct(s.baseReturn)},
         {"line return", pct(s.lineReturn)},
         {"scatter return", pct(s.scatterReturn)},
-        {"free spins per spin", num(s.freeSpinsPerSpin, "0.000000")},
+        {"free spins per spin", num(s.freeSpinsPerSpin, "0.000000") +
+                                    (s.freeSpinsRunAway ? " (they never run out in this mode: a paid spin would never end)" : "")},
         {"RTP by Monte Carlo", pct(s.mcRtp) + " (standard error " + pct(s.mcStdError) + ", " +
                                    num(static_cast<double>(s.mcPaidSpins), "#,##0") + " paid spins, seed " +
                                    std::to_string(s.seed) + ", " + std::to_string(s.threads) + " threads" +
                                    (s.mcComplete ? "" : ", stopped at the time limit") + ")"},
     };
-    summary.notes.push_back("Returns are in total bets (line bet × lines); free spins replay the same strips, so "
-                            "RTP = base game return ÷ (1 − free spins per spin). Jackpots are apart.");
+    summary.notes.push_back("Returns are in total bets; free spins replay the same mode, so RTP = base game return ÷ "
+                            "(1 − free spins per spin). Jackpots are apart.");
     out.push_back(std::move(summary));
 
     SheetTable pays{"pay_table", "Pay table",
@@ -188,13 +191,14 @@ std::vector<SheetTable> sheetTables(const ParSheet& s) {
     out.push_back(std::move(bands));
 
     if (!s.jackpots.empty()) {
-        SheetTable jp{"jackpots", "Jackpots", {"jackpot", "probability per spin", "one in", "start amount", "return at the line bet"}, {}, {}};
+        SheetTable jp{"jackpots", "Jackpots", {"jackpot", "probability per spin", "one in", "start amount", "start amount's return"}, {}, {}};
         for (const auto& j : s.jackpots) {
             jp.rows.push_back({j.name, (j.exact ? "" : "at most ") + pct(j.probability), oneIn(j.probability),
                                num(static_cast<double>(j.startAmount), "#,##0"), pct(j.returnAtBet)});
         }
-        jp.notes.push_back("Valued at the start amounts and a line bet of " + std::to_string(s.jackpotLineBet) +
-                           " coins on every line; a jackpot grows between wins, so its share rises with time.");
+        jp.notes.push_back("At a line bet of " + std::to_string(s.jackpotLineBet) +
+                           " coins. The return by feature also counts each jackpot's growth between wins and the free "
+                           "spins that replay it.");
         out.push_back(std::move(jp));
     }
     return out;
@@ -242,6 +246,8 @@ Json sheetJson(const ParSheet& s) {
     j["mode"] = s.mode;
     j["reels"] = s.reels;
     j["lines"] = s.lines;
+    j["holdMultiplier"] = s.holdMultiplier;
+    j["scenarios"] = s.scenarios;
     j["stripLengths"] = s.stripLengths;
     j["combinations"] = s.combinations;
     j["walked"] = s.walked;
@@ -254,6 +260,7 @@ Json sheetJson(const ParSheet& s) {
     j["lineReturn"] = s.lineReturn;
     j["scatterReturn"] = s.scatterReturn;
     j["freeSpinsPerSpin"] = s.freeSpinsPerSpin;
+    j["freeSpinsRunAway"] = s.freeSpinsRunAway;
     Json rows = Json::array();
     for (const auto& r : s.rows) {
         rows.push_back({{"row", r.name}, {"pay", r.pay}, {"freeSpins", r.freeSpins}, {"hitsPerSpin", r.hitsPerSpin},

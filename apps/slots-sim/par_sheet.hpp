@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "slot/machine.hpp"
+#include "slot/play_mode.hpp"
 
 namespace slots::sim {
 
@@ -49,9 +50,11 @@ struct ParSheet {
     std::string machine;
     std::string mode;
     int reels = 0;
-    int lines = 0;
+    int lines = 0;             // played
+    int holdMultiplier = 1;    // the total bet is line bet × lines × this
+    int scenarios = 1;         // ways the arranging rules and the hold set the reels
     std::vector<int> stripLengths;
-    std::uint64_t combinations = 0;
+    std::uint64_t combinations = 0;  // of every scenario together
 
     // How the figures were found.
     bool walked = false;          // the whole cycle was walked
@@ -65,6 +68,7 @@ struct ParSheet {
     double scatterReturn = 0.0;
     double freeSpinsPerSpin = 0.0;
     double rtpStdError = 0.0;  // 0 when exact
+    bool freeSpinsRunAway = false;  // one or more free spins a spin on average: a paid spin never ends
 
     std::vector<PayRowFigures> rows;
     std::vector<ScatterRowFigures> scatters;
@@ -127,6 +131,13 @@ struct ParSheet {
     int threads = 0;
 };
 
-[[nodiscard]] ParSheet parSheet(const Machine& machine, const ParOptions& options);
+// "2:17,3:5": reel 2 (counted from 1) keeps stop 17 and reel 3 stop 5, on the strips `played` turns.
+// Empty with `problem` set when the text names no such reel or stop, or more reels than may be held.
+[[nodiscard]] std::vector<int> parseHold(const std::string& text, const Machine& played, std::string& problem);
+
+// The mode a player meets first: the game's defaults.
+[[nodiscard]] PlayMode gameDefaultMode();
+
+[[nodiscard]] ParSheet parSheet(const Machine& machine, const PlayMode& mode, const ParOptions& options);
 
 }  // namespace slots::sim

@@ -270,10 +270,11 @@ bool Game::frame(bool shown) {
                           (!shown && !screenshotDue);
     if (!skipDraw) {
         const auto drawStart = std::chrono::steady_clock::now();
+        const double drawCpuStart = threadCpuSeconds();
         window_->beginFrame();
         st.draw(window_->renderer());
         window_->endFrame();
-        perf_.addFrame(updated, secondsSince(drawStart));
+        perf_.addFrame(updated, secondsSince(drawStart), threadCpuSeconds() - drawCpuStart);
     }
     interactive_ = interactive_ || LobbyController::instance() != nullptr;
     if (interactive_) perf_.markInteractive();

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <string>
 
 #include "platform/core/log.hpp"
@@ -51,7 +52,15 @@ double FrameHistogram::percentile(double p) const {
     return longest_;
 }
 
-void PerfReport::addFrame(double updateSeconds, double drawSeconds) {
+double threadCpuSeconds() {
+#if defined(CLOCK_THREAD_CPUTIME_ID)
+    timespec t{};
+    if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t) == 0) return static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9;
+#endif
+    return 0;
+}
+
+void PerfReport::addFrame(double updateSeconds, double drawSeconds, double drawCpuSeconds) {
     const double total = updateSeconds + drawSeconds;
     // Logged as it happens, so the log lines around it tell what the slow frame loaded or opened.
     if (total > kLateFrameSeconds && ++slowLogged_ <= kSlowFramesLogged) {
@@ -64,6 +73,7 @@ void PerfReport::addFrame(double updateSeconds, double drawSeconds) {
     if (keep_) {
         update_.add(updateSeconds);
         draw_.add(drawSeconds);
+        if (drawCpuSeconds >= 0) drawCpu_.add(drawCpuSeconds);
         total_.add(total);
         if (total > worst_ || frames_ == 0) {
             worst_ = total;
@@ -98,6 +108,12 @@ std::string PerfReport::text() const {
                   static_cast<unsigned long long>(slow_), ms(update_.percentile(50)), ms(update_.percentile(99)),
                   ms(draw_.percentile(50)), ms(draw_.percentile(99)), static_cast<double>(usage.ru_maxrss) / 1024.0);
     std::string out = buffer;
+    if (drawCpu_.count() > 0) {
+        char cpu[128];
+        std::snprintf(cpu, sizeof cpu, "perf: draw processor time p50 %.2f ms, p99 %.2f ms\n",
+                      ms(drawCpu_.percentile(50)), ms(drawCpu_.percentile(99)));
+        out += cpu;
+    }
     if (!drawing_.empty()) out += "perf: " + drawing_ + "\n";
     return out;
 }

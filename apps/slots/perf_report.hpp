@@ -39,7 +39,9 @@ class PerfReport {
 
     PerfReport(Clock::time_point start, bool keepFigures) : start_(start), keep_(keepFigures) {}
 
-    void addFrame(double updateSeconds, double drawSeconds);
+    // `drawCpuSeconds` is the processor time the main thread spent drawing (negative: not known):
+    // on a busy machine the wall time of a frame includes waiting for a core, this does not.
+    void addFrame(double updateSeconds, double drawSeconds, double drawCpuSeconds = -1);
     // The first call sets the start-up time; later calls do nothing.
     void markInteractive();
     // What drew the frames (renderer, present path), printed with the figures.
@@ -47,7 +49,9 @@ class PerfReport {
 
     [[nodiscard]] std::string text() const;
     // Memory the frame figures hold; it stays the same however long the game runs.
-    [[nodiscard]] std::size_t bytesHeld() const { return update_.bytes() + draw_.bytes() + total_.bytes(); }
+    [[nodiscard]] std::size_t bytesHeld() const {
+        return update_.bytes() + draw_.bytes() + drawCpu_.bytes() + total_.bytes();
+    }
 
   private:
     Clock::time_point start_;
@@ -56,6 +60,7 @@ class PerfReport {
     std::uint64_t frames_ = 0;
     FrameHistogram update_;
     FrameHistogram draw_;
+    FrameHistogram drawCpu_;
     FrameHistogram total_;
     double worst_ = 0;
     std::uint64_t worstAt_ = 0;
@@ -64,5 +69,8 @@ class PerfReport {
     int slowLogged_ = 0;
     std::string drawing_;
 };
+
+// The processor time of the calling thread so far, in seconds (0 where it cannot be read).
+[[nodiscard]] double threadCpuSeconds();
 
 }  // namespace slots

@@ -1,6 +1,7 @@
 #include "redeem/cash_out_order.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 
 #include "platform/core/log.hpp"
@@ -133,15 +134,38 @@ std::string CashOutOrder::settlementTag(Currency currency, int index) {
     return "order:" + std::to_string(static_cast<int>(currency)) + ":" + std::to_string(index);
 }
 
+std::optional<CashOutOrder::OrderTag> CashOutOrder::parseSettlementTag(std::string_view tag) {
+    constexpr std::string_view kPrefix = "order:";
+    if (!tag.starts_with(kPrefix)) return std::nullopt;
+    tag.remove_prefix(kPrefix.size());
+    const auto number = [](std::string_view digits) -> std::optional<int> {
+        // Plain digits as settlementTag writes them: no sign, no leading zero.
+        if (digits.empty() || digits.front() < '0' || digits.front() > '9') return std::nullopt;
+        if (digits.size() > 1 && digits.front() == '0') return std::nullopt;
+        int value = 0;
+        const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+        if (ec != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+        return value;
+    };
+    const auto colon = tag.find(':');
+    if (colon == std::string_view::npos) return std::nullopt;
+    const auto currency = number(tag.substr(0, colon));
+    const auto index = number(tag.substr(colon + 1));
+    if (!currency || !index) return std::nullopt;
+    const auto which = static_cast<Currency>(*currency);
+    if (which != Currency::PayPal && which != Currency::Amazon && which != Currency::iPhone13) return std::nullopt;
+    return OrderTag{which, *index};
+}
+
 void CashOutOrder::settleLate(const std::string& tag, bool accepted) {
     if (tag == CashOut24h::kSettlementTag) return CashOut24h::settleLate(accepted);
-    int currency = 0;
-    int index = 0;
-    if (std::sscanf(tag.c_str(), "order:%d:%d", &currency, &index) != 2 || index < 0) {
+    const auto order = parseSettlementTag(tag);
+    if (!order) {
         log::warn("a late cash-out answer names no order: " + tag);
         return;
     }
-    const auto which = static_cast<Currency>(currency);
+    const Currency which = order->currency;
+    const int index = order->index;
     const RdmItemStatus status = CashOutHelper::getRdmItemStatus(which, index);
     log::info(std::string("a cash-out sent earlier was ") + (accepted ? "accepted" : "refused") + " (" + tag +
               ")");

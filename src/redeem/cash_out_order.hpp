@@ -59,6 +59,13 @@ public:
     // given at submission; the 24-hour cash-out's tag goes to CashOut24h.
     static void settleLate(const std::string& tag, bool accepted);
     [[nodiscard]] static std::string settlementTag(Currency currency, int index);
+    // The order a tag names: "order:<currency>:<index>" with a cash currency and an index of 0 or
+    // more, in plain digits; nullopt for anything else (the tag comes back from the store).
+    struct OrderTag {
+        Currency currency;
+        int index;
+    };
+    [[nodiscard]] static std::optional<OrderTag> parseSettlementTag(std::string_view tag);
 };
 
 }  // namespace slots

@@ -38,11 +38,15 @@ constexpr std::int64_t kDenseWins = 1 << 18;
 
 class Walker {
 public:
-    explicit Walker(const Machine& m) : m_(m), fast_(m) {
+    // `stops`, when given, lists per reel the stops walked; an empty list walks the whole strip.
+    Walker(const Machine& m, const std::vector<std::vector<int>>* stops) : m_(m), fast_(m) {
         reels_ = m.reelsCount();
         symbols_ = static_cast<int>(m.slotIcons.size());
         wild_ = m.useWild ? m.wild_id : -1;
-        for (int r = 0; r < reels_; ++r) lengths_[r] = fast_.stripLength(r);
+        for (int r = 0; r < reels_; ++r) {
+            if (stops && r < static_cast<int>(stops->size())) only_[r] = (*stops)[r];
+            lengths_[r] = only_[r].empty() ? fast_.stripLength(r) : static_cast<int>(only_[r].size());
+        }
         outer_ = std::max(0, reels_ - 2);
         jobs_ = 1;
         for (int r = 0; r < outer_; ++r) jobs_ *= static_cast<std::uint64_t>(lengths_[r]);
@@ -84,27 +88,33 @@ public:
             lineLength_.push_back(static_cast<int>(line.cells.size()));
         }
         byTable_ = fast_.path() == FastEvaluator::Path::Ways;
+        qualifies_.assign(static_cast<std::size_t>(symbols_) * symbols_, 0);
+        for (int x = 0; x < symbols_; ++x) {
+            for (int y = 0; y < symbols_; ++y) qualifies_[static_cast<std::size_t>(x) * symbols_ + y] = y == x || (y == wild_ && sub_[x]);
+        }
     }
 
     [[nodiscard]] std::uint64_t jobs() const { return jobs_; }
 
     void runJob(std::uint64_t job, SpinDistribution& t) {
         if (reels_ == 1) {
-            const int stop = static_cast<int>(job);
+            const int stop = stopOf(0, static_cast<int>(job));
             t.count(fast_.evaluate(std::span<const int>(&stop, 1)));
             return;
         }
         std::array<int, kMaxReels> stops{};
         for (int r = outer_ - 1; r >= 0; --r) {
-            stops[r] = static_cast<int>(job % static_cast<std::uint64_t>(lengths_[r]));
+            stops[r] = stopOf(r, static_cast<int>(job % static_cast<std::uint64_t>(lengths_[r])));
             job /= static_cast<std::uint64_t>(lengths_[r]);
         }
         const int mid = reels_ - 2;
         const int last = reels_ - 1;
         if (byTable_) {
             // Lines of every path: the table answers each combination in a few lookups.
-            for (stops[mid] = 0; stops[mid] < lengths_[mid]; ++stops[mid]) {
-                for (stops[last] = 0; stops[last] < lengths_[last]; ++stops[last]) {
+            for (int i = 0; i < lengths_[mid]; ++i) {
+                stops[mid] = stopOf(mid, i);
+                for (int k = 0; k < lengths_[last]; ++k) {
+                    stops[last] = stopOf(last, k);
                     t.count(fast_.evaluate(std::span<const int>(stops.data(), static_cast<std::size_t>(reels_))));
                 }
             }
@@ -120,7 +130,8 @@ public:
         std::vector<Part> a(groups);
         std::vector<Part> b(groups);
         std::vector<Part> byShown(groups);
-        for (int s = 0; s < lengths_[mid]; ++s) {
+        for (int i = 0; i < lengths_[mid]; ++i) {
+            const int s = stopOf(mid, i);
             w[mid] = fast_.windowOf(mid, s);
             const int scatters = outerScatters + fast_.scattersOf(mid, s);
             Part fixed;
@@ -148,7 +159,8 @@ public:
                     }
                 }
             }
-            for (int l = 0; l < lengths_[last]; ++l) {
+            for (int k = 0; k < lengths_[last]; ++k) {
+                const int l = stopOf(last, k);
                 const std::uint8_t* wl = fast_.windowOf(last, l);
                 Part total = fixed;
                 for (int c = 0; c < lastRows_; ++c) total.add(byShown[static_cast<std::size_t>(c) * symbols_ + wl[c]], multipliers_);
@@ -212,11 +224,10 @@ public:
             const int k = lineLength_[l];
             const int x = w[0][cells[0]];
             const int upTo = std::min(k, reels_ - 1);
+            // Whether a cell qualifies is as good as random: a table lookup, not a branch.
+            const std::uint8_t* qualifies = qualifies_.data() + static_cast<std::size_t>(x) * symbols_;
             int count = 1;
-            for (int r = 1; r < upTo; ++r) {
-                const int y = w[r][cells[r]];
-                count += y == x || (y == wild_ && sub_[x]);
-            }
+            for (int r = 1; r < upTo; ++r) count += qualifies[w[r][cells[r]]];
             const std::uint64_t* packed = packedCodes_.data() + static_cast<std::size_t>(x) * (kMaxReels + 2) + count;
             if (k < reels_) {
                 fixedSum += packed[0];
@@ -258,6 +269,7 @@ private:
     std::vector<std::uint64_t> packedCodes_;
     std::vector<std::uint64_t> banks_;
     std::vector<std::uint8_t> lineCells_;
+    std::vector<std::uint8_t> qualifies_;  // per first symbol and shown symbol: the cell counts for the line
     std::vector<int> lineLength_;
 
     const Machine& m_;
@@ -270,7 +282,9 @@ private:
     bool multipliers_ = false;
     bool byTable_ = false;
     std::uint64_t jobs_ = 0;
-    std::array<int, kMaxReels> lengths_{};
+    std::array<int, kMaxReels> lengths_{};  // stops walked per reel
+    std::array<std::vector<int>, kMaxReels> only_;
+    [[nodiscard]] int stopOf(int reel, int index) const { return only_[reel].empty() ? index : only_[reel][index]; }
     std::vector<Part> codes_;
     std::vector<std::uint8_t> sub_;
     std::vector<int> scatterRow_;
@@ -339,7 +353,7 @@ std::uint64_t cycleCombinations(const Machine& m) {
 }
 
 double estimateCycleSeconds(const Machine& m, int threads) {
-    Walker walker(m);
+    Walker walker(m, nullptr);
     const std::uint64_t jobs = walker.jobs();
     SpinDistribution t;
     // A few jobs spread over the whole cycle, for at least a few milliseconds.
@@ -358,8 +372,12 @@ double estimateCycleSeconds(const Machine& m, int threads) {
 CycleWalk walkCycle(const Machine& m, const CycleWalkOptions& options) {
     const auto started = Clock::now();
     CycleWalk out;
-    out.combinations = cycleCombinations(m);
-    const Walker prototype(m);
+    out.combinations = 1;
+    for (int r = 0; r < m.reelsCount(); ++r) {
+        const bool only = r < static_cast<int>(options.stops.size()) && !options.stops[r].empty();
+        out.combinations *= only ? options.stops[r].size() : m.reels[r].symbOrder.size();
+    }
+    const Walker prototype(m, options.stops.empty() ? nullptr : &options.stops);
     const std::uint64_t jobs = prototype.jobs();
     std::atomic<std::uint64_t> nextJob{0};
     std::atomic<std::uint64_t> jobsDone{0};
@@ -368,7 +386,7 @@ CycleWalk walkCycle(const Machine& m, const CycleWalkOptions& options) {
     const int n = std::max(1, options.threads);
 
     auto worker = [&] {
-        Walker walker(m);
+        Walker walker(m, options.stops.empty() ? nullptr : &options.stops);
         SpinDistribution t;
         for (std::uint64_t job = nextJob++; job < jobs && !stopped.load(std::memory_order_relaxed); job = nextJob++) {
             walker.runJob(job, t);

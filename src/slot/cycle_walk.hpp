@@ -58,6 +58,8 @@ struct CycleWalkOptions {
     // The walk stops when this point passes (the result then says it is not complete).
     std::optional<std::chrono::steady_clock::time_point> deadline;
     std::function<void(double share)> progress;  // called from the calling thread now and then
+    // Per reel, the stops to walk (a reel the rules set, or a held one); empty walks every stop.
+    std::vector<std::vector<int>> stops;
 };
 
 [[nodiscard]] std::uint64_t cycleCombinations(const Machine& machine);

@@ -307,7 +307,6 @@ struct FastKernel {
         const __m256i subs = both(e.substitutes_.data());
         const __m256i minBelow = both(e.minCountBelow_.data());
         const __m256i zero = _mm256_setzero_si256();
-        const __m256i ones16 = _mm256_set1_epi16(1);
         __m256i win[R];
         std::uint32_t scatters = 0;
         for (int r = 0; r < R; ++r) {
@@ -340,18 +339,19 @@ struct FastKernel {
                 high = _mm256_or_si256(high, _mm256_and_si256(_mm256_shuffle_epi8(both(e.payHigh_[c].data()), x), m));
                 spins = _mm256_or_si256(spins, _mm256_and_si256(_mm256_shuffle_epi8(both(e.spinsByte_[c].data()), x), m));
             }
-            payAcc = _mm256_add_epi32(payAcc, _mm256_madd_epi16(_mm256_unpacklo_epi8(low, high), ones16));
-            payAcc = _mm256_add_epi32(payAcc, _mm256_madd_epi16(_mm256_unpackhi_epi8(low, high), ones16));
+            // Byte sums of the low and high pay bytes: pay = low + 256 × high, summed lane by lane.
+            payAcc = _mm256_add_epi64(payAcc, _mm256_sad_epu8(low, zero));
+            payAcc = _mm256_add_epi64(payAcc, _mm256_slli_epi64(_mm256_sad_epu8(high, zero), 8));
             spinsAcc = _mm256_add_epi64(spinsAcc, _mm256_sad_epu8(spins, zero));
             winLines += static_cast<std::uint32_t>(std::popcount(static_cast<unsigned>(_mm256_movemask_epi8(may))));
         }
-        alignas(32) std::uint32_t pays[8];
-        alignas(32) std::uint64_t spinSums[4];
-        _mm256_store_si256(reinterpret_cast<__m256i*>(pays), payAcc);
-        _mm256_store_si256(reinterpret_cast<__m256i*>(spinSums), spinsAcc);
+        // Four 64-bit lanes of each sum, folded without a trip through memory.
+        const __m128i pay2 = _mm_add_epi64(_mm256_castsi256_si128(payAcc), _mm256_extracti128_si256(payAcc, 1));
+        const __m128i spins2 = _mm_add_epi64(_mm256_castsi256_si128(spinsAcc), _mm256_extracti128_si256(spinsAcc, 1));
+        const __m128i sums = _mm_add_epi64(_mm_unpacklo_epi64(pay2, spins2), _mm_unpackhi_epi64(pay2, spins2));
         SpinResult result;
-        for (std::uint32_t p : pays) result.linePay += p;
-        result.freeSpins = static_cast<std::uint32_t>(spinSums[0] + spinSums[1] + spinSums[2] + spinSums[3]);
+        result.linePay = static_cast<std::uint32_t>(_mm_cvtsi128_si64(sums));
+        result.freeSpins = static_cast<std::uint32_t>(_mm_extract_epi64(sums, 1));
         result.winLines = winLines;
         e.addScatter(result, scatters);
         return result;

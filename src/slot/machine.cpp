@@ -196,7 +196,7 @@ void removeSymbolFromInAllReel(Machine& machine, std::string_view name) {
         const auto kept = std::count_if(strip.begin(), strip.end(), [id](int s) { return s != id; });
         if (kept == 0) {
             log::error("Reel strip holds only " + std::string(name) + "; one entry is kept");
-            strip.resize(std::min<std::size_t>(strip.size(), 1));
+            if (strip.size() > 1) strip.erase(strip.begin() + 1, strip.end());
             continue;
         }
         std::erase(strip, id);

@@ -1,6 +1,7 @@
 #include "slot/machine_info.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -9,6 +10,7 @@
 #include "platform/core/log.hpp"
 #include "platform/core/paths.hpp"
 #include "shell/text_format.hpp"
+#include "slot/mode_return.hpp"
 #include "slot/slot_math.hpp"
 
 namespace slots {
@@ -179,32 +181,56 @@ std::string machineFingerprint(const Machine& machine) {
     }
     mix(machine.wild_id);
     mix(machine.scatter_id);
-    // The figures' rules: since scatters pay per total bet, figures cached under the older rule
-    // (per line bet) no longer answer.
-    mix(2);
+    // The figures' rules: scatters pay per total bet and the arranging rules count, so figures cached
+    // under older rules no longer answer.
+    mix(3);
+    for (char c : machine.machineID) mix(c);
     mix(machine.useScatter);
     std::ostringstream out;
     out << std::hex << h;
     return out.str();
 }
 
-std::optional<ReturnFigures> cachedReturnFigures(const Machine& machine, const std::filesystem::path& cacheDir) {
-    std::ifstream in(cacheFile(machine, cacheDir));
-    if (!in) return std::nullopt;
-    const Json doc = Json::parse(in, nullptr, false);
-    if (!doc.is_object() || doc.value("fingerprint", "") != machineFingerprint(machine)) return std::nullopt;
+std::optional<ReturnFigures> readReturnFigures(std::string_view text, std::string_view fingerprint) {
+    const Json doc = Json::parse(text.begin(), text.end(), nullptr, false);
+    if (!doc.is_object()) return std::nullopt;
+    const auto print = doc.find("fingerprint");
+    if (print == doc.end() || !print->is_string() || print->get<std::string>() != fingerprint) return std::nullopt;
     const auto number = [&doc](const char* key) -> std::optional<double> {
         auto it = doc.find(key);
         if (it == doc.end() || !it->is_number()) return std::nullopt;
-        return it->get<double>();
+        const double value = it->get<double>();
+        if (!std::isfinite(value) || value < 0) return std::nullopt;
+        return value;
     };
     const auto rtp = number("rtp"), hit = number("hit_frequency"), sd = number("std_dev");
-    if (!rtp || !hit || !sd) return std::nullopt;
+    if (!rtp || !hit || !sd || *hit > 1) return std::nullopt;
     return ReturnFigures{*rtp, *hit, *sd};
 }
 
+std::optional<ReturnFigures> cachedReturnFigures(const Machine& machine, const std::filesystem::path& cacheDir) {
+    std::ifstream in(cacheFile(machine, cacheDir), std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    return readReturnFigures(text.str(), machineFingerprint(machine));
+}
+
 ReturnFigures computeReturnFigures(const Machine& machine, int threads, const std::filesystem::path& cacheDir) {
-    const ExactReturn exact = exactReturn(machine);
+    // The machine comes as the game plays it: its strips already lost their cash symbols if the cash
+    // economy is off. Cash symbols still on them mean it is on: its arranging rules run, and the
+    // strips stay as they are.
+    PlayMode mode;
+    for (const Reel& reel : machine.reels) {
+        for (int id : reel.symbOrder) {
+            const std::string& name = machine.symbolName(id);
+            mode.cashOn = mode.cashOn || name == SYMBOL_NAME_PAYPAL || name == SYMBOL_NAME_AMAZON;
+        }
+    }
+    mode.firstVisit = mode.cashOn;
+    const ModeReturn exact = exactReturn(machine, mode);
+    // The walk over every stop leaves the arranged outcomes out: its hit frequency and spread are
+    // those of the draw.
     const CycleStats cycle = fullCycle(machine, std::max(threads, 1));
     ReturnFigures figures{exact.exact ? exact.rtp : cycle.rtp, cycle.hitFrequency, cycle.stdDev};
 

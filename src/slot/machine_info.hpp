@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "slot/machine.hpp"
@@ -55,6 +56,10 @@ struct ReturnFigures {
 // A fingerprint of everything that decides the figures, so a cached result is used only for the
 // machine data it was computed from.
 [[nodiscard]] std::string machineFingerprint(const Machine& machine);
+
+// The figures a cache file holds, when it was written for `fingerprint` and holds sane numbers (not
+// negative, a hit frequency of at most 1); anything else is to be computed again.
+[[nodiscard]] std::optional<ReturnFigures> readReturnFigures(std::string_view text, std::string_view fingerprint);
 
 // Reads the figures cached in `cacheDir` (the data directory by default) for this machine, if they
 // match its data.

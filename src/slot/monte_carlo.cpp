@@ -73,15 +73,33 @@ struct Sums {
 MonteCarloRun runMonteCarlo(const Machine& m, const MonteCarloOptions& o) {
     const auto started = Clock::now();
     const FastEvaluator fast(m);
-    const auto lines = static_cast<double>(m.lines.size());
+    const double lines = o.stake > 0 ? o.stake : static_cast<double>(m.lines.size());
     const auto& edges = winHistogramEdges();
-    std::vector<std::int64_t> coinEdges;
-    for (double e : edges) coinEdges.push_back(static_cast<std::int64_t>(std::ceil(e * lines)));
+    // The bin of every win below the last edge, looked up rather than compared edge by edge.
+    std::vector<std::uint8_t> binOf;
+    {
+        std::vector<std::int64_t> coinEdges;
+        for (double e : edges) coinEdges.push_back(static_cast<std::int64_t>(std::ceil(e * lines)));
+        binOf.assign(static_cast<std::size_t>(coinEdges.back()), 0);
+        for (std::int64_t c = 1; c < coinEdges.back(); ++c) {
+            std::uint8_t bin = 1;
+            for (std::size_t k = 1; k < coinEdges.size(); ++k) bin += c >= coinEdges[k] ? 1 : 0;
+            binOf[static_cast<std::size_t>(c)] = bin;
+        }
+    }
+    const auto lastBin = static_cast<std::uint8_t>(edges.size());
     const int n = std::max(1, o.threads);
     std::vector<Sums> sums(static_cast<std::size_t>(n));
     std::atomic<std::uint64_t> done{0};
     std::atomic<bool> stopped{false};
+    std::atomic<bool> runaway{false};
     const int reels = m.reelsCount();
+    // Scenarios that leave every reel to its draw need none of the slower path.
+    const bool arranged = std::any_of(o.scenarios.begin(), o.scenarios.end(), [](const StopScenario& sc) {
+        return std::any_of(sc.stops.begin(), sc.stops.end(), [](const std::vector<int>& l) { return !l.empty(); });
+    });
+    std::vector<double> upTo;  // cumulative weights of the scenarios
+    for (const StopScenario& sc : o.scenarios) upTo.push_back((upTo.empty() ? 0.0 : upTo.back()) + sc.weight);
 
     auto worker = [&](int t) {
         Random random(o.seed);
@@ -105,13 +123,24 @@ MonteCarloRun runMonteCarlo(const Machine& m, const MonteCarloOptions& o) {
                     for (int r = 0; r < reels; ++r) sum += draws.below(static_cast<std::uint32_t>(fast.stripLength(r)));
                     c = ChainResult{static_cast<std::int64_t>(sum & 1), 1, 0};
                 }
-            } else if (o.reference || o.singleSpins) {
+            } else if (o.reference || o.singleSpins || arranged) {
                 for (ChainResult& c : chains) {
                     c = ChainResult{};
                     std::uint64_t pending = 0;
                     do {
                         if (c.spins > 0) --pending;
-                        for (int r = 0; r < reels; ++r) stops[r] = static_cast<int>(draws.below(static_cast<std::uint32_t>(fast.stripLength(r))));
+                        const StopScenario* scenario = nullptr;
+                        if (arranged) {
+                            const double u = static_cast<double>(draws.below(1u << 31)) / static_cast<double>(1u << 31) * upTo.back();
+                            const auto at = std::upper_bound(upTo.begin(), upTo.end(), u) - upTo.begin();
+                            scenario = &o.scenarios[std::min<std::size_t>(static_cast<std::size_t>(at), o.scenarios.size() - 1)];
+                        }
+                        for (int r = 0; r < reels; ++r) {
+                            const std::vector<int>* only = scenario ? &scenario->stops[r] : nullptr;
+                            stops[r] = only && !only->empty()
+                                           ? (*only)[draws.below(static_cast<std::uint32_t>(only->size()))]
+                                           : static_cast<int>(draws.below(static_cast<std::uint32_t>(fast.stripLength(r))));
+                        }
                         const SpinResult res = game ? game->score(stopSpan) : fast.evaluate(stopSpan);
                         if (o.singleSpins) s.single.count(res);
                         c.coins += res.coins();
@@ -124,6 +153,7 @@ MonteCarloRun runMonteCarlo(const Machine& m, const MonteCarloOptions& o) {
                 fast.playChains(draws, kMaxChain, chains);
             }
             for (const ChainResult& c : chains) {
+                if (c.spins >= kMaxChain) stopped = runaway = true;
                 const auto w = static_cast<std::uint64_t>(c.coins);
                 s.coins += w;
                 s.coins2 += static_cast<WideSum>(w) * w;
@@ -131,9 +161,7 @@ MonteCarloRun runMonteCarlo(const Machine& m, const MonteCarloOptions& o) {
                 s.longest = std::max(s.longest, c.spins);
                 s.spins += c.spins;
                 s.hits += c.hits;
-                std::size_t bin = c.coins > 0 ? 1 : 0;
-                for (std::size_t k = 1; k < coinEdges.size(); ++k) bin += c.coins >= coinEdges[k] ? 1 : 0;
-                ++s.histogram[bin];
+                ++s.histogram[w < binOf.size() ? binOf[w] : lastBin];
             }
             s.paid += count;
             i += count;
@@ -167,7 +195,8 @@ MonteCarloRun runMonteCarlo(const Machine& m, const MonteCarloOptions& o) {
         for (std::size_t b = 0; b < s.histogram.size(); ++b) out.histogram[b] += s.histogram[b];
         if (o.singleSpins) out.single.merge(std::move(s.single));
     }
-    out.complete = out.paidSpins == o.paidSpins;
+    out.runaway = runaway;
+    out.complete = out.paidSpins == o.paidSpins && !out.runaway;
     out.seconds = std::chrono::duration<double>(Clock::now() - started).count();
     return out;
 }

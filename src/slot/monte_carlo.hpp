@@ -8,6 +8,7 @@
 
 #include "slot/cycle_walk.hpp"
 #include "slot/machine.hpp"
+#include "slot/play_mode.hpp"
 
 namespace slots {
 
@@ -23,10 +24,16 @@ struct MonteCarloOptions {
     bool reference = false;  // every spin through the game's own win search and wild feature
     bool singleSpins = false;  // also tally every single spin (slower)
     bool drawsOnly = false;    // only draw the stops: the floor under the loop, for the benchmarks
+    // How the arranging rules and the hold set the reels (spinScenarios); empty draws every reel freely.
+    std::vector<StopScenario> scenarios;
+    // One paid spin's total bet in units of line bet, which the histogram counts wins in; 0: every
+    // line of the machine (a hold multiplier raises it).
+    double stake = 0.0;
 };
 
 struct MonteCarloRun {
-    bool complete = false;  // false when the deadline came first
+    bool complete = false;  // false when the deadline came first, or free spins ran away
+    bool runaway = false;   // a paid spin's free spins reached a million: they never run out
     std::uint64_t paidSpins = 0;  // played
     std::uint64_t totalSpins = 0;  // paid and free
     std::uint64_t hits = 0;        // spins with any win

@@ -20,7 +20,7 @@ int settlingRow(const Machine& m, int symbol, int count) {
     return best;
 }
 
-RowOdds rowOdds(const Machine& m) {
+RowOdds rowOdds(const Machine& m, const std::vector<std::vector<int>>& only) {
     RowOdds out;
     out.lineHits.assign(m.payTableFull.size(), 0.0);
     for (std::size_t j = 0; j < m.payTable.size(); ++j) {
@@ -40,13 +40,23 @@ RowOdds rowOdds(const Machine& m) {
         for (int c = 0; c <= kMaxReels; ++c) rowFor[x][c] = c ? settlingRow(m, x, c) : -1;
     }
 
+    // The stops a reel lands on, evenly.
+    std::vector<std::vector<int>> stops(reels);
+    for (int r = 0; r < reels; ++r) {
+        if (r < static_cast<int>(only.size()) && !only[r].empty()) {
+            stops[r] = only[r];
+        } else {
+            for (int stop = 0; stop < fast.stripLength(r); ++stop) stops[r].push_back(stop);
+        }
+    }
+
     // Per reel and cell: the share of stops showing each symbol there, after the wild feature.
     std::vector<std::vector<std::vector<double>>> freq(reels);
     for (int r = 0; r < reels; ++r) {
         const int rows = m.reels[r].windowSize;
-        const int n = fast.stripLength(r);
+        const auto n = static_cast<double>(stops[r].size());
         freq[r].assign(rows, std::vector<double>(symbols, 0.0));
-        for (int stop = 0; stop < n; ++stop) {
+        for (int stop : stops[r]) {
             const std::uint8_t* w = fast.windowOf(r, stop);
             for (int c = 0; c < rows; ++c) freq[r][c][w[c]] += 1.0 / n;
         }
@@ -77,9 +87,9 @@ RowOdds rowOdds(const Machine& m) {
     out.scatterCount = {1.0};
     if (!m.useScatter) return out;
     for (int r = 0; r < reels; ++r) {
-        const int n = fast.stripLength(r);
+        const auto n = static_cast<double>(stops[r].size());
         std::vector<double> reelCounts(m.reels[r].windowSize + 1, 0.0);
-        for (int stop = 0; stop < n; ++stop) reelCounts[fast.scattersOf(r, stop)] += 1.0 / n;
+        for (int stop : stops[r]) reelCounts[fast.scattersOf(r, stop)] += 1.0 / n;
         std::vector<double> next(out.scatterCount.size() + reelCounts.size() - 1, 0.0);
         for (std::size_t a = 0; a < out.scatterCount.size(); ++a) {
             for (std::size_t b = 0; b < reelCounts.size(); ++b) next[a + b] += out.scatterCount[a] * reelCounts[b];

@@ -18,7 +18,9 @@ struct RowOdds {
     std::vector<double> scatterCount; // share of spins showing each number of scatters
 };
 
-[[nodiscard]] RowOdds rowOdds(const Machine& machine);
+// `stops`, when given, lists per reel the stops the reel lands on evenly (a reel the arranging rules
+// set, or a held one); an empty list is the whole strip.
+[[nodiscard]] RowOdds rowOdds(const Machine& machine, const std::vector<std::vector<int>>& stops = {});
 
 // The row the live search settles on for a first symbol and a number of qualifying cells, as an
 // index into the full table, or -1. The search walks the table in order and a later row takes over

@@ -46,7 +46,7 @@ struct CycleStats {
     double rtp = 0.0;
     double hitFrequency = 0.0;  // share of spins with a line or scatter win
     double stdDev = 0.0;        // of one spin's win, in total bets
-    double maxWin = 0.0;        // in total bets
+    double maxWin = 0.0;        // of a single spin, in total bets
     std::int64_t maxWinCoins = 0;  // per unit of line bet
 };
 
@@ -70,6 +70,16 @@ struct SimulationStats {
     std::vector<std::uint64_t> histogram;
 };
 
+struct MonteCarloRun;
+// The figures of a Monte Carlo run per paid spin, in total bets.
+[[nodiscard]] SimulationStats toSimulationStats(const Machine& machine, const MonteCarloRun& run);
+// The same with wins as shares of `stake` (the total bet in units of line bet).
+[[nodiscard]] SimulationStats toSimulationStats(double stake, const MonteCarloRun& run);
+struct MonteCarloOptions;
+// How a Monte Carlo plays `machine` in `mode`: the machine as played (cash rule, lines) and the
+// scenarios the arranging rules and the held reels make of a spin; `options.stake` is set.
+[[nodiscard]] Machine modeMonteCarlo(const Machine& machine, const PlayMode& mode, MonteCarloOptions& options);
+
 // Monte Carlo of the live rules: thread t plays the stream of `seed` jumped t times, so a run is
 // repeatable for a given seed and thread count. `reference` plays every spin through the game's own
 // win search and wild feature instead of the compiled search; the results are the same, only slower.
@@ -79,8 +89,8 @@ struct SimulationStats {
                                        bool reference = false);
 
 // The same for a machine played in a mode: the cash rule, the lines played, every spin's arranging
-// rules (played through the code the machine's conductor plays them with) and the held reels. Wins
-// are shares of the total bet with the hold multiplier; jackpots are left out.
+// rules (the scenarios the conductor's rules make of a spin) and the held reels. Wins are shares of
+// the total bet with the hold multiplier; jackpots are left out.
 [[nodiscard]] SimulationStats simulate(const Machine& machine, const PlayMode& mode, std::uint64_t paidSpins,
                                        int threads, std::uint64_t seed,
                                        const std::function<void(std::uint64_t done)>& progress = {});

@@ -550,8 +550,13 @@ PopupMachineInfo* MachineScreen::openInfo() {
         if (alive) last = controls->LineBet();
         return last;
     };
+    // Scatters pay per total bet, so the pay table shows them for the lines played.
+    auto lines = [alive = handle(), controls = controls_, last = controls_->SelectedLinesCount()]() mutable {
+        if (alive) last = controls->SelectedLinesCount();
+        return last;
+    };
     PopupMachineInfo* popup =
-        showPopupMachineInfo(controller_->machine(), std::move(lineBet), reelsTurning());
+        showPopupMachineInfo(controller_->machine(), std::move(lineBet), reelsTurning(), std::move(lines));
     if (popup != nullptr) info_ = popup->handle();
     return popup;
 }

@@ -1,17 +1,10 @@
 # The window sent to the background and brought back, and the settings' link to the publisher's
 # other games. The mission popup's ticker and countdown stand still while the game is away (the
 # screen does not change in three seconds) and go on when it is back; the log tells both. "More
-# Games" opens the developer page: a stand-in xdg-open on the PATH notes what the game asked it to
-# open.
+# Games" opens the developer page, noted by the stand-in xdg-open of record_opened_links.
 source "$(dirname "$0")/e2e_lib.sh"
 
-mkdir -p bin
-cat >bin/xdg-open <<'SH'
-#!/bin/sh
-echo "$1" >>"$(dirname "$0")/../opened.txt"
-SH
-chmod +x bin/xdg-open
-export PATH="$WORK/bin:$PATH"
+record_opened_links
 
 lobby=lobby_scene/lobby
 settings=CanvasGlobal/popups/PopupSetting/window

@@ -39,3 +39,34 @@ tap lobby_scene/lobby/tutorial_area/TutorialLobbyRdm/content/step_0/skip
 wait 3
 EOS
 }
+
+# record_opened_links: a stand-in xdg-open on the PATH notes every page and mail the game opens,
+# one a line in opened.txt of the work directory, instead of opening it.
+record_opened_links() {
+  mkdir -p "$WORK/bin"
+  cat >"$WORK/bin/xdg-open" <<'SH'
+#!/bin/sh
+echo "$1" >>"$(dirname "$0")/../opened.txt"
+SH
+  chmod +x "$WORK/bin/xdg-open"
+  export PATH="$WORK/bin:$PATH"
+}
+
+# one_spin_save: a saved game in the test's data directory: the tutorials skipped, one spin played on
+# the first machine.
+one_spin_save() {
+  local spin=machine_screen/machine/panel/spin_slot/spin
+  play saved <<EOS
+waitfor lobby_scene/lobby/tutorial_area/TutorialLobbyRdm/content/step_0/skip 20
+tap lobby_scene/lobby/tutorial_area/TutorialLobbyRdm/content/step_0/skip
+waitfor scene/TutorialIngame/content/step_0/skip 10
+tap scene/TutorialIngame/content/step_0/skip
+waitfor $spin 10
+wait 1
+tap $spin
+wait 10
+tapif CanvasGlobal/popups/TutorialWinLine/content/step_0/skip 2
+wait 3
+quit
+EOS
+}

@@ -8,20 +8,7 @@ source "$(dirname "$0")/e2e_lib.sh"
 lobby=lobby_scene/lobby
 spin=machine_screen/machine/panel/spin_slot/spin
 
-# A saved game: the tutorials skipped, one spin played on the first machine.
-play saved <<EOS
-waitfor $lobby/tutorial_area/TutorialLobbyRdm/content/step_0/skip 20
-tap $lobby/tutorial_area/TutorialLobbyRdm/content/step_0/skip
-waitfor scene/TutorialIngame/content/step_0/skip 10
-tap scene/TutorialIngame/content/step_0/skip
-waitfor $spin 10
-wait 1
-tap $spin
-wait 10
-tapif CanvasGlobal/popups/TutorialWinLine/content/step_0/skip 2
-wait 3
-quit
-EOS
+one_spin_save
 
 # sql DIR STATEMENT: runs one statement on DIR's protected store (or prefs store, with -p).
 sql() {

@@ -33,21 +33,7 @@ PY
 run() { "$SLOTS" --headless --verbose --virtual-time --seed 7 --data-dir "$2" --script "$WORK/$1.script" >"$WORK/$1.out" 2>&1; }
 coins_text() { python3 -c "import sys; print(f'{int(sys.argv[1]):,}')" "$1"; }
 
-# A saved game: the tutorials skipped, one spin played.
-cat >saved.script <<EOS
-waitfor $lobby/tutorial_area/TutorialLobbyRdm/content/step_0/skip 20
-tap $lobby/tutorial_area/TutorialLobbyRdm/content/step_0/skip
-waitfor scene/TutorialIngame/content/step_0/skip 10
-tap scene/TutorialIngame/content/step_0/skip
-waitfor $spin 10
-wait 1
-tap $spin
-wait 10
-tapif CanvasGlobal/popups/TutorialWinLine/content/step_0/skip 2
-wait 3
-quit
-EOS
-run saved "$WORK/data"
+one_spin_save
 coins="$(value data Coins)"
 [ -n "$coins" ] || { echo "the saved game holds no coins"; exit 1; }
 shown="$(coins_text "$coins")"

@@ -1,6 +1,7 @@
 # The phone prize in the real game against the real local reward server: the lobby's phone button
 # opens the program, a day's sign-in (a stand-in rewarded ad) pays the pieces it needs, the lucky
-# spin lands on a cell and offers what that cell promised, the player enters a shipping address
+# spin lands on a cell and offers what that cell promised (and spins again for an ad), the player
+# enters a shipping address
 # (the second address line left empty) and sees it again afterwards. The
 # address is kept on the device only: the server records nothing and no log or analytics line holds
 # it. Every step is saved into the work directory.
@@ -64,6 +65,16 @@ shotif $card/icon_ip card_pays_pieces.png
 tap $card/button_collect
 wait 2
 screenshot 03c_spin_paid.png
+# The day's free spin is used: the next is for an ad; the day's sign-in is done too.
+tap $spin/node_spin_ad/positive
+waitfor $card/button_collect 30
+wait 1.6
+tap $card/button_collect
+wait 2
+tap $program/sections/section_sign_in/node_sign/negative
+wait 0.3
+expect CanvasGlobal/toast/textMessage You've signed today, comeback tomorrow
+wait 1.5
 tap $program/redeem/positive
 waitfor $address/iadd_name 5
 wait 0.8

@@ -12,13 +12,7 @@ export SLOTS_REDEEM_BASE_URL=http://127.0.0.1:9
 # Rewarded ads fill at once and close themselves at their end.
 export SLOTS_ADS_FILL=always SLOTS_ADS_AUTO_CLOSE=1 SLOTS_ADS_LOAD_SECONDS=0.5
 # The rating's review and feedback open pages and mails: a stand-in xdg-open notes them.
-mkdir -p bin
-cat >bin/xdg-open <<'SH'
-#!/bin/sh
-echo "$1" >>"$(dirname "$0")/../opened.txt"
-SH
-chmod +x bin/xdg-open
-export PATH="$WORK/bin:$PATH"
+record_opened_links
 
 lobby=lobby_scene/lobby
 popups=CanvasGlobal/popups
@@ -28,6 +22,7 @@ mission=$popups/Popup3DayMission/root/window
 scratch=$popups/PopupScratchCard/root/window
 wheel=$popups/PopupWheelBonus/root/window
 coins=$popups/PopupCoinReward/root
+plinko=$popups/PopupMiniPlinko/root/window
 rating=$popups/PopupRating/window
 toast=CanvasGlobal/toast/textMessage
 
@@ -68,11 +63,16 @@ expect $stamps/view_collection/list_coin/row1/progress 1/2
 tap $stamps/button_lobby
 wait 1.5
 
-# Every task of the three days done: the mission pays its 10,000,000 coins, once.
+# Every task of the three days done: the mission pays its 10,000,000 coins, once. The days after
+# today stay shut until their countdown ends.
 tap $lobby/bottom_bar/mission
 waitfor $mission/button_redeem 5
 wait 1.5
 screenshot 04_mission_complete.png
+tap $mission/groups/tab2
+wait 0.3
+expect $toast Please wait until the countdown ends
+wait 1.5
 tap $mission/button_redeem
 waitfor $coins/window/amount 5
 wait 2
@@ -109,12 +109,34 @@ wait 2.5
 tap $coins/background
 wait 3
 
-# A wheel spin's coins are in the lobby's balance when the wheel closes.
+# Plinko: a ball dropped, then Try again gives every ball back and starts the total afresh.
+tap $lobby/meta/plinko
+wait 1.6
+tap 960 540
+wait 1.5
+tap 960 540
+wait 1.5
+tap $plinko/board_touch
+wait 8
+tap $plinko/button_try_again
+wait 1
+expect $plinko/ball_left BALL LEFT: 3
+expect $plinko/total 0
+tap $plinko/button_close
+wait 1.5
+
+# The wheel's two daily spins, then one more for an ad; a spin's coins are in the lobby's balance
+# when the wheel closes.
 tap $lobby/meta/wheel
 waitfor $wheel/spin/positive 5
 wait 2.6
 tap $wheel/spin/positive
-wait 13
+wait 16
+tap $wheel/spin/positive
+wait 16
+expect $wheel/spin_left Free spins left: 0
+tap $wheel/spin/negative
+wait 30
 tap $wheel/button_close
 wait 3
 screenshot 08_lobby_after_wheel.png

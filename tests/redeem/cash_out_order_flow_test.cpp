@@ -241,5 +241,23 @@ TEST_F(CashOutOrderFlow, AccountChecks) {
     EXPECT_EQ(CashOutOrder::checkAccount("abc", "abc"), std::nullopt);
 }
 
+// The tag of an unsettled cash-out comes back from the store: only the tags orders make name an
+// order; numbers out of range, signs and other currencies name none.
+TEST(CashOutOrderTag, OnlyTheTagsOrdersMakeNameAnOrder) {
+    for (const Currency currency : {Currency::PayPal, Currency::Amazon, Currency::iPhone13}) {
+        for (const int index : {0, 3, 2'000'000'000}) {
+            const auto parsed = CashOutOrder::parseSettlementTag(CashOutOrder::settlementTag(currency, index));
+            ASSERT_TRUE(parsed.has_value());
+            EXPECT_EQ(parsed->currency, currency);
+            EXPECT_EQ(parsed->index, index);
+        }
+    }
+    for (const char* tag : {"order:99999999999:1", "order:3:99999999999", "order:3:-1", "order:-3:1", "order:+3:1",
+                            "order:3:1x", "order:3: 1", "order:4:02", "order:03:1", "order:1:0", "order:7:0",
+                            "order:3", "order::", "", "24h", "order:3:1:2"}) {
+        EXPECT_FALSE(CashOutOrder::parseSettlementTag(tag).has_value()) << tag;
+    }
+}
+
 }  // namespace
 }  // namespace slots

@@ -5,7 +5,9 @@
 #include <filesystem>
 
 #include "platform/core/paths.hpp"
+#include "slot/arranging_rules.hpp"
 #include "slot/machine_loader.hpp"
+#include "slot/mode_return.hpp"
 #include "slot/slot_math.hpp"
 #include "slot/win_evaluator.hpp"
 #include "slot/window.hpp"
@@ -86,6 +88,43 @@ TEST(MachineInfo, FiguresAreTheExactComputationAndAreCachedForTheSameDataOnly) {
     // Other strips, other figures: the cache no longer answers.
     mini.reels[0].symbOrder.push_back(mini.reels[0].symbOrder.front());
     EXPECT_FALSE(cachedReturnFigures(mini).has_value());
+}
+
+// The info screen shows the return of the machine as the game plays it: china with its cash
+// symbols on the strips plays its festival rule; without them, the cash-off strips.
+TEST(MachineInfo, TheReturnShownIsTheReturnPlayed) {
+    const testing::TempDir dir;
+    auto machines = gameMachines();
+    auto it = std::find_if(machines.begin(), machines.end(), [](const Machine& m) { return m.machineID == "china"; });
+    ASSERT_NE(it, machines.end());
+    Machine china = *it;
+    PlayMode on;
+    on.cashOn = true;
+    const double played = exactReturn(china, on).rtp;
+    ASSERT_GT(std::abs(played - exactReturn(china).rtp), 0.01) << "the rule must matter for the check to mean anything";
+    EXPECT_DOUBLE_EQ(computeReturnFigures(china, 2, dir.path()).rtp, played);
+
+    removeCashSymbols(china);
+    EXPECT_DOUBLE_EQ(computeReturnFigures(china, 2, dir.path()).rtp, exactReturn(china, PlayMode{}).rtp);
+}
+
+// The cache file lies in the player's folder and may be edited or cut short: anything but figures
+// written for this machine's data reads as no cache (and is computed again), never as a crash.
+TEST(MachineInfo, ACacheFileThatIsNotOursIsNoCache) {
+    const std::string good = R"({"fingerprint": "ab12", "rtp": 0.96, "hit_frequency": 0.31, "std_dev": 4.2})";
+    const auto figures = readReturnFigures(good, "ab12");
+    ASSERT_TRUE(figures.has_value());
+    EXPECT_DOUBLE_EQ(figures->rtp, 0.96);
+    for (const char* text : {R"({"fingerprint": 7, "rtp": 0.96, "hit_frequency": 0.31, "std_dev": 4.2})",
+                             R"({"fingerprint": "ffff", "rtp": 0.96, "hit_frequency": 0.31, "std_dev": 4.2})",
+                             R"({"fingerprint": "ab12", "rtp": "lots", "hit_frequency": 0.31, "std_dev": 4.2})",
+                             R"({"fingerprint": "ab12", "rtp": -1, "hit_frequency": 0.31, "std_dev": 4.2})",
+                             R"({"fingerprint": "ab12", "rtp": 0.96, "hit_frequency": 3, "std_dev": 4.2})",
+                             R"({"fingerprint": "ab12", "rtp": 0.96, "hit_frequency": 0.31})",
+                             R"({"fingerprint": "ab12", "rtp": 1e999, "hit_frequency": 0.31, "std_dev": 4.2})",
+                             R"([1, 2])", R"({"fingerprint": "ab12", "rtp": 0.9)", ""}) {
+        EXPECT_FALSE(readReturnFigures(text, "ab12").has_value()) << text;
+    }
 }
 
 }  // namespace

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
+#include <utility>
 
+#include "slot/arranging_rules.hpp"
 #include "slot/slot_math.hpp"
 #include "slot/win_evaluator.hpp"
 #include "slot_fixtures.hpp"
@@ -85,6 +88,45 @@ Walked walk(const Machine& machine, const PlayMode& mode) {
     return {coins / stake / (1.0 - spins), jackpot};
 }
 
+// Spins played as the machine's conductor plays them: each rule takes its own random choices and
+// the game's search scores the window; nothing here knows of the scenarios. Returns the mean return
+// per paid spin (with its free spins) and its standard error.
+std::pair<double, double> playRules(const Machine& machine, const PlayMode& mode, int paid, std::uint64_t seed) {
+    const Machine played = machineAsPlayed(machine, mode);
+    const std::vector<ArrangeRule> rules = arrangingRules(played, mode.arrangeContext());
+    WinController wins(played);
+    Random random(seed);
+    const double stake = static_cast<double>(played.lines.size()) * mode.holdMultiplier(played);
+    double sum = 0.0;
+    double sum2 = 0.0;
+    for (int i = 0; i < paid; ++i) {
+        double won = 0.0;
+        int pending = 0;
+        int spins = 0;
+        do {
+            if (spins++ > 0) --pending;
+            std::vector<std::optional<int>> arranged(played.reels.size());
+            for (const ArrangeRule& rule : rules) {
+                if (const ArrangeAction* action = rule.pick(random)) arrange(played, *action, random, arranged);
+            }
+            std::vector<int> stops;
+            for (std::size_t r = 0; r < played.reels.size(); ++r) {
+                const auto n = static_cast<std::uint32_t>(played.reels[r].symbOrder.size());
+                const int drawn = static_cast<int>(random.below(n));
+                const bool held = !mode.held.empty() && mode.held[r] >= 0;
+                stops.push_back(held ? heldStop(played, mode, r) : arranged[r].value_or(drawn));
+            }
+            wins.SearchWinSymbols(windowAt(played, stops));
+            won += static_cast<double>(wins.winCoinsAtLineBet(1)) / stake;
+            pending += wins.GetWinSpins();
+        } while (pending > 0);
+        sum += won;
+        sum2 += won * won;
+    }
+    const double mean = sum / paid;
+    return {mean, std::sqrt(std::max(0.0, sum2 / paid - mean * mean) / paid)};
+}
+
 // Every mode the game plays: the cash rule, the lines played, the booster and the hold, worked out by
 // combinatorics, summed by the game's own search over every stop, and sampled through the rules'
 // own random choices.
@@ -102,7 +144,9 @@ TEST(ModeReturn, AgreesWithTheGamesSearchAndWithPlayingTheRules) {
         const Walked walked = walk(m, mode);
         EXPECT_NEAR(exact.rtp, walked.rtp, 1e-12);
         EXPECT_NEAR(exact.jackpotChance.at(0), walked.jackpot, 1e-12);
-        const SimulationStats sim = simulate(m, mode, 300'000, 2, 11);
+        const auto [played, error] = playRules(m, mode, 60'000, 11);
+        EXPECT_LT(std::abs(played - exact.rtp), 4.0 * error) << played << " vs " << exact.rtp;
+        const SimulationStats sim = simulate(m, mode, 200'000, 2, 11);
         EXPECT_LT(std::abs(sim.rtp - exact.rtp), 4.0 * sim.stdError) << sim.rtp << " vs " << exact.rtp;
     }
     // The modes differ, or the test would show nothing.

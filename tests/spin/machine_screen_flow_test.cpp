@@ -7,6 +7,7 @@
 #include "platform/core/frame_loop.hpp"
 #include "platform/core/random.hpp"
 #include "platform/scene/stage.hpp"
+#include "platform/scene/text.hpp"
 #include "platform/store/memory_preferences.hpp"
 #include "progress/coin_helper.hpp"
 #include "progress/level_helper.hpp"

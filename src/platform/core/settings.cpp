@@ -109,6 +109,10 @@ SettingsResult loadSettings(const std::filesystem::path& file, const EnvLookup& 
     if (!in) return failure(where + ": cannot be read");
     std::ostringstream text;
     text << in.rdbuf();
+    return parseSettings(text.str(), where, env);
+}
+
+SettingsResult parseSettings(const std::string& fileText, const std::string& where, const EnvLookup& env) {
 
     // The keys of the objects being read, innermost last: a number too large for a double stops the
     // parser, and this names the field it stood in.
@@ -122,10 +126,10 @@ SettingsResult loadSettings(const std::filesystem::path& file, const EnvLookup& 
     };
     Json root;
     try {
-        root = Json::parse(text.str(), track);
+        root = Json::parse(fileText, track);
     } catch (const Json::parse_error& e) {
         // Only the place: the parser's own message quotes the text it read, which may be the key.
-        return failure(where + ": not valid JSON (" + placeOf(text.str(), e.byte) + ")");
+        return failure(where + ": not valid JSON (" + placeOf(fileText, e.byte) + ")");
     } catch (const Json::exception&) {
         // A number out of a double's range ("1e999"); nothing else gets past the parser.
         std::string field;

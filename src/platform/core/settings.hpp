@@ -43,6 +43,9 @@ using EnvLookup = std::function<std::optional<std::string>(std::string_view name
 // field that is missing (with no variable to replace it) or of the wrong type is an error.
 [[nodiscard]] SettingsResult loadSettings(const std::filesystem::path& file,
                                           const EnvLookup& env = processEnv);
+// The same for the file's text; `where` names the file in the errors.
+[[nodiscard]] SettingsResult parseSettings(const std::string& fileText, const std::string& where,
+                                           const EnvLookup& env = processEnv);
 
 // The settings as text for the log and --help screens, with the transport key masked.
 [[nodiscard]] std::string describe(const Settings& settings);

@@ -86,12 +86,14 @@ class CanvasRenderer final : public Renderer {
     CanvasSource* image(std::string_view name);
     CanvasSource* addImage(DecodedPicture picture);
     CanvasSource* text(std::string_view s, const TextStyle& style);
+    void setLookup(std::string_view s, const TextStyle& style);
     CanvasSource* shape(const ShapeKey& key);
     CanvasSource* tinted(const CanvasSource& source, std::uint32_t rgb);
     CanvasSource* sliced(const CanvasSource& source, const NineSlice& slice, int w, int h);
     const CanvasSource* scaledCopy(const CanvasSource& source, const DrawOp& op);
     const Derived* turnedCopy(const CanvasSource& source, const DrawOp& op);
-    CanvasSource* keep(std::unique_ptr<CanvasSource> source);
+    // A new source with an id of its own (ids are never reused); null when it has no pixels.
+    std::unique_ptr<CanvasSource> numbered(std::unique_ptr<CanvasSource> source);
 
     // Queues an operation, with its bounds clipped; dropped when it covers nothing.
     void add(DrawOp op);
@@ -129,7 +131,7 @@ class CanvasRenderer final : public Renderer {
     std::map<std::string, std::unique_ptr<CanvasSource>, std::less<>> images_;
     std::set<std::string, std::less<>> missing_;
     std::map<TextKey, std::unique_ptr<CanvasSource>> texts_;
-    TextKey lookup_;
+    TextKey lookup_;  // reused for every text lookup, so a cached text costs no allocation
     std::map<ShapeKey, std::unique_ptr<CanvasSource>> shapes_;
     std::map<DerivedKey, std::unique_ptr<Derived>> derived_;
     std::size_t derivedBytes_ = 0;

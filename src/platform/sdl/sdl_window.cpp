@@ -8,17 +8,15 @@
 #include <malloc.h>
 #endif
 
-#include <pixman.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 #include "platform/core/log.hpp"
 #include "platform/scene/stage.hpp"
 #include "platform/scene/texture_preload.hpp"
-#include "platform/sdl/canvas_renderer.hpp"
 #include "platform/sdl/sdl_renderer.hpp"
 
 namespace slots {
@@ -52,7 +50,25 @@ bool softwareOpenGl(SDL_Renderer* renderer, const SDL_RendererInfo& info) {
     return false;
 }
 
+// Whether the machine has a graphics device at all. On Linux one shows as a DRM node; without one,
+// OpenGL could only be Mesa's CPU rasteriser, which is not even tried (loading it costs tens of
+// megabytes that stay with the process).
+bool mayHaveGpu() {
+#if defined(__linux__)
+    std::error_code ec;
+    const std::filesystem::directory_iterator nodes("/dev/dri", ec);
+    return !ec && nodes != std::filesystem::directory_iterator();
+#else
+    return true;
+#endif
+}
+
 RenderPath chosenPath(RenderPath asked) {
+#if defined(__EMSCRIPTEN__)
+    // A page draws through the browser's WebGL, whatever serves it.
+    (void)asked;
+    return RenderPath::Sdl;
+#endif
     if (asked != RenderPath::Automatic) return asked;
     const char* env = std::getenv("SLOTS_RENDERER");
     const std::string choice = env != nullptr ? env : "";
@@ -108,16 +124,13 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options, std::st
     }
     SDL_SetWindowMinimumSize(w->window_, 480, 270);
     const RenderPath path = chosenPath(options.render);
-    if (path == RenderPath::Sdl || (path == RenderPath::Automatic && !options.headless)) {
+    if (path == RenderPath::Sdl || (path == RenderPath::Automatic && !options.headless && mayHaveGpu())) {
         if (!w->openSdlRenderer(options, path == RenderPath::Sdl, error)) return nullptr;
     }
     if (w->sdl_ == nullptr) {
-        w->software_ = std::make_unique<CanvasRenderer>(static_cast<int>(Stage::kDesignSize.x),
-                                                        static_cast<int>(Stage::kDesignSize.y), options.fontDir,
-                                                        options.assetsDir);
+        w->openCanvas(options);
         w->rendererName_ = "canvas";
         w->presentPath_ = options.headless ? "none" : "window surface";
-        setTexturePreloader([drawer = w->software_.get()](std::string_view texture) { drawer->preload(texture); });
     } else {
         w->presentPath_ = options.headless ? "none" : "SDL renderer";
         setTexturePreloader([drawer = w->drawer_.get()](std::string_view texture) { drawer->preload(texture); });
@@ -186,20 +199,20 @@ std::string SdlWindow::drawingReport() const {
     if (software_) {
         char share[96];
         std::snprintf(share, sizeof share, ", %.1f %% of the canvas drawn again a frame",
-                      software_->redrawnShare() * 100.0);
+                      canvasRedrawnShare() * 100.0);
         line += share;
     }
     return line;
 }
 
 Renderer& SdlWindow::renderer() {
-    if (software_) return *software_;
+    if (software_) return canvasRenderer();
     return *drawer_;
 }
 
 void SdlWindow::beginFrame() {
     if (software_) {
-        software_->beginFrame();
+        canvasBegin();
         return;
     }
     SDL_SetRenderTarget(sdl_, canvas_);
@@ -209,8 +222,7 @@ void SdlWindow::beginFrame() {
 
 void SdlWindow::endFrame() {
     if (software_) {
-        software_->endFrame();
-        if (!headless_) presentSurface();
+        canvasEnd();
         return;
     }
     drawer_->endFrame();
@@ -229,98 +241,6 @@ void SdlWindow::presentCanvas() {
     const Rect box = letterboxIn({static_cast<float>(ow), static_cast<float>(oh)}, Stage::kDesignSize);
     const SDL_FRect dst{box.x, box.y, box.w, box.h};
     SDL_RenderCopyF(sdl_, canvas_, nullptr, &dst);
-}
-
-void SdlWindow::letterboxCanvas(std::uint32_t* out, std::size_t pitch, int w, int h, bool whole,
-                                std::vector<SDL_Rect>* touched) {
-    const CanvasRenderer& canvas = *software_;
-    const Rect box = letterboxIn({static_cast<float>(w), static_cast<float>(h)}, Stage::kDesignSize);
-    // The canvas covers whole window pixels [x0, x1) x [y0, y1); the rest are the bars.
-    const int x0 = static_cast<int>(std::lround(box.x)), y0 = static_cast<int>(std::lround(box.y));
-    const int x1 = static_cast<int>(std::lround(box.x + box.w)), y1 = static_cast<int>(std::lround(box.y + box.h));
-    pixman_image_t* target =
-        pixman_image_create_bits(PIXMAN_x8r8g8b8, w, h, out, static_cast<int>(pitch));
-    pixman_image_t* source = pixman_image_create_bits(PIXMAN_x8r8g8b8, canvas.width(), canvas.height(),
-                                                      const_cast<std::uint32_t*>(canvas.pixels()),
-                                                      static_cast<int>(canvas.pitch()));
-    const double kx = static_cast<double>(canvas.width()) / (x1 - x0);
-    const double ky = static_cast<double>(canvas.height()) / (y1 - y0);
-    const bool same = x1 - x0 == canvas.width() && y1 - y0 == canvas.height();
-    if (!same) {
-        // Window pixel x shows the canvas at (x + 0.5 - x0) * kx: the transform takes window
-        // coordinates, as each area is composited from its own corner on both sides.
-        pixman_f_transform_t f;
-        pixman_f_transform_init_scale(&f, kx, ky);
-        f.m[0][2] = -x0 * kx;
-        f.m[1][2] = -y0 * ky;
-        pixman_transform_t t;
-        pixman_transform_from_pixman_f_transform(&t, &f);
-        pixman_image_set_transform(source, &t);
-        // Whole multiples are pixel doubling, crisp and cheapest; other sizes are blended.
-        const bool doubling =
-            std::abs(1 / kx - std::round(1 / kx)) < 1e-9 && std::abs(1 / ky - std::round(1 / ky)) < 1e-9;
-        pixman_image_set_filter(source, doubling ? PIXMAN_FILTER_NEAREST : PIXMAN_FILTER_BILINEAR, nullptr, 0);
-        pixman_image_set_repeat(source, PIXMAN_REPEAT_PAD);
-    }
-    const auto copy = [&](int ax0, int ay0, int ax1, int ay1) {
-        ax0 = std::max(ax0, x0);
-        ay0 = std::max(ay0, y0);
-        ax1 = std::min(ax1, x1);
-        ay1 = std::min(ay1, y1);
-        if (ax1 <= ax0 || ay1 <= ay0) return;
-        if (same) {
-            pixman_image_composite32(PIXMAN_OP_SRC, source, nullptr, target, ax0 - x0, ay0 - y0, 0, 0, ax0, ay0,
-                                     ax1 - ax0, ay1 - ay0);
-        } else {
-            pixman_image_composite32(PIXMAN_OP_SRC, source, nullptr, target, ax0, ay0, 0, 0, ax0, ay0, ax1 - ax0,
-                                     ay1 - ay0);
-        }
-        if (touched != nullptr) touched->push_back({ax0, ay0, ax1 - ax0, ay1 - ay0});
-    };
-    if (whole) {
-        const pixman_color_t black{0, 0, 0, 0xFFFF};
-        const pixman_box32_t bars[4] = {{0, 0, w, y0}, {0, y1, w, h}, {0, y0, x0, y1}, {x1, y0, w, y1}};
-        for (const pixman_box32_t& bar : bars) {
-            if (bar.x2 > bar.x1 && bar.y2 > bar.y1) pixman_image_fill_boxes(PIXMAN_OP_SRC, target, &black, 1, &bar);
-        }
-        copy(x0, y0, x1, y1);
-        if (touched != nullptr) {
-            touched->clear();
-            touched->push_back({0, 0, w, h});
-        }
-    } else {
-        for (const PixelBox& b : canvas.changed()) {
-            // A pixel more all round: the blending reaches that far.
-            copy(x0 + static_cast<int>(std::floor(b.x0 / kx)) - 1, y0 + static_cast<int>(std::floor(b.y0 / ky)) - 1,
-                 x0 + static_cast<int>(std::ceil(b.x1 / kx)) + 1, y0 + static_cast<int>(std::ceil(b.y1 / ky)) + 1);
-        }
-    }
-    pixman_image_unref(source);
-    pixman_image_unref(target);
-}
-
-void SdlWindow::presentSurface() {
-    SDL_Surface* surface = SDL_GetWindowSurface(window_);
-    if (surface == nullptr || surface->format->BytesPerPixel != 4 || surface->format->Rmask != 0x00FF0000 ||
-        surface->format->Gmask != 0x0000FF00 || surface->format->Bmask != 0x000000FF) {
-        if (!surfaceWarned_) {
-            surfaceWarned_ = true;
-            log::error(std::string("sdl: the window has no xRGB surface to draw into: ") +
-                       (surface == nullptr ? SDL_GetError() : SDL_GetPixelFormatName(surface->format->format)));
-        }
-        return;
-    }
-    // A new or resized surface gets everything, bars and all; later frames only what changed.
-    const bool whole = surface->w != surfaceW_ || surface->h != surfaceH_ || surfaceStale_;
-    surfaceStale_ = false;
-    surfaceW_ = surface->w;
-    surfaceH_ = surface->h;
-    touched_.clear();
-    if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
-    letterboxCanvas(static_cast<std::uint32_t*>(surface->pixels), static_cast<std::size_t>(surface->pitch),
-                    surface->w, surface->h, whole, &touched_);
-    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-    if (!touched_.empty()) SDL_UpdateWindowSurfaceRects(window_, touched_.data(), static_cast<int>(touched_.size()));
 }
 
 Rect SdlWindow::letterbox() const {

@@ -92,6 +92,13 @@ class SdlWindow {
   private:
     SdlWindow();
     [[nodiscard]] bool openSdlRenderer(const WindowOptions& options, bool acceptSoftware, std::string& error);
+    // The game's software canvas (sdl_window_canvas_native.cpp; a page has none).
+    void openCanvas(const WindowOptions& options);
+    Renderer& canvasRenderer();
+    void canvasBegin();
+    void canvasEnd();
+    [[nodiscard]] double canvasRedrawnShare() const;
+    [[nodiscard]] std::string canvasScreenshot(const std::filesystem::path& file);
     // Draws the canvas texture letter-boxed onto the SDL renderer's own target.
     void presentCanvas();
     // Copies the software canvas, letter-boxed, into `out` (xRGB words, `pitch` bytes a row, of
@@ -104,7 +111,8 @@ class SdlWindow {
     SDL_Renderer* sdl_ = nullptr;
     SDL_Texture* canvas_ = nullptr;
     std::unique_ptr<SdlRenderer> drawer_;
-    std::unique_ptr<CanvasRenderer> software_;
+    // Deleted through the function it was made with, so that only the canvas's own file needs it.
+    std::unique_ptr<CanvasRenderer, void (*)(CanvasRenderer*)> software_{nullptr, nullptr};
     std::vector<SDL_Rect> touched_;
     int surfaceW_ = 0;
     int surfaceH_ = 0;
@@ -119,6 +127,10 @@ class SdlWindow {
     bool vsync_ = false;
     bool windowScreenshots_ = false;
 };
+
+// Saves RGBA pixels (their alpha made opaque) as a PNG file; an error text, empty on success.
+[[nodiscard]] std::string writeScreenshot(const std::filesystem::path& file, int w, int h,
+                                          std::vector<unsigned char>& pixels);
 
 // The letter-box of a design-sized picture in an area of `area` size: the largest centred rectangle
 // with the design's aspect ratio.

@@ -53,15 +53,17 @@ void flipSealBit(const std::filesystem::path& file, const std::string& key, cons
 // A row as an earlier version sealed it: HMAC-SHA256 over the length-prefixed key, the type byte
 // and the value (eight bytes big-endian for integers, the bytes of a text).
 void insertOlderSealed(const std::filesystem::path& file, const SealKey& secret, const Entry& entry) {
+    const auto* text = std::get_if<std::string>(&entry.value);
+    // Reserved up front: the whole record is known, and GCC's -O3 overflow check misreads the growth.
     std::vector<std::uint8_t> bytes;
+    bytes.reserve(4 + entry.key.size() + 1 + (text != nullptr ? text->size() : 8));
     for (int i = 3; i >= 0; --i) bytes.push_back(static_cast<std::uint8_t>(entry.key.size() >> (8 * i)));
     bytes.insert(bytes.end(), entry.key.begin(), entry.key.end());
     bytes.push_back(static_cast<std::uint8_t>(entry.type));
     if (const auto* integer = std::get_if<std::int64_t>(&entry.value)) {
         for (int i = 7; i >= 0; --i) bytes.push_back(static_cast<std::uint8_t>(static_cast<std::uint64_t>(*integer) >> (8 * i)));
-    } else {
-        const auto& text = std::get<std::string>(entry.value);
-        bytes.insert(bytes.end(), text.begin(), text.end());
+    } else if (text != nullptr) {
+        bytes.insert(bytes.end(), text->begin(), text->end());
     }
     const auto mac = crypto::hmacSha256(secret, bytes);
     ASSERT_TRUE(mac);

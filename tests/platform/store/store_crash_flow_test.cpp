@@ -83,7 +83,9 @@ TEST(StoreCrash, AKilledSaveLeavesTheOldOrTheNewValuesNeverAMix) {
     const unsigned seed = std::random_device{}();
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 random(seed);
-    std::uniform_int_distribution<int> delayUs(0, 25'000);
+    // Long enough for a dozen saves of both stores (each protected value written twice, with its
+    // copy) even under the sanitizers on a busy machine.
+    std::uniform_int_distribution<int> delayUs(0, 40'000);
 
     std::int64_t lastSealed = 0;
     for (int kill = 0; kill < 60; ++kill) {

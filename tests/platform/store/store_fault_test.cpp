@@ -212,21 +212,23 @@ TYPED_TEST(FailingDisk, ADiskThatFillsInPlayIsToldOnceAndTheSavesCatchUp) {
     EXPECT_EQ(heldSave(*TypeParam::open(file)), 39);
 }
 
-// Thousands of saves leave a small log beside the file: it is merged back and cut down as it goes,
-// so a small volume does not fill up with it.
+// Many saves leave a small log beside the file: it is merged back and cut down as it goes, so a
+// small volume does not fill up with it. (Left to SQLite's defaults, these saves grow it to 4 MB.)
 TYPED_TEST(FailingDisk, TheWriteAheadLogStaysSmallOverManySaves) {
     TempDir dir;
     const auto file = dir / "store.db";
     auto store = TypeParam::open(file);
     std::uintmax_t largest = 0;
-    for (int i = 0; i < 3000; ++i) {
-        store->setString("spin" + std::to_string(i % 50), std::string(400, static_cast<char>('a' + i % 26)));
+    for (int i = 0; i < 300; ++i) {
+        for (int k = 0; k < 4; ++k) {
+            store->setString("spin" + std::to_string((i * 4 + k) % 50), std::string(1000, static_cast<char>('a' + i % 26)));
+        }
         ASSERT_TRUE(store->save());
         std::error_code ec;
         largest = std::max(largest, std::filesystem::file_size(withWal(file), ec));
     }
     EXPECT_LT(largest, 700u * 1024) << "the log grew to " << largest << " bytes";
-    std::cout << "[ figures  ] largest write-ahead log over 3,000 saves: " << largest << " bytes\n";
+    std::cout << "[ figures  ] largest write-ahead log over 300 saves: " << largest << " bytes\n";
 }
 
 // A read that fails while the store opens is the disk's trouble, not a damaged file: the player's

@@ -15,7 +15,11 @@ namespace slots::testing {
 // A second connection to a store's file, the way a player with a database editor would reach it.
 class RawDb {
 public:
-    explicit RawDb(const std::filesystem::path& file) { sqlite3_open(file.c_str(), &db_); }
+    // An editor's changes need not survive a power cut, so they are not synced (the tests stay fast).
+    explicit RawDb(const std::filesystem::path& file) {
+        sqlite3_open(file.c_str(), &db_);
+        sqlite3_exec(db_, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
+    }
     ~RawDb() { sqlite3_close(db_); }
     RawDb(const RawDb&) = delete;
     RawDb& operator=(const RawDb&) = delete;

@@ -1,5 +1,3 @@
-#include "platform/sdl/canvas_renderer.hpp"
-
 #include <SDL.h>
 #include <pixman.h>
 
@@ -8,6 +6,7 @@
 #include <cstring>
 
 #include "platform/core/log.hpp"
+#include "platform/sdl/canvas_renderer.hpp"
 #include "platform/sdl/shape_raster.hpp"
 
 namespace slots {
@@ -76,9 +75,9 @@ constexpr Color kBackground{12, 10, 24, 255};
 constexpr std::size_t kMostAreas = 48;  // changed rectangles in a frame before they are gathered in tiles
 constexpr int kTile = 64;
 constexpr int kStrip = 8;  // rows of a turned quad drawn at once
+// Opaque operations at least this large hide what is under them.
 constexpr long kCoverArea = 64 * 64;
-constexpr int kKeepLayerFrames = 300;  // frames without a dim before the layer beneath is let go  // opaque
-                                       // operations at least this large hide what is under them
+constexpr int kKeepLayerFrames = 300;  // frames without a dim before the layer beneath is let go
 
 bool isUpright(const Affine& m) {
     return m.b == 0 && m.c == 0 && m.a > 0 && m.d > 0;
@@ -400,11 +399,16 @@ void CanvasRenderer::drawText(const Affine& world, Vec2 origin, std::string_view
             alpha);
 }
 
-Vec2 CanvasRenderer::measureText(std::string_view s, const TextStyle& style) {
+void CanvasRenderer::setLookup(std::string_view s, const TextStyle& style) {
     std::get<0>(lookup_).assign(s);
     std::get<1>(lookup_) = roundPx(style.size);
     std::get<2>(lookup_) = style.bold;
     std::get<3>(lookup_) = style.italic;
+}
+
+Vec2 CanvasRenderer::measureText(std::string_view s, const TextStyle& style) {
+    // Texts are measured every frame they are laid out; the mask drawn last frame knows its size.
+    setLookup(s, style);
     if (const auto it = texts_.find(lookup_); it != texts_.end()) {
         return {static_cast<float>(it->second->w), static_cast<float>(it->second->h)};
     }
@@ -441,11 +445,11 @@ void CanvasRenderer::popClip() {
 
 // ---- sources ------------------------------------------------------------------------------------
 
-CanvasSource* CanvasRenderer::keep(std::unique_ptr<CanvasSource> source) {
+std::unique_ptr<CanvasSource> CanvasRenderer::numbered(std::unique_ptr<CanvasSource> source) {
     if (source == nullptr || source->image == nullptr) return nullptr;
     source->id = nextId_++;
     source->lastUsed = frame_;
-    return source.release();
+    return source;
 }
 
 void CanvasRenderer::preload(std::string_view name) {
@@ -479,17 +483,14 @@ CanvasSource* CanvasRenderer::addImage(DecodedPicture picture) {
     s->image = pixman_image_create_bits(PIXMAN_a8r8g8b8, surface.w, surface.h,
                                         static_cast<std::uint32_t*>(surface.pixels), surface.pitch);
     s->surface = std::move(picture.surface);
-    CanvasSource* kept = keep(std::move(s));
+    auto kept = numbered(std::move(s));
     if (kept == nullptr) return nullptr;
-    return images_.emplace(std::move(picture.name), std::unique_ptr<CanvasSource>(kept)).first->second.get();
+    return images_.emplace(std::move(picture.name), std::move(kept)).first->second.get();
 }
 
 CanvasSource* CanvasRenderer::text(std::string_view s, const TextStyle& style) {
     if (s.empty()) return nullptr;
-    std::get<0>(lookup_).assign(s);
-    std::get<1>(lookup_) = roundPx(style.size);
-    std::get<2>(lookup_) = style.bold;
-    std::get<3>(lookup_) = style.italic;
+    setLookup(s, style);
     if (const auto it = texts_.find(lookup_); it != texts_.end()) {
         it->second->lastUsed = frame_;
         return it->second.get();
@@ -505,9 +506,9 @@ CanvasSource* CanvasRenderer::text(std::string_view s, const TextStyle& style) {
         const std::uint32_t* in = rows.row(y);
         for (int x = 0; x < glyphs->w; ++x) out[static_cast<std::size_t>(y) * stride + x] = in[x] >> 24;
     }
-    CanvasSource* kept = keep(std::move(mask));
+    auto kept = numbered(std::move(mask));
     if (kept == nullptr) return nullptr;
-    return texts_.emplace(lookup_, std::unique_ptr<CanvasSource>(kept)).first->second.get();
+    return texts_.emplace(lookup_, std::move(kept)).first->second.get();
 }
 
 CanvasSource* CanvasRenderer::shape(const ShapeKey& key) {
@@ -520,9 +521,9 @@ CanvasSource* CanvasRenderer::shape(const ShapeKey& key) {
     s->opaque = rasterizeShape(
         {w, h, unpackColor(top), unpackColor(bottom), radius, border, unpackColor(borderColor)},
         s->bits.get(), static_cast<std::size_t>(w) * 4, true);
-    CanvasSource* kept = keep(std::move(s));
+    auto kept = numbered(std::move(s));
     if (kept == nullptr) return nullptr;
-    return shapes_.emplace(key, std::unique_ptr<CanvasSource>(kept)).first->second.get();
+    return shapes_.emplace(key, std::move(kept)).first->second.get();
 }
 
 CanvasSource* CanvasRenderer::tinted(const CanvasSource& source, std::uint32_t rgb) {
@@ -543,7 +544,7 @@ CanvasSource* CanvasRenderer::tinted(const CanvasSource& source, std::uint32_t r
         copy->opaque = source.opaque;
         copy->clear = source.clear;
         derivedBytes_ += copy->bytes();
-        entry->copy.reset(keep(std::move(copy)));
+        entry->copy = numbered(std::move(copy));
     }
     return entry->copy.get();
 }
@@ -569,7 +570,7 @@ CanvasSource* CanvasRenderer::sliced(const CanvasSource& source, const NineSlice
         ops_.swap(frameOps);
         clip_ = frameClip;
         derivedBytes_ += copy->bytes();
-        entry->copy.reset(keep(std::move(copy)));
+        entry->copy = numbered(std::move(copy));
     }
     return entry->copy.get();
 }
@@ -598,7 +599,7 @@ const CanvasSource* CanvasRenderer::scaledCopy(const CanvasSource& source, const
         pixman_image_composite32(PIXMAN_OP_SRC, part, nullptr, copy->image, 0, 0, 0, 0, 0, 0, w, h);
         pixman_image_unref(part);
         derivedBytes_ += copy->bytes();
-        entry->copy.reset(keep(std::move(copy)));
+        entry->copy = numbered(std::move(copy));
     }
     return entry->copy.get();
 }
@@ -935,12 +936,18 @@ void CanvasRenderer::endFrame() {
             layerFresh_ = false;
         }
         found_.clear();
-        if (!layerFresh_) {
+        if (!layerFresh_ && redrawAll_) {
             found_.push_back({0, 0, width_, height_});
-            layerFresh_ = true;
+        } else if (!layerFresh_) {
+            // A dim just came: the canvas shows the last frame, so the layer starts as a copy of it
+            // and is drawn again only where what lies beneath differs from that frame.
+            std::memcpy(layerPixels_.get(), pixels_.get(),
+                        static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4);
+            finder_.find(lastOps_, all.first(beneath), found_);
         } else {
             finder_.find(layerOps_, all.first(beneath), found_);
         }
+        layerFresh_ = true;
         pixman_region32_t area;
         pixman_region32_init(&area);
         gather(&area);
