@@ -6,6 +6,8 @@ var slotsPage = Module.slotsPage || {};
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
   ENV.SLOTS_DATA_DIR = "/data";
+  // The seal key of the protected store lives apart from the data, in a folder of its own.
+  ENV.SLOTS_CONFIG_DIR = "/config";
   ENV.SLOTS_ASSETS_DIR = "/assets";
   // The reward server serves the page: its address is the page's own origin.
   ENV.SLOTS_REDEEM_BASE_URL = location.origin;
@@ -13,10 +15,12 @@ Module.preRun.push(function () {
     for (var name in slotsPage.env) ENV[name] = slotsPage.env[name];
   }
 
-  // The player's data: a folder in memory, filled from IndexedDB before the game reads it and
-  // written back after every save.
+  // The player's data and the seal key: folders in memory, filled from IndexedDB before the game
+  // reads them and written back after every save (FS.syncfs covers every mounted folder).
   FS.mkdir("/data");
   FS.mount(IDBFS, {}, "/data");
+  FS.mkdir("/config");
+  FS.mount(IDBFS, {}, "/config");
   addRunDependency("slots-data");
   FS.syncfs(true, function (err) {
     if (err) console.warn("slots: the saved game could not be read: " + err);

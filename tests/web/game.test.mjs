@@ -178,6 +178,10 @@ describe("the game in a browser", { concurrency: false }, () => {
     assert.equal(status, 0);
     await dataSettled(page);
     const again = storesText(await copyData(page, path.join(work, "web-data-2")));
+    // The seal key came back with the data: nothing was sealed anew, nothing read as absent.
+    const debugLog = await page.evaluate(() => FS.readFile("/data/debug.log", { encoding: "utf8" }));
+    assert.equal(debugLog.match(/made a new seal key/g)?.length, 1, "one seal key, made at the first start");
+    assert.doesNotMatch(debugLog, /failed its seal/);
     for (const key of ["Coins", "user_xp"]) {
       assert.equal(entry(again, "protected", key), entry(webStores, "protected", key), key);
     }

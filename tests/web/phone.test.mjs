@@ -30,6 +30,16 @@ screenshot 04_machine_again.png
 wait 3600
 `;
 
+// A later start in the lobby; the scratch card once a touch opened it.
+const scratchWatch = `waitfor ${lobby}/machine_1/state/positive/play 60
+wait 1
+screenshot 21_lobby.png
+waitfor CanvasGlobal/popups/PopupScratchCard/root/window/card 600
+wait 1.5
+screenshot 22_scratch.png
+wait 3600
+`;
+
 // The first machine from the lobby (past the tutorials, when they show), then spin after spin.
 const machineSpins = `waitfor ${lobby}/machine_1/state/positive/play 60
 wait 1
@@ -93,7 +103,8 @@ describe("the game on a phone's browser", { concurrency: false }, () => {
   const figures = {};
   before(async () => {
     work = freshDir("phone");
-    server = await startServer(work, { scripts: { "watch.script": watcher, "machine.script": machineSpins } });
+    server = await startServer(work, { scripts: { "watch.script": watcher, "machine.script": machineSpins,
+                                                 "scratch.script": scratchWatch } });
     browser = await launch(path.join(work, "profile"));
     fs.mkdirSync(shots, { recursive: true });
   });
@@ -152,6 +163,36 @@ describe("the game on a phone's browser", { concurrency: false }, () => {
     await page.setViewport(phone);
     await new Promise((r) => setTimeout(r, 500));
     assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById("turn")).display), "none");
+    await page.close();
+  });
+
+  test("a finger scratches the scratch card", async () => {
+    const page = await browser.newPage();
+    await page.setViewport(phone);
+    page.on("console", (m) => log.push(m.text()));
+    await page.goto(`${server.url}?seed=7&script=tests/scratch.script`, { waitUntil: "domcontentloaded" });
+    await shown(page, "21_lobby.png");
+    await touch(page, 90, 869);
+    await shown(page, "22_scratch.png", 30000);
+    const before = await page.screenshot({ path: path.join(shots, "08_scratch.png") });
+    // Strokes across the card, as a finger draws them: down, moves frame by frame, up.
+    for (const y of [385, 455, 525, 605]) {
+      const from = onPage(phone, 490, y);
+      const to = onPage(phone, 1110, y + 10);
+      await page.touchscreen.touchStart(from.x, from.y);
+      for (let i = 1; i <= 12; i++) {
+        await page.touchscreen.touchMove(from.x + ((to.x - from.x) * i) / 12, from.y + ((to.y - from.y) * i) / 12);
+        await new Promise((r) => setTimeout(r, 25));
+      }
+      await page.touchscreen.touchEnd();
+    }
+    await new Promise((r) => setTimeout(r, 800));
+    const after = await page.screenshot({ path: path.join(shots, "09_scratched.png") });
+    assert.ok(!before.equals(after), "the strokes changed the card");
+    if (process.env.SLOTS_WEB_DEBUG) {
+      const text = await page.evaluate(() => FS.readFile("/data/debug.log", { encoding: "utf8" }));
+      console.log(text.split("\n").filter((l) => /seal|damag|oin|store|warn|error/i.test(l)).slice(-40).join("\n"));
+    }
     await page.close();
   });
 
