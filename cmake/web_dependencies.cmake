@@ -8,6 +8,18 @@ if(NOT SLOTS_WEB_DEPS OR NOT EXISTS "${SLOTS_WEB_DEPS}/.complete")
   message(FATAL_ERROR "The browser build needs its libraries: run scripts/web/build-deps and pass the folder "
                       "it prints as SLOTS_WEB_DEPS (scripts/play-web and scripts/test --web do both)")
 endif()
+# New library versions come in a new folder beside the old one: what an earlier configure found in
+# another folder of the cache goes.
+get_filename_component(_cache_dir "${SLOTS_WEB_DEPS}" DIRECTORY)
+get_cmake_property(_cached CACHE_VARIABLES)
+foreach(name IN LISTS _cached)
+  get_property(value CACHE ${name} PROPERTY VALUE)
+  string(FIND "${value}" "${_cache_dir}/deps-" other)
+  string(FIND "${value}" "${SLOTS_WEB_DEPS}" ours)
+  if(other GREATER_EQUAL 0 AND ours LESS 0)
+    unset(${name} CACHE)
+  endif()
+endforeach()
 list(PREPEND CMAKE_FIND_ROOT_PATH "${SLOTS_WEB_DEPS}")
 list(PREPEND CMAKE_PREFIX_PATH "${SLOTS_WEB_DEPS}")
 # emscripten's own SDL2 package would pull its download-only port in: ours are named outright.

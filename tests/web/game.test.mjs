@@ -130,6 +130,11 @@ wait 1
 screenshot 01_lobby_after_reload.png
 `;
 
+// The stores without the server's times, and the local time the missions started (when the
+// server's first answer came in): those follow the network's real time, not the script's.
+const ownTimes = (text) =>
+  text.split("\n").filter((l) => !/^protected (\S+_stime|date_start_3daymission) /.test(l)).join("\n");
+
 const shots = (name) => path.join(artifactsDir, name);
 const gameUrl = (server, script, extra = "") =>
   `${server.url}?seed=7&virtual-time&clock=${clock}&script=tests/${script}${extra}`;
@@ -176,7 +181,7 @@ describe("the game in a browser", { concurrency: false }, () => {
     for (const key of ["Coins", "user_xp"]) {
       assert.equal(entry(again, "protected", key), entry(webStores, "protected", key), key);
     }
-    assert.equal(again, webStores, "the stores hold what they held");
+    assert.equal(ownTimes(again), ownTimes(webStores), "the stores hold what they held");
     await page.close();
   });
 
@@ -193,10 +198,6 @@ describe("the game in a browser", { concurrency: false }, () => {
     } finally {
       await deskServer.stop();
     }
-    // Server times, and the local time the missions started (when the server's first answer came
-    // in), follow the network's real time, not the script's.
-    const ownTimes = (text) =>
-      text.split("\n").filter((l) => !/^protected (\S+_stime|date_start_3daymission) /.test(l)).join("\n");
     assert.equal(ownTimes(storesText(path.join(desk, "data"))), ownTimes(webStores));
   });
 });

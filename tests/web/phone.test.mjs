@@ -21,6 +21,12 @@ screenshot 01_lobby.png
 waitfor ${machine}/panel/spin_slot/spin 60
 wait 2
 screenshot 02_machine.png
+waitfor ${lobby}/machine_1/state/positive/play 600
+wait 1
+screenshot 03_back_in_lobby.png
+waitfor ${machine}/panel/spin_slot/spin 600
+wait 2
+screenshot 04_machine_again.png
 wait 3600
 `;
 
@@ -98,7 +104,7 @@ describe("the game on a phone's browser", { concurrency: false }, () => {
     await server?.stop();
   });
 
-  test("touch plays the game: the lobby, a machine, a long press on SPIN", async (t) => {
+  test("touch plays the game: the lobby, a machine, back, a long press on SPIN", async (t) => {
     const page = await browser.newPage();
     await page.setViewport(phone);
     page.on("console", (m) => log.push(m.text()));
@@ -118,13 +124,19 @@ describe("the game on a phone's browser", { concurrency: false }, () => {
       await new Promise((r) => setTimeout(r, 1000));
     }
     await page.screenshot({ path: path.join(shots, "03_machine_guide_done.png") });
+    // The browser's back is the game's back key: the machine goes back to the lobby.
+    await page.evaluate(() => history.back());
+    await shown(page, "03_back_in_lobby.png", 30000);
+    await page.screenshot({ path: path.join(shots, "04_back_in_lobby.png") });
+    await touch(page, 399, 834);
+    await shown(page, "04_machine_again.png", 30000);
     // Held, SPIN starts the auto spins.
     await touch(page, 1790, 982, 1500);
     await new Promise((r) => setTimeout(r, 2500));
-    await page.screenshot({ path: path.join(shots, "04_auto_spin.png") });
+    await page.screenshot({ path: path.join(shots, "05_auto_spin.png") });
     figures.machineFramesPhone = summary(await frameTimes(page, 300));
     await new Promise((r) => setTimeout(r, 4000));
-    await page.screenshot({ path: path.join(shots, "05_after_spins.png") });
+    await page.screenshot({ path: path.join(shots, "06_after_spins.png") });
 
     await dataSettled(page);
     const stores = storesText(await copyData(page, path.join(work, "data")));
@@ -136,7 +148,7 @@ describe("the game on a phone's browser", { concurrency: false }, () => {
     await page.setViewport({ ...phone, width: 390, height: 844, isLandscape: false });
     await new Promise((r) => setTimeout(r, 500));
     assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById("turn")).display), "flex");
-    await page.screenshot({ path: path.join(shots, "06_portrait.png") });
+    await page.screenshot({ path: path.join(shots, "07_portrait.png") });
     await page.setViewport(phone);
     await new Promise((r) => setTimeout(r, 500));
     assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById("turn")).display), "none");
