@@ -2,16 +2,14 @@
 
 #include <httplib.h>
 
-#include <optional>
-
 #include <chrono>
 #include <fstream>
 #include <iterator>
-#include <cmath>
+#include <optional>
 #include <thread>
 
-#include "platform/core/log.hpp"
 #include "cashout_request.hpp"
+#include "platform/core/log.hpp"
 #include "platform/crypto/aes.hpp"
 
 namespace slots::devserver {
