@@ -18,7 +18,7 @@
 #include "shell/event_manager.hpp"
 #include "shell/r_utils.hpp"
 #include "minigames/plinko_ball_trail.hpp"
-#include "shell/text_format.hpp"
+#include "shell/composite_format.hpp"
 #include "shell/tutorial_director.hpp"
 
 namespace slots {

@@ -11,7 +11,7 @@
 #include "progress/coin_helper.hpp"
 #include "progress/ui_coin_director.hpp"
 #include "shell/canvas_global.hpp"
-#include "shell/text_format.hpp"
+#include "shell/number_format.hpp"
 
 namespace slots {
 

@@ -12,7 +12,7 @@
 #include "progress/level_helper.hpp"
 #include "progress/ui_coin_director.hpp"
 #include "shell/canvas_global.hpp"
-#include "shell/text_format.hpp"
+#include "shell/number_format.hpp"
 
 namespace slots {
 

@@ -10,7 +10,7 @@
 #include "platform/scene/ui_template.hpp"
 #include "progress/coin_helper.hpp"
 #include "progress/sound_manager.hpp"
-#include "shell/text_format.hpp"
+#include "shell/number_format.hpp"
 
 namespace slots {
 

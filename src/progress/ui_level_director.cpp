@@ -10,7 +10,7 @@
 #include "platform/scene/text.hpp"
 #include "platform/scene/ui_template.hpp"
 #include "progress/level_helper.hpp"
-#include "shell/text_format.hpp"
+#include "shell/composite_format.hpp"
 
 namespace slots {
 

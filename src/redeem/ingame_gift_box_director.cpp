@@ -13,7 +13,7 @@
 #include "progress/sound_manager.hpp"
 #include "redeem/rdm_currency_helper.hpp"
 #include "redeem/rdm_helper.hpp"
-#include "shell/text_format.hpp"
+#include "shell/composite_format.hpp"
 
 namespace slots {
 

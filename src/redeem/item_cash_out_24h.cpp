@@ -13,7 +13,7 @@
 #include "platform/scene/text.hpp"
 #include "redeem/cash_out_row_parts.hpp"
 #include "redeem/rdm_api.hpp"
-#include "shell/text_format.hpp"
+#include "shell/composite_format.hpp"
 
 namespace slots {
 

@@ -9,7 +9,7 @@
 #include "platform/scene/text.hpp"
 #include "progress/sound_manager.hpp"
 #include "redeem/rdm_currency_helper.hpp"
-#include "shell/text_format.hpp"
+#include "shell/number_format.hpp"
 
 namespace slots {
 

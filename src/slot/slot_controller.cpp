@@ -13,7 +13,7 @@
 #include "progress/level_helper.hpp"
 #include "progress/sound_manager.hpp"
 #include "progress/vibration.hpp"
-#include "shell/text_format.hpp"
+#include "shell/composite_format.hpp"
 #include "slot/arranging_rules.hpp"
 #include "slot/jackpot.hpp"
 #include "slot/machine_controls.hpp"

@@ -12,7 +12,8 @@
 #include "progress/cash_features.hpp"
 #include "progress/ui_coin_director.hpp"
 #include "shell/canvas_global.hpp"
-#include "shell/text_format.hpp"
+#include "shell/composite_format.hpp"
+#include "shell/number_format.hpp"
 
 namespace slots {
 

@@ -7,7 +7,7 @@
 #include "minigames/plinko_ball_trail.hpp"
 #include "minigames/popup_mini_plinko.hpp"
 #include "platform/core/random.hpp"
-#include "shell/text_format.hpp"
+#include "shell/composite_format.hpp"
 
 namespace slots {
 namespace {

@@ -9,6 +9,7 @@
 #include "platform/store/preferences.hpp"
 #include "redeem/cash_out_order.hpp"
 #include "shell/bus_events.hpp"
+#include "shell/date_time_text.hpp"
 
 namespace slots {
 namespace {
