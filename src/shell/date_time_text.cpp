@@ -90,7 +90,7 @@ struct Reader {
     std::string_view s;
     std::size_t p = 0;
 
-    // Its own copy, so this file shares no helper with the number formats in a batched build.
+    // Its own copy: the composite formats have one too, and a batched build compiles both together.
     [[nodiscard]] static bool isDigit(char c) { return c >= '0' && c <= '9'; }
     [[nodiscard]] bool done() const { return p >= s.size(); }
     [[nodiscard]] char peek() const { return done() ? '\0' : s[p]; }
