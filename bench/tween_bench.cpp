@@ -4,6 +4,7 @@
 
 #include "platform/core/scheduler.hpp"
 #include "platform/core/tween.hpp"
+#include "platform/core/tweens.hpp"
 
 namespace {
 

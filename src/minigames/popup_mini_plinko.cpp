@@ -3,6 +3,7 @@
 #include "ads/analytic_helper.hpp"
 #include "minigames/mini_game_helper.hpp"
 #include "platform/core/tween.hpp"
+#include "platform/core/tweens.hpp"
 #include "platform/scene/button.hpp"
 #include "platform/scene/image.hpp"
 #include "platform/scene/panel.hpp"

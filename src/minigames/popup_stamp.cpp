@@ -7,6 +7,7 @@
 #include "minigames/mini_game_helper.hpp"
 #include "platform/core/scheduler.hpp"
 #include "platform/core/tween.hpp"
+#include "platform/core/tweens.hpp"
 #include "platform/scene/button.hpp"
 #include "platform/scene/image.hpp"
 #include "platform/scene/item_node.hpp"

@@ -5,7 +5,7 @@
 #include <limits>
 #include <string>
 
-#include "platform/core/tween.hpp"
+#include "platform/core/tweens.hpp"
 #include "platform/scene/button.hpp"
 #include "platform/scene/text.hpp"
 #include "progress/coin_helper.hpp"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/core/scheduler.hpp"
-#include "platform/core/tween.hpp"
+#include "platform/core/tweens.hpp"
 #include "platform/scene/button.hpp"
 #include "platform/scene/text.hpp"
 #include "progress/cash_features.hpp"

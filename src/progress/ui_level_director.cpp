@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/core/tween.hpp"
+#include "platform/core/tweens.hpp"
 #include "platform/scene/panel.hpp"
 #include "platform/scene/progress_bar.hpp"
 #include "platform/scene/text.hpp"

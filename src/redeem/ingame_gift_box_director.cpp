@@ -4,7 +4,7 @@
 
 #include "platform/core/random.hpp"
 #include "platform/core/scheduler.hpp"
-#include "platform/core/tween.hpp"
+#include "platform/core/tweens.hpp"
 #include "platform/scene/clip_player.hpp"
 #include "platform/scene/image.hpp"
 #include "platform/scene/item_node.hpp"

@@ -7,6 +7,7 @@
 #include "ads/rewarded_ad_request.hpp"
 #include "platform/core/scheduler.hpp"
 #include "platform/core/tween.hpp"
+#include "platform/core/tweens.hpp"
 #include "platform/scene/button.hpp"
 #include "platform/scene/panel.hpp"
 #include "platform/scene/progress_bar.hpp"

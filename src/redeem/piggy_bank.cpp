@@ -5,6 +5,7 @@
 #include "platform/core/random.hpp"
 #include "platform/core/scheduler.hpp"
 #include "platform/core/tween.hpp"
+#include "platform/core/tweens.hpp"
 #include "platform/scene/button.hpp"
 #include "platform/scene/image.hpp"
 #include "platform/scene/panel.hpp"

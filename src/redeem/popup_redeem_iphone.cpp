@@ -8,6 +8,7 @@
 #include "platform/core/random.hpp"
 #include "platform/core/scheduler.hpp"
 #include "platform/core/tween.hpp"
+#include "platform/core/tweens.hpp"
 #include "platform/scene/button.hpp"
 #include "platform/scene/input_field.hpp"
 #include "platform/scene/item_node.hpp"

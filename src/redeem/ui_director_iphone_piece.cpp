@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "platform/core/scheduler.hpp"
-#include "platform/core/tween.hpp"
+#include "platform/core/tweens.hpp"
 #include "platform/scene/image.hpp"
 #include "platform/scene/panel.hpp"
 #include "platform/scene/text.hpp"

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "platform/core/scheduler.hpp"
-#include "platform/core/tween.hpp"
+#include "platform/core/tweens.hpp"
 #include "platform/scene/button.hpp"
 #include "platform/scene/particle_burst.hpp"
 #include "platform/scene/text.hpp"

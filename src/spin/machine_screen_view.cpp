@@ -8,6 +8,7 @@
 #include "platform/core/log.hpp"
 #include "platform/core/scheduler.hpp"
 #include "platform/core/tween.hpp"
+#include "platform/core/tweens.hpp"
 #include "platform/scene/panel.hpp"
 #include "platform/scene/particle_burst.hpp"
 #include "platform/scene/text.hpp"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/core/tween.hpp"
+#include "platform/core/tweens.hpp"
 #include "platform/scene/clip_player.hpp"
 #include "platform/scene/input_field.hpp"
 #include "platform/scene/item_node.hpp"
