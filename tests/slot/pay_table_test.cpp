@@ -121,7 +121,7 @@ TEST(FullPayTable, EachRowIsFollowedByItsWildVariants) {
     EXPECT_EQ(m.payTableFull[3].symbolId, 2) << "a variant keeps its row's symbol";
 }
 
-TEST(GeneratedLines, OdometerOverRowsLastReelFastest) {
+TEST(GeneratedLines, CountLikeAnOdometerWithTheLastReelFastest) {
     Machine m = fiveReels(false);
     m.createAllLines();
     ASSERT_EQ(m.lines.size(), 243u);
@@ -133,7 +133,7 @@ TEST(GeneratedLines, OdometerOverRowsLastReelFastest) {
     EXPECT_EQ(m.lines.back().number, 243);
 }
 
-TEST(FindSymbol, FirstExactMatchOrMinusOne) {
+TEST(FindSymbol, FindsTheExactNameOrGivesMinusOne) {
     Machine m = fiveReels(false);
     m.slotIcons.push_back(SlotIcon{"S2", true});
     EXPECT_EQ(m.findSymbolId("S2"), 2);
