@@ -133,7 +133,7 @@ TEST(GeneratedLines, CountLikeAnOdometerWithTheLastReelFastest) {
     EXPECT_EQ(m.lines.back().number, 243);
 }
 
-TEST(FindSymbol, FindsTheExactNameOrGivesMinusOne) {
+TEST(FindSymbol, FindsTheFirstSymbolOfExactlyThatNameOrMinusOne) {
     Machine m = fiveReels(false);
     m.slotIcons.push_back(SlotIcon{"S2", true});
     EXPECT_EQ(m.findSymbolId("S2"), 2);
