@@ -222,7 +222,7 @@ TEST_F(CashCollectFlow, AdCardOffersItsCloseButtonOnlyAfterThreeSeconds) {
     EXPECT_NE(card(), nullptr) << "the back key does not close the card";
 }
 
-TEST_F(CashCollectFlow, CardTextsAndGiftCardProgress) {
+TEST_F(CashCollectFlow, ACardNamesItsRewardAndShowsGiftCardProgressOnlyForCashStillToEarn) {
     RdmApi::AddCashWithType(CoinRuleType::Fixed, 120, "PayPal");
     offer("EvDirect");
     PopupCardReward* open = card();

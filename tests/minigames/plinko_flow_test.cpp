@@ -12,7 +12,7 @@
 namespace slots {
 namespace {
 
-TEST(PlinkoCells, DistinctAmountsAndWithCashTwoPayPalAndOneAmazonCell) {
+TEST(PlinkoCells, CellsHoldDistinctAmountsAndWithCashTwoPayPalAndOneAmazonCell) {
     Random random(11);
     const std::set<std::int64_t> table(PopupMiniPlinko::listRewardAmount().begin(),
                                        PopupMiniPlinko::listRewardAmount().end());

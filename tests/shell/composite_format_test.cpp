@@ -10,7 +10,7 @@
 namespace slots::text {
 namespace {
 
-TEST(TextFormat, CompositeBracesAlignmentAndBadItems) {
+TEST(TextFormat, CompositeFormatsEscapeBracesAlignItemsAndLeaveBrokenItemsAsWritten) {
     EXPECT_EQ(format("{{0}}", 5), "{0}");
     EXPECT_EQ(format("{{{0}}}", 5), "{5}");
     EXPECT_EQ(format("[{0,5}]", 42), "[   42]");

@@ -88,7 +88,7 @@ TEST(DateTimeText, UnreadableTextIsTheEarliestDate) {
     EXPECT_GT(DateTime{sys_days{2026y / 1 / 1}} - readDateTime("garbage"), hours{24 * 365 * 2000});
 }
 
-TEST(DateTimeText, CustomDateFormats) {
+TEST(DateTimeText, CustomFormatsWriteEachFieldAsAsked) {
     const DateTime t{seconds{1637263620}};  // 2021-11-18 19:27:00 UTC
     EXPECT_EQ(formatDateTime(t, "h:mm tt MMM dd, yyyy", true), "7:27 PM Nov 18, 2021");
     EXPECT_EQ(formatDateTime(t, "yyyy-MM-dd", true), "2021-11-18");

@@ -19,7 +19,7 @@ struct Case {
 };
 
 // Every template and number format the game's texts use, with the values they are shown with.
-TEST(TextFormat, GameTemplatesAndNumberFormats) {
+TEST(TextFormat, TheGamesTemplatesFillInTheirNumbers) {
     const std::vector<Case> cases = {
         {"Unlock at level {0}", {12}, "Unlock at level 12"},
         {"rdm_item_status{0}{1}", {3, 0}, "rdm_item_status30"},
@@ -205,7 +205,7 @@ TEST(TextFormat, FloatAndDoubleRoundFromTheirOwnPrecision) {
     EXPECT_EQ(toText(1.0 / 3.0), "0.3333333333333333");
 }
 
-TEST(TextFormat, GeneralForm) {
+TEST(TextFormat, PlainValuesWriteTheirShortestGeneralForm) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {toText(0.0), "0"},
         {toText(-1.5), "-1.5"},
@@ -223,7 +223,7 @@ TEST(TextFormat, GeneralForm) {
     for (const auto& [actual, expected] : cases) EXPECT_EQ(actual, expected);
 }
 
-TEST(TextFormat, CustomFormatDetails) {
+TEST(TextFormat, CustomNumberFormatsHonourGroupingScalingSectionsAndLiterals) {
     const std::vector<std::tuple<double, std::string, std::string>> cases = {
         {1234567.0, "#,#", "1,234,567"},
         {1234567.0, "#,##0,", "1,235"},  // a comma before the point divides by a thousand
@@ -242,7 +242,7 @@ TEST(TextFormat, CustomFormatDetails) {
     for (const auto& [value, fmt, expected] : cases) EXPECT_EQ(formatNumber(value, fmt), expected) << fmt;
 }
 
-TEST(TextFormat, StandardFormats) {
+TEST(TextFormat, StandardNumberFormatsFollowTheirLetterAndPrecision) {
     EXPECT_EQ(formatNumber(-42, "D5"), "-00042");
     EXPECT_EQ(formatNumber(-1, "X"), "FFFFFFFF");
     EXPECT_EQ(formatNumber(std::int64_t{-1}, "x"), "ffffffffffffffff");

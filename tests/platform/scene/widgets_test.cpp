@@ -37,7 +37,7 @@ TEST(ItemNodes, ShowOneLookOrNone) {
     EXPECT_EQ(three.state(), -1);
 }
 
-TEST(ItemTextBadge, EmptyOrZeroHides) {
+TEST(ItemTextBadge, ShowsAPositiveCountAndHidesAtZero) {
     ItemText badge;
     EXPECT_FALSE(badge.visible());
     badge.setCount(3);
