@@ -119,7 +119,6 @@ void SlotController::payLines(const Next& next) {
     next();
 }
 
-
 void SlotController::bigWin(const Next& next) {
     const std::int64_t c = outcome_ ? outcome_->coins : 0;
     const std::int64_t t = outcome_ ? outcome_->totalBet : 0;

@@ -358,5 +358,4 @@ void MachineScreen::buildHold(Node& layer) {
     }
 }
 
-
 }  // namespace slots

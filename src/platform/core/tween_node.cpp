@@ -194,5 +194,4 @@ void collect(const TweenNode& n, double lo, double hi, double base, std::vector<
     }
 }
 
-
 }  // namespace slots::detail

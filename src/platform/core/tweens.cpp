@@ -28,7 +28,6 @@ using detail::TweenEvent;
 using detail::TweenNode;
 using detail::valueNode;
 
-
 // Plays a running tween from its elapsed time to `to`: values move up to each event, the event
 // fires, and so on to the end. Stops at once when the tween is killed or its owner goes.
 void run(LiveTween& live, double to, std::vector<TweenEvent>& events) {
