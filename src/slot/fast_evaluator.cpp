@@ -23,6 +23,42 @@ constexpr int kLanes = 16;
 // Byte 14 of a window is never a cell; byte 15 holds the window's scatter count.
 constexpr std::uint8_t kMissingCell = 14;
 constexpr int kScatterByte = 15;
+
+// Calls f with the number of reels as a constant, so that loops over the reels unroll.
+template <class F>
+decltype(auto) withReels(int reels, F&& f) {
+    switch (reels) {
+        case 1: return f(std::integral_constant<int, 1>{});
+        case 2: return f(std::integral_constant<int, 2>{});
+        case 3: return f(std::integral_constant<int, 3>{});
+        case 4: return f(std::integral_constant<int, 4>{});
+        default: return f(std::integral_constant<int, 5>{});
+    }
+}
+
+// The simulation's loop, the same on every path: a paid spin, then its free spins while any are
+// pending, at most `maxSpins` in all. `spin` scores the stops of one spin of R reels.
+template <int R, class Spin>
+__attribute__((always_inline)) inline void playChainsWith(const std::array<int, kMaxReels>& lengths, StopDraws& shared,
+                                                         std::uint64_t maxSpins, std::span<ChainResult> results,
+                                                         Spin spin) {
+    StopDraws draws = shared;  // a local copy stays in registers
+    std::array<int, kMaxReels> stops{};
+    for (ChainResult& out : results) {
+        out = ChainResult{};
+        std::uint64_t pending = 0;
+        do {
+            if (out.spins > 0) --pending;
+            for (int r = 0; r < R; ++r) stops[r] = static_cast<int>(draws.below(static_cast<std::uint32_t>(lengths[r])));
+            const SpinResult res = spin(stops.data());
+            out.coins += res.coins();
+            pending += static_cast<std::uint64_t>(res.spins());
+            out.hits += res.anyWin() ? 1 : 0;
+            ++out.spins;
+        } while (pending > 0 && out.spins < maxSpins);
+    }
+    shared = draws;
+}
 }  // namespace
 
 void expandWilds(const Machine& machine, Window& window) {
@@ -368,111 +404,39 @@ struct FastKernel {
     }
 
     template <int R>
-    __attribute__((target("avx2"))) static void chain256(const FastEvaluator& e, StopDraws& shared,
-                                                            std::uint64_t maxSpins, std::span<ChainResult> results) {
-        StopDraws draws = shared;  // a local copy stays in registers
-        int stops[R];
-        for (ChainResult& out : results) {
-            out = ChainResult{};
-            std::uint64_t pending = 0;
-            do {
-                if (out.spins > 0) --pending;
-                for (int r = 0; r < R; ++r) stops[r] = static_cast<int>(draws.below(static_cast<std::uint32_t>(e.lengths_[r])));
-                const SpinResult res = run256<R>(e, stops);
-                out.coins += res.coins();
-                pending += static_cast<std::uint64_t>(res.spins());
-                out.hits += res.anyWin() ? 1 : 0;
-                ++out.spins;
-            } while (pending > 0 && out.spins < maxSpins);
-        }
-        shared = draws;
+    __attribute__((target("ssse3"), flatten)) static void chains128(const FastEvaluator& e, StopDraws& draws,
+                                                                    std::uint64_t maxSpins, std::span<ChainResult> results) {
+        playChainsWith<R>(e.lengths_, draws, maxSpins, results,
+                          [&](const int* stops) __attribute__((target("ssse3"))) { return run<R>(e, stops); });
     }
 
     template <int R>
-    __attribute__((target("ssse3"))) static void chain(const FastEvaluator& e, StopDraws& shared,
-                                                            std::uint64_t maxSpins, std::span<ChainResult> results) {
-        StopDraws draws = shared;  // a local copy stays in registers
-        int stops[R];
-        for (ChainResult& out : results) {
-            out = ChainResult{};
-            std::uint64_t pending = 0;
-            do {
-                if (out.spins > 0) --pending;
-                for (int r = 0; r < R; ++r) stops[r] = static_cast<int>(draws.below(static_cast<std::uint32_t>(e.lengths_[r])));
-                const SpinResult res = run<R>(e, stops);
-                out.coins += res.coins();
-                pending += static_cast<std::uint64_t>(res.spins());
-                out.hits += res.anyWin() ? 1 : 0;
-                ++out.spins;
-            } while (pending > 0 && out.spins < maxSpins);
-        }
-        shared = draws;
+    __attribute__((target("avx2"), flatten)) static void chains256(const FastEvaluator& e, StopDraws& draws,
+                                                                   std::uint64_t maxSpins, std::span<ChainResult> results) {
+        playChainsWith<R>(e.lengths_, draws, maxSpins, results,
+                          [&](const int* stops) __attribute__((target("avx2"))) { return run256<R>(e, stops); });
     }
 #endif
+
+    // One spin of a machine whose lines are every path: the lines by table, the scatters by count.
+    template <int R>
+    __attribute__((always_inline)) static inline SpinResult ways(const FastEvaluator& e, const int* stops) {
+        std::uint32_t scatters = 0;
+        for (int r = 0; r < R; ++r) scatters += e.base_[r][static_cast<std::size_t>(stops[r]) * 16 + kScatterByte];
+        const WaysTable::Lines lines = e.ways_->lines<R>(e.base_[0] + static_cast<std::size_t>(stops[0]) * 16, stops);
+        SpinResult result;
+        result.linePay = lines.pay;
+        result.freeSpins = lines.spins;
+        result.winLines = lines.wins;
+        result.payMult = lines.payMult;
+        result.freeSpinsMult = lines.spinsMult;
+        e.addScatter(result, scatters);
+        return result;
+    }
 };
 
-namespace {
-
-// One spin of a machine whose lines are every path: the lines by table, the scatters by count.
-template <int R>
-__attribute__((always_inline)) inline SpinResult waysSpin(const WaysTable& ways, const std::array<const std::uint8_t*, kMaxReels>& base, const int* stops,
-                    std::uint32_t& scatters) {
-    scatters = 0;
-    for (int r = 0; r < R; ++r) scatters += base[r][static_cast<std::size_t>(stops[r]) * 16 + kScatterByte];
-    const WaysTable::Lines lines = ways.lines<R>(base[0] + static_cast<std::size_t>(stops[0]) * 16, stops);
-    SpinResult result;
-    result.linePay = lines.pay;
-    result.freeSpins = lines.spins;
-    result.winLines = lines.wins;
-    result.payMult = lines.payMult;
-    result.freeSpinsMult = lines.spinsMult;
-    return result;
-}
-
-}  // namespace
-
 SpinResult FastEvaluator::evaluateWays(const int* stops) const {
-    SpinResult result;
-    std::uint32_t scatters = 0;
-    switch (reels_) {
-        case 2: result = waysSpin<2>(*ways_, base_, stops, scatters); break;
-        case 3: result = waysSpin<3>(*ways_, base_, stops, scatters); break;
-        case 4: result = waysSpin<4>(*ways_, base_, stops, scatters); break;
-        default: result = waysSpin<5>(*ways_, base_, stops, scatters); break;
-    }
-    addScatter(result, scatters);
-    return result;
-}
-
-template <int R>
-void FastEvaluator::waysChains(StopDraws& shared, std::uint64_t maxSpins, std::span<ChainResult> results) const {
-    StopDraws draws = shared;  // a local copy stays in registers
-    std::array<int, kMaxReels> stops{};
-    for (ChainResult& out : results) {
-        out = ChainResult{};
-        std::uint64_t pending = 0;
-        do {
-            if (out.spins > 0) --pending;
-            for (int r = 0; r < R; ++r) stops[r] = static_cast<int>(draws.below(static_cast<std::uint32_t>(lengths_[r])));
-            std::uint32_t scatters = 0;
-            SpinResult res = waysSpin<R>(*ways_, base_, stops.data(), scatters);
-            addScatter(res, scatters);
-            out.coins += res.coins();
-            pending += static_cast<std::uint64_t>(res.spins());
-            out.hits += res.anyWin() ? 1 : 0;
-            ++out.spins;
-        } while (pending > 0 && out.spins < maxSpins);
-    }
-    shared = draws;
-}
-
-void FastEvaluator::playWaysChains(StopDraws& draws, std::uint64_t maxSpins, std::span<ChainResult> results) const {
-    switch (reels_) {
-        case 2: return waysChains<2>(draws, maxSpins, results);
-        case 3: return waysChains<3>(draws, maxSpins, results);
-        case 4: return waysChains<4>(draws, maxSpins, results);
-        default: return waysChains<5>(draws, maxSpins, results);
-    }
+    return withReels(reels_, [&](auto reels) { return FastKernel::ways<reels()>(*this, stops); });
 }
 
 ChainResult FastEvaluator::playChain(StopDraws& draws, std::uint64_t maxSpins) const {
@@ -482,66 +446,30 @@ ChainResult FastEvaluator::playChain(StopDraws& draws, std::uint64_t maxSpins) c
 }
 
 void FastEvaluator::playChains(StopDraws& draws, std::uint64_t maxSpins, std::span<ChainResult> results) const {
-    if (ways_) return playWaysChains(draws, maxSpins, results);
+    withReels(reels_, [&](auto reels) {
+        constexpr int R = reels();
+        if (ways_) {
+            return playChainsWith<R>(lengths_, draws, maxSpins, results,
+                                     [&](const int* stops) { return FastKernel::ways<R>(*this, stops); });
+        }
 #ifdef SLOTS_HAVE_X86
-    if (wide_) {
-        switch (reels_) {
-            case 1: return FastKernel::chain256<1>(*this, draws, maxSpins, results);
-            case 2: return FastKernel::chain256<2>(*this, draws, maxSpins, results);
-            case 3: return FastKernel::chain256<3>(*this, draws, maxSpins, results);
-            case 4: return FastKernel::chain256<4>(*this, draws, maxSpins, results);
-            default: return FastKernel::chain256<5>(*this, draws, maxSpins, results);
-        }
-    }
-    if (simd_) {
-        switch (reels_) {
-            case 1: return FastKernel::chain<1>(*this, draws, maxSpins, results);
-            case 2: return FastKernel::chain<2>(*this, draws, maxSpins, results);
-            case 3: return FastKernel::chain<3>(*this, draws, maxSpins, results);
-            case 4: return FastKernel::chain<4>(*this, draws, maxSpins, results);
-            default: return FastKernel::chain<5>(*this, draws, maxSpins, results);
-        }
-    }
+        if (wide_) return FastKernel::chains256<R>(*this, draws, maxSpins, results);
+        if (simd_) return FastKernel::chains128<R>(*this, draws, maxSpins, results);
 #endif
-    std::array<int, kMaxReels> stops{};
-    const std::span<const int> stopSpan(stops.data(), static_cast<std::size_t>(reels_));
-    for (ChainResult& out : results) {
-        out = ChainResult{};
-        std::uint64_t pending = 0;
-        do {
-            if (out.spins > 0) --pending;
-            for (int r = 0; r < reels_; ++r) stops[r] = static_cast<int>(draws.below(static_cast<std::uint32_t>(lengths_[r])));
-            const SpinResult res = evaluate(stopSpan);
-            out.coins += res.coins();
-            pending += static_cast<std::uint64_t>(res.spins());
-            out.hits += res.anyWin() ? 1 : 0;
-            ++out.spins;
-        } while (pending > 0 && out.spins < maxSpins);
-    }
+        playChainsWith<R>(lengths_, draws, maxSpins, results, [&](const int* stops) { return evaluatePlain(stops); });
+    });
 }
 
 SpinResult FastEvaluator::evaluate(std::span<const int> stops) const {
     if (ways_) return evaluateWays(stops.data());
 #ifdef SLOTS_HAVE_X86
-    if (wide_) {
-        switch (reels_) {
-            case 1: return FastKernel::eval256<1>(*this, stops.data());
-            case 2: return FastKernel::eval256<2>(*this, stops.data());
-            case 3: return FastKernel::eval256<3>(*this, stops.data());
-            case 4: return FastKernel::eval256<4>(*this, stops.data());
-            default: return FastKernel::eval256<5>(*this, stops.data());
-        }
-    }
-    if (simd_) {
-        switch (reels_) {
-            case 1: return FastKernel::eval128<1>(*this, stops.data());
-            case 2: return FastKernel::eval128<2>(*this, stops.data());
-            case 3: return FastKernel::eval128<3>(*this, stops.data());
-            case 4: return FastKernel::eval128<4>(*this, stops.data());
-            default: return FastKernel::eval128<5>(*this, stops.data());
-        }
-    }
+    if (wide_) return withReels(reels_, [&](auto reels) { return FastKernel::eval256<reels()>(*this, stops.data()); });
+    if (simd_) return withReels(reels_, [&](auto reels) { return FastKernel::eval128<reels()>(*this, stops.data()); });
 #endif
+    return evaluatePlain(stops.data());
+}
+
+SpinResult FastEvaluator::evaluatePlain(const int* stops) const {
     const std::uint8_t* windows[kMaxReels];
     std::uint32_t scatters = 0;
     for (int r = 0; r < reels_; ++r) {

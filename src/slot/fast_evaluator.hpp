@@ -109,9 +109,7 @@ private:
     int symbols_ = 0;
     std::optional<WaysTable> ways_;
     [[nodiscard]] SpinResult evaluateWays(const int* stops) const;
-    void playWaysChains(StopDraws& draws, std::uint64_t maxSpins, std::span<ChainResult> results) const;
-    template <int R>
-    void waysChains(StopDraws& draws, std::uint64_t maxSpins, std::span<ChainResult> results) const;
+    [[nodiscard]] SpinResult evaluatePlain(const int* stops) const;
 };
 
 // Applies the expanding wild: every reel whose window shows the wild becomes all wild.
