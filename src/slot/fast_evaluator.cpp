@@ -49,6 +49,7 @@ __attribute__((always_inline)) inline void playChainsWith(const std::array<int, 
         std::uint64_t pending = 0;
         do {
             if (out.spins > 0) --pending;
+#pragma GCC unroll 8
             for (int r = 0; r < R; ++r) stops[r] = static_cast<int>(draws.below(static_cast<std::uint32_t>(lengths[r])));
             const SpinResult res = spin(stops.data());
             out.coins += res.coins();
