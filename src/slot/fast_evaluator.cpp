@@ -370,7 +370,9 @@ struct FastKernel {
             __m256i low = zero;
             __m256i high = zero;
             __m256i spins = zero;
-            for (int c = e.minWinCount_; c <= R; ++c) {
+#pragma GCC unroll 8
+            for (int c = 1; c <= R; ++c) {
+                if (c < e.minWinCount_) continue;
                 const __m256i m = _mm256_and_si256(_mm256_cmpeq_epi8(count, _mm256_set1_epi8(static_cast<char>(c))), may);
                 low = _mm256_or_si256(low, _mm256_and_si256(_mm256_shuffle_epi8(both(e.payLow_[c].data()), x), m));
                 high = _mm256_or_si256(high, _mm256_and_si256(_mm256_shuffle_epi8(both(e.payHigh_[c].data()), x), m));
@@ -458,6 +460,17 @@ void FastEvaluator::playChains(StopDraws& draws, std::uint64_t maxSpins, std::sp
         if (simd_) return FastKernel::chains128<R>(*this, draws, maxSpins, results);
 #endif
         playChainsWith<R>(lengths_, draws, maxSpins, results, [&](const int* stops) { return evaluatePlain(stops); });
+    });
+}
+
+void FastEvaluator::drawChains(StopDraws& draws, std::span<ChainResult> results) const {
+    withReels(reels_, [&](auto reels) {
+        playChainsWith<reels()>(lengths_, draws, 1, results, [reels](const int* stops) {
+            SpinResult result;  // something of every stop, so that no draw is left out
+            for (int r = 0; r < reels(); ++r) result.linePay += static_cast<std::uint32_t>(stops[r]);
+            result.linePay &= 1;
+            return result;
+        });
     });
 }
 

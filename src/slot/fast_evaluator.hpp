@@ -54,6 +54,8 @@ public:
     [[nodiscard]] ChainResult playChain(StopDraws& draws, std::uint64_t maxSpins) const;
     // The same for a batch of paid spins, one result each.
     void playChains(StopDraws& draws, std::uint64_t maxSpins, std::span<ChainResult> results) const;
+    // The same loop drawing the stops of one spin per result and scoring nothing: the floor under it.
+    void drawChains(StopDraws& draws, std::span<ChainResult> results) const;
     [[nodiscard]] int reelsCount() const { return reels_; }
     [[nodiscard]] int stripLength(int reel) const { return lengths_[static_cast<std::size_t>(reel)]; }
     [[nodiscard]] int linesCount() const { return lines_; }

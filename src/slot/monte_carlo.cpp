@@ -118,11 +118,7 @@ MonteCarloRun runMonteCarlo(const Machine& m, const MonteCarloOptions& o) {
             const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(kBatch, end - i));
             const std::span<ChainResult> chains(batch.data(), count);
             if (o.drawsOnly) {
-                for (ChainResult& c : chains) {
-                    std::uint32_t sum = 0;
-                    for (int r = 0; r < reels; ++r) sum += draws.below(static_cast<std::uint32_t>(fast.stripLength(r)));
-                    c = ChainResult{static_cast<std::int64_t>(sum & 1), 1, 0};
-                }
+                fast.drawChains(draws, chains);
             } else if (o.reference || o.singleSpins || arranged) {
                 for (ChainResult& c : chains) {
                     c = ChainResult{};
