@@ -108,6 +108,10 @@ FastEvaluator::FastEvaluator(const Machine& machine, Path widest) {
     for (int x = 0; x < symbols_; ++x) {
         substitutes_[static_cast<std::size_t>(x)] = machine.useWild && machine.slotIcons[static_cast<std::size_t>(x)].useWildSubstitute ? 0xFF : 0;
     }
+    wildFor_.fill(kNoWild);
+    for (int x = 0; x < 16 && x < symbols_; ++x) {
+        if (substitutes_[static_cast<std::size_t>(x)] != 0) wildFor_[static_cast<std::size_t>(x)] = wild_;
+    }
 
     // The best row for every (first symbol, qualifying cells), chosen exactly as the live search
     // walks the full table.
@@ -258,8 +262,7 @@ struct FastKernel {
     __attribute__((target("ssse3"), always_inline)) static inline SpinResult run(const FastEvaluator& e,
                                                                                  const int* stops) {
         const __m128i one = _mm_set1_epi8(1);
-        const __m128i wild = _mm_set1_epi8(static_cast<char>(e.wild_));
-        const __m128i subs = _mm_loadu_si128(reinterpret_cast<const __m128i*>(e.substitutes_.data()));
+        const __m128i wildFor = _mm_loadu_si128(reinterpret_cast<const __m128i*>(e.wildFor_.data()));
         const __m128i minBelow = _mm_loadu_si128(reinterpret_cast<const __m128i*>(e.minCountBelow_.data()));
         __m128i win[R];
         std::uint32_t scatters = 0;
@@ -280,14 +283,12 @@ struct FastKernel {
             const auto& idx = e.cellIndex_[static_cast<std::size_t>(b)];
             const __m128i x =
                 _mm_shuffle_epi8(win[0], _mm_loadu_si128(reinterpret_cast<const __m128i*>(idx[0].data())));
-            const __m128i sub = _mm_shuffle_epi8(subs, x);
+            const __m128i wx = _mm_shuffle_epi8(wildFor, x);  // as in the 256-bit search
             __m128i count = one;
             for (int r = 1; r < R; ++r) {
                 const __m128i c =
                     _mm_shuffle_epi8(win[r], _mm_loadu_si128(reinterpret_cast<const __m128i*>(idx[r].data())));
-                const __m128i q =
-                    _mm_or_si128(_mm_cmpeq_epi8(c, x), _mm_and_si128(_mm_cmpeq_epi8(c, wild), sub));
-                count = _mm_sub_epi8(count, q);
+                count = _mm_sub_epi8(count, _mm_or_si128(_mm_cmpeq_epi8(c, x), _mm_cmpeq_epi8(c, wx)));
             }
             __m128i x8 = _mm_add_epi8(x, x);
             x8 = _mm_add_epi8(x8, x8);
@@ -340,8 +341,7 @@ struct FastKernel {
     __attribute__((target("avx2"), always_inline)) static inline SpinResult run256(const FastEvaluator& e,
                                                                                    const int* stops) {
         const __m256i one = _mm256_set1_epi8(1);
-        const __m256i wild = _mm256_set1_epi8(static_cast<char>(e.wild_));
-        const __m256i subs = both(e.substitutes_.data());
+        const __m256i wildFor = both(e.wildFor_.data());
         const __m256i minBelow = both(e.minCountBelow_.data());
         const __m256i zero = _mm256_setzero_si256();
         __m256i win[R];
@@ -357,13 +357,13 @@ struct FastKernel {
         for (std::size_t b = 0; b < e.cellIndex32_.size(); ++b) {
             const auto& idx = e.cellIndex32_[b];
             const __m256i x = _mm256_shuffle_epi8(win[0], _mm256_loadu_si256(reinterpret_cast<const __m256i*>(idx[0].data())));
-            const __m256i sub = _mm256_shuffle_epi8(subs, x);
+            // The wild where it stands in for the line's symbol, else a value no cell holds.
+            const __m256i wx = _mm256_shuffle_epi8(wildFor, x);
             __m256i count = one;
             for (int r = 1; r < R; ++r) {
                 const __m256i c =
                     _mm256_shuffle_epi8(win[r], _mm256_loadu_si256(reinterpret_cast<const __m256i*>(idx[r].data())));
-                count = _mm256_sub_epi8(
-                    count, _mm256_or_si256(_mm256_cmpeq_epi8(c, x), _mm256_and_si256(_mm256_cmpeq_epi8(c, wild), sub)));
+                count = _mm256_sub_epi8(count, _mm256_or_si256(_mm256_cmpeq_epi8(c, x), _mm256_cmpeq_epi8(c, wx)));
             }
             const __m256i valid = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(e.laneValid32_[b].data()));
             const __m256i may = _mm256_and_si256(_mm256_cmpgt_epi8(count, _mm256_shuffle_epi8(minBelow, x)), valid);

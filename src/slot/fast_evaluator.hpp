@@ -100,6 +100,7 @@ private:
     std::array<std::array<std::uint8_t, 16>, 8> spinsByte_{};
     std::array<std::int8_t, 16> minCountBelow_{};  // per symbol: smallest winning count - 1
     std::vector<std::uint8_t> substitutes_;  // 0xFF where the wild may stand in for the symbol
+    std::array<std::uint8_t, 16> wildFor_{};  // per symbol: the wild where it may stand in, else no cell's value
     // Per code (symbol * 8 + qualifying cells): the line's pay, free spins and a win, packed.
     std::vector<std::uint64_t> lineResult_;
     std::vector<std::int32_t> linePayMult_;
