@@ -646,24 +646,31 @@ void turnedStrips(const DrawOp& op, std::vector<PixelBox>& out) {
 // How much of each pixel of `box` a turned fill covers, as a byte a pixel: the product of its
 // distances inside the edges along its two sides, in canvas pixels, each taken as the coverage of
 // a straight edge.
-void turnedCoverage(const DrawOp& op, const PixelBox& box, std::uint8_t* out, std::size_t stride) {
+__attribute__((optimize("no-trapping-math"))) void turnedCoverage(const DrawOp& op, const PixelBox& box,
+                                                                 std::uint8_t* out, std::size_t stride) {
     const Affine& m = op.toCanvas;
     const float det = m.a * m.d - m.b * m.c;
     const float ia = m.d / det, ib = -m.b / det, ic = -m.c / det, id = m.a / det;
     const float su = std::hypot(m.a, m.b), sv = std::hypot(m.c, m.d);
-    const float w = op.src.w, h = op.src.h;
+    const float w = op.src.w, h = op.src.h, tx = m.tx, ty = m.ty;
+    const int x0 = box.x0, count = box.x1 - box.x0;
     // Each pixel from its own coordinates, never stepped from the box's corner: a pixel comes out
-    // the same whatever part of the fill is drawn.
+    // the same whatever part of the fill is drawn. The row's loop has no branch and no store the
+    // compiler must fear aliases its inputs, so it runs several pixels an instruction.
     for (int y = box.y0; y < box.y1; ++y) {
-        const float py = static_cast<float>(y) + 0.5f - m.ty;
+        const float py = static_cast<float>(y) + 0.5f - ty;
         const float uy = ic * py, vy = id * py;
-        std::uint8_t* row = out + static_cast<std::size_t>(y - box.y0) * stride;
-        for (int x = box.x0; x < box.x1; ++x) {
-            const float px = static_cast<float>(x) + 0.5f - m.tx;
+        std::uint8_t* __restrict row = out + static_cast<std::size_t>(y - box.y0) * stride;
+        for (int i = 0; i < count; ++i) {
+            const float px = static_cast<float>(x0 + i) + 0.5f - tx;
             const float u = ia * px + uy, v = ib * px + vy;
-            const float du = std::clamp(std::min(u, w - u) * su + 0.5f, 0.0f, 1.0f);
-            const float dv = std::clamp(std::min(v, h - v) * sv + 0.5f, 0.0f, 1.0f);
-            row[x - box.x0] = static_cast<std::uint8_t>(du * dv * 255.0f + 0.5f);
+            const float eu = w - u < u ? w - u : u, ev = h - v < v ? h - v : v;
+            float du = eu * su + 0.5f, dv = ev * sv + 0.5f;
+            du = du > 0.0f ? du : 0.0f;
+            du = du < 1.0f ? du : 1.0f;
+            dv = dv > 0.0f ? dv : 0.0f;
+            dv = dv < 1.0f ? dv : 1.0f;
+            row[i] = static_cast<std::uint8_t>(static_cast<int>(du * dv * 255.0f + 0.5f));
         }
     }
 }
