@@ -910,14 +910,24 @@ void CanvasRenderer::drawOps(std::size_t first, std::size_t last, pixman_region3
 }
 
 std::size_t CanvasRenderer::layerBeneath() const {
-    // The topmost translucent fill over the whole canvas: a popup's dim or a scene's fade.
-    for (std::size_t i = ops_.size(); i-- > 0;) {
+    // The lowest translucent fill over the whole canvas above the last opaque cover of it: a
+    // popup's dim or a scene's fade. With two popups open, the first one's dim fading out while
+    // the second's comes (a celebration handing over to the next) then lies above the layer, and
+    // the machine beneath is not drawn again on every frame of it.
+    const PixelBox whole{0, 0, width_, height_};
+    std::size_t lowest = 0;
+    bool found = false;
+    for (std::size_t i = 0; i < ops_.size(); ++i) {
         const DrawOp& op = ops_[i];
-        if (op.kind == DrawOp::Kind::Fill && op.upright && op.alpha < 255 &&
-            op.bounds == PixelBox{0, 0, width_, height_}) {
-            return i;
+        if (op.bounds != whole) continue;
+        if (opaqueCover(op) == whole) {
+            found = false;
+        } else if (!found && op.kind == DrawOp::Kind::Fill && op.upright && op.alpha < 255) {
+            lowest = i;
+            found = true;
         }
     }
+    if (found) return lowest;
     // Just gone, it leaves the layer it covered as the frame's first operations, still of use.
     const std::size_t kept = layerOps_.size();
     if (kept == 0 || ops_.size() < kept) return 0;
