@@ -77,7 +77,6 @@ constexpr int kTile = 64;
 constexpr int kStrip = 8;  // rows of a turned quad drawn at once
 // Opaque operations at least this large hide what is under them.
 constexpr long kCoverArea = 64 * 64;
-constexpr int kKeepLayerFrames = 300;  // frames without a dim before the layer beneath is let go
 
 bool isUpright(const Affine& m) {
     return m.b == 0 && m.c == 0 && m.a > 0 && m.d > 0;
@@ -201,6 +200,11 @@ CanvasRenderer::CanvasRenderer(int width, int height, std::filesystem::path font
       assetsDir_(std::move(assetsDir)),
       clip_{0, 0, width, height} {
     canvas_ = pixman_image_create_bits(PIXMAN_x8r8g8b8, width, height, pixels_.get(), width * 4);
+    // The layer beneath dims is made and its pages touched now, once: made on a popup's first
+    // frame, its 8 MiB (32 at 3840x2160) of fresh pages cost that frame 3-6 ms, on every popup
+    // after a quiet spell when it was let go in between.
+    layerPixels_.reset(new std::uint32_t[static_cast<std::size_t>(width) * static_cast<std::size_t>(height)]());
+    layer_ = pixman_image_create_bits(PIXMAN_x8r8g8b8, width, height, layerPixels_.get(), width * 4);
 }
 
 CanvasRenderer::~CanvasRenderer() {
@@ -944,14 +948,6 @@ void CanvasRenderer::endFrame() {
     // the machine redraws only the dim and the popup.
     const std::size_t beneath = layerBeneath();
     if (beneath > 0) {
-        if (layer_ == nullptr) {
-            layerPixels_.reset(
-                new std::uint32_t[static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_)]);
-            layer_ =
-                pixman_image_create_bits(PIXMAN_x8r8g8b8, width_, height_, layerPixels_.get(), width_ * 4);
-            layerOps_.clear();
-            layerFresh_ = false;
-        }
         found_.clear();
         if (!layerFresh_ && redrawAll_) {
             found_.push_back({0, 0, width_, height_});
@@ -971,13 +967,6 @@ void CanvasRenderer::endFrame() {
         if (pixman_region32_not_empty(&area)) drawOps(0, beneath, &area, layer_, nullptr);
         pixman_region32_fini(&area);
         layerOps_.assign(ops_.begin(), ops_.begin() + static_cast<std::ptrdiff_t>(beneath));
-        layerIdle_ = 0;
-    } else if (layer_ != nullptr && ++layerIdle_ > kKeepLayerFrames) {
-        // Its memory back once no popup has been open for a while.
-        pixman_image_unref(layer_);
-        layer_ = nullptr;
-        layerPixels_.reset();
-        layerOps_.clear();
     } else {
         layerFresh_ = false;
         layerOps_.clear();
