@@ -165,7 +165,8 @@ ScriptStep parseLine(std::string_view line, int number_) {
     } else if (verb == "repeat") {
         need(1, 1, "a count");
         const double n = num(0, "count");
-        if (n < 1 || n > 1e9 || n != std::floor(n)) throw LineError{"repeat: the count must be a whole number from 1"};
+        if (n < 1 || n > 1e9 || n != std::floor(n))
+            throw LineError{"repeat: the count must be a whole number from 1"};
         step.kind = ScriptStep::Kind::Repeat;
         step.count = static_cast<int>(n);
     } else if (verb == "end") {

@@ -203,7 +203,8 @@ CanvasRenderer::CanvasRenderer(int width, int height, std::filesystem::path font
     // The layer beneath dims is made and its pages touched now, once: made on a popup's first
     // frame, its 8 MiB (32 at 3840x2160) of fresh pages cost that frame 3-6 ms, on every popup
     // after a quiet spell when it was let go in between.
-    layerPixels_.reset(new std::uint32_t[static_cast<std::size_t>(width) * static_cast<std::size_t>(height)]());
+    layerPixels_.reset(
+        new std::uint32_t[static_cast<std::size_t>(width) * static_cast<std::size_t>(height)]());
     layer_ = pixman_image_create_bits(PIXMAN_x8r8g8b8, width, height, layerPixels_.get(), width * 4);
 }
 
@@ -651,7 +652,7 @@ void turnedStrips(const DrawOp& op, std::vector<PixelBox>& out) {
 // distances inside the edges along its two sides, in canvas pixels, each taken as the coverage of
 // a straight edge.
 __attribute__((optimize("no-trapping-math"))) void turnedCoverage(const DrawOp& op, const PixelBox& box,
-                                                                 std::uint8_t* out, std::size_t stride) {
+                                                                  std::uint8_t* out, std::size_t stride) {
     const Affine& m = op.toCanvas;
     const float det = m.a * m.d - m.b * m.c;
     const float ia = m.d / det, ib = -m.b / det, ic = -m.c / det, id = m.a / det;
