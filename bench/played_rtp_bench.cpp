@@ -19,7 +19,7 @@
 #include "platform/core/log.hpp"
 #include "platform/core/random.hpp"
 #include "platform/core/scheduler.hpp"
-#include "platform/core/tween.hpp"
+#include "platform/core/tweens.hpp"
 #include "platform/store/game_stores.hpp"
 #include "platform/store/memory_preferences.hpp"
 #include "platform/store/preferences.hpp"

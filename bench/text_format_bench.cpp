@@ -3,8 +3,10 @@
 #include <cstdint>
 #include <string>
 
+#include "shell/composite_format.hpp"
+#include "shell/date_time_text.hpp"
+#include "shell/number_format.hpp"
 #include "shell/r_utils.hpp"
-#include "shell/text_format.hpp"
 
 // The counting balance texts format a number every frame, several at once during a big win.
 static void BM_CoinBalanceText(benchmark::State& state) {

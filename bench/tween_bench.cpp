@@ -4,6 +4,7 @@
 
 #include "platform/core/scheduler.hpp"
 #include "platform/core/tween.hpp"
+#include "platform/core/tweens.hpp"
 
 namespace {
 
@@ -40,7 +41,7 @@ void BM_TweenFrame(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(count));
 }
-BENCHMARK(BM_TweenFrame)->Arg(300);
+BENCHMARK(BM_TweenFrame)->ArgName("tweens")->Arg(300);
 
 // The same frame for sequences: each moves, waits, calls back and loops, so event collection runs.
 void BM_SequenceFrame(benchmark::State& state) {
@@ -64,7 +65,7 @@ void BM_SequenceFrame(benchmark::State& state) {
     benchmark::DoNotOptimize(calls);
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(count));
 }
-BENCHMARK(BM_SequenceFrame)->Arg(100);
+BENCHMARK(BM_SequenceFrame)->ArgName("sequences")->Arg(100);
 
 // The scheduler's frame with a screen's worth of waits and frame callbacks pending.
 void BM_SchedulerFrame(benchmark::State& state) {
@@ -78,7 +79,7 @@ void BM_SchedulerFrame(benchmark::State& state) {
     for (auto _ : state) scheduler.advance(1.0 / 60.0);
     benchmark::DoNotOptimize(calls);
 }
-BENCHMARK(BM_SchedulerFrame)->Arg(100);
+BENCHMARK(BM_SchedulerFrame)->ArgName("tasks")->Arg(100);
 
 // A test's jump over a whole day with a screen's countdowns ticking every second: every tick runs.
 void BM_SchedulerDayJump(benchmark::State& state) {
@@ -92,6 +93,6 @@ void BM_SchedulerDayJump(benchmark::State& state) {
     benchmark::DoNotOptimize(calls);
     state.SetItemsProcessed(state.iterations() * state.range(0) * 86400);
 }
-BENCHMARK(BM_SchedulerDayJump)->Arg(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SchedulerDayJump)->ArgName("tasks")->Arg(20)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -83,7 +83,9 @@ function(slots_tests dir)
         SLOTS_BINARY_DIR="${CMAKE_BINARY_DIR}" SLOTS_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
       slots_warnings(${exe})
       slots_unity(${exe})
-      gtest_discover_tests(${exe} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+      # A parameterised case lists under the name its suite gives it (.../five_same); without
+      # NO_PRETTY_VALUES ctest would append gtest's print of the case's bytes to that name.
+      gtest_discover_tests(${exe} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
         PROPERTIES LABELS ${kind} TIMEOUT 300)
     endif()
   endforeach()

@@ -22,7 +22,7 @@
 #include "platform/core/log.hpp"
 #include "platform/core/random.hpp"
 #include "progress_bar.hpp"
-#include "shell/text_format.hpp"
+#include "shell/number_format.hpp"
 #include "slot/cycle_walk.hpp"
 #include "slot/design_reports.hpp"
 #include "slot/monte_carlo.hpp"

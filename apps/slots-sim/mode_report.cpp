@@ -4,7 +4,7 @@
 #include <cmath>
 #include <sstream>
 
-#include "shell/text_format.hpp"
+#include "shell/number_format.hpp"
 #include "slot/window.hpp"
 
 namespace slots::sim {

@@ -5,7 +5,7 @@
 #include <map>
 #include <sstream>
 
-#include "shell/text_format.hpp"
+#include "shell/number_format.hpp"
 
 namespace slots::sim {
 

@@ -10,7 +10,8 @@
 #include "progress/popup_coin_reward.hpp"
 #include "shell/bus_events.hpp"
 #include "shell/canvas_global.hpp"
-#include "shell/text_format.hpp"
+#include "shell/composite_format.hpp"
+#include "shell/number_format.hpp"
 
 namespace slots {
 

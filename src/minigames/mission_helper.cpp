@@ -7,7 +7,7 @@
 #include "platform/core/log.hpp"
 #include "platform/store/preferences.hpp"
 #include "redeem/server_time_helper.hpp"
-#include "shell/text_format.hpp"
+#include "shell/composite_format.hpp"
 
 namespace slots {
 

@@ -14,8 +14,8 @@
 #include "redeem/rdm_helper.hpp"
 #include "redeem/ui_who_withdrew.hpp"
 #include "shell/canvas_global.hpp"
+#include "shell/composite_format.hpp"
 #include "shell/r_utils.hpp"
-#include "shell/text_format.hpp"
 
 namespace slots {
 

@@ -6,7 +6,7 @@
 #include "ads/ad_placements.hpp"
 #include "ads/rewarded_ad_request.hpp"
 #include "platform/core/scheduler.hpp"
-#include "platform/core/tween.hpp"
+#include "platform/core/tweens.hpp"
 #include "platform/scene/button.hpp"
 #include "platform/scene/progress_bar.hpp"
 #include "platform/scene/text.hpp"
@@ -14,7 +14,7 @@
 #include "redeem/rdm_api.hpp"
 #include "redeem/rdm_currency_helper.hpp"
 #include "shell/canvas_global.hpp"
-#include "shell/text_format.hpp"
+#include "shell/composite_format.hpp"
 
 namespace slots {
 

@@ -17,7 +17,7 @@
 #include "shell/canvas_global.hpp"
 #include "shell/event_manager.hpp"
 #include "shell/r_utils.hpp"
-#include "shell/text_format.hpp"
+#include "shell/composite_format.hpp"
 
 namespace slots {
 

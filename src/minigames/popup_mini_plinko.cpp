@@ -3,6 +3,7 @@
 #include "ads/analytic_helper.hpp"
 #include "minigames/mini_game_helper.hpp"
 #include "platform/core/tween.hpp"
+#include "platform/core/tweens.hpp"
 #include "platform/scene/button.hpp"
 #include "platform/scene/image.hpp"
 #include "platform/scene/panel.hpp"
@@ -18,7 +19,7 @@
 #include "shell/event_manager.hpp"
 #include "shell/r_utils.hpp"
 #include "minigames/plinko_ball_trail.hpp"
-#include "shell/text_format.hpp"
+#include "shell/composite_format.hpp"
 #include "shell/tutorial_director.hpp"
 
 namespace slots {

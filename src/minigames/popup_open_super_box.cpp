@@ -6,7 +6,7 @@
 #include "minigames/box_reward.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/scheduler.hpp"
-#include "platform/core/tween.hpp"
+#include "platform/core/tweens.hpp"
 #include "platform/scene/particle_burst.hpp"
 #include "progress/sound_manager.hpp"
 #include "progress/vibration.hpp"

@@ -13,6 +13,7 @@
 #include "platform/core/random.hpp"
 #include "platform/core/scheduler.hpp"
 #include "platform/core/tween.hpp"
+#include "platform/core/tweens.hpp"
 #include "platform/scene/button.hpp"
 #include "platform/scene/item_node.hpp"
 #include "platform/scene/text.hpp"
@@ -24,8 +25,8 @@
 #include "redeem/rdm_helper.hpp"
 #include "shell/bus_events.hpp"
 #include "shell/canvas_global.hpp"
+#include "shell/composite_format.hpp"
 #include "shell/event_manager.hpp"
-#include "shell/text_format.hpp"
 
 namespace slots {
 

@@ -7,6 +7,7 @@
 #include "minigames/mini_game_helper.hpp"
 #include "platform/core/scheduler.hpp"
 #include "platform/core/tween.hpp"
+#include "platform/core/tweens.hpp"
 #include "platform/scene/button.hpp"
 #include "platform/scene/image.hpp"
 #include "platform/scene/item_node.hpp"
@@ -20,9 +21,9 @@
 #include "redeem/rdm_helper.hpp"
 #include "shell/bus_events.hpp"
 #include "shell/canvas_global.hpp"
+#include "shell/composite_format.hpp"
 #include "shell/event_manager.hpp"
 #include "shell/r_utils.hpp"
-#include "shell/text_format.hpp"
 #include "shell/tutorial_director.hpp"
 
 namespace slots {

@@ -23,9 +23,9 @@
 #include "redeem/rdm_helper.hpp"
 #include "shell/bus_events.hpp"
 #include "shell/canvas_global.hpp"
+#include "shell/composite_format.hpp"
 #include "shell/event_manager.hpp"
 #include "shell/instance_stack.hpp"
-#include "shell/text_format.hpp"
 
 namespace slots {
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/core/tween.hpp"
+#include "platform/core/tweens.hpp"
 #include "shell/popup.hpp"
 
 namespace slots {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/core/scheduler.hpp"
-#include "platform/core/tween.hpp"
+#include "platform/core/tweens.hpp"
 #include "platform/scene/button.hpp"
 #include "platform/scene/text.hpp"
 #include "progress/cash_features.hpp"
@@ -12,7 +12,7 @@
 #include "progress/level_helper.hpp"
 #include "progress/ui_coin_director.hpp"
 #include "shell/canvas_global.hpp"
-#include "shell/text_format.hpp"
+#include "shell/number_format.hpp"
 
 namespace slots {
 

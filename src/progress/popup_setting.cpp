@@ -12,9 +12,9 @@
 #include "progress/game_setting.hpp"
 #include "progress/sound_manager.hpp"
 #include "shell/canvas_global.hpp"
+#include "shell/composite_format.hpp"
 #include "shell/r_utils.hpp"
 #include "shell/rating_helper.hpp"
-#include "shell/text_format.hpp"
 
 namespace slots {
 

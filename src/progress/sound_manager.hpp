@@ -5,7 +5,7 @@
 
 #include "platform/audio/audio.hpp"
 #include "platform/core/owner.hpp"
-#include "platform/core/tween.hpp"
+#include "platform/core/tweens.hpp"
 #include "shell/bus_events.hpp"
 #include "shell/event_manager.hpp"
 

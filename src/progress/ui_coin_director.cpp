@@ -5,12 +5,13 @@
 #include "platform/core/random.hpp"
 #include "platform/core/scheduler.hpp"
 #include "platform/core/tween.hpp"
+#include "platform/core/tweens.hpp"
 #include "platform/scene/panel.hpp"
 #include "platform/scene/text.hpp"
 #include "platform/scene/ui_template.hpp"
 #include "progress/coin_helper.hpp"
 #include "progress/sound_manager.hpp"
-#include "shell/text_format.hpp"
+#include "shell/number_format.hpp"
 
 namespace slots {
 

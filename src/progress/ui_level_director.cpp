@@ -5,12 +5,13 @@
 #include <utility>
 
 #include "platform/core/tween.hpp"
+#include "platform/core/tweens.hpp"
 #include "platform/scene/panel.hpp"
 #include "platform/scene/progress_bar.hpp"
 #include "platform/scene/text.hpp"
 #include "platform/scene/ui_template.hpp"
 #include "progress/level_helper.hpp"
-#include "shell/text_format.hpp"
+#include "shell/composite_format.hpp"
 
 namespace slots {
 

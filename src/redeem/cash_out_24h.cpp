@@ -9,6 +9,7 @@
 #include "redeem/rdm_currency_helper.hpp"
 #include "redeem/server_time_helper.hpp"
 #include "shell/canvas_global.hpp"
+#include "shell/date_time_text.hpp"
 
 namespace slots {
 

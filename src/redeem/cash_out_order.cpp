@@ -10,6 +10,7 @@
 #include "redeem/rdm_currency_helper.hpp"
 #include "shell/bus_events.hpp"
 #include "shell/canvas_global.hpp"
+#include "shell/date_time_text.hpp"
 
 namespace slots {
 

@@ -1,6 +1,6 @@
 #include "redeem/cash_out_row_parts.hpp"
 
-#include "shell/text_format.hpp"
+#include "shell/composite_format.hpp"
 
 namespace slots {
 

@@ -6,17 +6,18 @@
 #include "platform/core/random.hpp"
 #include "platform/core/scheduler.hpp"
 #include "platform/core/tween.hpp"
+#include "platform/core/tweens.hpp"
 #include "platform/scene/button.hpp"
 #include "platform/scene/image.hpp"
 #include "platform/scene/panel.hpp"
 #include "platform/scene/text.hpp"
+#include "platform/scene/ui_template.hpp"
 #include "progress/sound_manager.hpp"
 #include "redeem/cash_out_24h.hpp"
 #include "redeem/cash_out_screens.hpp"
-#include "platform/scene/ui_template.hpp"
 #include "redeem/rdm_currency_helper.hpp"
 #include "redeem/ui_director_iphone_piece.hpp"
-#include "shell/text_format.hpp"
+#include "shell/composite_format.hpp"
 
 namespace slots {
 

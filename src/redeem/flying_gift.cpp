@@ -4,6 +4,7 @@
 #include "ads/rewarded_ad_request.hpp"
 #include "platform/core/scheduler.hpp"
 #include "platform/core/tween.hpp"
+#include "platform/core/tweens.hpp"
 #include "platform/scene/image.hpp"
 #include "redeem/rdm_api.hpp"
 #include "redeem/rdm_helper.hpp"

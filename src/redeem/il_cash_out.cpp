@@ -9,13 +9,14 @@
 #include "platform/scene/panel.hpp"
 #include "platform/scene/progress_bar.hpp"
 #include "platform/scene/text.hpp"
+#include "redeem/cash_out_row_parts.hpp"
 #include "redeem/popup_input_email.hpp"
 #include "redeem/popup_order_request.hpp"
-#include "redeem/cash_out_row_parts.hpp"
 #include "redeem/rdm_api.hpp"
 #include "redeem/rdm_currency_helper.hpp"
 #include "shell/canvas_global.hpp"
-#include "shell/text_format.hpp"
+#include "shell/composite_format.hpp"
+#include "shell/number_format.hpp"
 
 namespace slots {
 

@@ -4,7 +4,7 @@
 
 #include "platform/core/random.hpp"
 #include "platform/core/scheduler.hpp"
-#include "platform/core/tween.hpp"
+#include "platform/core/tweens.hpp"
 #include "platform/scene/clip_player.hpp"
 #include "platform/scene/image.hpp"
 #include "platform/scene/item_node.hpp"
@@ -13,7 +13,7 @@
 #include "progress/sound_manager.hpp"
 #include "redeem/rdm_currency_helper.hpp"
 #include "redeem/rdm_helper.hpp"
-#include "shell/text_format.hpp"
+#include "shell/composite_format.hpp"
 
 namespace slots {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "progress/currency.hpp"
-#include "shell/text_format.hpp"
+#include "shell/date_time_text.hpp"
 
 namespace slots {
 

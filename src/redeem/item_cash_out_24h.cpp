@@ -7,13 +7,14 @@
 #include "ads/rewarded_ad_request.hpp"
 #include "platform/core/scheduler.hpp"
 #include "platform/core/tween.hpp"
+#include "platform/core/tweens.hpp"
 #include "platform/scene/button.hpp"
 #include "platform/scene/panel.hpp"
 #include "platform/scene/progress_bar.hpp"
 #include "platform/scene/text.hpp"
 #include "redeem/cash_out_row_parts.hpp"
 #include "redeem/rdm_api.hpp"
-#include "shell/text_format.hpp"
+#include "shell/composite_format.hpp"
 
 namespace slots {
 

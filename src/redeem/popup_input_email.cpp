@@ -8,7 +8,7 @@
 #include "platform/scene/text.hpp"
 #include "redeem/cash_out_order.hpp"
 #include "shell/canvas_global.hpp"
-#include "shell/text_format.hpp"
+#include "shell/composite_format.hpp"
 
 namespace slots {
 

@@ -12,7 +12,7 @@
 #include "redeem/rdm_currency_helper.hpp"
 #include "redeem/server_time_helper.hpp"
 #include "shell/canvas_global.hpp"
-#include "shell/text_format.hpp"
+#include "shell/composite_format.hpp"
 
 namespace slots {
 

@@ -5,7 +5,7 @@
 #include "redeem/rdm_api.hpp"
 #include "redeem/rdm_base.hpp"
 #include "redeem/rdm_store.hpp"
-#include "shell/text_format.hpp"
+#include "shell/date_time_text.hpp"
 
 namespace slots {
 

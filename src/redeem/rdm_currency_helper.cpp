@@ -10,8 +10,8 @@
 #include "redeem/rdm_api.hpp"
 #include "redeem/rdm_helper.hpp"
 #include "redeem/ui_director_iphone_piece.hpp"
+#include "shell/composite_format.hpp"
 #include "shell/instance_stack.hpp"
-#include "shell/text_format.hpp"
 
 namespace slots {
 

@@ -4,7 +4,7 @@
 #include "platform/core/owner.hpp"
 #include "platform/store/preferences.hpp"
 #include "redeem/rdm_api.hpp"
-#include "shell/text_format.hpp"
+#include "shell/date_time_text.hpp"
 
 namespace slots {
 

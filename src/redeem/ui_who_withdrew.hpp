@@ -3,7 +3,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/core/tween.hpp"
+#include "platform/core/tweens.hpp"
 #include "platform/scene/node.hpp"
 #include "platform/scene/text.hpp"
 

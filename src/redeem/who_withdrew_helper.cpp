@@ -6,7 +6,9 @@
 
 #include "platform/core/random.hpp"
 #include "redeem/server_time_helper.hpp"
-#include "shell/text_format.hpp"
+#include "shell/composite_format.hpp"
+#include "shell/date_time_text.hpp"
+#include "shell/number_format.hpp"
 
 namespace slots {
 

@@ -6,11 +6,11 @@
 #include "platform/core/clock.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/scheduler.hpp"
-#include "platform/core/tween.hpp"
+#include "platform/core/tweens.hpp"
 #include "platform/sdk/quillo_sdk.hpp"
+#include "shell/composite_format.hpp"
 #include "shell/device_metrics.hpp"
 #include "shell/online_time.hpp"
-#include "shell/text_format.hpp"
 
 namespace slots {
 

@@ -6,7 +6,7 @@
 #include "platform/core/asset_arrival.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/scheduler.hpp"
-#include "platform/core/tween.hpp"
+#include "platform/core/tweens.hpp"
 #include "platform/scene/progress_bar.hpp"
 #include "platform/scene/ui_template.hpp"
 #include "platform/store/preferences.hpp"

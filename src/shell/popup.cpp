@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "platform/core/scheduler.hpp"
-#include "platform/core/tween.hpp"
+#include "platform/core/tweens.hpp"
 #include "platform/scene/button.hpp"
 #include "platform/scene/clip_player.hpp"
 #include "platform/scene/panel.hpp"

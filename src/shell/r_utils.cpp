@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/log.hpp"
+#include "shell/number_format.hpp"
 
 namespace slots {
 

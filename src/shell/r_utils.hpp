@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/text_format.hpp"
+#include "shell/composite_format.hpp"
 
 namespace slots {
 

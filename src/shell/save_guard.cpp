@@ -6,9 +6,9 @@
 #include "platform/core/log.hpp"
 #include "platform/core/scheduler.hpp"
 #include "shell/canvas_global.hpp"
+#include "shell/composite_format.hpp"
 #include "shell/dialog.hpp"
 #include "shell/popup.hpp"
-#include "shell/text_format.hpp"
 #include "shell/toast.hpp"
 
 namespace slots {

@@ -7,6 +7,7 @@
 #include "platform/core/log.hpp"
 #include "platform/core/scheduler.hpp"
 #include "platform/core/tween.hpp"
+#include "platform/core/tweens.hpp"
 #include "platform/scene/button.hpp"
 #include "platform/scene/stage.hpp"
 #include "platform/scene/ui_template.hpp"

@@ -7,7 +7,8 @@
 #include <thread>
 
 #include "platform/core/log.hpp"
-#include "shell/text_format.hpp"
+#include "shell/composite_format.hpp"
+#include "shell/number_format.hpp"
 #include "slot/win_evaluator.hpp"
 #include "slot/window.hpp"
 

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "platform/scene/text.hpp"
-#include "shell/text_format.hpp"
+#include "shell/number_format.hpp"
 #include "slot/jackpot.hpp"
 #include "slot/slot_controller.hpp"
 

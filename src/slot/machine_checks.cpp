@@ -4,7 +4,7 @@
 #include <array>
 #include <limits>
 
-#include "shell/text_format.hpp"
+#include "shell/number_format.hpp"
 #include "slot/fast_evaluator.hpp"
 #include "slot/row_odds.hpp"
 

@@ -9,7 +9,8 @@
 #include "platform/core/json.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/paths.hpp"
-#include "shell/text_format.hpp"
+#include "shell/composite_format.hpp"
+#include "shell/number_format.hpp"
 #include "slot/mode_return.hpp"
 #include "slot/slot_math.hpp"
 

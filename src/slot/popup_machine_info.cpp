@@ -13,7 +13,8 @@
 #include "platform/scene/panel.hpp"
 #include "platform/scene/text.hpp"
 #include "shell/canvas_global.hpp"
-#include "shell/text_format.hpp"
+#include "shell/composite_format.hpp"
+#include "shell/number_format.hpp"
 
 namespace slots {
 

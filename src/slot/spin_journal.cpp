@@ -10,7 +10,8 @@
 #include "platform/store/preferences.hpp"
 #include "progress/coin_helper.hpp"
 #include "progress/coin_sum.hpp"
-#include "shell/text_format.hpp"
+#include "shell/composite_format.hpp"
+#include "shell/number_format.hpp"
 #include "slot/jackpot.hpp"
 
 namespace slots {

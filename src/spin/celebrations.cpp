@@ -5,14 +5,15 @@
 #include <utility>
 
 #include "platform/core/scheduler.hpp"
-#include "platform/core/tween.hpp"
+#include "platform/core/tweens.hpp"
 #include "platform/scene/button.hpp"
 #include "platform/scene/particle_burst.hpp"
 #include "platform/scene/text.hpp"
 #include "progress/cash_features.hpp"
 #include "progress/ui_coin_director.hpp"
 #include "shell/canvas_global.hpp"
-#include "shell/text_format.hpp"
+#include "shell/composite_format.hpp"
+#include "shell/number_format.hpp"
 
 namespace slots {
 

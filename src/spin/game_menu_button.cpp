@@ -1,6 +1,6 @@
 #include "spin/game_menu_button.hpp"
 
-#include "platform/core/tween.hpp"
+#include "platform/core/tweens.hpp"
 #include "platform/scene/button.hpp"
 
 namespace slots {

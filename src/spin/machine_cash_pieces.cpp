@@ -4,6 +4,7 @@
 
 #include "ads/ad_manager.hpp"
 #include "platform/core/tween.hpp"
+#include "platform/core/tweens.hpp"
 #include "platform/scene/item_node.hpp"
 #include "platform/scene/node.hpp"
 #include "redeem/currency_ui_director.hpp"

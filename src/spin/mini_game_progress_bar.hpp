@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/core/owner.hpp"
-#include "platform/core/tween.hpp"
+#include "platform/core/tweens.hpp"
 
 namespace slots {
 

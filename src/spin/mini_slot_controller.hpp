@@ -9,7 +9,7 @@
 
 #include "platform/core/owner.hpp"
 #include "platform/core/random.hpp"
-#include "platform/core/tween.hpp"
+#include "platform/core/tweens.hpp"
 #include "platform/scene/node.hpp"
 #include "slot/signal.hpp"
 

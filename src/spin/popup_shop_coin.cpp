@@ -10,7 +10,7 @@
 #include "redeem/rdm_api.hpp"
 #include "shell/canvas_global.hpp"
 #include "shell/instance_stack.hpp"
-#include "shell/text_format.hpp"
+#include "shell/number_format.hpp"
 
 namespace slots {
 

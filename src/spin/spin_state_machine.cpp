@@ -2,7 +2,7 @@
 
 #include "progress/coin_helper.hpp"
 #include "shell/save_guard.hpp"
-#include "shell/text_format.hpp"
+#include "shell/number_format.hpp"
 #include "slot/machine_view.hpp"
 #include "slot/slot_controller.hpp"
 #include "spin/slot_controls.hpp"

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "support/case_name.hpp"
+
 namespace artgen {
 namespace {
 
@@ -17,7 +19,7 @@ double total(const Mask& m) {
 }
 
 struct CoverageCase {
-    std::string what;
+    std::string name;
     Path path;
     int x;
     int y;
@@ -29,7 +31,7 @@ class Coverage : public ::testing::TestWithParam<CoverageCase> {};
 TEST_P(Coverage, PixelHoldsTheAreaOfTheShapeInsideIt) {
     const auto& c = GetParam();
     const Mask m = rasterise(c.path, 32, 32);
-    EXPECT_NEAR(m.at(c.x, c.y), c.expected, 1e-3) << c.what;
+    EXPECT_NEAR(m.at(c.x, c.y), c.expected, 1e-3) << c.name;
 }
 
 std::vector<Pt> reversed(std::vector<Pt> p) {
@@ -59,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
                          .polygon({{2, 2}, {30, 2}, {30, 30}, {2, 30}})
                          .polygon(reversed({{10, 10}, {20, 10}, {20, 20}, {10, 20}})),
                      15, 15, 0.0f}),
-    [](const auto& param) { return std::to_string(param.index); });
+    slots::testing::NamedCase{});
 
 TEST(Rasterise, CoverageAddsUpToTheShapesArea) {
     // A slanted triangle cuts most of its pixels at odd angles; the coverage must still sum exactly.

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "shell/text_format.hpp"
+#include "shell/date_time_text.hpp"
 
 // Stored date-times may have been written by an older version or edited by hand. A text that reads
 // must read the same after being written back in the stored form.

@@ -3,16 +3,16 @@
 #include <string>
 #include <vector>
 
-#include "cash_test_env.hpp"
 #include "ads/ad_adapter.hpp"
 #include "ads/ad_manager.hpp"
+#include "cash_test_env.hpp"
 #include "platform/scene/button.hpp"
 #include "platform/scene/text.hpp"
 #include "redeem/cash_out_helper.hpp"
 #include "redeem/currency_ui_director.hpp"
-#include "shell/bus_events.hpp"
-#include "shell/text_format.hpp"
 #include "redeem/rdm_currency_helper.hpp"
+#include "shell/bus_events.hpp"
+#include "shell/composite_format.hpp"
 
 namespace slots {
 namespace {
@@ -222,7 +222,7 @@ TEST_F(CashCollectFlow, AdCardOffersItsCloseButtonOnlyAfterThreeSeconds) {
     EXPECT_NE(card(), nullptr) << "the back key does not close the card";
 }
 
-TEST_F(CashCollectFlow, CardTextsAndGiftCardProgress) {
+TEST_F(CashCollectFlow, ACardNamesItsRewardAndShowsGiftCardProgressOnlyForCashStillToEarn) {
     RdmApi::AddCashWithType(CoinRuleType::Fixed, 120, "PayPal");
     offer("EvDirect");
     PopupCardReward* open = card();

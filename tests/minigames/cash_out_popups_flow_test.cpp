@@ -66,7 +66,7 @@ protected:
     ScopedManualWallClock clock;
 };
 
-TEST_F(CashOutPopupsFlow, AmazonItemFromRedeemToCongratulation) {
+TEST_F(CashOutPopupsFlow, AnAmazonItemGoesFromRedeemToCongratulation) {
     showPopupCashOutAM();
     ASSERT_NE(open<PopupCashOut>(), nullptr);
     ASSERT_EQ(rows().size(), 1u);

@@ -9,7 +9,7 @@
 #include "ads/ad_manager.hpp"
 #include "minigames/popup_card_reward.hpp"
 #include "platform/core/frame_loop.hpp"
-#include "platform/core/tween.hpp"
+#include "platform/core/tweens.hpp"
 #include "platform/crypto/aes.hpp"
 #include "platform/scene/stage.hpp"
 #include "redeem/rdm_api.hpp"

@@ -122,7 +122,7 @@ TEST_F(DailyRewardPopup, SignInSurvivesAClockSetBack) {
     EXPECT_EQ(DailyReward::signedDay(), 1);
 }
 
-TEST_F(DailyRewardPopup, OnlineTimeAndTheNextReward) {
+TEST_F(DailyRewardPopup, TodaysOnlineTimeDecidesTheNextRewardAndItsWait) {
     struct Case {
         const char* name;
         int stored;
@@ -208,7 +208,7 @@ TEST_F(DailyRewardPopup, CountdownEnablesTheClaimAndEachRewardIsPaidOnce) {
         << "30 minutes since midnight: reward 0 of the new day";
 }
 
-TEST(DailyRewardTimeText, MinutesOfTheHourAndSeconds) {
+TEST(DailyRewardTimeText, ShowsMinutesOfTheHourAndSeconds) {
     const std::vector<std::pair<std::int64_t, std::string>> cases = {
         {-1, "00:00"}, {0, "00:00"}, {1, "00:01"}, {299, "04:59"}, {3661, "01:01"}};
     for (const auto& [seconds, textOut] : cases)

@@ -9,7 +9,7 @@
 #include "platform/core/clock.hpp"
 #include "platform/core/frame_loop.hpp"
 #include "platform/core/scheduler.hpp"
-#include "platform/core/tween.hpp"
+#include "platform/core/tweens.hpp"
 #include "platform/scene/stage.hpp"
 #include "platform/scene/text.hpp"
 #include "platform/store/memory_preferences.hpp"

@@ -91,7 +91,7 @@ TEST_F(MissionFlow, ActionsCountOnlyForTheDayTheyAreDoneOn) {
     EXPECT_EQ(MissionHelper::getTaskProgress(MissionType::WatchAd, 3), 0);
 }
 
-TEST_F(MissionFlow, ARestartNextDayAndAClockSetBack) {
+TEST_F(MissionFlow, ARestartNextDayCountsForThatDayAndAClockSetBackLosesNothing) {
     MissionHelper::init();
     pass(3600);
     restart(kDay);

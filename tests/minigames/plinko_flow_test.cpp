@@ -7,12 +7,12 @@
 #include "minigames/plinko_ball_trail.hpp"
 #include "minigames/popup_mini_plinko.hpp"
 #include "platform/core/random.hpp"
-#include "shell/text_format.hpp"
+#include "shell/composite_format.hpp"
 
 namespace slots {
 namespace {
 
-TEST(PlinkoCells, DistinctAmountsAndWithCashTwoPayPalAndOneAmazonCell) {
+TEST(PlinkoCells, CellsHoldDistinctAmountsAndWithCashTwoPayPalAndOneAmazonCell) {
     Random random(11);
     const std::set<std::int64_t> table(PopupMiniPlinko::listRewardAmount().begin(),
                                        PopupMiniPlinko::listRewardAmount().end());

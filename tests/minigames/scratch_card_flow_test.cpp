@@ -89,7 +89,7 @@ class ScratchCardFlow : public testing::MiniGameFixture {
     }
 };
 
-TEST_F(ScratchCardFlow, TheMaskOpensWherethePointerPassedAndCountsOnlyRealStrokes) {
+TEST_F(ScratchCardFlow, TheMaskOpensWhereThePointerPassedAndCountsOnlyRealStrokes) {
     PopupScratchCard& card = open();
     ScratchMask& mask = card.highMask();
     drag(mask, {-300, 0}, {-240, 0});

@@ -12,7 +12,7 @@
 #include "platform/scene/text.hpp"
 #include "progress/sound_manager.hpp"
 #include "progress/ui_coin_director.hpp"
-#include "shell/text_format.hpp"
+#include "shell/number_format.hpp"
 
 namespace slots {
 namespace {

@@ -73,12 +73,12 @@ TEST(CoinBalance, ABalanceThatFailedItsSealIsWorthNothingAndSumsNeverWrap) {
     installStores(nullptr, nullptr);
 }
 
-TEST_F(ProgressTest, LevelUpRewards) {
+TEST_F(ProgressTest, EachLevelUpPaysItsTableReward) {
     EXPECT_EQ(CoinHelper::getRewardAmountOnLevelUp(1), 25'000);
     EXPECT_EQ(CoinHelper::getRewardAmountOnLevelUp(2), 40'000);
 }
 
-TEST(LevelTable, ThresholdsAndLevels) {
+TEST(LevelTable, ExperienceThresholdsMapToLevelsAndBack) {
     const int needed[] = {0, 150, 300, 550, 900, 1350, 1900, 2550, 3300, 4150, 5100};
     for (int level = 1; level <= 11; ++level) {
         EXPECT_EQ(LevelHelper::getXpOfLevel(level), static_cast<float>(needed[level - 1])) << level;

@@ -139,7 +139,7 @@ TEST_F(CashOut24hFlow, AWholeBalanceRequestCutOffStartsPendingWhenItsLateAccepta
     EXPECT_FLOAT_EQ(CashOutHelper::getAmountCashOut24h(), 321.5f);
 }
 
-TEST_F(CashOut24hFlow, PendingProcessingSuccessfulInDayWindows) {
+TEST_F(CashOut24hFlow, AnOrderMovesFromPendingToProcessingToSuccessfulOneDayWindowAtATime) {
     CashOutHelper::set24hRedeemEmail("me@example.com");
     setBalance(40);
     watchAds(7);

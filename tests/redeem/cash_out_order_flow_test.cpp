@@ -9,6 +9,7 @@
 #include "platform/store/preferences.hpp"
 #include "redeem/cash_out_order.hpp"
 #include "shell/bus_events.hpp"
+#include "shell/date_time_text.hpp"
 
 namespace slots {
 namespace {
@@ -235,7 +236,7 @@ TEST_F(CashOutOrderFlow, MissingOrUnreadableDatesCountAsLongAgo) {
     }
 }
 
-TEST_F(CashOutOrderFlow, AccountChecks) {
+TEST_F(CashOutOrderFlow, AShortAccountOrAConfirmationThatDiffersIsRefused) {
     EXPECT_EQ(CashOutOrder::checkAccount("ab", "ab"), "Please input a valid account");
     EXPECT_EQ(CashOutOrder::checkAccount("abc@x.com", "abd@x.com"), "The confirmation account is not correct");
     EXPECT_EQ(CashOutOrder::checkAccount("abc", "abc"), std::nullopt);

@@ -45,7 +45,7 @@ TEST_F(IphonePieceFlow, PiecesNeededComeFromTheFirstPhoneItemWhileCashIsOn) {
     EXPECT_FLOAT_EQ(IphonePieceHelper::maxValue(), 100);
 }
 
-TEST_F(IphonePieceFlow, AddressChecks) {
+TEST_F(IphonePieceFlow, AnAddressMissingAFieldOrTooLongIsRefused) {
     struct Case {
         const char* name;
         void (*edit)(IphoneAddressInfo&);

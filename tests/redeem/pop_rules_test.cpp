@@ -87,7 +87,7 @@ TEST_F(PopRulesTest, UnreadableTiersAreSkippedAndTheRestApply) {
     EXPECT_FLOAT_EQ(rule->param[1].randMin, 7);
 }
 
-TEST_F(PopRulesTest, FixedAmountAgainstTheLimit) {
+TEST_F(PopRulesTest, AFixedAmountMustStayBelowTheLimitOfTheRulesThatHaveOne) {
     struct Case {
         CashRuleManagerType type;
         float fixed;
@@ -152,7 +152,7 @@ TEST_F(PopRulesTest, RefusedFixedAmountGivesItsValueAsReason) {
     EXPECT_FALSE(result.currency.has_value());
 }
 
-TEST_F(PopRulesTest, PickConditionAndRounding) {
+TEST_F(PopRulesTest, ThePickConditionDecidesTheAmountAndWholeCurrenciesRoundDown) {
     struct Case {
         PickCondition pick;
         bool isFloat;

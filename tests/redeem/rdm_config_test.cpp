@@ -72,7 +72,7 @@ TEST(RdmConfigParse, ClosedAnswerIsValidAndCarriesNoCurrencies) {
     EXPECT_TRUE(config->currencyMap.empty());
 }
 
-TEST(RdmConfigParse, PickConditionWords) {
+TEST(RdmConfigParse, PickConditionWordsAreExactAndAnyOtherMeansAd) {
     const std::vector<std::pair<const char*, PickCondition>> cases = {
         {"ad", PickCondition::ad},
         {"direct", PickCondition::direct},

@@ -250,7 +250,7 @@ TEST_F(RdmServiceFlow, SecondInitOnlyReplacesTheCallbacks) {
     EXPECT_EQ(RdmApi::GetRdmStatus(), RdmStatus::RDM_OPEN);
 }
 
-TEST_F(RdmServiceFlow, OpenOnlyOperationsAndItemLookup) {
+TEST_F(RdmServiceFlow, CollectsAndItemsWaitForAnOpenServiceAndLookupsStayInRange) {
     EXPECT_EQ(RdmApi::ShowCollectWithEvent("PayPal", "Slot1PP").reason, "rdmsdk is not init");
     EXPECT_EQ(RdmApi::GetAllItems("PayPal"), nullptr);
     EXPECT_EQ(RdmApi::GetCash("PayPal"), 0);

@@ -7,7 +7,6 @@
 #include "redeem/server_time_helper.hpp"
 #include "redeem/who_withdrew_helper.hpp"
 #include "redeem_test_env.hpp"
-#include "shell/text_format.hpp"
 
 namespace slots {
 namespace {

@@ -12,7 +12,7 @@
 #include "devserver_process.hpp"
 #include "platform/core/clock.hpp"
 #include "platform/core/frame_loop.hpp"
-#include "platform/core/tween.hpp"
+#include "platform/core/tweens.hpp"
 #include "platform/net/http_client.hpp"
 #include "platform/scene/input_field.hpp"
 #include "platform/scene/stage.hpp"

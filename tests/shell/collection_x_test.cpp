@@ -46,7 +46,7 @@ TEST(CollectionX, ShuffleGridMovesCellsAcrossRows) {
     EXPECT_GT(movedToOtherRow, 50);
 }
 
-TEST(CollectionX, SampleOneAndTakeOne) {
+TEST(CollectionX, ADrawnElementIsAnyOfThemAndATakenOneLeavesTheList) {
     Random random(3);
     std::vector<int> drawn(4, 0);
     const auto list = range(4);
@@ -94,7 +94,7 @@ TEST(CollectionX, SampleDrawsDistinctElementsAndAtLeastOne) {
     EXPECT_EQ(list, range(5));
 }
 
-TEST(CollectionX, FilterIndices) {
+TEST(CollectionX, FilteredIndicesPointOnlyAtMatchingElementsOrAreMinusOne) {
     Random random(1);
     const std::vector<int> list = {5, 8, 3, 8, 1};
     const auto isEight = [](int v) { return v == 8; };
@@ -114,7 +114,7 @@ TEST(CollectionX, FilterIndices) {
     EXPECT_EQ(CollectionX::filter(list, [](int v) { return v > 4; }), (std::vector<int>{5, 8, 8}));
 }
 
-TEST(CollectionX, AddUniqueAndAddOrReplace) {
+TEST(CollectionX, AddingUniqueSkipsWhatIsThereAndAddingToAMapReplaces) {
     std::vector<std::string> list = {"a"};
     CollectionX::addUnique(list, std::string("a"));
     CollectionX::addUnique(list, std::string("b"));

@@ -75,7 +75,7 @@ TEST(EventManager, ListExistsOnlyWhileSomeoneListens) {
     EventManager::RemoveListener<Ping>(a);
 }
 
-TEST(EventManager, OneListenerTwoTypes) {
+TEST(EventManager, OneListenerHearsTwoTypesAndLeavesEachOnItsOwn) {
     Log log;
     Recorder a("a", &log);
     EventManager::AddListener<Ping>(a);

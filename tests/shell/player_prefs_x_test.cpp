@@ -25,7 +25,7 @@ TEST(PlayerPrefsX, IntArraysReadBackAsStored) {
 
 // The stored text is shared with earlier versions of the game, so its bytes are fixed: type byte 1,
 // then each value least significant byte first.
-TEST(PlayerPrefsX, StoredBlockLayout) {
+TEST(PlayerPrefsX, ArraysAreStoredInTheBlockFormatEarlierBuildsWrote) {
     MemoryProtectedPreferences store;
     PlayerPrefsX::SetIntArray(store, "k", {0x01020304});
     EXPECT_EQ(store.getString("k"), "AQQDAgE=");
@@ -64,7 +64,7 @@ TEST(PlayerPrefsX, AbsentKeyGivesTheDefault) {
     EXPECT_TRUE(PlayerPrefsX::GetIntArray(store, "missing", 7, 0).empty());
 }
 
-TEST(PlayerPrefsX, GameStoreForms) {
+TEST(PlayerPrefsX, TheGameStoreFormsKeepArraysInTheProtectedStore) {
     installStores(std::make_unique<MemoryPreferences>(), std::make_unique<MemoryProtectedPreferences>());
     PlayerPrefsX::SetIntArray("task_progress", {3, 1, 4});
     EXPECT_TRUE(PlayerPrefsX::Save());

@@ -73,7 +73,7 @@ TEST(RUtils, CutStringCountsCharacters) {
     EXPECT_EQ(RUtils::CutString("abcdef", 2), "...");
 }
 
-TEST(RUtils, SharedBuilders) {
+TEST(RUtils, TextsBuiltOnSeveralThreadsAtOnceNeverMix) {
     EXPECT_EQ(RUtils::FormatString("{0}h {1}m", 1, 0), "1h 0m");
     EXPECT_EQ(RUtils::GetString("Lv", 3, " x", 2.5, " ", 0.1f), "Lv3 x2.5 0.1");
 
@@ -99,7 +99,7 @@ TEST(RUtils, UrlEscapingWritesSpacesAsPercent20) {
     EXPECT_EQ(RUtils::escapeStringToUrl("\xC3\xA9&="), "%C3%A9%26%3D");
 }
 
-TEST(RUtils, HexAndByteConversions) {
+TEST(RUtils, HexTextAndBytesConvertBothWaysAndBadHexIsLogged) {
     EXPECT_EQ(RUtils::ToHexString({0x00, 0x0A, 0xFF}), "000AFF");
     EXPECT_EQ(RUtils::ToHexString({}), "");
 

@@ -9,7 +9,7 @@
 #include "platform/core/clock.hpp"
 #include "platform/core/frame_loop.hpp"
 #include "platform/core/log.hpp"
-#include "platform/core/tween.hpp"
+#include "platform/core/tweens.hpp"
 #include "platform/sdk/quillo_sdk.hpp"
 #include "platform/store/preferences.hpp"
 #include "shell/device_metrics.hpp"

@@ -9,6 +9,7 @@
 #include "slot/window.hpp"
 #include "brute_force_walk.hpp"
 #include "slot_fixtures.hpp"
+#include "support/case_name.hpp"
 
 namespace slots {
 namespace {
@@ -81,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
                      d["payTable"].push_back({{"line", {3}}, {"pay", 1}});
                      d["scatterPayTable"] = Json::array({{{"scattersCount", 1}, {"pay", 2}}});
                  }}),
-    [](const auto& p) { return std::string(p.param.name); });
+    testing::NamedCase{});
 
 TEST(CycleWalk, StopsAtItsDeadlineAndSaysSo) {
     const Machine m = testing::shippedMachine("mysterious");

@@ -23,7 +23,7 @@ JackPotData data(std::int64_t start, JackPotIncType type, std::int64_t inc) {
     return d;
 }
 
-TEST(JackPotGrowth, ConstAndPercentIncrements) {
+TEST(JackPotGrowth, EachSpinAddsAConstantOrAPercentageAndNeverShrinks) {
     struct Case {
         std::int64_t start;
         JackPotIncType type;
@@ -149,7 +149,7 @@ TEST(JackPotStore, ChangesAreSavedBroadcastAndResetToStart) {
     EXPECT_EQ(jp.Amount(), std::numeric_limits<std::int64_t>::max()) << "a sum beyond 64 bits stays at the most";
 }
 
-TEST(JackPotWin, ExactCountOfTheSymbolOrOfTheFirstSymbolMet) {
+TEST(JackPotWin, PaysOnTheExactCountOfItsSymbolOrOfTheFirstSymbolMet) {
     // Symbol 0 is a wild and does not help a jackpot.
     const Window seven = testing::windowFrom({{5, 5, 5}, {5, 5, 1}, {5, 5, 0}, {2, 2, 2}, {2, 2, 2}});
     const Window eight = testing::windowFrom({{5, 5, 5}, {5, 5, 5}, {5, 5, 0}, {2, 2, 2}, {2, 2, 1}});

@@ -9,7 +9,7 @@
 
 #include "platform/core/json.hpp"
 #include "platform/core/scheduler.hpp"
-#include "platform/core/tween.hpp"
+#include "platform/core/tweens.hpp"
 #include "platform/store/memory_preferences.hpp"
 #include "progress/coin_helper.hpp"
 #include "progress/level_helper.hpp"

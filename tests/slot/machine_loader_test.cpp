@@ -9,6 +9,7 @@
 #include "slot/slot_math.hpp"
 #include "slot/win_evaluator.hpp"
 #include "slot_fixtures.hpp"
+#include "support/case_name.hpp"
 
 namespace slots {
 namespace {
@@ -94,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "the game would play without a wild"},
         BrokenCase{"scatter_id_while_useScatter_is_off", [](Json& d) { d["useScatter"] = false; }, "/scatter_id",
                    "the game would count no scatters"}),
-    [](const auto& p) { return std::string(p.param.name); });
+    testing::NamedCase{});
 
 TEST(MachineLoader, NotJsonIsRefused) {
     const MachineLoad load = parseMachine("{\"machineID\": ", "x.json");

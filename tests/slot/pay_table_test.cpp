@@ -2,6 +2,7 @@
 
 #include "slot/machine.hpp"
 #include "slot_fixtures.hpp"
+#include "support/case_name.hpp"
 
 namespace slots {
 namespace {
@@ -48,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
                       WildCase{"mixed_only_allowing_positions", {2, 4, 3, 4, -1}, false, true, 1},
                       WildCase{"wild_entries_are_skipped", {2, 0, 2, -1, -1}, false, true, 1},
                       WildCase{"machine_without_wilds", {2, 2, 2, 2, 2}, false, false, 0}),
-    [](const auto& p) { return std::string(p.param.name); });
+    testing::NamedCase{});
 
 TEST(WildVariants, EnumerationCountsInBinaryWithTheLastCandidateLowest) {
     const Machine m = fiveReels(false);
@@ -77,6 +78,7 @@ TEST(WildVariants, CopiesDropTheFreeSpinMultiplier) {
 }
 
 struct DerivedCase {
+    const char* name;
     std::array<int, 5> line;
     int reels;
     int symbolId;
@@ -86,7 +88,7 @@ struct DerivedCase {
 
 class DerivedFields : public ::testing::TestWithParam<DerivedCase> {};
 
-TEST_P(DerivedFields, ClampThenDerive) {
+TEST_P(DerivedFields, SymbolCountAndWildUseComeFromTheRowCutToTheReels) {
     const DerivedCase& c = GetParam();
     Machine m = fiveReels(false);
     m.reels.resize(static_cast<std::size_t>(c.reels));
@@ -99,12 +101,14 @@ TEST_P(DerivedFields, ClampThenDerive) {
     for (int i = c.reels; i < 5; ++i) EXPECT_EQ(r.line[i], -1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, DerivedFields,
-                         ::testing::Values(DerivedCase{{3, 3, 3, -1, -1}, 5, 3, 3, true},
-                                           DerivedCase{{3, 3, 3, 3, 3}, 3, 3, 3, true},
-                                           DerivedCase{{-1, 2, 2, 2, -1}, 5, 2, 3, true},
-                                           DerivedCase{{4, 4, -1, 4, -1}, 5, 4, 3, false},
-                                           DerivedCase{{-1, -1, -1, 2, 2}, 3, -1, 0, true}));
+INSTANTIATE_TEST_SUITE_P(
+    Rows, DerivedFields,
+    ::testing::Values(DerivedCase{"three_of_a_kind", {3, 3, 3, -1, -1}, 5, 3, 3, true},
+                      DerivedCase{"five_entries_cut_to_three_reels", {3, 3, 3, 3, 3}, 3, 3, 3, true},
+                      DerivedCase{"any_entry_first", {-1, 2, 2, 2, -1}, 5, 2, 3, true},
+                      DerivedCase{"refusing_symbol_with_a_gap", {4, 4, -1, 4, -1}, 5, 4, 3, false},
+                      DerivedCase{"named_entries_only_beyond_the_reels", {-1, -1, -1, 2, 2}, 3, -1, 0, true}),
+    testing::NamedCase{});
 
 TEST(FullPayTable, EachRowIsFollowedByItsWildVariants) {
     Machine m = fiveReels(false);
@@ -117,7 +121,7 @@ TEST(FullPayTable, EachRowIsFollowedByItsWildVariants) {
     EXPECT_EQ(m.payTableFull[3].symbolId, 2) << "a variant keeps its row's symbol";
 }
 
-TEST(GeneratedLines, OdometerOverRowsLastReelFastest) {
+TEST(GeneratedLines, CountLikeAnOdometerWithTheLastReelFastest) {
     Machine m = fiveReels(false);
     m.createAllLines();
     ASSERT_EQ(m.lines.size(), 243u);
@@ -129,7 +133,7 @@ TEST(GeneratedLines, OdometerOverRowsLastReelFastest) {
     EXPECT_EQ(m.lines.back().number, 243);
 }
 
-TEST(FindSymbol, FirstExactMatchOrMinusOne) {
+TEST(FindSymbol, FindsTheFirstSymbolOfExactlyThatNameOrMinusOne) {
     Machine m = fiveReels(false);
     m.slotIcons.push_back(SlotIcon{"S2", true});
     EXPECT_EQ(m.findSymbolId("S2"), 2);

@@ -14,10 +14,11 @@
 #include "platform/store/preferences.hpp"
 #include "shell/back_press_handler.hpp"
 #include "shell/canvas_global.hpp"
-#include "shell/text_format.hpp"
+#include "shell/composite_format.hpp"
+#include "shell/number_format.hpp"
 #include "slot/machine_loader.hpp"
-#include "support/temp_dir.hpp"
 #include "slot/slot_math.hpp"
+#include "support/temp_dir.hpp"
 
 namespace slots {
 namespace {

@@ -250,7 +250,7 @@ TEST(ReelMotion, WindUpTurnsBackwardsBeforeTheMainRotation) {
 namespace slots {
 namespace {
 
-TEST(WindowQueries, SymbolCellsOfOneReelAndStripFrequencies) {
+TEST(WindowQueries, FindASymbolsCellsOnOneReelAndItsShareOfTheStrip) {
     const Machine m = testing::machineFrom(testing::smallMachineJson());
     const Window w = windowAt(m, std::vector<int>{0, 4, 1});  // reel 2 shows 3, 2, 1 top to bottom
     std::vector<Cell> found;

@@ -5,6 +5,7 @@
 #include "slot/fast_evaluator.hpp"
 #include "slot/wild_features.hpp"
 #include "slot_fixtures.hpp"
+#include "support/case_name.hpp"
 
 namespace slots {
 namespace {
@@ -36,7 +37,7 @@ struct LiveCase {
 
 class LiveRule : public ::testing::TestWithParam<LiveCase> {};
 
-TEST_P(LiveRule, BestRowOfTheMiddleLine) {
+TEST_P(LiveRule, TheMiddleLinePaysItsBestRow) {
     const LiveCase& c = GetParam();
     const Machine m = testing::machineFrom(testing::smallMachineJson());
     WinController wins(m);
@@ -58,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(Windows, LiveRule,
                                            LiveCase{"refused_wild_does_not_count", Q, W, Q, 0, 0, false},
                                            LiveCase{"refusing_symbol_alone", Q, Q, Q, 4, 2, true},
                                            LiveCase{"first_cell_decides", K, P, P, 0, 0, false}),
-                         [](const auto& p) { return std::string(p.param.name); });
+                         testing::NamedCase{});
 
 TEST(LiveRule, TieBreaksKeepTheFirstOfEqualRowsAndPreferMoreFreeSpinsOrPay) {
     Json doc = testing::smallMachineJson();
@@ -205,14 +206,25 @@ INSTANTIATE_TEST_SUITE_P(Rows, PositionalRule,
                                                "wild_is_not_a_stand_in", {P, P, P, -1, -1}, P, W, P, false},
                                            CalcCase{"named_wild", {P, W, P, -1, -1}, P, W, P, true},
                                            CalcCase{"gap_is_not_skipped", {P, P, P, -1, -1}, P, K, P, false}),
-                         [](const auto& p) { return std::string(p.param.name); });
+                         testing::NamedCase{});
 
 // The fast evaluator must agree with the plain one on every shipped machine, on every path.
 class FastPaths : public ::testing::TestWithParam<FastEvaluator::Path> {};
 
+std::string pathName(const ::testing::TestParamInfo<FastEvaluator::Path>& info) {
+    switch (info.param) {
+        case FastEvaluator::Path::Plain: return "Plain";
+        case FastEvaluator::Path::Vector128: return "Vector128";
+        case FastEvaluator::Path::Vector256: return "Vector256";
+        case FastEvaluator::Path::Ways: return "Ways";
+    }
+    return "Unknown";
+}
+
 INSTANTIATE_TEST_SUITE_P(Paths, FastPaths,
                          ::testing::Values(FastEvaluator::Path::Plain, FastEvaluator::Path::Vector128,
-                                           FastEvaluator::Path::Vector256, FastEvaluator::Path::Ways));
+                                           FastEvaluator::Path::Vector256, FastEvaluator::Path::Ways),
+                         pathName);
 
 // A search keeps nothing of the spins before it: one controller searching spin after spin reports
 // every line's cells, symbols and pay exactly as a fresh controller does for that spin alone.

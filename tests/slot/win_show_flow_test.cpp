@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/core/scheduler.hpp"
-#include "platform/core/tween.hpp"
+#include "platform/core/tweens.hpp"
 #include "slot/win_show.hpp"
 
 namespace slots {

@@ -17,7 +17,7 @@
 namespace slots {
 namespace {
 
-TEST(WinGrade, StrictlyAboveThreeFiveAndSevenTotalBets) {
+TEST(WinGrade, EachGradeStartsJustAboveThreeFiveAndSevenTotalBets) {
     const struct {
         std::int64_t win;
         std::int64_t bet;

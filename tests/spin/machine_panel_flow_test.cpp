@@ -21,7 +21,7 @@
 #include "shell/canvas_global.hpp"
 #include "shell/device_metrics.hpp"
 #include "shell/key_press_handler.hpp"
-#include "shell/text_format.hpp"
+#include "shell/number_format.hpp"
 #include "slot/slot_controller.hpp"
 #include "slot/spin_services.hpp"
 #include "spin/ingame_left_panel.hpp"

@@ -15,7 +15,7 @@
 #include "progress/ui_level_director.hpp"
 #include "shell/back_press_handler.hpp"
 #include "shell/canvas_global.hpp"
-#include "shell/text_format.hpp"
+#include "shell/number_format.hpp"
 #include "slot/popup_machine_info.hpp"
 #include "slot/slot_controller.hpp"
 #include "slot/spin_journal.hpp"

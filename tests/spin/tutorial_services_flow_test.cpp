@@ -86,7 +86,7 @@ TEST_F(TutorialServices, FreeCashTutorialHandsBackToTheMachineOnItsButton) {
     EXPECT_EQ(ended, 1);
 }
 
-TEST_F(TutorialServices, RatingOnlyWhileTheDayAllowsIt) {
+TEST_F(TutorialServices, TheRatingShowsOnlyWhileTheDayAllowsIt) {
     ASSERT_TRUE(services.ratingAllowed());
     int closed = 0;
     services.showRating([&] { ++closed; });

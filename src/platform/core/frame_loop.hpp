@@ -2,7 +2,7 @@
 
 #include "platform/core/clock.hpp"
 #include "platform/core/scheduler.hpp"
-#include "platform/core/tween.hpp"
+#include "platform/core/tweens.hpp"
 
 namespace slots {
 

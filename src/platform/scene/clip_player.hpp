@@ -8,7 +8,7 @@
 
 #include "platform/core/easing.hpp"
 #include "platform/core/json.hpp"
-#include "platform/core/tween.hpp"
+#include "platform/core/tweens.hpp"
 #include "platform/scene/node.hpp"
 
 namespace slots {

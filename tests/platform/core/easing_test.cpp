@@ -31,7 +31,7 @@ TEST(Easing, EveryCurveStartsAtZeroEndsAtOneAndHasNoJumps) {
     }
 }
 
-TEST(Easing, KnownValues) {
+TEST(Easing, EachCurvePassesThroughItsKnownValues) {
     struct Case {
         Ease ease;
         float t;

@@ -7,7 +7,7 @@
 namespace slots {
 namespace {
 
-TEST(Random, SameSeedSameSequence) {
+TEST(Random, TheSameSeedGivesTheSameSequence) {
     Random a(42), b(42), c(43);
     bool differs = false;
     for (int i = 0; i < 100; ++i) {

@@ -1,4 +1,5 @@
 #include "platform/core/tween.hpp"
+#include "platform/core/tweens.hpp"
 
 #include <gtest/gtest.h>
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "support/case_name.hpp"
+
 namespace slots {
 namespace {
 
@@ -22,13 +24,14 @@ std::string bytesOf(std::string_view hexKey) {
 }
 
 struct KnownBlock {
+    const char* name;
     const char* key;
     const char* plain;
     const char* cipher;
 };
 
 // FIPS-197 appendix C.1 and the SP 800-38A ECB-AES128 blocks.
-class AesKnownBlock : public testing::TestWithParam<KnownBlock> {};
+class AesKnownBlock : public ::testing::TestWithParam<KnownBlock> {};
 
 TEST_P(AesKnownBlock, FirstBlockMatchesTheStandardAndRoundTrips) {
     const auto& c = GetParam();
@@ -48,16 +51,17 @@ TEST_P(AesKnownBlock, FirstBlockMatchesTheStandardAndRoundTrips) {
 
 INSTANTIATE_TEST_SUITE_P(
     Vectors, AesKnownBlock,
-    testing::Values(KnownBlock{"000102030405060708090a0b0c0d0e0f", "00112233445566778899aabbccddeeff",
-                               "69c4e0d86a7b0430d8cdb78070b4c55a"},
-                    KnownBlock{"2b7e151628aed2a6abf7158809cf4f3c", "6bc1bee22e409f96e93d7e117393172a",
-                               "3ad77bb40d7a3660a89ecaf32466ef97"},
-                    KnownBlock{"2b7e151628aed2a6abf7158809cf4f3c", "ae2d8a571e03ac9c9eb76fac45af8e51",
-                               "f5d3d58503b9699de785895a96fdbaaf"},
-                    KnownBlock{"2b7e151628aed2a6abf7158809cf4f3c", "30c81c46a35ce411e5fbc1191a0a52ef",
-                               "43b1cd7f598ece23881b00e3ed030688"},
-                    KnownBlock{"2b7e151628aed2a6abf7158809cf4f3c", "f69f2445df4f9b17ad2b417be66c3710",
-                               "7b0c785e27e8ad3f8223207104725dd4"}));
+    ::testing::Values(KnownBlock{"fips197_c1", "000102030405060708090a0b0c0d0e0f",
+                                 "00112233445566778899aabbccddeeff", "69c4e0d86a7b0430d8cdb78070b4c55a"},
+                      KnownBlock{"sp800_38a_block1", "2b7e151628aed2a6abf7158809cf4f3c",
+                                 "6bc1bee22e409f96e93d7e117393172a", "3ad77bb40d7a3660a89ecaf32466ef97"},
+                      KnownBlock{"sp800_38a_block2", "2b7e151628aed2a6abf7158809cf4f3c",
+                                 "ae2d8a571e03ac9c9eb76fac45af8e51", "f5d3d58503b9699de785895a96fdbaaf"},
+                      KnownBlock{"sp800_38a_block3", "2b7e151628aed2a6abf7158809cf4f3c",
+                                 "30c81c46a35ce411e5fbc1191a0a52ef", "43b1cd7f598ece23881b00e3ed030688"},
+                      KnownBlock{"sp800_38a_block4", "2b7e151628aed2a6abf7158809cf4f3c",
+                                 "f69f2445df4f9b17ad2b417be66c3710", "7b0c785e27e8ad3f8223207104725dd4"}),
+    testing::NamedCase{});
 
 TEST(Aes, PaddingFillsToTheNextWholeBlock) {
     const std::string key = "sixteen byte key";

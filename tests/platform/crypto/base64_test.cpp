@@ -4,16 +4,19 @@
 
 #include <string>
 
+#include "support/case_name.hpp"
+
 namespace slots {
 namespace {
 
 struct Vector {
+    const char* name;
     const char* plain;
     const char* encoded;
 };
 
 // RFC 4648, section 10.
-class Base64Vector : public testing::TestWithParam<Vector> {};
+class Base64Vector : public ::testing::TestWithParam<Vector> {};
 
 TEST_P(Base64Vector, EncodesAndDecodes) {
     const auto& v = GetParam();
@@ -24,9 +27,12 @@ TEST_P(Base64Vector, EncodesAndDecodes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rfc4648, Base64Vector,
-                         testing::Values(Vector{"", ""}, Vector{"f", "Zg=="}, Vector{"fo", "Zm8="},
-                                         Vector{"foo", "Zm9v"}, Vector{"foob", "Zm9vYg=="},
-                                         Vector{"fooba", "Zm9vYmE="}, Vector{"foobar", "Zm9vYmFy"}));
+                         ::testing::Values(Vector{"empty", "", ""}, Vector{"f", "f", "Zg=="},
+                                           Vector{"fo", "fo", "Zm8="}, Vector{"foo", "foo", "Zm9v"},
+                                           Vector{"foob", "foob", "Zm9vYg=="},
+                                           Vector{"fooba", "fooba", "Zm9vYmE="},
+                                           Vector{"foobar", "foobar", "Zm9vYmFy"}),
+                         testing::NamedCase{});
 
 TEST(Base64, BinaryBytesSurviveTheRoundTrip) {
     std::vector<std::uint8_t> all;

@@ -105,7 +105,7 @@ TEST(NodeTree, DestroyWaitsForTheEndOfTheFrame) {
     EXPECT_EQ(handle.get(), nullptr);
 }
 
-TEST(NodeDraw, ZOrderThenInsertionOrderAndHiddenSubtreesSkipped) {
+TEST(NodeDraw, DrawsByZOrderThenInsertionOrderAndSkipsHiddenSubtrees) {
     Node root;
     const auto add = [&](Node& parent, std::uint32_t rgb, int z) -> Panel& {
         auto& p = parent.emplaceChild<Panel>("", Fill{Color::rgb(rgb)});

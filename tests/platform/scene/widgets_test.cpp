@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/core/tween.hpp"
+#include "platform/core/tweens.hpp"
 #include "platform/scene/clip_player.hpp"
 #include "platform/scene/input_field.hpp"
 #include "platform/scene/item_node.hpp"
@@ -37,7 +37,7 @@ TEST(ItemNodes, ShowOneLookOrNone) {
     EXPECT_EQ(three.state(), -1);
 }
 
-TEST(ItemTextBadge, EmptyOrZeroHides) {
+TEST(ItemTextBadge, ShowsAPositiveCountAndHidesAtZero) {
     ItemText badge;
     EXPECT_FALSE(badge.visible());
     badge.setCount(3);

@@ -10,6 +10,7 @@
 #include "platform/sdk/quillo_sdk.hpp"
 #include "platform/sdk/quillo_sdk_ad.hpp"
 #include "platform/sdk/quillo_sdk_callback.hpp"
+#include "support/case_name.hpp"
 
 namespace slots {
 namespace {
@@ -91,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadPayload{"callbackInfoText", R"({"callbackInfo":"network"})"},
         BadPayload{"nestedWrongTypes", R"({"callbackInfo":{"network":["n"],"placementId":{}}})"},
         BadPayload{"binary", "\x01\x02\xff\xfe{"}),
-    [](const auto& p) { return std::string(p.param.name); });
+    testing::NamedCase{});
 
 TEST(QuilloPayloads, KeepsTheGoodFieldsBesideABadOne) {
     const auto ad =
