@@ -157,11 +157,11 @@ int walk(Walk& w, Stage& stage) {
     w.check(w.until([&] { return RdmCurrencyHelper::cashAM() < before; }), "the server accepts the cash-out");
     w.run(1);
     w.shot("06_delivery");
-    for (int i = 0; i < 80; ++i) RdmApi::IncShowAdNumber();
+    for (int i = 0; i < 80; ++i) RdmApi::incShowAdNumber();
     am.onClickButtonCashOutAM();
     w.run(1);
     w.shot("07_pre_order");
-    for (int i = 0; i < 50; ++i) RdmApi::IncShowAdNumber();
+    for (int i = 0; i < 50; ++i) RdmApi::incShowAdNumber();
     firstRow(*list)->onClickButtonRequestOrder();
     w.run(1.2);
     w.shot("08_order_request");
@@ -179,7 +179,7 @@ int walk(Walk& w, Stage& stage) {
     CashOutHelper::set24hRedeemEmail("paypal@example.com");
     if (auto* wait = w.open<PopupRedeem24h>()) wait->close();
     w.run(1);
-    RdmApi::AddCashWithType(CoinRuleType::Fixed, 300, "PayPal");
+    RdmApi::addCashWithType(CoinRuleType::Fixed, 300, "PayPal");
     pp.onClickButtonCashOutPP();
     w.run(1.5);
     w.shot("11_confirm_24h");
@@ -187,11 +187,11 @@ int walk(Walk& w, Stage& stage) {
     w.check(w.until([] { return CashOutHelper::get24hStatus() == Rdm24hStatus::Pending; }), "the 24-hour cash-out is pending");
     w.run(1.5);
     w.shot("12_24h_pending");
-    for (int i = 0; i < 100; ++i) RdmApi::IncShowAdNumber();
+    for (int i = 0; i < 100; ++i) RdmApi::incShowAdNumber();
     pp.onClickButtonCashOutPP();
     w.run(1.5);
     w.shot("13_24h_processing");
-    for (int i = 0; i < 80; ++i) RdmApi::IncShowAdNumber();
+    for (int i = 0; i < 80; ++i) RdmApi::incShowAdNumber();
     pp.onClickButtonCashOutPP();
     w.run(1.5);
     w.shot("14_24h_successful");
@@ -261,12 +261,12 @@ int main(int argc, char** argv) {
         LevelHelper::initLevel();
         MiniGameHelper::init();
         installCashFeatures();
-        RdmSdk::Create();
-        RdmApi::Init({"slots", "android", "idfa", "0.1.0", "walk-device", "organic", settings().identifier}, nullptr,
+        RdmSdk::create();
+        RdmApi::init({"slots", "android", "idfa", "0.1.0", "walk-device", "organic", settings().identifier}, nullptr,
                      nullptr);
         Walk w(*window, st, out);
-        if (!w.until([] { return RdmApi::GetRdmStatus() != RdmStatus::INITING; }) ||
-            RdmApi::GetRdmStatus() != RdmStatus::RDM_OPEN) {
+        if (!w.until([] { return RdmApi::getRdmStatus() != RdmStatus::INITING; }) ||
+            RdmApi::getRdmStatus() != RdmStatus::RdmOpen) {
             std::fprintf(stderr, "cash-walk: the reward service did not open at %s\n", server.c_str());
             return 1;
         }

@@ -51,7 +51,7 @@ void fillCashServices(SpinServices& services) {
     };
     services.showSuperBox = [](std::function<void()> closed) { showPopupOpenSuperBox(std::move(closed)); };
     // Ads watched on the machine (the add-wild booster) count for the cash-out orders.
-    services.incShowAdNumber = [] { RdmApi::IncShowAdNumber(); };
+    services.incShowAdNumber = [] { RdmApi::incShowAdNumber(); };
     services.showBoxReward = [](std::int64_t coins, std::function<void()> closed) {
         if (IngameGiftBoxDirector::showCoinReward) {
             IngameGiftBoxDirector::showCoinReward(static_cast<int>(coins), std::move(closed));

@@ -218,7 +218,7 @@ void Popup3DayMission::onClickButtonWithdrawUncompleted() {
                                                 "No, Thanks", "Yes");
     if (!listener) return;
     listener->setActionOnRightButtonClick([popup = handle(), missed] {
-        requestRewardedAd(AdPlacement::RestorePreviousTask, [popup, missed] {
+        requestRewardedAd(ad_placement::kRestorePreviousTask, [popup, missed] {
             MissionHelper::restoreToDayIndex(missed);
             auto* self = dynamic_cast<Popup3DayMission*>(popup.get());
             if (self == nullptr) return;
@@ -236,7 +236,7 @@ void Popup3DayMission::onPopupAction(PopupAction action) {
     scheduler().cancel(countdown_);
     if (payCoinsOnClose_) {
         payCoinsOnClose_ = false;
-        (void)showPopupCoinReward(MissionHelper::COIN_AMOUNT_REDEEM);
+        (void)showPopupCoinReward(MissionHelper::kCoinAmountRedeem);
     }
 }
 

@@ -165,7 +165,7 @@ void PopupDailyReward::onClickButtonSignDailyReward() {
     } else {
         (void)showPopupCoinReward(DailyReward::listDailyRewardCoin()[static_cast<std::size_t>(day)]);
     }
-    EventManager::TriggerEvent(DailyRewardOnClaimEvent{});
+    EventManager::triggerEvent(DailyRewardOnClaimEvent{});
     AnalyticHelper::logEventSignDailyReward();
 }
 
@@ -187,7 +187,7 @@ void PopupDailyReward::onClickButtonClaimOnlineReward() {
         (void)showPopupCoinReward(DailyReward::listOnlineReward()[static_cast<std::size_t>(index)].coins);
     }
     refreshOnlineGroup();
-    EventManager::TriggerEvent(DailyRewardOnClaimEvent{});
+    EventManager::triggerEvent(DailyRewardOnClaimEvent{});
     AnalyticHelper::logEventClaimOnlineReward();
 }
 

@@ -34,8 +34,8 @@ void PlinkoRewardCell::setReward(std::int64_t code) {
     coins = code;
     text->setVisible(code >= 0);
     if (code >= 0) text->setText(RUtils::formatCurrencyAmount(code, "#,##0.##"));
-    iconPP->setVisible(code == PopupMiniPlinko::ID_REWARD_PP);
-    iconAM->setVisible(code == PopupMiniPlinko::ID_REWARD_AM);
+    iconPP->setVisible(code == PopupMiniPlinko::kIdRewardPp);
+    iconAM->setVisible(code == PopupMiniPlinko::kIdRewardAm);
 }
 
 const std::vector<std::int64_t>& PopupMiniPlinko::listRewardAmount() {
@@ -48,9 +48,9 @@ std::vector<std::int64_t> PopupMiniPlinko::drawCellCodes(int cells, bool cashOn,
     std::vector<std::int64_t> left =
         CollectionX::sample(listRewardAmount(), cashOn ? cells - 3 : cells, random);
     if (cashOn) {
-        left.push_back(ID_REWARD_PP);
-        left.push_back(ID_REWARD_PP);
-        left.push_back(ID_REWARD_AM);
+        left.push_back(kIdRewardPp);
+        left.push_back(kIdRewardPp);
+        left.push_back(kIdRewardAm);
     }
     std::vector<std::int64_t> codes;
     for (int i = 0; i < cells; ++i) codes.push_back(CollectionX::takeOne(left, random));
@@ -151,8 +151,8 @@ void PopupMiniPlinko::setupNewPlinko() {
     trails_.clear();
     collideCount_.clear();
     currentBall_ = 0;
-    flapLeft_->setRotation(ROTOR_CLOSE_ROTATION);
-    flapRight_->setRotation(-ROTOR_CLOSE_ROTATION);
+    flapLeft_->setRotation(kRotorCloseRotation);
+    flapRight_->setRotation(-kRotorCloseRotation);
     patrolling_ = false;
     holderX_ = 0;
     holder_->setPosition({0, 0});
@@ -229,7 +229,7 @@ void PopupMiniPlinko::onTouchToReleaseBall() {
         flapRight_->setRotation(-r);
     };
     tweens()
-        .to(gameOwner_, ROTOR_CLOSE_ROTATION, ROTOR_CLOSE_ROTATION + ROTOR_OPEN_ROTATION, kFlapLeg,
+        .to(gameOwner_, kRotorCloseRotation, kRotorCloseRotation + kRotorOpenRotation, kFlapLeg,
             Ease::Linear, flap)
         .loops(2, LoopType::Yoyo)
         .onComplete([this] {
@@ -321,7 +321,7 @@ void PopupMiniPlinko::onCellEnter(BodyId ball, int cell) {
         tweens().to(gameOwner_, static_cast<float>(from), static_cast<float>(totalWin_), 2.0, Ease::Linear,
                     [this](float v) { setTotal(static_cast<std::int64_t>(v)); });
     } else {
-        const bool amazon = code == ID_REWARD_AM;
+        const bool amazon = code == kIdRewardAm;
         // Cash is granted even when the game is then discarded: it does not wait for Take.
         scheduler().after(popupOwner_, 0.5, [amazon] {
             RdmCurrencyHelper::showCollectWithEvent(amazon ? Currency::Amazon : Currency::PayPal,
@@ -347,7 +347,7 @@ void PopupMiniPlinko::onClickButtonTake() {
     MiniGameHelper::updatePlinkoKeys(ballLeft_ - initBallCount_);
     payOnClose_ = totalWin_;
     close();
-    EventManager::TriggerEvent(NotificationCountChangedEvent{});
+    EventManager::triggerEvent(NotificationCountChangedEvent{});
 }
 
 void PopupMiniPlinko::onClickButtonTryAgain() {

@@ -126,7 +126,7 @@ void GroupNewStampDirector::flip(int index) {
     StampHelper::addAmount(stamp, 1);
     MiniGameHelper::updateStampKeys(-1);
     if (onNewStamp) onNewStamp(stamp);
-    EventManager::TriggerEvent(NotificationCountChangedEvent{});
+    EventManager::triggerEvent(NotificationCountChangedEvent{});
     AnalyticHelper::logEvenUnboxNewStamp();
     if (SoundManager* sound = SoundManager::instance()) sound->playItemChosen();
 

@@ -15,15 +15,15 @@ struct CanShowResult {
     bool isFloat = false;
     bool canShow = false;
     std::string reason;  // empty on success
-    PickCondition pickCondition = PickCondition::direct;
+    PickCondition pickCondition = PickCondition::Direct;
     CoinRuleType coinRuleType = CoinRuleType::Unknow;
     float value = 0;
 
     // A whole-number currency gets the amount rounded down.
-    [[nodiscard]] static CanShowResult Success(std::string currency, bool isFloat,
+    [[nodiscard]] static CanShowResult success(std::string currency, bool isFloat,
                                                PickCondition pickCondition, CoinRuleType coinRuleType,
                                                float value);
-    [[nodiscard]] static CanShowResult Fail(std::string reason);
+    [[nodiscard]] static CanShowResult fail(std::string reason);
 };
 
 }  // namespace slots

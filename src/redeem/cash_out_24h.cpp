@@ -38,13 +38,13 @@ std::int64_t CashOut24h::timeLeft() {
 
 bool CashOut24h::isAvailable() {
     if (!CashOutHelper::get24hRedeemEmail()) return false;
-    const RdmItem* first = RdmApi::GetRdmItemByIndex("PayPal", 0);
+    const RdmItem* first = RdmApi::getRdmItemByIndex("PayPal", 0);
     if (first != nullptr && RdmCurrencyHelper::cashPP() >= first->value) return true;
     return timeLeft() <= 0;
 }
 
 int CashOut24h::requiredPendingAds() {
-    const RdmItem* first = RdmApi::GetRdmItemByIndex("PayPal", 0);
+    const RdmItem* first = RdmApi::getRdmItemByIndex("PayPal", 0);
     return first == nullptr ? kDefaultPendingAds : CashOutOrder::requiredAds(*first);
 }
 
@@ -61,14 +61,14 @@ void startPending() {
     RdmCurrencyHelper::refreshCashWidgets();
     CashOutHelper::set24hStatus(Rdm24hStatus::Pending);
     CashOutHelper::setDateStartPending24h(CashOutHelper::now());
-    CashOutHelper::setNumAdsOn24hPending(RdmApi::GetShowAdNumber());
+    CashOutHelper::setNumAdsOn24hPending(RdmApi::getShowAdNumber());
 }
 }  // namespace
 
 void CashOut24h::submit(std::function<void(bool)> done) {
     const auto account = CashOutHelper::get24hRedeemEmail().value_or("");
     CashOutHelper::setAmountCashOut24h(RdmCurrencyHelper::cashPP());
-    RdmApi::SendReviewWithAllAmount(
+    RdmApi::sendReviewWithAllAmount(
         account, account, "PayPal",
         [done](const std::string& reviewId, int timestamp) {
             log::info("send review success: " + reviewId + ", time = " + std::to_string(timestamp));
@@ -93,7 +93,7 @@ CashOut24hRowState CashOut24h::evaluate() {
     CashOut24hRowState state;
     const Rdm24hStatus status = CashOutHelper::get24hStatus();
     state.panel = status;
-    const int counter = RdmApi::GetShowAdNumber();
+    const int counter = RdmApi::getShowAdNumber();
     switch (status) {
         case Rdm24hStatus::Pending: {
             text::DateTime start = CashOutHelper::getDateStartPending24h();

@@ -35,7 +35,7 @@ void writeDate(std::string_view key, text::DateTime t) {
 
 int readCounter(const std::string& key) {
     const int stored = store().getInt(key, -1);
-    return stored < 0 ? RdmApi::GetShowAdNumber() : stored;
+    return stored < 0 ? RdmApi::getShowAdNumber() : stored;
 }
 
 void writeInt(std::string_view key, int value) {
@@ -116,7 +116,7 @@ void CashOutHelper::increaseBreakPiggyBankNumber() {
 
 void CashOutHelper::setDataOnRedeemAnItem(Currency currency, int index) {
     store().setString(itemKey(kDateStartDelivery, currency, index), text::formatDateTime(now()));
-    store().setInt(itemKey(kNumAdsOnDelivery, currency, index), RdmApi::GetShowAdNumber());
+    store().setInt(itemKey(kNumAdsOnDelivery, currency, index), RdmApi::getShowAdNumber());
     store().setInt(itemKey(kItemStatus, currency, index), static_cast<int>(RdmItemStatus::Delivery));
     store().setInt(itemKey(kNumBreakPbOnDelivery, currency, index), getBreakPiggyBankNumber());
     save();

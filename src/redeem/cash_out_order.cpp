@@ -49,12 +49,12 @@ CashOutRowState CashOutOrder::evaluate(const RdmItem& item, Currency currency, i
                 break;
             }
             state.required = requiredAds(item);
-            state.watched = RdmApi::GetShowAdNumber() - CashOutHelper::getNumAdsOnDelivery(currency, index);
+            state.watched = RdmApi::getShowAdNumber() - CashOutHelper::getNumAdsOnDelivery(currency, index);
             if (state.watched < state.required) {
                 state.secondsLeft = secondsLeft(start, kDeliverySeconds);
                 break;
             }
-            CashOutHelper::setNumAdsOnOrder(currency, index, RdmApi::GetShowAdNumber());
+            CashOutHelper::setNumAdsOnOrder(currency, index, RdmApi::getShowAdNumber());
             CashOutHelper::setRdmItemStatus(currency, index, RdmItemStatus::PreOrder);
             CashOutHelper::setDateStartOrder(currency, index, CashOutHelper::now());
             state.panel = RdmItemStatus::PreOrder;
@@ -87,7 +87,7 @@ CashOutRowState CashOutOrder::evaluate(const RdmItem& item, Currency currency, i
 }
 
 int CashOutOrder::watchedSinceOrder(Currency currency, int index) {
-    return RdmApi::GetShowAdNumber() - CashOutHelper::getNumAdsOnOrder(currency, index);
+    return RdmApi::getShowAdNumber() - CashOutHelper::getNumAdsOnOrder(currency, index);
 }
 
 std::int64_t CashOutOrder::preOrderSecondsLeft(Currency currency, int index) {
@@ -112,11 +112,11 @@ void CashOutOrder::submit(const RdmItem& item, Currency currency, int index, con
                           std::function<void(bool)> done) {
     CashOutHelper::setDataOnRedeemAnItem(currency, index);
     RedeemedItem redeemed{item.currency, item.name, item.value, index};
-    RdmApi::SendReviewByItem(
+    RdmApi::sendReviewByItem(
         account, account, item,
         [redeemed, done](const std::string& reviewId, int timestamp) {
             log::info("send review success: " + reviewId + ", time = " + std::to_string(timestamp));
-            EventManager::TriggerEvent(RedeemEmailSuccessEvent{redeemed});
+            EventManager::triggerEvent(RedeemEmailSuccessEvent{redeemed});
             RdmCurrencyHelper::refreshCashWidgets();
             if (done) done(true);
         },
@@ -154,7 +154,7 @@ std::optional<CashOutOrder::OrderTag> CashOutOrder::parseSettlementTag(std::stri
     const auto index = number(tag.substr(colon + 1));
     if (!currency || !index) return std::nullopt;
     const auto which = static_cast<Currency>(*currency);
-    if (which != Currency::PayPal && which != Currency::Amazon && which != Currency::iPhone13) return std::nullopt;
+    if (which != Currency::PayPal && which != Currency::Amazon && which != Currency::IPhone13) return std::nullopt;
     return OrderTag{which, *index};
 }
 
@@ -172,8 +172,8 @@ void CashOutOrder::settleLate(const std::string& tag, bool accepted) {
               ")");
     if (accepted && status == RdmItemStatus::Redeem) {
         CashOutHelper::setDataOnRedeemAnItem(which, index);
-        if (const RdmItem* item = RdmApi::GetRdmItemByIndex(std::string(currencyName(which)), index)) {
-            EventManager::TriggerEvent(
+        if (const RdmItem* item = RdmApi::getRdmItemByIndex(std::string(currencyName(which)), index)) {
+            EventManager::triggerEvent(
                 RedeemEmailSuccessEvent{{item->currency, item->name, item->value, index}});
         }
     } else if (!accepted && status == RdmItemStatus::Delivery) {

@@ -32,21 +32,21 @@ std::optional<CostTotalParam> BaseCostTotalCashRule::pickTier(const std::vector<
     return std::nullopt;
 }
 
-std::optional<ValueLimit> BaseCostTotalCashRule::GetNextValueLimit() const {
-    const auto tier = pickTier(param, GetJudgeValue());
+std::optional<ValueLimit> BaseCostTotalCashRule::getNextValueLimit() const {
+    const auto tier = pickTier(param, getJudgeValue());
     if (!tier) return std::nullopt;
-    RdmBase::Log("pick " + std::string(cashRuleManagerTypeName(GetCashRuleManagerType())) +
-                 " params amount:" + RdmBase::FloatToStirng(tier->minAmount) + "[" +
-                 RdmBase::FloatToStirng(tier->randMin) + "," + RdmBase::FloatToStirng(tier->randMax) + "]");
-    return ValueLimit{GetCashRuleManagerType(), tier->randMin, tier->randMax};
+    RdmBase::log("pick " + std::string(cashRuleManagerTypeName(getCashRuleManagerType())) +
+                 " params amount:" + RdmBase::floatToStirng(tier->minAmount) + "[" +
+                 RdmBase::floatToStirng(tier->randMin) + "," + RdmBase::floatToStirng(tier->randMax) + "]");
+    return ValueLimit{getCashRuleManagerType(), tier->randMin, tier->randMax};
 }
 
-float CostTotalCashRule::GetJudgeValue() const {
-    return RdmAchievementManager::GetCash(currency);
+float CostTotalCashRule::getJudgeValue() const {
+    return RdmAchievementManager::getCash(currency);
 }
 
-float RandCostTotalCashRule::GetJudgeValue() const {
-    return RdmAchievementManager::GetRandCash(currency);
+float RandCostTotalCashRule::getJudgeValue() const {
+    return RdmAchievementManager::getRandCash(currency);
 }
 
 }  // namespace slots

@@ -4,7 +4,7 @@
 
 namespace slots {
 
-float RandCoinRule::GetValue(const ValueLimit& limit) const {
+float RandCoinRule::getValue(const ValueLimit& limit) const {
     return gameRandom().rangeFloat(limit.minLimit, limit.maxLimit);
 }
 
@@ -14,12 +14,12 @@ std::optional<ValueLimit> RandCoinRule::valueRange(const ValueLimit& limit) cons
 }
 
 std::optional<ValueLimit> FixedCoinRule::valueRange(const ValueLimit& limit) const {
-    const float value = GetValue(limit);
+    const float value = getValue(limit);
     if (value <= 0) return std::nullopt;
     return ValueLimit{limit.cashRuleManagerType, value, value};
 }
 
-float FixedCoinRule::GetValue(const ValueLimit& limit) const {
+float FixedCoinRule::getValue(const ValueLimit& limit) const {
     switch (limit.cashRuleManagerType) {
         case CashRuleManagerType::RandCostTotalCashRule:
             return fixedValue;

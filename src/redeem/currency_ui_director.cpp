@@ -105,7 +105,7 @@ void CurrencyUIDirector::showCollectingFx(Vec2 worldPos, float amount, int flyin
         }
     }
     if (amount > 0) {
-        countText(amount, COLLECT_FX_DURATION, flyingCount * kCountStepPerIcon, std::move(onComplete));
+        countText(amount, kCollectFxDuration, flyingCount * kCountStepPerIcon, std::move(onComplete));
     } else if (onComplete) {
         onComplete();
     }
@@ -131,11 +131,11 @@ void CurrencyUIDirector::spawnIcon(Vec2 localPos) {
             [jumpLayer](Vec2 p) { jumpLayer->setPosition(p); })
         .loops(2, LoopType::Yoyo);
     Node* iconLayer = &picture;
-    tweens().to(icon.owner(), turn, 0.0f, COLLECT_FX_DURATION, Ease::Linear,
+    tweens().to(icon.owner(), turn, 0.0f, kCollectFxDuration, Ease::Linear,
                 [iconLayer](float r) { iconLayer->setRotation(r); });
     const Vec2 target = canvasTransform_->toLocal(icon_->worldCenter());
     tweens()
-        .to(icon.owner(), localPos, target, COLLECT_FX_DURATION, Ease::InSine,
+        .to(icon.owner(), localPos, target, kCollectFxDuration, Ease::InSine,
             [&icon](Vec2 p) { icon.setPosition(p); })
         .onComplete([&icon] { scheduler().after(icon.owner(), kIconLinger, [&icon] { icon.destroy(); }); });
 }

@@ -25,15 +25,15 @@ std::string trim(std::string_view s) {
 void IphonePieceHelper::initMaxValue() {
     maxValue_ = kDefaultMaxValue;
     if (!RdmHelper::isRdmEnabled()) return;
-    if (const RdmItem* first = RdmApi::GetRdmItemByIndex("iPhone13", 0)) maxValue_ = first->value;
+    if (const RdmItem* first = RdmApi::getRdmItemByIndex("iPhone13", 0)) maxValue_ = first->value;
 }
 
 const std::array<IphoneSpinRewardInfo, 8>& IphonePieceHelper::listSpinRewardInfo() {
     static const std::array<IphoneSpinRewardInfo, 8> list = {{
-        {Currency::iPhone13, {0, 0.5f}, "PuzzleiP1"},
-        {Currency::iPhone13, {0.5f, 2}, "PuzzleiP2"},
-        {Currency::iPhone13, {2, 5}, "PuzzleiP3"},
-        {Currency::iPhone13, {5, 10}, "PuzzleiP4"},
+        {Currency::IPhone13, {0, 0.5f}, "PuzzleiP1"},
+        {Currency::IPhone13, {0.5f, 2}, "PuzzleiP2"},
+        {Currency::IPhone13, {2, 5}, "PuzzleiP3"},
+        {Currency::IPhone13, {5, 10}, "PuzzleiP4"},
         {Currency::PayPal, {0, 0.5f}, "Puzzle1"},
         {Currency::PayPal, {0.5f, 5}, "Puzzle2"},
         {Currency::PayPal, {2, 5}, "Puzzle3"},

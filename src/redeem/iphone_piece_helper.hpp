@@ -19,7 +19,7 @@ struct MinMax {
 
 // One cell of the phone program's lucky spin.
 struct IphoneSpinRewardInfo {
-    Currency currency = Currency::iPhone13;
+    Currency currency = Currency::IPhone13;
     MinMax amountRange;
     std::string rdmEvent;
 };

@@ -205,16 +205,16 @@ void ItemCashOut24h::startCountdown(std::int64_t seconds, Text& target) {
 
 void ItemCashOut24h::onClickButtonWatchAdPending() {
     if (onWatchTapped) onWatchTapped();
-    requestRewardedAd(AdPlacement::Pending24h, [row = handle()] {
-        RdmApi::IncShowAdNumber();
+    requestRewardedAd(ad_placement::kPending24h, [row = handle()] {
+        RdmApi::incShowAdNumber();
         if (auto* self = dynamic_cast<ItemCashOut24h*>(row.get())) self->updateUI();
     });
 }
 
 void ItemCashOut24h::onClickButtonWatchAdProcessing() {
     if (onWatchTapped) onWatchTapped();
-    requestRewardedAd(AdPlacement::Processing24h, [row = handle()] {
-        RdmApi::IncShowAdNumber();
+    requestRewardedAd(ad_placement::kProcessing24h, [row = handle()] {
+        RdmApi::incShowAdNumber();
         if (auto* self = dynamic_cast<ItemCashOut24h*>(row.get())) self->updateUI();
     });
 }

@@ -48,11 +48,11 @@ void PopupBreakPiggyBank::setCoins(int coins) {
 
 void PopupBreakPiggyBank::onClickButtonBreak() {
     if (broken_) return;
-    requestRewardedAd(AdPlacement::BreakPiggyBank, [popup = handle()] {
+    requestRewardedAd(ad_placement::kBreakPiggyBank, [popup = handle()] {
         auto* self = dynamic_cast<PopupBreakPiggyBank*>(popup.get());
         if (self == nullptr || self->broken_) return;
         self->broken_ = true;
-        RdmApi::IncShowAdNumber();
+        RdmApi::incShowAdNumber();
         CashOutHelper::increaseBreakPiggyBankNumber();
         self->breakingEffect();
         if (PiggyBankHooks::emptyMachinePiggyBank) PiggyBankHooks::emptyMachinePiggyBank();

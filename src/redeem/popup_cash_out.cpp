@@ -71,7 +71,7 @@ void PopupCashOut::setupUI() {
         }
     }
     const std::string name(currencyName(currency_));
-    if (const auto* items = RdmApi::GetAllItems(name)) {
+    if (const auto* items = RdmApi::getAllItems(name)) {
         for (std::size_t i = first; i < items->size(); ++i) {
             auto& row = content.emplaceChild<ILvCashOut>();
             // Named by its item, so a scripted run can reach any row.
@@ -95,13 +95,13 @@ void PopupCashOut::removeCashOutHint() {
     tutCashoutFinger_->setVisible(false);
 }
 
-void PopupCashOut::OnEvent(const RedeemEmailSuccessEvent&) {
+void PopupCashOut::onEvent(const RedeemEmailSuccessEvent&) {
     refreshMyCash();
 }
 
 void PopupCashOut::onPopupAction(PopupAction action) {
-    if (action == PopupAction::PreOpen) EventManager::AddListener<RedeemEmailSuccessEvent>(*this);
-    if (action == PopupAction::Closed) EventManager::RemoveListener<RedeemEmailSuccessEvent>(*this);
+    if (action == PopupAction::PreOpen) EventManager::addListener<RedeemEmailSuccessEvent>(*this);
+    if (action == PopupAction::Closed) EventManager::removeListener<RedeemEmailSuccessEvent>(*this);
 }
 
 namespace {

@@ -23,7 +23,7 @@ bool PopupRedeem24h::bind(TemplateBinder& binder) {
     textAmountCollected_ = binder.bind<Text>("window/amount_collected");
     textAmountG0_ = binder.bind<Text>("window/amount_g0");
     textEmail_ = binder.bind<Text>("window/email");
-    nodeFillAccount_Rebind_ = binder.bind<ItemNode>("window/account");
+    nodeFillAccountRebind_ = binder.bind<ItemNode>("window/account");
     auto* fill = binder.bind<Button>("window/account/positive");
     auto* rebind = binder.bind<Button>("window/account/negative");
     auto* closeButton = binder.bind<Button>("window/button_close");
@@ -47,7 +47,7 @@ void PopupRedeem24h::setup() {
 
 void PopupRedeem24h::showTexts() {
     textAmountCollected_->setText(text::format("{0}{1:#,##0.#0}", prefixCashValue, RdmCurrencyHelper::cashPP()));
-    if (const RdmItem* first = RdmApi::GetRdmItemByIndex("PayPal", 0)) {
+    if (const RdmItem* first = RdmApi::getRdmItemByIndex("PayPal", 0)) {
         textAmountG0_->setText(text::format(
             "Collect <color=#A63B4D><size=38>${0:#,##0.##}</size></color> to redeem immediately without waiting",
             first->value));
@@ -55,7 +55,7 @@ void PopupRedeem24h::showTexts() {
     const auto account = CashOutHelper::get24hRedeemEmail();
     textEmail_->setVisible(account.has_value());
     if (account) textEmail_->setText(*account);
-    nodeFillAccount_Rebind_->show(!account.has_value());
+    nodeFillAccountRebind_->show(!account.has_value());
 }
 
 void PopupRedeem24h::tick() {

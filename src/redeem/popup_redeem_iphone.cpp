@@ -54,7 +54,7 @@ int count(const std::function<int()>& source) {
 }
 
 void piecesChanged() {
-    EventManager::TriggerEvent(RdmIphonePieceChangedEvent{});
+    EventManager::triggerEvent(RdmIphonePieceChangedEvent{});
 }
 
 }  // namespace
@@ -99,8 +99,8 @@ void RdmIphoneSectionSignIn::init() {
 }
 
 void RdmIphoneSectionSignIn::onClickButtonSign() {
-    requestRewardedAd(AdPlacement::SignIphone, [section = handle()] {
-        RdmApi::IncShowAdNumber();
+    requestRewardedAd(ad_placement::kSignIphone, [section = handle()] {
+        RdmApi::incShowAdNumber();
         if (IphoneProgramAllowances::consumeSignIn) IphoneProgramAllowances::consumeSignIn();
         const int days = IphonePieceHelper::getSignedDay();
         if (days >= 7) return;
@@ -109,7 +109,7 @@ void RdmIphoneSectionSignIn::onClickButtonSign() {
             self->nodeSign_->show(false);
             self->days_[days].statusDone->setVisible(true);
         }
-        RdmCurrencyHelper::showCollectWithEvent(Currency::iPhone13, IphonePieceHelper::listSignInReward()[days].rdmEvent,
+        RdmCurrencyHelper::showCollectWithEvent(Currency::IPhone13, IphonePieceHelper::listSignInReward()[days].rdmEvent,
                                                 piecesChanged);
     });
 }
@@ -181,8 +181,8 @@ void RdmIphoneSectionLuckySpin::onClickButtonSpin() {
 
 void RdmIphoneSectionLuckySpin::onClickButtonSpinAd() {
     if (phase_ > 0) return;
-    requestRewardedAd(AdPlacement::SpinIphone, [section = handle()] {
-        RdmApi::IncShowAdNumber();
+    requestRewardedAd(ad_placement::kSpinIphone, [section = handle()] {
+        RdmApi::incShowAdNumber();
         auto* self = dynamic_cast<RdmIphoneSectionLuckySpin*>(section.get());
         if (self != nullptr && self->phase_ <= 0) self->spin(gameRandom().rangeFloat(4.0f, 8.0f));
     });
@@ -207,7 +207,7 @@ void RdmIphoneSectionLuckySpin::spin(float r) {
             scheduler().after(spin_, 1.0, [this] {
                 const IphoneSpinRewardInfo info = IphonePieceHelper::listSpinRewardInfo()[static_cast<std::size_t>(currentIndex_)];
                 RdmCurrencyHelper::showCollectWithEvent(info.currency, info.rdmEvent, [section = handle(), info] {
-                    if (info.currency == Currency::iPhone13) piecesChanged();
+                    if (info.currency == Currency::IPhone13) piecesChanged();
                     if (auto* self = dynamic_cast<RdmIphoneSectionLuckySpin*>(section.get())) {
                         self->phase_ = 0;
                         self->refreshCells();
@@ -260,11 +260,11 @@ void RdmIphoneSectionAchievement::setRow(int i) {
 void RdmIphoneSectionAchievement::onClickButtonGet(int i) {
     const auto info = IphonePieceHelper::listAchievementInfo()[static_cast<std::size_t>(i)];
     if (IphonePieceHelper::isAchievementCollected(info.level) || LevelHelper::levelInt() < info.level) return;
-    requestRewardedAd(AdPlacement::IphoneAchievement, [section = handle(), info, i] {
+    requestRewardedAd(ad_placement::kIphoneAchievement, [section = handle(), info, i] {
         if (IphonePieceHelper::isAchievementCollected(info.level)) return;
-        RdmApi::IncShowAdNumber();
+        RdmApi::incShowAdNumber();
         IphonePieceHelper::setAchievementCollected(info.level);
-        RdmCurrencyHelper::showCollectWithEvent(Currency::iPhone13, info.rdmEvent, [section, i] {
+        RdmCurrencyHelper::showCollectWithEvent(Currency::IPhone13, info.rdmEvent, [section, i] {
             piecesChanged();
             if (auto* self = dynamic_cast<RdmIphoneSectionAchievement*>(section.get())) self->setRow(i);
         });
@@ -349,13 +349,13 @@ void PopupRedeemIphone::onClickButtonViewInfo() {
     if (auto* popup = canvas->openPopupInternal<PopupCongratIphone>()) popup->showAddress();
 }
 
-void PopupRedeemIphone::OnEvent(const RdmIphonePieceChangedEvent&) {
+void PopupRedeemIphone::onEvent(const RdmIphonePieceChangedEvent&) {
     updateUI();
 }
 
 void PopupRedeemIphone::onPopupAction(PopupAction action) {
-    if (action == PopupAction::PreOpen) EventManager::AddListener<RdmIphonePieceChangedEvent>(*this);
-    if (action == PopupAction::Closed) EventManager::RemoveListener<RdmIphonePieceChangedEvent>(*this);
+    if (action == PopupAction::PreOpen) EventManager::addListener<RdmIphonePieceChangedEvent>(*this);
+    if (action == PopupAction::Closed) EventManager::removeListener<RdmIphonePieceChangedEvent>(*this);
 }
 
 PopupInputAddressIphone::PopupInputAddressIphone(std::string name) : Popup(std::move(name)) {}

@@ -117,7 +117,7 @@ public:
     void updateUI();
     void onClickButtonRedeem();
     void onClickButtonViewInfo();
-    void OnEvent(const RdmIphonePieceChangedEvent& e) override;
+    void onEvent(const RdmIphonePieceChangedEvent& e) override;
 
     [[nodiscard]] Text& textProgress() const { return *textProgress_; }
     [[nodiscard]] ItemNode& nodeButtonRedeem() const { return *nodeButtonRedeem_; }

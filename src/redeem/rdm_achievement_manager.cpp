@@ -10,63 +10,63 @@
 namespace slots {
 
 RdmAchievementManager::RdmAchievementManager(const Owner& host) {
-    RdmStore::AddInt(OPEN_TIMES, 1);
-    RdmStore::Save();
-    RdmApi::GetTimestampFromNetwork(
+    RdmStore::addInt(kOpenTimes, 1);
+    RdmStore::save();
+    RdmApi::getTimestampFromNetwork(
         host,
         [](int seconds) {
             const auto time =
-                std::chrono::time_point_cast<std::chrono::seconds>(RdmBase::FromTimestamp(seconds));
+                std::chrono::time_point_cast<std::chrono::seconds>(RdmBase::fromTimestamp(seconds));
             const std::string date = text::formatDateTime(time, "yyyy-MM-dd");
-            RdmBase::Log("call timestamp succes and get " + date);
-            CountActiveDay(date);
+            RdmBase::log("call timestamp succes and get " + date);
+            countActiveDay(date);
         },
         [](long code, const std::string& error) {
-            RdmBase::Log("cal timestamp error " + std::to_string(code) + " " + error);
+            RdmBase::log("cal timestamp error " + std::to_string(code) + " " + error);
         });
 }
 
 std::string RdmAchievementManager::cashKey(std::string_view currency) {
-    return std::string(CASH_AMOUNT) + "_" + std::string(currency);
+    return std::string(kCashAmount) + "_" + std::string(currency);
 }
 
 std::string RdmAchievementManager::randCashKey(std::string_view currency) {
-    return std::string(RAND_CASH_AMOUNT) + "_" + std::string(currency);
+    return std::string(kRandCashAmount) + "_" + std::string(currency);
 }
 
-float RdmAchievementManager::GetCash(std::string_view currency) {
-    return RdmStore::GetFloat(cashKey(currency), 0);
+float RdmAchievementManager::getCash(std::string_view currency) {
+    return RdmStore::getFloat(cashKey(currency), 0);
 }
 
-float RdmAchievementManager::GetRandCash(std::string_view currency) {
-    return RdmStore::GetFloat(randCashKey(currency), 0);
+float RdmAchievementManager::getRandCash(std::string_view currency) {
+    return RdmStore::getFloat(randCashKey(currency), 0);
 }
 
-void RdmAchievementManager::AddCashWithType(CoinRuleType coinRuleType, float value,
+void RdmAchievementManager::addCashWithType(CoinRuleType coinRuleType, float value,
                                             std::string_view currency) {
-    RdmStore::AddFloat(cashKey(currency), value);
-    if (coinRuleType == CoinRuleType::Rand) RdmStore::AddFloat(randCashKey(currency), value);
+    RdmStore::addFloat(cashKey(currency), value);
+    if (coinRuleType == CoinRuleType::Rand) RdmStore::addFloat(randCashKey(currency), value);
 }
 
-void RdmAchievementManager::SubCash(std::string_view currency, float value) {
-    RdmStore::AddFloat(cashKey(currency), -value);
-    RdmStore::SetFloat(randCashKey(currency), std::max(GetRandCash(currency) - value, 0.0f));
+void RdmAchievementManager::subCash(std::string_view currency, float value) {
+    RdmStore::addFloat(cashKey(currency), -value);
+    RdmStore::setFloat(randCashKey(currency), std::max(getRandCash(currency) - value, 0.0f));
 }
 
-void RdmAchievementManager::AddReviewId(std::string_view reviewId) {
-    RdmStore::SetString(REVIEW_ID, RdmStore::GetString(REVIEW_ID, "") + "," + std::string(reviewId));
+void RdmAchievementManager::addReviewId(std::string_view reviewId) {
+    RdmStore::setString(kReviewId, RdmStore::getString(kReviewId, "") + "," + std::string(reviewId));
 }
 
-void RdmAchievementManager::CountActiveDay(const std::string& date) {
-    if (RdmStore::GetInt(ACTIVE_DAY, 0) != 0) {
-        if (date == RdmStore::GetString(LAST_DATE, kNoDate)) return;
-        RdmBase::Log("date has updated and reset some achieve");
-        RdmStore::AddInt(ACTIVE_DAY, 1);
+void RdmAchievementManager::countActiveDay(const std::string& date) {
+    if (RdmStore::getInt(kActiveDay, 0) != 0) {
+        if (date == RdmStore::getString(kLastDate, kNoDate)) return;
+        RdmBase::log("date has updated and reset some achieve");
+        RdmStore::addInt(kActiveDay, 1);
     } else {
-        RdmStore::SetInt(ACTIVE_DAY, 1);
+        RdmStore::setInt(kActiveDay, 1);
     }
-    RdmStore::SetString(LAST_DATE, date);
-    RdmStore::Save();
+    RdmStore::setString(kLastDate, date);
+    RdmStore::save();
 }
 
 }  // namespace slots

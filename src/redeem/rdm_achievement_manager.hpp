@@ -11,15 +11,15 @@ namespace slots {
 // The balances and counters of the reward service, kept in its store.
 class RdmAchievementManager {
   public:
-    static constexpr std::string_view CASH_AMOUNT = "cash_amount";
-    static constexpr std::string_view RAND_CASH_AMOUNT = "rand_cash_amount";
-    static constexpr std::string_view SHOW_AD_NUMBER = "show_ad_number";
-    static constexpr std::string_view ACTIVE_DAY = "active_day";
-    static constexpr std::string_view LAST_DATE = "last_date";
-    static constexpr std::string_view OPEN_TIMES = "open_times";
-    static constexpr std::string_view REVIEW_ID = "review_ids";
-    static constexpr std::string_view CP_LEVEL = "cp_level";
-    static constexpr std::string_view CP_TOLLGATE = "cp_tollgate";
+    static constexpr std::string_view kCashAmount = "cash_amount";
+    static constexpr std::string_view kRandCashAmount = "rand_cash_amount";
+    static constexpr std::string_view kShowAdNumber = "show_ad_number";
+    static constexpr std::string_view kActiveDay = "active_day";
+    static constexpr std::string_view kLastDate = "last_date";
+    static constexpr std::string_view kOpenTimes = "open_times";
+    static constexpr std::string_view kReviewId = "review_ids";
+    static constexpr std::string_view kCpLevel = "cp_level";
+    static constexpr std::string_view kCpTollgate = "cp_tollgate";
     static constexpr std::string_view kNoDate = "0000-00-00";
 
     // Counts this start and asks the server for today's date, to count active days.
@@ -27,17 +27,17 @@ class RdmAchievementManager {
 
     [[nodiscard]] static std::string cashKey(std::string_view currency);
     [[nodiscard]] static std::string randCashKey(std::string_view currency);
-    [[nodiscard]] static float GetCash(std::string_view currency);
-    [[nodiscard]] static float GetRandCash(std::string_view currency);
+    [[nodiscard]] static float getCash(std::string_view currency);
+    [[nodiscard]] static float getRandCash(std::string_view currency);
 
     // Credits a grant; random grants also count towards the random part of the balance.
-    static void AddCashWithType(CoinRuleType coinRuleType, float value, std::string_view currency);
+    static void addCashWithType(CoinRuleType coinRuleType, float value, std::string_view currency);
     // Debits an accepted cash-out; the random part never goes below 0.
-    static void SubCash(std::string_view currency, float value);
-    static void AddReviewId(std::string_view reviewId);
+    static void subCash(std::string_view currency, float value);
+    static void addReviewId(std::string_view reviewId);
 
     // One more active day when `date` ("yyyy-MM-dd", server time) differs from the last one.
-    static void CountActiveDay(const std::string& date);
+    static void countActiveDay(const std::string& date);
 };
 
 }  // namespace slots

@@ -11,27 +11,27 @@ namespace slots {
 
 namespace {
 RdmSdk* openSdk() {
-    RdmSdk* sdk = RdmSdk::GetInstance();
-    return sdk != nullptr && RdmSdk::rdmStatus() == RdmStatus::RDM_OPEN ? sdk : nullptr;
+    RdmSdk* sdk = RdmSdk::getInstance();
+    return sdk != nullptr && RdmSdk::rdmStatus() == RdmStatus::RdmOpen ? sdk : nullptr;
 }
 
 constexpr long kUnreadableAnswer = -2;
 }  // namespace
 
-void RdmApi::Init(const InitInfo& initInfo, RdmSdk::OpenRdmSuccess openRdmSuccess,
+void RdmApi::init(const InitInfo& initInfo, RdmSdk::OpenRdmSuccess openRdmSuccess,
                   RdmSdk::OpenRdmFail openRdmFail) {
-    RdmSdk::Create().Init(initInfo, std::move(openRdmSuccess), std::move(openRdmFail));
+    RdmSdk::create().init(initInfo, std::move(openRdmSuccess), std::move(openRdmFail));
 }
 
-RdmStatus RdmApi::GetRdmStatus() {
+RdmStatus RdmApi::getRdmStatus() {
     return RdmSdk::rdmStatus();
 }
 
-CanShowResult RdmApi::ShowCollectWithEvent(const std::string& currency, const std::string& eventName) {
+CanShowResult RdmApi::showCollectWithEvent(const std::string& currency, const std::string& eventName) {
     RdmSdk* sdk = openSdk();
-    if (sdk == nullptr) return CanShowResult::Fail("rdmsdk is not init");
-    if (!sdk->rdmPopManager) return CanShowResult::Fail("rdmPopManager is null");
-    return sdk->rdmPopManager->CanShow(currency, eventName);
+    if (sdk == nullptr) return CanShowResult::fail("rdmsdk is not init");
+    if (!sdk->rdmPopManager) return CanShowResult::fail("rdmPopManager is null");
+    return sdk->rdmPopManager->canShow(currency, eventName);
 }
 
 std::optional<ValueLimit> RdmApi::amountRange(const std::string& currency, const std::string& eventName) {
@@ -40,81 +40,81 @@ std::optional<ValueLimit> RdmApi::amountRange(const std::string& currency, const
     return sdk->rdmPopManager->amountRange(currency, eventName);
 }
 
-void RdmApi::CollectCash(const CanShowResult& result) {
-    if (RdmSdk::GetInstance() == nullptr) return;
+void RdmApi::collectCash(const CanShowResult& result) {
+    if (RdmSdk::getInstance() == nullptr) return;
     // A refusal carries no currency and no amount; crediting it would be a no-op at best.
     if (!result.canShow || !result.currency) return;
-    AddCashWithType(result.coinRuleType, result.value, *result.currency);
+    addCashWithType(result.coinRuleType, result.value, *result.currency);
 }
 
-void RdmApi::AddCashWithType(CoinRuleType coinRuleType, float value, const std::string& currency) {
-    if (RdmSdk::GetInstance() == nullptr) return;
-    RdmAchievementManager::AddCashWithType(coinRuleType, value, currency);
-    RdmStore::Save();
+void RdmApi::addCashWithType(CoinRuleType coinRuleType, float value, const std::string& currency) {
+    if (RdmSdk::getInstance() == nullptr) return;
+    RdmAchievementManager::addCashWithType(coinRuleType, value, currency);
+    RdmStore::save();
 }
 
-float RdmApi::GetCash(const std::string& currency) {
-    if (RdmSdk::GetInstance() == nullptr) return 0;
-    return RdmAchievementManager::GetCash(currency);
+float RdmApi::getCash(const std::string& currency) {
+    if (RdmSdk::getInstance() == nullptr) return 0;
+    return RdmAchievementManager::getCash(currency);
 }
 
-int RdmApi::GetDayActive() {
-    return RdmSdk::GetInstance() ? RdmStore::GetInt(RdmAchievementManager::ACTIVE_DAY, 0) : 0;
+int RdmApi::getDayActive() {
+    return RdmSdk::getInstance() ? RdmStore::getInt(RdmAchievementManager::kActiveDay, 0) : 0;
 }
 
-void RdmApi::SetLevel(int level) {
-    if (RdmSdk::GetInstance()) RdmStore::SetInt(RdmAchievementManager::CP_LEVEL, level);
+void RdmApi::setLevel(int level) {
+    if (RdmSdk::getInstance()) RdmStore::setInt(RdmAchievementManager::kCpLevel, level);
 }
 
-int RdmApi::GetLevel() {
-    return RdmSdk::GetInstance() ? RdmStore::GetInt(RdmAchievementManager::CP_LEVEL, 0) : 0;
+int RdmApi::getLevel() {
+    return RdmSdk::getInstance() ? RdmStore::getInt(RdmAchievementManager::kCpLevel, 0) : 0;
 }
 
-void RdmApi::SetTollgate(int value) {
-    if (RdmSdk::GetInstance()) RdmStore::SetInt(RdmAchievementManager::CP_TOLLGATE, value);
+void RdmApi::setTollgate(int value) {
+    if (RdmSdk::getInstance()) RdmStore::setInt(RdmAchievementManager::kCpTollgate, value);
 }
 
-int RdmApi::GetTollgate() {
-    return RdmSdk::GetInstance() ? RdmStore::GetInt(RdmAchievementManager::CP_TOLLGATE, 0) : 0;
+int RdmApi::getTollgate() {
+    return RdmSdk::getInstance() ? RdmStore::getInt(RdmAchievementManager::kCpTollgate, 0) : 0;
 }
 
-void RdmApi::IncShowAdNumber() {
-    if (RdmSdk::GetInstance()) RdmStore::AddInt(RdmAchievementManager::SHOW_AD_NUMBER, 1);
+void RdmApi::incShowAdNumber() {
+    if (RdmSdk::getInstance()) RdmStore::addInt(RdmAchievementManager::kShowAdNumber, 1);
 }
 
-int RdmApi::GetShowAdNumber() {
-    return RdmSdk::GetInstance() ? RdmStore::GetInt(RdmAchievementManager::SHOW_AD_NUMBER, 0) : 0;
+int RdmApi::getShowAdNumber() {
+    return RdmSdk::getInstance() ? RdmStore::getInt(RdmAchievementManager::kShowAdNumber, 0) : 0;
 }
 
-std::optional<std::vector<std::string>> RdmApi::GetAllCurrency() {
+std::optional<std::vector<std::string>> RdmApi::getAllCurrency() {
     RdmSdk* sdk = openSdk();
     if (sdk == nullptr || !sdk->rdmConfig) return std::nullopt;
-    return sdk->rdmConfig->GetAllCurrency();
+    return sdk->rdmConfig->getAllCurrency();
 }
 
-const std::vector<RdmItem>* RdmApi::GetAllItems(const std::string& currency) {
+const std::vector<RdmItem>* RdmApi::getAllItems(const std::string& currency) {
     RdmSdk* sdk = openSdk();
     if (sdk == nullptr || !sdk->rdmConfig) return nullptr;
-    return sdk->rdmConfig->GetAllItems(currency);
+    return sdk->rdmConfig->getAllItems(currency);
 }
 
-const RdmItem* RdmApi::GetRdmItemByIndex(const std::string& currency, std::size_t index) {
-    const auto* items = GetAllItems(currency);
+const RdmItem* RdmApi::getRdmItemByIndex(const std::string& currency, std::size_t index) {
+    const auto* items = getAllItems(currency);
     if (items == nullptr || index >= items->size()) return nullptr;
     return &(*items)[index];
 }
 
-void RdmApi::SendReviewByItem(const std::string& email, const std::string& paypalAccount, const RdmItem& item,
+void RdmApi::sendReviewByItem(const std::string& email, const std::string& paypalAccount, const RdmItem& item,
                               RdmCallbackManager::ReviewSuccessDelegate onSuccess,
                               RdmCallbackManager::ReviewFailDelegate onFail,
                               const std::string& settlementTag) {
     RdmSdk* sdk = openSdk();
     if (sdk == nullptr) return;
-    sdk->rdmCallbackManager->SendReviewByItem(email, paypalAccount, item, std::move(onSuccess),
+    sdk->rdmCallbackManager->sendReviewByItem(email, paypalAccount, item, std::move(onSuccess),
                                               std::move(onFail), settlementTag);
 }
 
-void RdmApi::SendReviewWithAllAmount(const std::string& email, const std::string& paypalAccount,
+void RdmApi::sendReviewWithAllAmount(const std::string& email, const std::string& paypalAccount,
                                      const std::string& currency,
                                      RdmCallbackManager::ReviewSuccessDelegate onSuccess,
                                      RdmCallbackManager::ReviewFailDelegate onFail,
@@ -122,17 +122,17 @@ void RdmApi::SendReviewWithAllAmount(const std::string& email, const std::string
     RdmItem item;
     item.currency = currency;
     item.name = "AllAmount";
-    item.value = GetCash(currency);
-    SendReviewByItem(email, paypalAccount, item, std::move(onSuccess), std::move(onFail), settlementTag);
+    item.value = getCash(currency);
+    sendReviewByItem(email, paypalAccount, item, std::move(onSuccess), std::move(onFail), settlementTag);
 }
 
-void RdmApi::GetTimestampFromNetwork(const Owner& host, GetTimestampSuccess onSuccess,
+void RdmApi::getTimestampFromNetwork(const Owner& host, GetTimestampSuccess onSuccess,
                                      GetTimestampFail onFail) {
-    RdmBase::HttpGET(
-        host, RdmSdk::TIME_UTL(),
+    RdmBase::httpGet(
+        host, RdmSdk::timeUtl(),
         [onSuccess, onFail](const std::string& text) {
             const auto bad = [&](const std::string& why) {
-                RdmBase::Log("timestamp answer rejected: " + why);
+                RdmBase::log("timestamp answer rejected: " + why);
                 if (onFail) onFail(kUnreadableAnswer, why);
             };
             const Json doc = Json::parse(text, nullptr, false);

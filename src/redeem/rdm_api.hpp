@@ -21,36 +21,36 @@ class RdmApi {
     using GetTimestampSuccess = std::function<void(int seconds)>;
     using GetTimestampFail = std::function<void(long code, const std::string& error)>;
 
-    static void Init(const InitInfo& initInfo, RdmSdk::OpenRdmSuccess openRdmSuccess,
+    static void init(const InitInfo& initInfo, RdmSdk::OpenRdmSuccess openRdmSuccess,
                      RdmSdk::OpenRdmFail openRdmFail);
-    [[nodiscard]] static RdmStatus GetRdmStatus();
+    [[nodiscard]] static RdmStatus getRdmStatus();
 
-    [[nodiscard]] static CanShowResult ShowCollectWithEvent(const std::string& currency,
+    [[nodiscard]] static CanShowResult showCollectWithEvent(const std::string& currency,
                                                             const std::string& eventName);
     // Open only: the amounts a reward of the event would credit now (what a prize cell may promise).
     [[nodiscard]] static std::optional<ValueLimit> amountRange(const std::string& currency,
                                                                const std::string& eventName);
-    static void CollectCash(const CanShowResult& result);
-    static void AddCashWithType(CoinRuleType coinRuleType, float value, const std::string& currency);
-    [[nodiscard]] static float GetCash(const std::string& currency);
+    static void collectCash(const CanShowResult& result);
+    static void addCashWithType(CoinRuleType coinRuleType, float value, const std::string& currency);
+    [[nodiscard]] static float getCash(const std::string& currency);
 
-    [[nodiscard]] static int GetDayActive();
-    static void SetLevel(int level);
-    [[nodiscard]] static int GetLevel();
-    static void SetTollgate(int value);
-    [[nodiscard]] static int GetTollgate();
-    static void IncShowAdNumber();
-    [[nodiscard]] static int GetShowAdNumber();
+    [[nodiscard]] static int getDayActive();
+    static void setLevel(int level);
+    [[nodiscard]] static int getLevel();
+    static void setTollgate(int value);
+    [[nodiscard]] static int getTollgate();
+    static void incShowAdNumber();
+    [[nodiscard]] static int getShowAdNumber();
 
     // Open only: nullopt / nullptr while the service is not open.
-    [[nodiscard]] static std::optional<std::vector<std::string>> GetAllCurrency();
-    [[nodiscard]] static const std::vector<RdmItem>* GetAllItems(const std::string& currency);
-    [[nodiscard]] static const RdmItem* GetRdmItemByIndex(const std::string& currency, std::size_t index);
-    static void SendReviewByItem(const std::string& email, const std::string& paypalAccount,
+    [[nodiscard]] static std::optional<std::vector<std::string>> getAllCurrency();
+    [[nodiscard]] static const std::vector<RdmItem>* getAllItems(const std::string& currency);
+    [[nodiscard]] static const RdmItem* getRdmItemByIndex(const std::string& currency, std::size_t index);
+    static void sendReviewByItem(const std::string& email, const std::string& paypalAccount,
                                  const RdmItem& item, RdmCallbackManager::ReviewSuccessDelegate onSuccess,
                                  RdmCallbackManager::ReviewFailDelegate onFail,
                                  const std::string& settlementTag = {});
-    static void SendReviewWithAllAmount(const std::string& email, const std::string& paypalAccount,
+    static void sendReviewWithAllAmount(const std::string& email, const std::string& paypalAccount,
                                         const std::string& currency,
                                         RdmCallbackManager::ReviewSuccessDelegate onSuccess,
                                         RdmCallbackManager::ReviewFailDelegate onFail,
@@ -58,7 +58,7 @@ class RdmApi {
 
     // Asks the server's clock; the answer goes to this request's own callbacks (a later request does
     // not take them over). Callbacks run only while `host` lives.
-    static void GetTimestampFromNetwork(const Owner& host, GetTimestampSuccess onSuccess,
+    static void getTimestampFromNetwork(const Owner& host, GetTimestampSuccess onSuccess,
                                         GetTimestampFail onFail);
 };
 

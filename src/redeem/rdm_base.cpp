@@ -78,8 +78,8 @@ void ensurePolled() {
 }
 
 void logHttpFailure(const std::string& error) {
-    RdmBase::Log("rdm: http request failed");
-    RdmBase::Log("rdm:" + error);
+    RdmBase::log("rdm: http request failed");
+    RdmBase::log("rdm:" + error);
 }
 
 std::string failureText(const HttpResponse& response) {
@@ -88,47 +88,47 @@ std::string failureText(const HttpResponse& response) {
 }
 }  // namespace
 
-std::string RdmBase::BaseUrl() {
+std::string RdmBase::baseUrl() {
     std::string base = settings().redeemBaseUrl;
     while (!base.empty() && base.back() == '/') base.pop_back();
     return base;
 }
 
-std::string RdmBase::TransportKey() {
+std::string RdmBase::transportKey() {
     return settings().redeemTransportKey;
 }
 
-std::chrono::milliseconds RdmBase::PostTimeout() {
+std::chrono::milliseconds RdmBase::postTimeout() {
     return setWaits() ? setWaits()->post : settingsWait();
 }
 
-std::chrono::milliseconds RdmBase::GetTimeout() {
+std::chrono::milliseconds RdmBase::getTimeout() {
     return setWaits() ? setWaits()->get : std::min(settingsWait(), kLongestTimeWait);
 }
 
-void RdmBase::SetTimeouts(std::chrono::milliseconds post, std::chrono::milliseconds get) {
+void RdmBase::setTimeouts(std::chrono::milliseconds post, std::chrono::milliseconds get) {
     setWaits() = Waits{post, get};
 }
 
-void RdmBase::ResetTimeouts() {
+void RdmBase::resetTimeouts() {
     setWaits().reset();
 }
 
-void RdmBase::HttpPostJson(const Owner& host, const std::string& url, const std::string& jsonBody,
+void RdmBase::httpPostJson(const Owner& host, const std::string& url, const std::string& jsonBody,
                            const std::string& key, SuccessDelegate onSuccess, FailDelegate onFail) {
     const auto sealed = aes::encryptToBase64(key, jsonBody);
     if (!sealed.ok()) {
         // Reported as a failure, so whoever waits for this request hears of it (a key of the wrong
         // length would otherwise leave the caller waiting for ever).
-        Log("aes encryptor error");
-        Log(sealed.error);
+        log("aes encryptor error");
+        log(sealed.error);
         if (onFail) onFail(0, "aes encryptor error " + sealed.error);
         return;
     }
     ensurePolled();
     const OwnerRef alive = host.ref();
     httpClient().post(
-        url, sealed.text, {{"Content-Type", "text/plain"}}, PostTimeout(),
+        url, sealed.text, {{"Content-Type", "text/plain"}}, postTimeout(),
         [alive, key, onSuccess = std::move(onSuccess), onFail = std::move(onFail)](const HttpResponse& r) {
             if (!alive.alive()) return;
             if (!r.ok()) {
@@ -138,8 +138,8 @@ void RdmBase::HttpPostJson(const Owner& host, const std::string& url, const std:
             }
             const auto opened = aes::decryptFromBase64(key, r.body);
             if (!opened.ok()) {
-                Log("aes decryptor error");
-                Log(opened.error);
+                log("aes decryptor error");
+                log(opened.error);
                 if (onSuccess) onSuccess(std::nullopt);
                 return;
             }
@@ -147,12 +147,12 @@ void RdmBase::HttpPostJson(const Owner& host, const std::string& url, const std:
         });
 }
 
-void RdmBase::HttpGET(const Owner& host, const std::string& url,
+void RdmBase::httpGet(const Owner& host, const std::string& url,
                       std::function<void(const std::string&)> onSuccess, FailDelegate onFail) {
     ensurePolled();
     const OwnerRef alive = host.ref();
     httpClient().get(
-        url, GetTimeout(),
+        url, getTimeout(),
         [alive, onSuccess = std::move(onSuccess), onFail = std::move(onFail)](const HttpResponse& r) {
             if (!alive.alive()) return;
             if (!r.ok()) {
@@ -164,7 +164,7 @@ void RdmBase::HttpGET(const Owner& host, const std::string& url,
         });
 }
 
-bool RdmBase::SaveFile(const std::string& name, std::string_view text) {
+bool RdmBase::saveFile(const std::string& name, std::string_view text) {
     const auto path = paths::dataDir() / name;
     auto temp = path;
     temp += ".tmp";
@@ -173,7 +173,7 @@ bool RdmBase::SaveFile(const std::string& name, std::string_view text) {
         out.write(text.data(), static_cast<std::streamsize>(text.size()));
         out.flush();
         if (!out) {
-            Log("save file to " + name + "catch exception cannot write " + temp.string());
+            log("save file to " + name + "catch exception cannot write " + temp.string());
             std::error_code ignored;
             std::filesystem::remove(temp, ignored);
             return false;
@@ -184,32 +184,32 @@ bool RdmBase::SaveFile(const std::string& name, std::string_view text) {
     std::filesystem::permissions(temp, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write, ec);
     std::filesystem::rename(temp, path, ec);
     if (ec) {
-        Log("save file to " + name + "catch exception " + ec.message());
+        log("save file to " + name + "catch exception " + ec.message());
         std::filesystem::remove(temp, ec);
         return false;
     }
     return true;
 }
 
-std::optional<std::string> RdmBase::LoadFile(const std::string& name) {
+std::optional<std::string> RdmBase::loadFile(const std::string& name) {
     const auto path = paths::dataDir() / name;
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) return std::nullopt;
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        Log("read file with " + name + "catch exception cannot open " + path.string());
+        log("read file with " + name + "catch exception cannot open " + path.string());
         return std::nullopt;
     }
     std::stringstream buffer;
     buffer << in.rdbuf();
     if (in.bad()) {
-        Log("read file with " + name + "catch exception read error");
+        log("read file with " + name + "catch exception read error");
         return std::nullopt;
     }
     return buffer.str();
 }
 
-void RdmBase::Log(std::string_view message) {
+void RdmBase::log(std::string_view message) {
     if (!QuilloSDK::instance().debug()) return;
     if (message.starts_with("rdm:")) {
         log::debug(message);
@@ -218,7 +218,7 @@ void RdmBase::Log(std::string_view message) {
     }
 }
 
-std::int64_t RdmBase::ToTimestamp(std::chrono::system_clock::time_point time) {
+std::int64_t RdmBase::toTimestamp(std::chrono::system_clock::time_point time) {
     // Only differences are used, so the zone offset of the moment itself is good enough.
     const LocalDate local = wallClock().toLocal(time);
     const std::tm parts{.tm_sec = local.second,
@@ -231,21 +231,21 @@ std::int64_t RdmBase::ToTimestamp(std::chrono::system_clock::time_point time) {
     return static_cast<std::int64_t>(timegm(&copy));
 }
 
-std::chrono::system_clock::time_point RdmBase::FromTimestamp(std::int64_t seconds) {
+std::chrono::system_clock::time_point RdmBase::fromTimestamp(std::int64_t seconds) {
     return std::chrono::system_clock::time_point{std::chrono::seconds{seconds}};
 }
 
-std::optional<float> RdmBase::ParseFloat(std::string_view text) {
+std::optional<float> RdmBase::parseFloat(std::string_view text) {
     return parseWhole<float>(text);
 }
-std::optional<double> RdmBase::ParseDouble(std::string_view text) {
+std::optional<double> RdmBase::parseDouble(std::string_view text) {
     return parseWhole<double>(text);
 }
-std::optional<int> RdmBase::ParseInt(std::string_view text) {
+std::optional<int> RdmBase::parseInt(std::string_view text) {
     return parseWhole<int>(text);
 }
 
-std::string RdmBase::FloatToStirng(float value) {
+std::string RdmBase::floatToStirng(float value) {
     // Plain decimal digits ("100000", "0.0000001"), never an exponent: the server reads these texts
     // as decimals. The smallest float needs 47 characters.
     char buffer[64];

@@ -19,7 +19,7 @@ constexpr const char* kUnreadableMessage = "review answer could not be read";
 
 // The amount as the shortest decimal that reads back as the same float ("0.3", not 0.30000001...).
 Json amountNumber(float value) {
-    return RdmBase::ParseDouble(RdmBase::FloatToStirng(value)).value_or(0.0);
+    return RdmBase::parseDouble(RdmBase::floatToStirng(value)).value_or(0.0);
 }
 
 RdmCallbackManager::SettlementHandler& settlementHandler() {
@@ -32,7 +32,7 @@ void RdmCallbackManager::setSettlementHandler(SettlementHandler handler) {
     settlementHandler() = std::move(handler);
 }
 
-void RdmCallbackManager::SendReviewByItem(const std::string& email, const std::string& paypalAccount,
+void RdmCallbackManager::sendReviewByItem(const std::string& email, const std::string& paypalAccount,
                                           const RdmItem& item, ReviewSuccessDelegate onSuccess,
                                           ReviewFailDelegate onFail, const std::string& settlementTag) {
     // The same cash-out tried again after no answer came is the same request: it goes out again under
@@ -64,12 +64,12 @@ void RdmCallbackManager::SendReviewByItem(const std::string& email, const std::s
     const auto send = [this, request, again, onSuccess, onFail] {
         // The balance as it stands once every earlier request is settled.
         UnsettledCashOut sending = request;
-        sending.amount = RdmAchievementManager::GetCash(request.currency);
+        sending.amount = RdmAchievementManager::getCash(request.currency);
         UnsettledCashOuts::put(sending);
         // A request that is not written down could be paid by the server and never debited here.
-        if (!RdmStore::Save()) {
+        if (!RdmStore::save()) {
             if (!again) UnsettledCashOuts::remove(sending.requestId);
-            RdmBase::Log("cash-out not sent: it cannot be saved before it leaves");
+            RdmBase::log("cash-out not sent: it cannot be saved before it leaves");
             if (onFail) onFail(kNotSaved, kNotSavedMessage);
             return;
         }
@@ -86,7 +86,7 @@ void RdmCallbackManager::SendReviewByItem(const std::string& email, const std::s
     settleUnsettled(
         [send, onFail](bool allSettled) {
             if (allSettled) return send();
-            RdmBase::Log("cash-out not sent: an earlier one has no answer yet");
+            RdmBase::log("cash-out not sent: an earlier one has no answer yet");
             if (onFail) onFail(kEarlierUnsettled, kEarlierUnsettledMessage);
         },
         request.requestId);
@@ -112,7 +112,7 @@ void RdmCallbackManager::settleUnsettled(std::function<void(bool allSettled)> do
     };
     auto progress = std::make_shared<Progress>(Progress{waiting.size(), true, std::move(done)});
     for (const auto& request : waiting) {
-        RdmBase::Log("asking again about cash-out " + request.requestId);
+        RdmBase::log("asking again about cash-out " + request.requestId);
         settling_.insert(request.requestId);
         post(request, [this, progress, id = request.requestId, tag = request.tag](const Answer& answer) {
             settling_.erase(id);
@@ -135,37 +135,37 @@ void RdmCallbackManager::post(const UnsettledCashOut& request, AnswerHandler the
     cashInfo["itemValue"] = amountNumber(request.itemValue);
     cashInfo["itemCurrency"] = request.currency;
     OrderedJson achievement = OrderedJson::object();
-    for (const auto& [key, value] : RdmStore::GetAll()) achievement[key] = value;
+    for (const auto& [key, value] : RdmStore::getAll()) achievement[key] = value;
 
     OrderedJson body;
     body["gameId"] = rdmSdk.initInfo.gameId;
     body["packageName"] = device().identity().identifier;
-    body["system"] = RdmBase::GetSystem();
+    body["system"] = RdmBase::getSystem();
     body["deviceId"] = rdmSdk.initInfo.deviceId;
     body["idfa"] = rdmSdk.initInfo.idfa;
     body["cashInfo"] = std::move(cashInfo);
     body["achievement"] = std::move(achievement);
     body["requestId"] = request.requestId;
     const std::string text = body.dump();
-    const std::string url = RdmSdk::CASH_URL();
+    const std::string url = RdmSdk::cashUrl();
     // The log keeps the request's shape but not the player's e-mail or payout account.
     OrderedJson logged = body;
     logged["cashInfo"]["paypalAccount"] = "***";
     logged["cashInfo"]["email"] = "***";
-    RdmBase::Log(url + " : " + logged.dump());
+    RdmBase::log(url + " : " + logged.dump());
 
     inFlight_.insert(request.requestId);
     const auto unanswered = [this, id = request.requestId] {
         inFlight_.erase(id);
-        RdmBase::Log("cash-out " + id + " has no answer; it is asked about again before the next one");
+        RdmBase::log("cash-out " + id + " has no answer; it is asked about again before the next one");
     };
-    RdmBase::HttpPostJson(
-        rdmSdk.host(), url, text, RdmBase::TransportKey(),
+    RdmBase::httpPostJson(
+        rdmSdk.host(), url, text, RdmBase::transportKey(),
         [this, request, then](const std::optional<std::string>& answer) {
             inFlight_.erase(request.requestId);
             const Answer settled = settle(answer, request);
             if (settled.outcome == Outcome::Unknown) {
-                RdmBase::Log("cash-out " + request.requestId + " stays unsettled");
+                RdmBase::log("cash-out " + request.requestId + " stays unsettled");
             }
             if (then) then(settled);
         },
@@ -178,11 +178,11 @@ void RdmCallbackManager::post(const UnsettledCashOut& request, AnswerHandler the
 RdmCallbackManager::Answer RdmCallbackManager::settle(const std::optional<std::string>& text,
                                                       const UnsettledCashOut& request) {
     const auto unreadable = [&](const std::string& why) {
-        RdmBase::Log("review answer rejected: " + why);
+        RdmBase::log("review answer rejected: " + why);
         return Answer{Outcome::Unknown, {}, 0, kUnreadableAnswer, kUnreadableMessage};
     };
     if (!text) return unreadable("it does not decrypt");
-    RdmBase::Log(*text);
+    RdmBase::log(*text);
     const Json doc = Json::parse(*text, nullptr, false);
     if (!doc.is_object()) return unreadable("not a JSON object");
     const auto success = doc.find("isSuccess");
@@ -191,9 +191,9 @@ RdmCallbackManager::Answer RdmCallbackManager::settle(const std::optional<std::s
     if (!success->get<bool>()) {
         const auto msgIt = doc.find("msg");
         const std::string msg = msgIt != doc.end() && msgIt->is_string() ? msgIt->get<std::string>() : "";
-        RdmBase::Log("review is not pass right now. reason:" + msg);
+        RdmBase::log("review is not pass right now. reason:" + msg);
         UnsettledCashOuts::remove(request.requestId);
-        RdmStore::Save();
+        RdmStore::save();
         return Answer{Outcome::Refused, {}, 0, -1, "review is not pass right now." + msg};
     }
     const auto data = doc.find("data");
@@ -216,10 +216,10 @@ RdmCallbackManager::Answer RdmCallbackManager::settle(const std::optional<std::s
 
     const std::string id = reviewId->get<std::string>();
     // The debit, the review id and the end of the written-down request go to disk in one save.
-    RdmAchievementManager::SubCash(request.currency, request.itemValue);
-    RdmAchievementManager::AddReviewId(id);
+    RdmAchievementManager::subCash(request.currency, request.itemValue);
+    RdmAchievementManager::addReviewId(id);
     UnsettledCashOuts::remove(request.requestId);
-    RdmStore::Save();
+    RdmStore::save();
     return Answer{Outcome::Accepted, id, static_cast<int>(timestamp->get<std::int64_t>()), 0, {}};
 }
 

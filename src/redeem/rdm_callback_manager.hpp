@@ -38,7 +38,7 @@ class RdmCallbackManager {
 
     explicit RdmCallbackManager(RdmSdk& sdk) : rdmSdk(sdk) {}
 
-    void SendReviewByItem(const std::string& email, const std::string& paypalAccount, const RdmItem& item,
+    void sendReviewByItem(const std::string& email, const std::string& paypalAccount, const RdmItem& item,
                           ReviewSuccessDelegate onSuccess, ReviewFailDelegate onFail,
                           const std::string& settlementTag = {});
 

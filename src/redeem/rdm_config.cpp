@@ -60,10 +60,10 @@ const Json& needEntry(const Json& value, const std::string& where) {
 }
 
 PickCondition readPick(const std::string& text) {
-    if (text == "direct") return PickCondition::direct;
-    if (text == "double") return PickCondition::doubleRule;
-    if (text == "nopop") return PickCondition::nopop;
-    return PickCondition::ad;
+    if (text == "direct") return PickCondition::Direct;
+    if (text == "double") return PickCondition::DoubleRule;
+    if (text == "nopop") return PickCondition::Nopop;
+    return PickCondition::Ad;
 }
 
 bool isKnownRuleKind(const std::string& name) {
@@ -81,11 +81,11 @@ PopRule readPopRule(const Json& raw, const std::string& where) {
     rule.coinNum = optionalString(json, "coin_num", where);
     // A rule the game would play with must have numbers it can play with: without this check a
     // broken rule would surface only when the service opens, and leave it half open.
-    if (isKnownRuleKind(rule.name) && !RdmBase::ParseInt(rule.param)) {
+    if (isKnownRuleKind(rule.name) && !RdmBase::parseInt(rule.param)) {
         throw SchemaError(where + ".param \"" + rule.param + "\" is not an integer");
     }
     if (isKnownRuleKind(rule.name) && rule.coinRuleName == "fixed_coin" &&
-        !RdmBase::ParseFloat(rule.coinNum)) {
+        !RdmBase::parseFloat(rule.coinNum)) {
         throw SchemaError(where + ".coin_num \"" + rule.coinNum + "\" is not a decimal number");
     }
     return rule;
@@ -107,7 +107,7 @@ CurrencyConfig readCurrency(const Json& raw, std::size_t index) {
         item.currency = config.currency;
         item.name = needStringOrNull(itemJson, "item_name", itemAt);
         const std::string value = needString(itemJson, "value", itemAt);
-        const auto amount = RdmBase::ParseFloat(value);
+        const auto amount = RdmBase::parseFloat(value);
         if (!amount) throw SchemaError(itemAt + ".value \"" + value + "\" is not a decimal number");
         item.value = *amount;
         const Json& conditions = needArray(itemJson, "item_conditions", itemAt);
@@ -117,7 +117,7 @@ CurrencyConfig readCurrency(const Json& raw, std::size_t index) {
             RdmItemCondition condition;
             condition.name = needStringOrNull(condJson, "name", condAt);
             const std::string param = needString(condJson, "param", condAt);
-            const auto required = RdmBase::ParseInt(param);
+            const auto required = RdmBase::parseInt(param);
             if (!required) throw SchemaError(condAt + ".param \"" + param + "\" is not an integer");
             condition.value = *required;
             condition.op = needStringOrNull(condJson, "op", condAt);
@@ -145,23 +145,23 @@ CurrencyConfig readCurrency(const Json& raw, std::size_t index) {
 
 std::string_view pickConditionName(PickCondition condition) {
     switch (condition) {
-        case PickCondition::ad:
+        case PickCondition::Ad:
             return "ad";
-        case PickCondition::direct:
+        case PickCondition::Direct:
             return "direct";
-        case PickCondition::doubleRule:
+        case PickCondition::DoubleRule:
             return "doubleRule";
-        case PickCondition::nopop:
+        case PickCondition::Nopop:
             return "nopop";
     }
     return "unknown";
 }
 
-std::shared_ptr<RdmConfig> RdmConfig::Parse(std::string_view text) {
-    RdmBase::Log("ready to parse " + std::string(text));
+std::shared_ptr<RdmConfig> RdmConfig::parse(std::string_view text) {
+    RdmBase::log("ready to parse " + std::string(text));
     const Json doc = Json::parse(text, nullptr, false);
     if (!doc.is_object()) {
-        RdmBase::Log("rdm:parse json error " + std::string(text));
+        RdmBase::log("rdm:parse json error " + std::string(text));
         return nullptr;
     }
     try {
@@ -170,7 +170,7 @@ std::shared_ptr<RdmConfig> RdmConfig::Parse(std::string_view text) {
         auto config = std::make_shared<RdmConfig>();
         config->isSuccess = success.get<bool>();
         if (!config->isSuccess) {
-            RdmBase::Log("rdm:get config but isSuccess is false");
+            RdmBase::log("rdm:get config but isSuccess is false");
             return config;
         }
         const Json& currencies = needArray(needObject(doc, "data", "document"), "mulit_currency", "data");
@@ -186,21 +186,21 @@ std::shared_ptr<RdmConfig> RdmConfig::Parse(std::string_view text) {
                 config->currencyMap.push_back(std::move(entry));
             }
         }
-        RdmBase::Log("rdm:get api correct and parse finish " + config->describe());
+        RdmBase::log("rdm:get api correct and parse finish " + config->describe());
         return config;
     } catch (const std::exception& e) {
-        RdmBase::Log("rdm:parse json error " + std::string(text) + " " + e.what());
+        RdmBase::log("rdm:parse json error " + std::string(text) + " " + e.what());
         return nullptr;
     }
 }
 
-std::vector<std::string> RdmConfig::GetAllCurrency() const {
+std::vector<std::string> RdmConfig::getAllCurrency() const {
     std::vector<std::string> names;
     for (const auto& c : currencyMap) names.push_back(c.currency);
     return names;
 }
 
-const std::vector<RdmItem>* RdmConfig::GetAllItems(std::string_view currency) const {
+const std::vector<RdmItem>* RdmConfig::getAllItems(std::string_view currency) const {
     const auto* config = findCurrency(currency);
     return config ? &config->items : nullptr;
 }

@@ -8,7 +8,7 @@
 
 namespace slots {
 
-enum class PickCondition { ad = 0, direct = 1, doubleRule = 2, nopop = 3 };
+enum class PickCondition { Ad = 0, Direct = 1, DoubleRule = 2, Nopop = 3 };
 [[nodiscard]] std::string_view pickConditionName(PickCondition condition);
 
 struct RdmItemCondition {
@@ -27,7 +27,7 @@ struct RdmItem {
 
 struct PopRule {
     std::string name;
-    PickCondition pickCondition = PickCondition::ad;
+    PickCondition pickCondition = PickCondition::Ad;
     std::string param;
     std::string eventName;
     std::string coinRuleName;
@@ -52,14 +52,14 @@ struct CurrencyConfig {
 class RdmConfig {
   public:
     // nullptr when the text is not a valid document (logged with the reason).
-    [[nodiscard]] static std::shared_ptr<RdmConfig> Parse(std::string_view text);
+    [[nodiscard]] static std::shared_ptr<RdmConfig> parse(std::string_view text);
 
     bool isSuccess = false;
     std::vector<CurrencyConfig> currencyMap;
 
-    [[nodiscard]] std::vector<std::string> GetAllCurrency() const;
+    [[nodiscard]] std::vector<std::string> getAllCurrency() const;
     // nullptr when the currency is not configured.
-    [[nodiscard]] const std::vector<RdmItem>* GetAllItems(std::string_view currency) const;
+    [[nodiscard]] const std::vector<RdmItem>* getAllItems(std::string_view currency) const;
     [[nodiscard]] const CurrencyConfig* findCurrency(std::string_view currency) const;
     [[nodiscard]] std::string describe() const;
 };

@@ -10,7 +10,7 @@ namespace slots {
 RdmConfigManager::RdmConfigManager(const Owner& host, LoadConfigFinish loadConfigFinish, InitInfo initInfo)
     : host_(host), loadConfigFinish_(std::move(loadConfigFinish)), initInfo_(std::move(initInfo)) {}
 
-void RdmConfigManager::LoadConfig() {
+void RdmConfigManager::loadConfig() {
     OrderedJson request;
     request["gameId"] = initInfo_.gameId;
     request["system"] = initInfo_.system;
@@ -20,56 +20,56 @@ void RdmConfigManager::LoadConfig() {
     request["channel"] = initInfo_.channel;
     request["appVersion"] = initInfo_.appVersion;
     const std::string body = request.dump();
-    const std::string url = RdmSdk::RULE_URL();
-    RdmBase::Log("read to send " + url + " " + body);
+    const std::string url = RdmSdk::ruleUrl();
+    RdmBase::log("read to send " + url + " " + body);
 
-    RdmBase::HttpPostJson(
-        host_, url, body, RdmBase::TransportKey(),
+    RdmBase::httpPostJson(
+        host_, url, body, RdmBase::transportKey(),
         [this](const std::optional<std::string>& text) {
-            auto config = text ? RdmConfig::Parse(*text) : nullptr;
+            auto config = text ? RdmConfig::parse(*text) : nullptr;
             if (!config) {
                 loadFromFile();
                 return;
             }
-            RdmBase::Log("save config to file " + std::string(fileName));
-            if (!RdmBase::SaveFile(std::string(fileName), *text)) {
-                RdmBase::Log("the configuration could not be saved; the earlier copy stays");
+            RdmBase::log("save config to file " + std::string(kFileName));
+            if (!RdmBase::saveFile(std::string(kFileName), *text)) {
+                RdmBase::log("the configuration could not be saved; the earlier copy stays");
             }
             finish(std::move(config));
         },
         [this](long code, const std::string& error) {
-            RdmBase::Log("load http config error" + std::to_string(code) + " " + error);
+            RdmBase::log("load http config error" + std::to_string(code) + " " + error);
             loadFromFile();
         });
 }
 
 void RdmConfigManager::loadFromFile() {
-    RdmBase::Log("load config from file " + std::string(fileName));
-    const auto text = RdmBase::LoadFile(std::string(fileName));
+    RdmBase::log("load config from file " + std::string(kFileName));
+    const auto text = RdmBase::loadFile(std::string(kFileName));
     if (!text) {
-        RdmBase::Log("load from file error");
+        RdmBase::log("load from file error");
         retry();
         return;
     }
-    auto config = RdmConfig::Parse(*text);
+    auto config = RdmConfig::parse(*text);
     if (!config) {
-        RdmBase::Log("parse file error");
+        RdmBase::log("parse file error");
         retry();
         return;
     }
-    RdmBase::Log("load from file success");
+    RdmBase::log("load from file success");
     finish(std::move(config));
 }
 
 void RdmConfigManager::retry() {
     tryTimes -= 1;
-    RdmBase::Log("wait " + std::to_string(waitSeconds) + " seconds and try again. try times " +
+    RdmBase::log("wait " + std::to_string(waitSeconds) + " seconds and try again. try times " +
                  std::to_string(tryTimes));
     if (tryTimes >= 1) {
-        scheduler().after(host_, waitSeconds, [this] { LoadConfig(); });
+        scheduler().after(host_, waitSeconds, [this] { loadConfig(); });
         return;
     }
-    RdmBase::Log("load config fail with try all times");
+    RdmBase::log("load config fail with try all times");
     finish(nullptr);
 }
 

@@ -16,13 +16,13 @@ class RdmConfigManager {
   public:
     using LoadConfigFinish = std::function<void(std::shared_ptr<const RdmConfig> config)>;
 
-    static constexpr std::string_view fileName = "rdm_config.dat";
+    static constexpr std::string_view kFileName = "rdm_config.dat";
 
     RdmConfigManager(const Owner& host, LoadConfigFinish loadConfigFinish, InitInfo initInfo);
     RdmConfigManager(const RdmConfigManager&) = delete;
     RdmConfigManager& operator=(const RdmConfigManager&) = delete;
 
-    void LoadConfig();
+    void loadConfig();
 
     int tryTimes = 3;
     int waitSeconds = 10;

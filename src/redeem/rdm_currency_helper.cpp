@@ -69,7 +69,7 @@ void refreshOtherWidgets(Currency currency) {
     switch (currency) {
         case Currency::PayPal: InstanceStack<CurrencyUIDirectorAM>::refreshAll(); break;
         case Currency::Amazon: InstanceStack<CurrencyUIDirectorPP>::refreshAll(); break;
-        case Currency::iPhone13: InstanceStack<UIDirectorIphonePiece>::refreshAll(); break;
+        case Currency::IPhone13: InstanceStack<UIDirectorIphonePiece>::refreshAll(); break;
         default: break;
     }
 }
@@ -83,9 +83,9 @@ void flyInto(float value) {
 
 }  // namespace
 
-float RdmCurrencyHelper::cashPP() { return RdmApi::GetCash("PayPal"); }
-float RdmCurrencyHelper::cashAM() { return RdmApi::GetCash("Amazon"); }
-float RdmCurrencyHelper::ipp() { return RdmApi::GetCash("iPhone13"); }
+float RdmCurrencyHelper::cashPP() { return RdmApi::getCash("PayPal"); }
+float RdmCurrencyHelper::cashAM() { return RdmApi::getCash("Amazon"); }
+float RdmCurrencyHelper::ipp() { return RdmApi::getCash("iPhone13"); }
 
 float RdmCurrencyHelper::shownBalance(Currency currency) {
     const auto held = heldBack().find(currency);
@@ -100,7 +100,7 @@ float RdmCurrencyHelper::balance(Currency currency) {
     switch (currency) {
         case Currency::PayPal: return cashPP();
         case Currency::Amazon: return cashAM();
-        case Currency::iPhone13: return ipp();
+        case Currency::IPhone13: return ipp();
         default: return 0;
     }
 }
@@ -113,7 +113,7 @@ std::optional<std::string> RdmCurrencyHelper::prizeText(Currency currency, const
 }
 
 std::string RdmCurrencyHelper::prizeText(Currency currency, float min, float max) {
-    const bool pieces = currency == Currency::iPhone13;
+    const bool pieces = currency == Currency::IPhone13;
     if (min == max) return text::format(pieces ? "{0:#,##0.##} pieces" : "${0:#,##0.##}", min);
     return text::format(pieces ? "{0:#,##0.##}-{1:#,##0.##} pieces" : "${0:#,##0.##}-{1:#,##0.##}", min, max);
 }
@@ -125,7 +125,7 @@ void RdmCurrencyHelper::showCollectWithEvent(Currency currency, const std::strin
         done();
         return;
     }
-    const CanShowResult re = RdmApi::ShowCollectWithEvent(std::string(redeemName(currency)), eventName);
+    const CanShowResult re = RdmApi::showCollectWithEvent(std::string(redeemName(currency)), eventName);
     log::info(text::format("showCollectWithEvent: eventName = {0}, currency = {1}, condition = {2}, canShow = {3}",
                            eventName, re.currency.value_or(""), pickConditionName(re.pickCondition), re.canShow));
     if (!re.canShow) {
@@ -136,22 +136,22 @@ void RdmCurrencyHelper::showCollectWithEvent(Currency currency, const std::strin
 
     auto offer = std::make_shared<OpenOffer>(OpenOffer{re, currency, done});
     switch (re.pickCondition) {
-        case PickCondition::ad: {
+        case PickCondition::Ad: {
             // Nothing is credited until the player has watched the ad and collects.
             if (cardIsShown()) break;
             const bool shown = openCard(
                 offer,
                 [offer](Vec2 at) {
                     if (std::exchange(offer->collected, true)) return;
-                    RdmApi::CollectCash(offer->re);
+                    RdmApi::collectCash(offer->re);
                     showCollectFx(offer->currency, at, offer->re.value);
                 },
                 [offer] { offer->onComplete(); });
             if (shown) return;
             break;
         }
-        case PickCondition::direct: {
-            RdmApi::CollectCash(re);
+        case PickCondition::Direct: {
+            RdmApi::collectCash(re);
             if (cardIsShown()) {
                 refreshCashWidgets();
                 break;
@@ -176,10 +176,10 @@ void RdmCurrencyHelper::showCollectWithEvent(Currency currency, const std::strin
             showCollectNonFx(currency, re.value);
             break;
         }
-        case PickCondition::doubleRule: {
+        case PickCondition::DoubleRule: {
             // The first half is the player's whatever happens; the ad doubles it. The widgets count
             // the whole of it in once, when the card is done.
-            RdmApi::CollectCash(re);
+            RdmApi::collectCash(re);
             if (cardIsShown()) {
                 refreshCashWidgets();
                 break;
@@ -189,7 +189,7 @@ void RdmCurrencyHelper::showCollectWithEvent(Currency currency, const std::strin
                 offer,
                 [offer](Vec2 at) {
                     if (std::exchange(offer->collected, true)) return;
-                    RdmApi::CollectCash(offer->re);
+                    RdmApi::collectCash(offer->re);
                     release(offer->currency, offer->re.value);
                     showCollectFx(offer->currency, at, offer->re.value * 2);
                     offer->isWatchedAd = true;
@@ -205,8 +205,8 @@ void RdmCurrencyHelper::showCollectWithEvent(Currency currency, const std::strin
             showCollectNonFx(currency, re.value);
             break;
         }
-        case PickCondition::nopop:
-            RdmApi::CollectCash(re);
+        case PickCondition::Nopop:
+            RdmApi::collectCash(re);
             showCollectNonFx(currency, re.value);
             break;
         default:
@@ -220,7 +220,7 @@ void RdmCurrencyHelper::showCollectFx(Currency currency, Vec2 /*position*/, floa
     switch (currency) {
         case Currency::PayPal: flyInto<CurrencyUIDirectorPP>(value); break;
         case Currency::Amazon: flyInto<CurrencyUIDirectorAM>(value); break;
-        case Currency::iPhone13:
+        case Currency::IPhone13:
             if (auto* widget = InstanceStack<UIDirectorIphonePiece>::instance()) {
                 widget->showCollectingFx(widget->canvasTransform().worldCenter(), value, nullptr);
             }
@@ -238,7 +238,7 @@ void RdmCurrencyHelper::showCollectNonFx(Currency currency, float value) {
         case Currency::Amazon:
             if (auto* widget = InstanceStack<CurrencyUIDirectorAM>::instance()) widget->showCollectNonFx(value, nullptr);
             break;
-        case Currency::iPhone13:
+        case Currency::IPhone13:
             if (auto* widget = InstanceStack<UIDirectorIphonePiece>::instance()) widget->showCollectNonFx(value, nullptr);
             break;
         default: return;

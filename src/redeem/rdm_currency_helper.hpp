@@ -16,7 +16,7 @@ namespace slots {
 struct CashCardOffer {
     float amount = 0;
     Currency currency = Currency::PayPal;
-    PickCondition condition = PickCondition::direct;
+    PickCondition condition = PickCondition::Direct;
     std::function<void(Vec2 iconPosition)> onCollect;
     std::function<void()> onClosed;
 };

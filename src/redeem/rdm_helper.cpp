@@ -14,12 +14,12 @@
 namespace slots {
 
 void RdmHelper::reInit() {
-    const RdmStatus status = RdmApi::GetRdmStatus();
+    const RdmStatus status = RdmApi::getRdmStatus();
     log::info("RdmStatus = " + std::string(rdmStatusName(status)));
-    const bool enabled = status == RdmStatus::RDM_OPEN;
+    const bool enabled = status == RdmStatus::RdmOpen;
     if (enabled != isRdmEnabled_) {
         isRdmEnabled_ = enabled;
-        EventManager::TriggerEvent(RdmStatusChangedEvent{});
+        EventManager::triggerEvent(RdmStatusChangedEvent{});
     }
     if (missionInit_) missionInit_();
     IphonePieceHelper::initMaxValue();

@@ -20,15 +20,15 @@ std::vector<std::string> splitAtCommas(const std::string& text) {
 }
 }  // namespace
 
-std::unique_ptr<BaseCostTotalCashRule> ConfigParser::ParseCashRule(const std::string& currency,
+std::unique_ptr<BaseCostTotalCashRule> ConfigParser::parseCashRule(const std::string& currency,
                                                                    const CashRule& cashRule) {
     std::vector<CostTotalParam> tiers;
     for (const std::string& text : cashRule.rules) {
         const auto parts = splitAtCommas(text);
         std::optional<float> numbers[3];
-        for (std::size_t i = 0; i < 3 && i < parts.size(); ++i) numbers[i] = RdmBase::ParseFloat(parts[i]);
+        for (std::size_t i = 0; i < 3 && i < parts.size(); ++i) numbers[i] = RdmBase::parseFloat(parts[i]);
         if (!numbers[0] || !numbers[1] || !numbers[2]) {
-            RdmBase::Log("parse the cash rule with exception:expected three decimal numbers " + text);
+            RdmBase::log("parse the cash rule with exception:expected three decimal numbers " + text);
             continue;
         }
         tiers.push_back({*numbers[0], *numbers[1], *numbers[2]});
@@ -40,56 +40,56 @@ std::unique_ptr<BaseCostTotalCashRule> ConfigParser::ParseCashRule(const std::st
     return nullptr;
 }
 
-std::unique_ptr<CoinRule> ConfigParser::ParseCoinRule(const PopRule& popRule) {
+std::unique_ptr<CoinRule> ConfigParser::parseCoinRule(const PopRule& popRule) {
     if (popRule.coinRuleName == "fixed_coin") {
         // The configuration reader has already refused a fixed amount that does not read.
-        return std::make_unique<FixedCoinRule>(RdmBase::ParseFloat(popRule.coinNum).value_or(-1.0f));
+        return std::make_unique<FixedCoinRule>(RdmBase::parseFloat(popRule.coinNum).value_or(-1.0f));
     }
     return std::make_unique<RandCoinRule>();
 }
 
-std::unique_ptr<BaseEventPopManager> ConfigParser::ParsePopRule(const PopRule& popRule) {
-    const auto param = RdmBase::ParseInt(popRule.param);
+std::unique_ptr<BaseEventPopManager> ConfigParser::parsePopRule(const PopRule& popRule) {
+    const auto param = RdmBase::parseInt(popRule.param);
     if (popRule.name == "event_with_rate" && param) {
-        return std::make_unique<EventWithRate>(popRule, ParseCoinRule(popRule), *param);
+        return std::make_unique<EventWithRate>(popRule, parseCoinRule(popRule), *param);
     }
     if (popRule.name == "event_with_interval" && param) {
-        return std::make_unique<EventWithInterval>(popRule, ParseCoinRule(popRule), *param);
+        return std::make_unique<EventWithInterval>(popRule, parseCoinRule(popRule), *param);
     }
     if (popRule.name == "event_with_cooldown" && param) {
-        return std::make_unique<EventWithCoolDown>(popRule, ParseCoinRule(popRule), *param);
+        return std::make_unique<EventWithCoolDown>(popRule, parseCoinRule(popRule), *param);
     }
     return nullptr;
 }
 
 CurrencyPopManager::CurrencyPopManager(CurrencyConfig config) : currencyConfig(std::move(config)) {
-    cashRuleManager = ConfigParser::ParseCashRule(currencyConfig.currency, currencyConfig.cashRule);
+    cashRuleManager = ConfigParser::parseCashRule(currencyConfig.currency, currencyConfig.cashRule);
     for (const PopRule& rule : currencyConfig.popRules) {
-        if (auto manager = ConfigParser::ParsePopRule(rule))
+        if (auto manager = ConfigParser::parsePopRule(rule))
             eventPopManagers[rule.eventName] = std::move(manager);
     }
 }
 
-CanShowResult CurrencyPopManager::CanShow(const std::string& eventName) {
+CanShowResult CurrencyPopManager::canShow(const std::string& eventName) {
     if (!cashRuleManager) {
         // Without an amount range nothing can be granted; the lookup order matches the one with a rule.
-        return CanShowResult::Fail("no cash rule for currency " + currencyConfig.currency);
+        return CanShowResult::fail("no cash rule for currency " + currencyConfig.currency);
     }
-    const auto limit = cashRuleManager->GetNextValueLimit();
-    if (!limit) return CanShowResult::Fail("no amount tier for currency " + currencyConfig.currency);
-    return EventCanShow(eventName, *limit);
+    const auto limit = cashRuleManager->getNextValueLimit();
+    if (!limit) return CanShowResult::fail("no amount tier for currency " + currencyConfig.currency);
+    return eventCanShow(eventName, *limit);
 }
 
-CanShowResult CurrencyPopManager::EventCanShow(const std::string& eventName, const ValueLimit& limit) {
+CanShowResult CurrencyPopManager::eventCanShow(const std::string& eventName, const ValueLimit& limit) {
     const auto it = eventPopManagers.find(eventName);
-    if (it == eventPopManagers.end()) return CanShowResult::Fail("not found this event pop manager");
-    return it->second->CanShowAndCount(currencyConfig.currency, currencyConfig.isFloat, limit);
+    if (it == eventPopManagers.end()) return CanShowResult::fail("not found this event pop manager");
+    return it->second->canShowAndCount(currencyConfig.currency, currencyConfig.isFloat, limit);
 }
 
 std::optional<ValueLimit> CurrencyPopManager::amountRange(const std::string& eventName) const {
     const auto it = eventPopManagers.find(eventName);
     if (!cashRuleManager || it == eventPopManagers.end() || !it->second->coinRule) return std::nullopt;
-    const auto limit = cashRuleManager->GetNextValueLimit();
+    const auto limit = cashRuleManager->getNextValueLimit();
     if (!limit) return std::nullopt;
     auto range = it->second->coinRule->valueRange(*limit);
     // A whole-number currency credits whole amounts, as the decision rounds them.
@@ -103,15 +103,15 @@ std::optional<ValueLimit> CurrencyPopManager::amountRange(const std::string& eve
 
 RdmPopManager::RdmPopManager(const RdmConfig& config) {
     for (const CurrencyConfig& currency : config.currencyMap) {
-        RdmBase::Log("add CurrencyPopManager " + currency.currency);
+        RdmBase::log("add CurrencyPopManager " + currency.currency);
         popManagers[currency.currency] = std::make_unique<CurrencyPopManager>(currency);
     }
 }
 
-CanShowResult RdmPopManager::CanShow(const std::string& currency, const std::string& eventName) {
+CanShowResult RdmPopManager::canShow(const std::string& currency, const std::string& eventName) {
     const auto it = popManagers.find(currency);
-    if (it == popManagers.end()) return CanShowResult::Fail("not find this currency " + currency);
-    return it->second->CanShow(eventName);
+    if (it == popManagers.end()) return CanShowResult::fail("not find this currency " + currency);
+    return it->second->canShow(eventName);
 }
 
 std::optional<ValueLimit> RdmPopManager::amountRange(const std::string& currency, const std::string& eventName) const {

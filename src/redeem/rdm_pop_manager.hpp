@@ -16,11 +16,11 @@ namespace slots {
 class ConfigParser {
   public:
     // nullptr for an unknown rule name; unreadable tiers are skipped with a log line.
-    [[nodiscard]] static std::unique_ptr<BaseCostTotalCashRule> ParseCashRule(const std::string& currency,
+    [[nodiscard]] static std::unique_ptr<BaseCostTotalCashRule> parseCashRule(const std::string& currency,
                                                                               const CashRule& cashRule);
     // nullptr for an unknown kind or a parameter that does not read as a number.
-    [[nodiscard]] static std::unique_ptr<BaseEventPopManager> ParsePopRule(const PopRule& popRule);
-    [[nodiscard]] static std::unique_ptr<CoinRule> ParseCoinRule(const PopRule& popRule);
+    [[nodiscard]] static std::unique_ptr<BaseEventPopManager> parsePopRule(const PopRule& popRule);
+    [[nodiscard]] static std::unique_ptr<CoinRule> parseCoinRule(const PopRule& popRule);
 };
 
 // The rules of one currency.
@@ -28,8 +28,8 @@ class CurrencyPopManager {
   public:
     explicit CurrencyPopManager(CurrencyConfig currencyConfig);
 
-    [[nodiscard]] CanShowResult CanShow(const std::string& eventName);
-    [[nodiscard]] CanShowResult EventCanShow(const std::string& eventName, const ValueLimit& limit);
+    [[nodiscard]] CanShowResult canShow(const std::string& eventName);
+    [[nodiscard]] CanShowResult eventCanShow(const std::string& eventName, const ValueLimit& limit);
     // The amounts a shown reward of the event would credit now, without asking its judge or
     // counting; none when it can grant nothing.
     [[nodiscard]] std::optional<ValueLimit> amountRange(const std::string& eventName) const;
@@ -44,7 +44,7 @@ class RdmPopManager {
   public:
     explicit RdmPopManager(const RdmConfig& config);
 
-    [[nodiscard]] CanShowResult CanShow(const std::string& currency, const std::string& eventName);
+    [[nodiscard]] CanShowResult canShow(const std::string& currency, const std::string& eventName);
     [[nodiscard]] std::optional<ValueLimit> amountRange(const std::string& currency, const std::string& eventName) const;
 
     std::map<std::string, std::unique_ptr<CurrencyPopManager>> popManagers;

@@ -13,23 +13,23 @@ std::unique_ptr<RdmSdk>& instance() {
 }
 }  // namespace
 
-std::string RdmSdk::RULE_URL() {
-    return RdmBase::BaseUrl() + "/mulitConfigV2_1";
+std::string RdmSdk::ruleUrl() {
+    return RdmBase::baseUrl() + "/mulitConfigV2_1";
 }
-std::string RdmSdk::CASH_URL() {
-    return RdmBase::BaseUrl() + "/submitV2_1";
+std::string RdmSdk::cashUrl() {
+    return RdmBase::baseUrl() + "/submitV2_1";
 }
-std::string RdmSdk::TIME_UTL() {
-    return RdmBase::BaseUrl() + "/timestamp";
+std::string RdmSdk::timeUtl() {
+    return RdmBase::baseUrl() + "/timestamp";
 }
 
 RdmSdk::RdmSdk() = default;
 RdmSdk::~RdmSdk() = default;
 
-RdmSdk& RdmSdk::Create() {
+RdmSdk& RdmSdk::create() {
     auto& sdk = instance();
     if (sdk) {
-        RdmBase::Log("rdm:object exists!");
+        RdmBase::log("rdm:object exists!");
         return *sdk;
     }
     sdk.reset(new RdmSdk());
@@ -38,57 +38,57 @@ RdmSdk& RdmSdk::Create() {
     return *sdk;
 }
 
-RdmSdk* RdmSdk::GetInstance() {
+RdmSdk* RdmSdk::getInstance() {
     return instance().get();
 }
 
-void RdmSdk::Destroy() {
+void RdmSdk::destroy() {
     instance().reset();
-    status_ = RdmStatus::NOT_INIT;
+    status_ = RdmStatus::NotInit;
 }
 
-void RdmSdk::Init(const InitInfo& info, OpenRdmSuccess onSuccess, OpenRdmFail onFail) {
+void RdmSdk::init(const InitInfo& info, OpenRdmSuccess onSuccess, OpenRdmFail onFail) {
     openRdmSuccess = std::move(onSuccess);
     openRdmFail = std::move(onFail);
     if (hasInit) return;
     initInfo = info;
-    RdmBase::Log("rdm:init the sdk object!");
+    RdmBase::log("rdm:init the sdk object!");
     hasInit = true;
     status_ = RdmStatus::INITING;
     configManager_ = std::make_unique<RdmConfigManager>(
         owner_, [this](std::shared_ptr<const RdmConfig> config) { onConfigLoaded(std::move(config)); },
         initInfo);
-    configManager_->LoadConfig();
+    configManager_->loadConfig();
 }
 
 void RdmSdk::onConfigLoaded(std::shared_ptr<const RdmConfig> config) {
     if (!config) {
-        status_ = RdmStatus::RDM_CLOSE;
+        status_ = RdmStatus::RdmClose;
         if (openRdmFail) openRdmFail("did not pass the rule");
         return;
     }
     rdmConfig = config;
-    UploadLog("rdm_open",
-              Json{{"rdm_sdk_version", std::string(RDM_SDK_VERSION)},
+    uploadLog("rdm_open",
+              Json{{"rdm_sdk_version", std::string(kRdmSdkVersion)},
                    {"is_open", config->isSuccess ? "True" : "False"},
-                   {"open_times", std::to_string(RdmStore::GetInt(RdmAchievementManager::OPEN_TIMES, 0))}});
+                   {"open_times", std::to_string(RdmStore::getInt(RdmAchievementManager::kOpenTimes, 0))}});
     if (!config->isSuccess) {
-        status_ = RdmStatus::RDM_CLOSE;
+        status_ = RdmStatus::RdmClose;
         if (openRdmFail) openRdmFail("did not pass the rule");
         return;
     }
     rdmPopManager = std::make_unique<RdmPopManager>(*config);
-    status_ = RdmStatus::RDM_OPEN;
+    status_ = RdmStatus::RdmOpen;
     // Cash-outs an earlier run sent without hearing the answer are settled before anything else.
     rdmCallbackManager->settleUnsettled();
     if (openRdmSuccess) openRdmSuccess(config);
     OrderedJson archieves = OrderedJson::object();
-    for (const auto& [key, value] : RdmStore::GetAll()) archieves[key] = value;
-    UploadLog("rdm_status", Json{{"archieves", archieves.dump()}});
+    for (const auto& [key, value] : RdmStore::getAll()) archieves[key] = value;
+    uploadLog("rdm_status", Json{{"archieves", archieves.dump()}});
 }
 
-void RdmSdk::UploadLog(std::string_view eventName, const Json& parameters) {
-    QuilloSDK::Log(eventName, parameters);
+void RdmSdk::uploadLog(std::string_view eventName, const Json& parameters) {
+    QuilloSDK::log(eventName, parameters);
 }
 
 }  // namespace slots

@@ -24,21 +24,21 @@ class RdmSdk {
     using OpenRdmSuccess = std::function<void(std::shared_ptr<const RdmConfig> config)>;
     using OpenRdmFail = std::function<void(const std::string& reason)>;
 
-    static constexpr std::string_view RDM_SDK_VERSION = "rdmv2-v0.2.1";
-    [[nodiscard]] static std::string RULE_URL();
-    [[nodiscard]] static std::string CASH_URL();
-    [[nodiscard]] static std::string TIME_UTL();
+    static constexpr std::string_view kRdmSdkVersion = "rdmv2-v0.2.1";
+    [[nodiscard]] static std::string ruleUrl();
+    [[nodiscard]] static std::string cashUrl();
+    [[nodiscard]] static std::string timeUtl();
 
     // Creates the service unless it exists (then logs and keeps the existing one).
-    static RdmSdk& Create();
-    [[nodiscard]] static RdmSdk* GetInstance();
+    static RdmSdk& create();
+    [[nodiscard]] static RdmSdk* getInstance();
     // Ends the service and its requests (end of the run; each test starts from here).
-    static void Destroy();
+    static void destroy();
 
     [[nodiscard]] static RdmStatus rdmStatus() { return status_; }
 
-    void Init(const InitInfo& info, OpenRdmSuccess onSuccess, OpenRdmFail onFail);
-    static void UploadLog(std::string_view eventName, const Json& parameters);
+    void init(const InitInfo& info, OpenRdmSuccess onSuccess, OpenRdmFail onFail);
+    static void uploadLog(std::string_view eventName, const Json& parameters);
 
     [[nodiscard]] const Owner& host() const { return owner_; }
 
@@ -59,7 +59,7 @@ class RdmSdk {
     RdmSdk();
     void onConfigLoaded(std::shared_ptr<const RdmConfig> config);
 
-    static inline RdmStatus status_ = RdmStatus::NOT_INIT;
+    static inline RdmStatus status_ = RdmStatus::NotInit;
     std::unique_ptr<RdmConfigManager> configManager_;
     Owner owner_;  // last: goes first, so no answer reaches a half-destroyed service
 };

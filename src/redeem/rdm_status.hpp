@@ -4,17 +4,17 @@
 
 namespace slots {
 
-enum class RdmStatus { NOT_INIT = 0, INITING = 1, RDM_OPEN = 2, RDM_CLOSE = 3 };
+enum class RdmStatus { NotInit = 0, INITING = 1, RdmOpen = 2, RdmClose = 3 };
 
 [[nodiscard]] constexpr std::string_view rdmStatusName(RdmStatus status) {
     switch (status) {
-        case RdmStatus::NOT_INIT:
+        case RdmStatus::NotInit:
             return "NOT_INIT";
         case RdmStatus::INITING:
             return "INITING";
-        case RdmStatus::RDM_OPEN:
+        case RdmStatus::RdmOpen:
             return "RDM_OPEN";
-        case RdmStatus::RDM_CLOSE:
+        case RdmStatus::RdmClose:
             return "RDM_CLOSE";
     }
     return "UNKNOWN";

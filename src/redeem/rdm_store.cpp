@@ -7,69 +7,69 @@ namespace slots {
 
 namespace {
 std::string fullKey(std::string_view name) {
-    return std::string(RdmStore::keyPrefix) + std::string(name);
+    return std::string(RdmStore::kEyPrefix) + std::string(name);
 }
 }  // namespace
 
-int RdmStore::GetInt(std::string_view name, int fallback) {
+int RdmStore::getInt(std::string_view name, int fallback) {
     return protectedPrefs().getInt(fullKey(name), fallback);
 }
 
-void RdmStore::SetInt(std::string_view name, int value) {
+void RdmStore::setInt(std::string_view name, int value) {
     const std::string key = fullKey(name);
     protectedPrefs().setInt(key, value);
     registerKey(key, kTypeInt);
 }
 
-void RdmStore::AddInt(std::string_view name, int delta) {
-    SetInt(name, GetInt(name, 0) + delta);
+void RdmStore::addInt(std::string_view name, int delta) {
+    setInt(name, getInt(name, 0) + delta);
 }
 
-float RdmStore::GetFloat(std::string_view name, float fallback) {
+float RdmStore::getFloat(std::string_view name, float fallback) {
     return protectedPrefs().getFloat(fullKey(name), fallback);
 }
 
-void RdmStore::SetFloat(std::string_view name, float value) {
+void RdmStore::setFloat(std::string_view name, float value) {
     const std::string key = fullKey(name);
     protectedPrefs().setFloat(key, value);
     registerKey(key, kTypeFloat);
 }
 
-void RdmStore::AddFloat(std::string_view name, float delta) {
-    SetFloat(name, GetFloat(name, 0.0f) + delta);
+void RdmStore::addFloat(std::string_view name, float delta) {
+    setFloat(name, getFloat(name, 0.0f) + delta);
 }
 
-std::string RdmStore::GetString(std::string_view name, std::string_view fallback) {
+std::string RdmStore::getString(std::string_view name, std::string_view fallback) {
     return protectedPrefs().getString(fullKey(name), fallback);
 }
 
-void RdmStore::SetString(std::string_view name, std::string_view value) {
+void RdmStore::setString(std::string_view name, std::string_view value) {
     const std::string key = fullKey(name);
     protectedPrefs().setString(key, value);
     registerKey(key, kTypeString);
 }
 
-bool RdmStore::Save() {
+bool RdmStore::save() {
     const bool saved = protectedPrefs().save();
-    if (!saved) RdmBase::Log("the store could not be saved; changes are kept for the next save");
+    if (!saved) RdmBase::log("the store could not be saved; changes are kept for the next save");
     return saved;
 }
 
 void RdmStore::registerKey(const std::string& key, int type) {
-    RdmBase::Log("add key " + key);
+    RdmBase::log("add key " + key);
     const std::string entry = key + "#" + std::to_string(type) + ",";
-    const std::string registry = protectedPrefs().getString(ALL_KEYS, "");
+    const std::string registry = protectedPrefs().getString(kAllKeys, "");
     // Entries are matched whole: "RDM_a#1," must not count as present inside "XRDM_a#1,".
     const std::string framed = "," + registry;
     if (framed.find("," + entry) != std::string::npos) return;
     const std::string updated = registry + entry;
-    RdmBase::Log("save " + std::string(ALL_KEYS) + " " + updated);
-    protectedPrefs().setString(ALL_KEYS, updated);
+    RdmBase::log("save " + std::string(kAllKeys) + " " + updated);
+    protectedPrefs().setString(kAllKeys, updated);
 }
 
-std::vector<std::pair<std::string, std::string>> RdmStore::GetAll() {
+std::vector<std::pair<std::string, std::string>> RdmStore::getAll() {
     std::vector<std::pair<std::string, std::string>> all;
-    const std::string registry = protectedPrefs().getString(ALL_KEYS, "");
+    const std::string registry = protectedPrefs().getString(kAllKeys, "");
     std::size_t start = 0;
     while (start < registry.size()) {
         std::size_t end = registry.find(',', start);
@@ -85,7 +85,7 @@ std::vector<std::pair<std::string, std::string>> RdmStore::GetAll() {
         } else if (type == "2") {
             all.emplace_back(key, protectedPrefs().getString(key, ""));
         } else if (type == "3") {
-            all.emplace_back(key, RdmBase::FloatToStirng(protectedPrefs().getFloat(key, 0.0f)));
+            all.emplace_back(key, RdmBase::floatToStirng(protectedPrefs().getFloat(key, 0.0f)));
         }
     }
     return all;

@@ -12,24 +12,24 @@ namespace slots {
 // server with each cash-out, so it sees the counters behind a request).
 class RdmStore {
   public:
-    static constexpr std::string_view keyPrefix = "RDM_";
-    static constexpr std::string_view ALL_KEYS = "RDM_all_keys";
+    static constexpr std::string_view kEyPrefix = "RDM_";
+    static constexpr std::string_view kAllKeys = "RDM_all_keys";
     static constexpr int kTypeInt = 1;
     static constexpr int kTypeString = 2;
     static constexpr int kTypeFloat = 3;
 
-    [[nodiscard]] static int GetInt(std::string_view name, int fallback = 0);
-    static void SetInt(std::string_view name, int value);
-    static void AddInt(std::string_view name, int delta);
-    [[nodiscard]] static float GetFloat(std::string_view name, float fallback = 0.0f);
-    static void SetFloat(std::string_view name, float value);
-    static void AddFloat(std::string_view name, float delta);
-    [[nodiscard]] static std::string GetString(std::string_view name, std::string_view fallback = {});
-    static void SetString(std::string_view name, std::string_view value);
-    static bool Save();
+    [[nodiscard]] static int getInt(std::string_view name, int fallback = 0);
+    static void setInt(std::string_view name, int value);
+    static void addInt(std::string_view name, int delta);
+    [[nodiscard]] static float getFloat(std::string_view name, float fallback = 0.0f);
+    static void setFloat(std::string_view name, float value);
+    static void addFloat(std::string_view name, float delta);
+    [[nodiscard]] static std::string getString(std::string_view name, std::string_view fallback = {});
+    static void setString(std::string_view name, std::string_view value);
+    static bool save();
 
     // Every registered key with its value as text, in registry order.
-    [[nodiscard]] static std::vector<std::pair<std::string, std::string>> GetAll();
+    [[nodiscard]] static std::vector<std::pair<std::string, std::string>> getAll();
 
   private:
     static void registerKey(const std::string& fullKey, int type);

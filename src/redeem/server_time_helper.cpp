@@ -16,7 +16,7 @@ int secondsPlayed() {
 
 void ServerTimeHelper::getServerTime() {
     if (hasServerTime()) return;
-    RdmApi::GetTimestampFromNetwork(
+    RdmApi::getTimestampFromNetwork(
         processOwner(), [](int seconds) { onServerTime(seconds); }, nullptr);
 }
 

@@ -18,7 +18,7 @@ std::string_view typeName(PlayerPrefsX::ArrayType type) {
 }
 }  // namespace
 
-void PlayerPrefsX::SetIntArray(ProtectedPreferences& store, std::string_view key,
+void PlayerPrefsX::setIntArray(ProtectedPreferences& store, std::string_view key,
                                const std::vector<int>& values) {
     std::vector<std::uint8_t> block;
     block.reserve(1 + values.size() * 4);
@@ -30,7 +30,7 @@ void PlayerPrefsX::SetIntArray(ProtectedPreferences& store, std::string_view key
     store.setString(key, base64::encode(block));
 }
 
-std::vector<int> PlayerPrefsX::GetIntArray(const ProtectedPreferences& store, std::string_view key) {
+std::vector<int> PlayerPrefsX::getIntArray(const ProtectedPreferences& store, std::string_view key) {
     if (!store.hasKey(key)) return {};
     const auto block = base64::decode(store.getString(key));
     if (!block || block->empty() || (block->size() - 1) % 4 != 0) {
@@ -53,11 +53,11 @@ std::vector<int> PlayerPrefsX::GetIntArray(const ProtectedPreferences& store, st
     return values;
 }
 
-std::vector<int> PlayerPrefsX::GetIntArray(const ProtectedPreferences& store, std::string_view key,
+std::vector<int> PlayerPrefsX::getIntArray(const ProtectedPreferences& store, std::string_view key,
                                            int defaultValue, int defaultSize) {
     if (!store.hasKey(key))
         return std::vector<int>(static_cast<std::size_t>(std::max(defaultSize, 0)), defaultValue);
-    return GetIntArray(store, key);
+    return getIntArray(store, key);
 }
 
 }  // namespace slots

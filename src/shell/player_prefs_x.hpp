@@ -25,32 +25,32 @@ class PlayerPrefsX {
         Color = 7
     };
 
-    static void SetIntArray(ProtectedPreferences& store, std::string_view key,
+    static void setIntArray(ProtectedPreferences& store, std::string_view key,
                             const std::vector<int>& values);
 
     // Empty when the key is absent; also empty (and logged) when the stored block is damaged or holds
     // another type of array.
-    [[nodiscard]] static std::vector<int> GetIntArray(const ProtectedPreferences& store,
+    [[nodiscard]] static std::vector<int> getIntArray(const ProtectedPreferences& store,
                                                       std::string_view key);
 
     // defaultSize copies of defaultValue when the key is absent; otherwise as above.
-    [[nodiscard]] static std::vector<int> GetIntArray(const ProtectedPreferences& store, std::string_view key,
+    [[nodiscard]] static std::vector<int> getIntArray(const ProtectedPreferences& store, std::string_view key,
                                                       int defaultValue, int defaultSize);
 
     // The same on the game's protected store.
-    static void SetIntArray(std::string_view key, const std::vector<int>& values) {
-        SetIntArray(protectedPrefs(), key, values);
+    static void setIntArray(std::string_view key, const std::vector<int>& values) {
+        setIntArray(protectedPrefs(), key, values);
     }
-    [[nodiscard]] static std::vector<int> GetIntArray(std::string_view key) {
-        return GetIntArray(protectedPrefs(), key);
+    [[nodiscard]] static std::vector<int> getIntArray(std::string_view key) {
+        return getIntArray(protectedPrefs(), key);
     }
-    [[nodiscard]] static std::vector<int> GetIntArray(std::string_view key, int defaultValue,
+    [[nodiscard]] static std::vector<int> getIntArray(std::string_view key, int defaultValue,
                                                       int defaultSize) {
-        return GetIntArray(protectedPrefs(), key, defaultValue, defaultSize);
+        return getIntArray(protectedPrefs(), key, defaultValue, defaultSize);
     }
 
     // Saves the protected store; false when the values did not reach the disk.
-    [[nodiscard]] static bool Save() { return protectedPrefs().save(); }
+    [[nodiscard]] static bool save() { return protectedPrefs().save(); }
 };
 
 }  // namespace slots

@@ -36,13 +36,13 @@ std::string RUtils::formatTimerMins(std::int64_t seconds, std::string_view forma
     return text::format(format, seconds / 60, seconds % 60);
 }
 
-float RUtils::GetFloat1(float f) {
+float RUtils::getFloat1(float f) {
     return std::trunc(f * 10.0f) / 10.0f;
 }
-float RUtils::GetFloat2(float f) {
+float RUtils::getFloat2(float f) {
     return std::trunc(f * 100.0f) / 100.0f;
 }
-float RUtils::GetFloat3(float f) {
+float RUtils::getFloat3(float f) {
     return std::trunc(f * 1000.0f) / 1000.0f;
 }
 
@@ -76,7 +76,7 @@ constexpr std::string_view kHexDigits = "0123456789ABCDEF";
 
 }  // namespace
 
-std::string RUtils::CutString(std::string_view str, int maxlength) {
+std::string RUtils::cutString(std::string_view str, int maxlength) {
     if (static_cast<std::int64_t>(charCount(str)) <= maxlength) return std::string(str);
     const auto keep = static_cast<std::size_t>(std::max(maxlength - 3, 0));
     return std::string(str.substr(0, byteLengthOfChars(str, keep))) + "...";
@@ -100,7 +100,7 @@ std::string RUtils::escapeStringToUrl(std::string_view s) {
     return out;
 }
 
-std::string RUtils::ToHexString(const std::vector<std::uint8_t>& bytes) {
+std::string RUtils::toHexString(const std::vector<std::uint8_t>& bytes) {
     std::string out;
     out.reserve(bytes.size() * 2);
     for (std::uint8_t b : bytes) {
@@ -131,7 +131,7 @@ std::vector<std::uint8_t> RUtils::strToHexByte(std::string_view hex) {
     return bytes;
 }
 
-std::array<std::uint8_t, 8> RUtils::UlongToByte(std::uint64_t v) {
+std::array<std::uint8_t, 8> RUtils::ulongToByte(std::uint64_t v) {
     std::array<std::uint8_t, 8> bytes{};
     for (int i = 7; i >= 0; --i) {
         bytes[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v & 0xFF);

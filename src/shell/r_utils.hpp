@@ -29,24 +29,24 @@ class RUtils {
     [[nodiscard]] static std::string formatTimerMins(std::int64_t seconds, std::string_view format);
 
     // Cut (toward zero) to 1, 2 or 3 decimals, so a balance is never shown larger than it is.
-    [[nodiscard]] static float GetFloat1(float f);
-    [[nodiscard]] static float GetFloat2(float f);
-    [[nodiscard]] static float GetFloat3(float f);
+    [[nodiscard]] static float getFloat1(float f);
+    [[nodiscard]] static float getFloat2(float f);
+    [[nodiscard]] static float getFloat3(float f);
 
     // The text itself when it has at most maxlength characters, else its first maxlength - 3
     // characters and "...". Characters, not bytes: a name is never cut inside a letter.
-    [[nodiscard]] static std::string CutString(std::string_view str, int maxlength);
+    [[nodiscard]] static std::string cutString(std::string_view str, int maxlength);
 
     // Composite formatting and concatenation through the shared builders; safe from any thread.
     template <typename... Args>
-    [[nodiscard]] static std::string FormatString(std::string_view format, const Args&... args) {
+    [[nodiscard]] static std::string formatString(std::string_view format, const Args&... args) {
         std::lock_guard lock(builderMutex_);
         builder_.clear();
         builder_ += text::format(format, args...);
         return builder_;
     }
     template <typename... Args>
-    [[nodiscard]] static std::string GetString(const Args&... args) {
+    [[nodiscard]] static std::string getString(const Args&... args) {
         std::lock_guard lock(builderMutex_);
         builder_.clear();
         (builder_.append(text::formatArg(text::makeArg(args), {})), ...);
@@ -57,12 +57,12 @@ class RUtils {
     [[nodiscard]] static std::string escapeStringToUrl(std::string_view s);
 
     // Two upper-case hex digits a byte; empty for none.
-    [[nodiscard]] static std::string ToHexString(const std::vector<std::uint8_t>& bytes);
+    [[nodiscard]] static std::string toHexString(const std::vector<std::uint8_t>& bytes);
     // Spaces are ignored; an odd count of digits gets a "0" before the last digit ("ABC" -> AB 0C).
     // Text that is not hex is logged and gives no bytes.
     [[nodiscard]] static std::vector<std::uint8_t> strToHexByte(std::string_view hex);
     // The eight bytes of v, most significant first.
-    [[nodiscard]] static std::array<std::uint8_t, 8> UlongToByte(std::uint64_t v);
+    [[nodiscard]] static std::array<std::uint8_t, 8> ulongToByte(std::uint64_t v);
 
   private:
     inline static std::mutex builderMutex_;

@@ -29,8 +29,8 @@ void expandWilds(const Machine& machine, Window& window) {
     if (!machine.useWild || machine.wildFeature != WildFeatureKind::Expanding) return;
     for (int r = 0; r < window.reels; ++r) {
         const auto begin = window.id[r].begin();
-        if (std::find(begin, begin + window.rows[r], machine.wild_id) == begin + window.rows[r]) continue;
-        std::fill(begin, begin + window.rows[r], machine.wild_id);
+        if (std::find(begin, begin + window.rows[r], machine.wildId) == begin + window.rows[r]) continue;
+        std::fill(begin, begin + window.rows[r], machine.wildId);
     }
 }
 
@@ -38,7 +38,7 @@ FastEvaluator::FastEvaluator(const Machine& machine, Path widest) {
     reels_ = machine.reelsCount();
     lines_ = static_cast<int>(machine.lines.size());
     symbols_ = static_cast<int>(machine.slotIcons.size());
-    wild_ = machine.useWild ? static_cast<std::uint8_t>(machine.wild_id) : kNoWild;
+    wild_ = machine.useWild ? static_cast<std::uint8_t>(machine.wildId) : kNoWild;
 
     int maxScatters = 0;
     for (int r = 0; r < reels_; ++r) {
@@ -59,7 +59,7 @@ FastEvaluator::FastEvaluator(const Machine& machine, Path widest) {
             int scatters = 0;
             for (int c = 0; c < reel.windowSize; ++c) {
                 windows_[r][static_cast<std::size_t>(stop) * 16 + c] = static_cast<std::uint8_t>(w.id[r][c]);
-                scatters += machine.useScatter && w.id[r][c] == machine.scatter_id;
+                scatters += machine.useScatter && w.id[r][c] == machine.scatterId;
             }
             windows_[r][static_cast<std::size_t>(stop) * 16 + kScatterByte] = static_cast<std::uint8_t>(scatters);
         }

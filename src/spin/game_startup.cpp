@@ -42,7 +42,7 @@ InitInfo makeInitInfo(const StaticInfo& info, const std::string& network) {
     InitInfo init;
     init.gameId = info.gameName;
     // Every request to the reward server names the same system: the reward service's own.
-    init.system = RdmBase::GetSystem();
+    init.system = RdmBase::getSystem();
     init.idfa = info.idfa;
     init.appVersion = app.version;
     init.deviceId = info.deviceid;
@@ -68,7 +68,7 @@ InitScript::Services gameServices(const StartupOptions& options) {
     s.getServerTime = [] { ServerTimeHelper::getServerTime(); };
     s.initRedeem = [](const StaticInfo& info, const std::string& network, std::function<void()> onSuccess,
                       std::function<void(const std::string&)> onFail) {
-        RdmApi::Init(
+        RdmApi::init(
             makeInitInfo(info, network), [ok = std::move(onSuccess)](const auto&) { ok(); },
             [fail = std::move(onFail)](const std::string& reason) { fail(reason); });
     };

@@ -144,7 +144,7 @@ void openMachineScene(int sceneIndex) {
     }
     selectMachine(machine);
     preloadMachinePictures(machine);
-    SceneHelper::performSceneTransition(SN_GAME, 0.3, 0.1, 0.3);
+    SceneHelper::performSceneTransition(kSnGame, 0.3, 0.1, 0.3);
 }
 
 }  // namespace
@@ -250,8 +250,8 @@ LobbyController::LobbyController(LobbyHooks hooks) : Node("lobby_scene"), hooks_
 
     refreshCash();
     refreshBadges();
-    EventManager::AddListener<RdmStatusChangedEvent>(*this);
-    EventManager::AddListener<NotificationCountChangedEvent>(*this);
+    EventManager::addListener<RdmStatusChangedEvent>(*this);
+    EventManager::addListener<NotificationCountChangedEvent>(*this);
     if (SoundManager* sound = SoundManager::instance()) {
         sound->playSceneMusic("music_lobby");
         sound->setMaxScaledMusicVolume(1.0f);
@@ -260,8 +260,8 @@ LobbyController::LobbyController(LobbyHooks hooks) : Node("lobby_scene"), hooks_
 }
 
 LobbyController::~LobbyController() {
-    EventManager::RemoveListener<RdmStatusChangedEvent>(*this);
-    EventManager::RemoveListener<NotificationCountChangedEvent>(*this);
+    EventManager::removeListener<RdmStatusChangedEvent>(*this);
+    EventManager::removeListener<NotificationCountChangedEvent>(*this);
     BackPressHandler::removeListener(this);
     if (instance_ == this) instance_ = nullptr;
 }
@@ -319,13 +319,13 @@ void LobbyController::refreshBadges() {
     }
 }
 
-void LobbyController::OnEvent(const RdmStatusChangedEvent&) {
+void LobbyController::onEvent(const RdmStatusChangedEvent&) {
     if (!visibleInTree()) return;
     refreshCash();
     if (bottomBar_) bottomBar_->layout(cashEnabled());
 }
 
-void LobbyController::OnEvent(const NotificationCountChangedEvent&) {
+void LobbyController::onEvent(const NotificationCountChangedEvent&) {
     if (visibleInTree()) refreshBadges();
     // The last daily wheel spin used starts the countdown to the next ones.
     startWheelCountdown();
@@ -390,8 +390,8 @@ void registerLobbyScene(std::function<void()> onQuit) {
         switch (gate) {
             case Gate::LuckySpin:
                 // The lucky spin leads back to where it was entered: the lobby, or a machine's panel.
-                MiniSlotController::previousScene = LobbyController::instance() != nullptr ? SN_LOBBY : SN_GAME;
-                SceneHelper::performSceneTransition(SN_LUCKY_SPIN, 0.5, 0.5, 0.3);
+                MiniSlotController::previousScene = LobbyController::instance() != nullptr ? kSnLobby : kSnGame;
+                SceneHelper::performSceneTransition(kSnLuckySpin, 0.5, 0.5, 0.3);
                 break;
             case Gate::PhonePrize: (void)showPopupRedeemIphone(); break;
             // The wheel, plinko, scratch card, daily rewards, missions and stamps open as popups.
@@ -399,7 +399,7 @@ void registerLobbyScene(std::function<void()> onQuit) {
         }
     };
     MiniGameGates::setSources(std::move(sources));
-    scenes().add(SN_LOBBY, [onQuit = std::move(onQuit)]() -> std::unique_ptr<Node> {
+    scenes().add(kSnLobby, [onQuit = std::move(onQuit)]() -> std::unique_ptr<Node> {
         LobbyHooks hooks;
         hooks.onQuit = onQuit;
         auto lobby = std::make_unique<LobbyController>(std::move(hooks));

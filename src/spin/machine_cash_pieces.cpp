@@ -28,11 +28,11 @@ constexpr int kFlyingGiftZ = 4;
 MachineCashPieces::MachineCashPieces() {
     // The screen template places the balances by their widget types.
     CurrencyUIDirector::registerWidgets();
-    EventManager::AddListener<RdmStatusChangedEvent>(*this);
+    EventManager::addListener<RdmStatusChangedEvent>(*this);
 }
 
 MachineCashPieces::~MachineCashPieces() {
-    EventManager::RemoveListener<RdmStatusChangedEvent>(*this);
+    EventManager::removeListener<RdmStatusChangedEvent>(*this);
     // The hooks point into this screen's machine, unless a newer screen (built before this one
     // went) has taken them over.
     if (hooked_ == this) {
@@ -94,7 +94,7 @@ void MachineCashPieces::attach(Node& root, SlotController& controller, SlotContr
             });
         }
     }
-    FlyingGift::hooks.addFreeSpins = [&controls](int spins) { controls.AddFreeSpins(spins); };
+    FlyingGift::hooks.addFreeSpins = [&controls](int spins) { controls.addFreeSpins(spins); };
     FlyingGift::hooks.showFreeSpinsPopup = std::move(showFreeSpins);
 }
 
@@ -138,7 +138,7 @@ void MachineCashPieces::giftBoxPhase(Currency currency, SpinServices::GiftBoxPha
 void MachineCashPieces::createFlyingGift() {
     if (flyingLayer_ == nullptr) return;
     auto& gift = flyingLayer_->emplaceChild<FlyingGift>();
-    gift.setPosition({FlyingGift::START_POS_X, kFlyingGiftY});
+    gift.setPosition({FlyingGift::kStartPosX, kFlyingGiftY});
     gift.show();
 }
 
@@ -161,7 +161,7 @@ void MachineCashPieces::refreshCash() {
     if (cash_ != nullptr) cash_->show(RdmHelper::isRdmEnabled());
 }
 
-void MachineCashPieces::OnEvent(const RdmStatusChangedEvent&) {
+void MachineCashPieces::onEvent(const RdmStatusChangedEvent&) {
     refreshCash();
 }
 

@@ -58,7 +58,7 @@ class MachineCashPieces : public Listener<RdmStatusChangedEvent> {
     [[nodiscard]] IngamePiggyBankDirector* piggyBank() const { return piggy_; }
     [[nodiscard]] IngameGiftBoxDirector* giftBox(Currency currency) const;
 
-    void OnEvent(const RdmStatusChangedEvent& e) override;
+    void onEvent(const RdmStatusChangedEvent& e) override;
 
   private:
     void giftBoxPhase(Currency currency, SpinServices::GiftBoxPhase phase);

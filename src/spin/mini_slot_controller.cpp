@@ -37,7 +37,7 @@ namespace slots {
 
 namespace {
 
-enum Reward { kCoin = 0, kScratch = 1, kPlinko = 2, kStamp = 3 };
+enum Reward { KCoin = 0, KScratch = 1, KPlinko = 2, KStamp = 3 };
 constexpr const char* kRewardNames[] = {"coin", "scratch", "plinko", "stamp"};
 
 }  // namespace
@@ -110,7 +110,7 @@ MiniSlotController::MiniSlotController(MiniSlotHooks hooks) : Node("lucky_spin_s
         }
     };
     auto screen = std::make_unique<MachineScreen>(kMachine, [this] {
-        const std::string to = previousScene.empty() ? std::string(SN_LOBBY) : previousScene;
+        const std::string to = previousScene.empty() ? std::string(kSnLobby) : previousScene;
         if (hooks_.leaveTo) {
             hooks_.leaveTo(to);
         } else {
@@ -129,7 +129,7 @@ MiniSlotController::MiniSlotController(MiniSlotHooks hooks) : Node("lucky_spin_s
         icons_.push_back(binder.bind<Node>(std::string("rewards/") + name + "/icon"));
         rewardTexts_.push_back(binder.bind<Text>(std::string("rewards/") + name + "/text"));
     }
-    coinText_ = rewardTexts_[kCoin];
+    coinText_ = rewardTexts_[KCoin];
     spinOrOut_ = binder.bind<ItemNode>("spin_or_out");
     fxMark_ = binder.bind<Node>("fx_mark");
     if (Node* points = binder.bind<Node>("prize_points")) {
@@ -159,16 +159,16 @@ MiniSlotController::MiniSlotController(MiniSlotHooks hooks) : Node("lucky_spin_s
     textSpinLeft_->setText(text::format(kSpinLeftFormat, left));
     spinOrOut_->show(left > 0);
     coinText_->setText(text::format("{0:#,##0}", 0));
-    for (int r : {kScratch, kPlinko, kStamp}) rewardTexts_[static_cast<std::size_t>(r)]->setText(text::format(kRewardFormat, 0));
+    for (int r : {KScratch, KPlinko, KStamp}) rewardTexts_[static_cast<std::size_t>(r)]->setText(text::format(kRewardFormat, 0));
     fxMark_->setVisible(false);
 
     if (SlotController* controller = screen_->controller()) {
-        spinLink_ = controller->StartSpinEvent.connect([this] { onClickButtonSpin(); });
+        spinLink_ = controller->startSpinEvent.connect([this] { onClickButtonSpin(); });
         // Whatever a spin won, the next one is steered anew: a steered spin that wins keys rather
         // than coins must not repeat itself, nor a free draw that won nothing stay unsteered.
-        spinEndLink_ = controller->EndWinCalcEvent.connect([this](bool) { arrangeNextSpin(); });
+        spinEndLink_ = controller->endWinCalcEvent.connect([this](bool) { arrangeNextSpin(); });
     }
-    coinLink_ = GameEvents::WinCoinsEvent().connect([this](const std::string&, int coins) { onWinCoins(coins); });
+    coinLink_ = GameEvents::winCoinsEvent().connect([this](const std::string&, int coins) { onWinCoins(coins); });
     listening_ = true;
     built_ = true;
 }
@@ -235,9 +235,9 @@ void MiniSlotController::onWinCoins(std::int64_t coins) {
 void MiniSlotController::keyWin(int& counter, int amount, int icon) {
     counter += amount;
     switch (icon) {
-        case kScratch: MiniGameHelper::updateScratchKeys(amount); break;
-        case kPlinko: MiniGameHelper::updatePlinkoKeys(amount); break;
-        case kStamp: MiniGameHelper::updateStampKeys(amount); break;
+        case KScratch: MiniGameHelper::updateScratchKeys(amount); break;
+        case KPlinko: MiniGameHelper::updatePlinkoKeys(amount); break;
+        case KStamp: MiniGameHelper::updateStampKeys(amount); break;
         default: break;
     }
     Text* text = rewardTexts_[static_cast<std::size_t>(icon)];
@@ -245,13 +245,13 @@ void MiniSlotController::keyWin(int& counter, int amount, int icon) {
 }
 
 void MiniSlotController::onWinScratch() {
-    keyWin(winScratchCount_, kScratchReward, kScratch);
+    keyWin(winScratchCount_, kScratchReward, KScratch);
 }
 void MiniSlotController::onWinPlinko() {
-    keyWin(winPlinkoCount_, kPlinkoReward, kPlinko);
+    keyWin(winPlinkoCount_, kPlinkoReward, KPlinko);
 }
 void MiniSlotController::onWinStamp() {
-    keyWin(winStampCount_, kStampReward, kStamp);
+    keyWin(winStampCount_, kStampReward, KStamp);
 }
 
 void MiniSlotController::flySymbols(Node& icon, std::function<void()> onComplete) {
@@ -282,25 +282,25 @@ void MiniSlotController::onClickButtonLobby() {
     if (screen_ != nullptr) {
         screen_->leave();
     } else if (hooks_.leaveTo) {
-        hooks_.leaveTo(previousScene.empty() ? std::string(SN_LOBBY) : previousScene);
+        hooks_.leaveTo(previousScene.empty() ? std::string(kSnLobby) : previousScene);
     }
 }
 
 void MiniSlotController::finishVisit() {
     if (finished_ || !listening_) return;
     finished_ = true;
-    GameEvents::WinCoinsEvent().disconnect(coinLink_);
+    GameEvents::winCoinsEvent().disconnect(coinLink_);
     if (SlotController* controller = screen_ != nullptr ? screen_->controller() : nullptr) {
-        controller->StartSpinEvent.disconnect(spinLink_);
-        controller->EndWinCalcEvent.disconnect(spinEndLink_);
+        controller->startSpinEvent.disconnect(spinLink_);
+        controller->endWinCalcEvent.disconnect(spinEndLink_);
     }
     // Each coin win reached the balance when the mini machine paid it; the widgets only catch up.
     InstanceStack<UICoinDirector>::refreshAll();
-    EventManager::TriggerEvent(NotificationCountChangedEvent{});
+    EventManager::triggerEvent(NotificationCountChangedEvent{});
 }
 
 void registerLuckySpinScene() {
-    scenes().add(SN_LUCKY_SPIN, []() -> std::unique_ptr<Node> {
+    scenes().add(kSnLuckySpin, []() -> std::unique_ptr<Node> {
         auto scene = std::make_unique<MiniSlotController>();
         if (!scene->ready()) return nullptr;
         return scene;

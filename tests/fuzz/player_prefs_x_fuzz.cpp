@@ -12,10 +12,10 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     slots::MemoryProtectedPreferences store;
     store.setString("arr", std::string(reinterpret_cast<const char*>(data), size));
-    const auto values = slots::PlayerPrefsX::GetIntArray(store, "arr");
-    const auto withDefault = slots::PlayerPrefsX::GetIntArray(store, "arr", 7, 3);
+    const auto values = slots::PlayerPrefsX::getIntArray(store, "arr");
+    const auto withDefault = slots::PlayerPrefsX::getIntArray(store, "arr", 7, 3);
     if (withDefault != values) std::abort();
-    slots::PlayerPrefsX::SetIntArray(store, "copy", values);
-    if (slots::PlayerPrefsX::GetIntArray(store, "copy") != values) std::abort();
+    slots::PlayerPrefsX::setIntArray(store, "copy", values);
+    if (slots::PlayerPrefsX::getIntArray(store, "copy") != values) std::abort();
     return 0;
 }

@@ -19,18 +19,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     slots::installStores(std::make_unique<slots::MemoryPreferences>(),
                          std::make_unique<slots::MemoryProtectedPreferences>());
     const std::string registry(input.substr(0, newline));
-    slots::protectedPrefs().setString(slots::RdmStore::ALL_KEYS, registry);
+    slots::protectedPrefs().setString(slots::RdmStore::kAllKeys, registry);
     if (newline != std::string_view::npos) {
-        slots::RdmStore::SetString(slots::RdmAchievementManager::REVIEW_ID, std::string(input.substr(newline + 1)));
+        slots::RdmStore::setString(slots::RdmAchievementManager::kReviewId, std::string(input.substr(newline + 1)));
     }
-    const std::string framed = "," + slots::protectedPrefs().getString(slots::RdmStore::ALL_KEYS, "");
-    for (const auto& [key, value] : slots::RdmStore::GetAll()) {
+    const std::string framed = "," + slots::protectedPrefs().getString(slots::RdmStore::kAllKeys, "");
+    for (const auto& [key, value] : slots::RdmStore::getAll()) {
         if (framed.find("," + key + "#") == std::string::npos) std::abort();
     }
-    slots::RdmAchievementManager::AddReviewId("id-after");
-    if (!slots::RdmStore::GetString(slots::RdmAchievementManager::REVIEW_ID, "").ends_with(",id-after")) std::abort();
-    slots::RdmStore::AddInt(slots::RdmAchievementManager::SHOW_AD_NUMBER, 1);
-    (void)slots::RdmStore::GetAll();
+    slots::RdmAchievementManager::addReviewId("id-after");
+    if (!slots::RdmStore::getString(slots::RdmAchievementManager::kReviewId, "").ends_with(",id-after")) std::abort();
+    slots::RdmStore::addInt(slots::RdmAchievementManager::kShowAdNumber, 1);
+    (void)slots::RdmStore::getAll();
     slots::log::clearMessages();
     return 0;
 }

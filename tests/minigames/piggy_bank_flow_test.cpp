@@ -15,8 +15,8 @@ protected:
     void SetUp() override {
         CashFixture::SetUp();
         CoinHelper::initCoins();
-        PiggyBankHooks::emptyMachinePiggyBank = [this] { ++emptied; };
-        PiggyBankHooks::addBreakPiggyBankTask = [this] { ++missionSteps; };
+        PiggyBankHooks::emptyMachinePiggyBank = [this] { ++emptied_; };
+        PiggyBankHooks::addBreakPiggyBankTask = [this] { ++missionSteps_; };
     }
     void TearDown() override {
         PiggyBankHooks::emptyMachinePiggyBank = nullptr;
@@ -24,21 +24,21 @@ protected:
         CashFixture::TearDown();
     }
     [[nodiscard]] bool coinRewardOpen() const {
-        const Popup* p = canvas->cached(PopupCoinReward::kTypeName);
+        const Popup* p = canvas_->cached(PopupCoinReward::kTypeName);
         return p != nullptr && p->state() == Popup::State::Open;
     }
 
-    int emptied = 0;
-    int missionSteps = 0;
+    int emptied_ = 0;
+    int missionSteps_ = 0;
 };
 
 TEST_F(PiggyBankFlow, BreakingPaysTheCoinsOnceWithOrWithoutCash) {
     for (bool cashOn : {true, false}) {
         SCOPED_TRACE(cashOn ? "cash on" : "cash off");
         if (!cashOn) RdmHelper::resetForTests();
-        emptied = missionSteps = 0;
+        emptied_ = missionSteps_ = 0;
         const auto coinsBefore = CoinHelper::coins();
-        const int adsBefore = RdmApi::GetShowAdNumber();
+        const int adsBefore = RdmApi::getShowAdNumber();
         const int brokenBefore = CashOutHelper::getBreakPiggyBankNumber();
 
         PopupBreakPiggyBank* bank = showPopupBreakPiggyBank(25000);
@@ -48,10 +48,10 @@ TEST_F(PiggyBankFlow, BreakingPaysTheCoinsOnceWithOrWithoutCash) {
         bank->onClickButtonBreak();
         bank->onClickButtonBreak();
         EXPECT_FALSE(bank->groupButton().visible());
-        EXPECT_EQ(emptied, 1);
-        EXPECT_EQ(missionSteps, 1);
+        EXPECT_EQ(emptied_, 1);
+        EXPECT_EQ(missionSteps_, 1);
         EXPECT_EQ(CashOutHelper::getBreakPiggyBankNumber(), brokenBefore + 1);
-        EXPECT_EQ(RdmApi::GetShowAdNumber(), adsBefore + 1);
+        EXPECT_EQ(RdmApi::getShowAdNumber(), adsBefore + 1);
         run(1.3);
         EXPECT_FALSE(coinRewardOpen());
         run(0.2);
@@ -64,7 +64,7 @@ TEST_F(PiggyBankFlow, BreakingPaysTheCoinsOnceWithOrWithoutCash) {
 }
 
 TEST_F(PiggyBankFlow, CashBankOffersCashFirstAndPaysTheCoinsWhenTheCardCloses) {
-    RdmSdk::Destroy();
+    RdmSdk::destroy();
     openService(R"({"isSuccess":true,"data":{"mulit_currency":[
       {"currency":"PayPal","is_float":"1","item_configs":[],
        "pop_rules":[{"name":"event_with_rate","pick_condition":"direct","param":"100","event":"CatPP"}],
@@ -79,7 +79,7 @@ TEST_F(PiggyBankFlow, CashBankOffersCashFirstAndPaysTheCoinsWhenTheCardCloses) {
     run(1.5);
     ASSERT_NE(card(), nullptr);
     EXPECT_FALSE(coinRewardOpen());
-    EXPECT_FLOAT_EQ(RdmApi::GetCash("PayPal") + RdmApi::GetCash("Amazon"), 1);
+    EXPECT_FLOAT_EQ(RdmApi::getCash("PayPal") + RdmApi::getCash("Amazon"), 1);
     card()->onClickButtonCollect();
     run(0.6);
     EXPECT_TRUE(coinRewardOpen());
@@ -94,9 +94,9 @@ TEST_F(PiggyBankFlow, NoAdLeavesTheBankWhole) {
     run(3);
     EXPECT_FALSE(bank->isBroken());
     EXPECT_TRUE(bank->groupButton().visible());
-    EXPECT_EQ(emptied, 0);
+    EXPECT_EQ(emptied_, 0);
     EXPECT_EQ(CashOutHelper::getBreakPiggyBankNumber(), 0);
-    EXPECT_EQ(toasts, std::vector<std::string>{"No more ads are available, please try again later!"});
+    EXPECT_EQ(toasts_, std::vector<std::string>{"No more ads are available, please try again later!"});
 }
 
 }  // namespace

@@ -18,24 +18,24 @@ using namespace std::chrono_literals;
 using testing::CashOutAnswer;
 
 struct RedeemedEvents final : Listener<RedeemEmailSuccessEvent> {
-    RedeemedEvents() { EventManager::AddListener<RedeemEmailSuccessEvent>(*this); }
-    void OnEvent(const RedeemEmailSuccessEvent& e) override { items.push_back(e.rdmItem); }
+    RedeemedEvents() { EventManager::addListener<RedeemEmailSuccessEvent>(*this); }
+    void onEvent(const RedeemEmailSuccessEvent& e) override { items.push_back(e.rdmItem); }
     std::vector<RedeemedItem> items;
 };
 
 class CashOutOrderFlow : public ::testing::Test {
 protected:
-    CashOutOrderFlow() : http(testing::installScriptedHttp()) {}
+    CashOutOrderFlow() : http_(testing::installScriptedHttp()) {}
 
     void SetUp() override {
-        clock->setLocal(2026, 12, 23, 10, 0, 0);
+        clock_->setLocal(2026, 12, 23, 10, 0, 0);
         RdmHelper::resetForTests();
-        testing::openCashService(http);
-        RdmApi::AddCashWithType(CoinRuleType::Fixed, 600, "PayPal");
+        testing::openCashService(http_);
+        RdmApi::addCashWithType(CoinRuleType::Fixed, 600, "PayPal");
     }
     void TearDown() override { RdmHelper::resetForTests(); }
 
-    const RdmItem& item(int index = 0) const { return *RdmApi::GetRdmItemByIndex("PayPal", index); }
+    const RdmItem& item(int index = 0) const { return *RdmApi::getRdmItemByIndex("PayPal", index); }
 
     // Submits item `index` and answers the request as told; returns what `done` reported.
     std::optional<bool> submit(int index, CashOutAnswer answer) {
@@ -44,32 +44,32 @@ protected:
                              [&](bool ok) { accepted = ok; });
         EXPECT_EQ(CashOutHelper::getRdmItemStatus(Currency::PayPal, index), RdmItemStatus::Delivery)
             << "the row shows delivery while the request is out";
-        testing::answerCashOut(http, answer);
+        testing::answerCashOut(http_, answer);
         return accepted;
     }
 
     static void watchAds(int n) {
-        for (int i = 0; i < n; ++i) RdmApi::IncShowAdNumber();
+        for (int i = 0; i < n; ++i) RdmApi::incShowAdNumber();
     }
     [[nodiscard]] static CashOutRowState row(int index = 0) {
-        return CashOutOrder::evaluate(*RdmApi::GetRdmItemByIndex("PayPal", index), Currency::PayPal, index);
+        return CashOutOrder::evaluate(*RdmApi::getRdmItemByIndex("PayPal", index), Currency::PayPal, index);
     }
     // The game starts again: the service comes up from the store and the configuration.
     void restart() {
-        RdmSdk::Destroy();
+        RdmSdk::destroy();
         RdmHelper::resetForTests();
-        testing::openCashService(http);
+        testing::openCashService(http_);
     }
 
-    testing::RedeemTestEnv env;
-    ScriptedHttpClient& http;
-    ScopedManualWallClock clock;
+    testing::RedeemTestEnv env_;
+    ScriptedHttpClient& http_;
+    ScopedManualWallClock clock_;
 };
 
 TEST_F(CashOutOrderFlow, AcceptedOrderWalksEveryPhaseAndSurvivesRestarts) {
     RedeemedEvents redeemed;
     EXPECT_EQ(submit(0, CashOutAnswer::Accepted), true);
-    EXPECT_FLOAT_EQ(RdmApi::GetCash("PayPal"), 100) << "the server's success debits the item";
+    EXPECT_FLOAT_EQ(RdmApi::getCash("PayPal"), 100) << "the server's success debits the item";
     ASSERT_EQ(redeemed.items.size(), 1u);
     EXPECT_EQ(redeemed.items[0], (RedeemedItem{"PayPal", "PP 500", 500, 0}));
 
@@ -85,7 +85,7 @@ TEST_F(CashOutOrderFlow, AcceptedOrderWalksEveryPhaseAndSurvivesRestarts) {
     EXPECT_EQ(r.watched, 0);
     EXPECT_EQ(r.secondsLeft, 86400);
     watchAds(2);
-    clock->advance(5h);
+    clock_->advance(5h);
     restart();
     r = row();
     EXPECT_EQ(r.panel, RdmItemStatus::Delivery);
@@ -102,18 +102,18 @@ TEST_F(CashOutOrderFlow, AcceptedOrderWalksEveryPhaseAndSurvivesRestarts) {
     EXPECT_FALSE(CashOutOrder::requestOrder(Currency::PayPal, 0));
     EXPECT_EQ(row().watched, 49);
     watchAds(1);
-    clock->advance(2 * 24h);
+    clock_->advance(2 * 24h);
     EXPECT_TRUE(CashOutOrder::requestOrder(Currency::PayPal, 0));
     EXPECT_EQ(row().panel, RdmItemStatus::Congrats);
 
-    clock->advance(15 * 24h);
+    clock_->advance(15 * 24h);
     restart();
     EXPECT_EQ(row().panel, RdmItemStatus::Congrats) << "15 days old is still shown";
-    clock->advance(1s);
+    clock_->advance(1s);
     EXPECT_EQ(row().panel, RdmItemStatus::Disappeared);
-    clock->advance(-30 * 24h);
+    clock_->advance(-30 * 24h);
     EXPECT_EQ(row().panel, RdmItemStatus::Disappeared) << "gone for good";
-    EXPECT_FLOAT_EQ(RdmApi::GetCash("PayPal"), 100);
+    EXPECT_FLOAT_EQ(RdmApi::getCash("PayPal"), 100);
 }
 
 TEST_F(CashOutOrderFlow, RequestThatDidNotGoThroughLeavesNoOrderAndDebitsNothing) {
@@ -127,11 +127,11 @@ TEST_F(CashOutOrderFlow, RequestThatDidNotGoThroughLeavesNoOrderAndDebitsNothing
             EXPECT_FALSE(protectedPrefs().hasKey(CashOutHelper::itemKey(key, Currency::PayPal, 0))) << key;
         }
         EXPECT_EQ(row().panel, RdmItemStatus::Redeem);
-        EXPECT_FLOAT_EQ(RdmApi::GetCash("PayPal"), 600);
+        EXPECT_FLOAT_EQ(RdmApi::getCash("PayPal"), 600);
         EXPECT_TRUE(redeemed.items.empty());
     }
     EXPECT_EQ(submit(0, CashOutAnswer::Accepted), true) << "the player can try again";
-    EXPECT_FLOAT_EQ(RdmApi::GetCash("PayPal"), 100);
+    EXPECT_FLOAT_EQ(RdmApi::getCash("PayPal"), 100);
 }
 
 // The answer to a cash-out cut off in an earlier run comes when the service opens again: the order
@@ -163,13 +163,13 @@ TEST_F(CashOutOrderFlow, ACutOffOrderIsSettledByTheAnswerAtTheNextStart) {
         restart();
         RdmHelper::installHooks();
         RedeemedEvents redeemed;
-        testing::answerCashOut(http, c.late);
+        testing::answerCashOut(http_, c.late);
         EXPECT_EQ(CashOutHelper::getRdmItemStatus(Currency::PayPal, 0), c.status);
         EXPECT_EQ(row().panel, c.status);
-        EXPECT_FLOAT_EQ(RdmApi::GetCash("PayPal"), c.cash);
+        EXPECT_FLOAT_EQ(RdmApi::getCash("PayPal"), c.cash);
         EXPECT_EQ(redeemed.items.size(), c.redeemedEvents)
             << "an open cash-out list hears of a late acceptance";
-        RdmApi::AddCashWithType(CoinRuleType::Fixed, 600 - RdmApi::GetCash("PayPal"), "PayPal");
+        RdmApi::addCashWithType(CoinRuleType::Fixed, 600 - RdmApi::getCash("PayPal"), "PayPal");
     }
 }
 
@@ -197,7 +197,7 @@ TEST_F(CashOutOrderFlow, PhasesFallBackWhenTheirTimeRunsOut) {
         } else {
             watchAds(c.adsInDelivery);
         }
-        clock->advance(c.waited);
+        clock_->advance(c.waited);
         EXPECT_EQ(row().panel, c.expected);
         EXPECT_EQ(CashOutHelper::getRdmItemStatus(Currency::PayPal, 0), c.expected);
     }
@@ -214,11 +214,11 @@ TEST_F(CashOutOrderFlow, ItemWithoutAnAdConditionAsksForAHundred) {
 
 TEST_F(CashOutOrderFlow, ClockSetBackNeitherResetsNorStretchesAPhase) {
     CashOutHelper::setDataOnRedeemAnItem(Currency::PayPal, 0);
-    clock->advance(-5h);
+    clock_->advance(-5h);
     CashOutRowState r = row();
     EXPECT_EQ(r.panel, RdmItemStatus::Delivery);
     EXPECT_EQ(r.secondsLeft, 86400) << "never more than the phase itself";
-    clock->advance(5h + 24h + 1s);
+    clock_->advance(5h + 24h + 1s);
     EXPECT_EQ(row().panel, RdmItemStatus::Redeem);
 }
 
@@ -245,7 +245,7 @@ TEST_F(CashOutOrderFlow, AShortAccountOrAConfirmationThatDiffersIsRefused) {
 // The tag of an unsettled cash-out comes back from the store: only the tags orders make name an
 // order; numbers out of range, signs and other currencies name none.
 TEST(CashOutOrderTag, OnlyTheTagsOrdersMakeNameAnOrder) {
-    for (const Currency currency : {Currency::PayPal, Currency::Amazon, Currency::iPhone13}) {
+    for (const Currency currency : {Currency::PayPal, Currency::Amazon, Currency::IPhone13}) {
         for (const int index : {0, 3, 2'000'000'000}) {
             const auto parsed = CashOutOrder::parseSettlementTag(CashOutOrder::settlementTag(currency, index));
             ASSERT_TRUE(parsed.has_value());

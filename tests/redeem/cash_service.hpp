@@ -30,8 +30,8 @@ inline const char* kCashConfig = R"({"isSuccess":true,"data":{"mulit_currency":[
 
 // Opens the reward service on the scripted network with `config` and turns the cash switch on.
 inline void openCashService(ScriptedHttpClient& http, const char* config = kCashConfig) {
-    RdmSdk::Create();
-    RdmApi::Init({"slots", "android", "idfa-1", "0.1.0", "device-1", "organic", "com.luckyreels.slots"}, nullptr,
+    RdmSdk::create();
+    RdmApi::init({"slots", "android", "idfa-1", "0.1.0", "device-1", "organic", "com.luckyreels.slots"}, nullptr,
                  nullptr);
     for (const auto& sent : http.outstanding()) {
         if (sent.request.url.ends_with("/mulitConfigV2_1")) {

@@ -26,21 +26,21 @@ IphoneAddressInfo fullAddress() {
 
 class IphonePieceFlow : public ::testing::Test {
 protected:
-    IphonePieceFlow() : http(testing::installScriptedHttp()) {}
+    IphonePieceFlow() : http_(testing::installScriptedHttp()) {}
     void TearDown() override { RdmHelper::resetForTests(); }
 
-    testing::RedeemTestEnv env;
-    ScriptedHttpClient& http;
-    ScopedManualWallClock clock;
+    testing::RedeemTestEnv env_;
+    ScriptedHttpClient& http_;
+    ScopedManualWallClock clock_;
 };
 
 TEST_F(IphonePieceFlow, PiecesNeededComeFromTheFirstPhoneItemWhileCashIsOn) {
     RdmHelper::resetForTests();
     IphonePieceHelper::initMaxValue();
     EXPECT_FLOAT_EQ(IphonePieceHelper::maxValue(), 100);
-    testing::openCashService(http, kPhoneConfig);
+    testing::openCashService(http_, kPhoneConfig);
     EXPECT_FLOAT_EQ(IphonePieceHelper::maxValue(), 60) << "the switch's refresh reads it again";
-    RdmSdk::Destroy();
+    RdmSdk::destroy();
     RdmHelper::reInit();
     EXPECT_FLOAT_EQ(IphonePieceHelper::maxValue(), 100);
 }
@@ -87,7 +87,7 @@ TEST_F(IphonePieceFlow, RedeemStoresTheTrimmedAddressInTheProtectedStoreAndNever
     EXPECT_FALSE(prefs().hasKey("iadd_name")) << "not in the plain store";
     ASSERT_TRUE(IphonePieceHelper::getDateRedeemed().has_value());
     EXPECT_EQ(*IphonePieceHelper::getDateRedeemed(), CashOutHelper::now());
-    EXPECT_TRUE(http.history().empty()) << "the address is not sent anywhere";
+    EXPECT_TRUE(http_.history().empty()) << "the address is not sent anywhere";
     const std::string logged = log::lastMessages(200);
     for (const char* secret : {"Lovelace", "ada@example.com", "7946", "SW1Y"}) {
         EXPECT_EQ(logged.find(secret), std::string::npos) << secret;

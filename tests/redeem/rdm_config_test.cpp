@@ -33,10 +33,10 @@ Json sampleDocument() {
 }
 
 TEST(RdmConfigParse, ReadsEveryFieldOfAValidDocument) {
-    const auto config = RdmConfig::Parse(sampleDocument().dump());
+    const auto config = RdmConfig::parse(sampleDocument().dump());
     ASSERT_NE(config, nullptr);
     EXPECT_TRUE(config->isSuccess);
-    EXPECT_EQ(config->GetAllCurrency(), (std::vector<std::string>{"PayPal", "Amazon"}));
+    EXPECT_EQ(config->getAllCurrency(), (std::vector<std::string>{"PayPal", "Amazon"}));
 
     const auto* pp = config->findCurrency("PayPal");
     ASSERT_NE(pp, nullptr);
@@ -52,7 +52,7 @@ TEST(RdmConfigParse, ReadsEveryFieldOfAValidDocument) {
     EXPECT_FALSE(pp->items[0].conditions[0].textId.has_value());
     ASSERT_EQ(pp->popRules.size(), 2u);
     EXPECT_EQ(pp->popRules[1].eventName, "SignPP");
-    EXPECT_EQ(pp->popRules[1].pickCondition, PickCondition::direct);
+    EXPECT_EQ(pp->popRules[1].pickCondition, PickCondition::Direct);
     EXPECT_EQ(pp->popRules[1].coinRuleName, "fixed_coin");
     EXPECT_EQ(pp->popRules[1].coinNum, "0.5");
     EXPECT_EQ(pp->popRules[0].coinRuleName, "");
@@ -60,13 +60,13 @@ TEST(RdmConfigParse, ReadsEveryFieldOfAValidDocument) {
     EXPECT_EQ(pp->cashRule.rules, (std::vector<std::string>{"0,0.5,1.5", "50,0.01,0.05"}));
 
     EXPECT_FALSE(config->findCurrency("Amazon")->isFloat);
-    EXPECT_EQ(config->GetAllItems("iPhone13"), nullptr);
-    ASSERT_NE(config->GetAllItems("Amazon"), nullptr);
-    EXPECT_TRUE(config->GetAllItems("Amazon")->empty());
+    EXPECT_EQ(config->getAllItems("iPhone13"), nullptr);
+    ASSERT_NE(config->getAllItems("Amazon"), nullptr);
+    EXPECT_TRUE(config->getAllItems("Amazon")->empty());
 }
 
 TEST(RdmConfigParse, ClosedAnswerIsValidAndCarriesNoCurrencies) {
-    const auto config = RdmConfig::Parse(R"({"isSuccess": false, "data": "ignored"})");
+    const auto config = RdmConfig::parse(R"({"isSuccess": false, "data": "ignored"})");
     ASSERT_NE(config, nullptr);
     EXPECT_FALSE(config->isSuccess);
     EXPECT_TRUE(config->currencyMap.empty());
@@ -74,18 +74,18 @@ TEST(RdmConfigParse, ClosedAnswerIsValidAndCarriesNoCurrencies) {
 
 TEST(RdmConfigParse, PickConditionWordsAreExactAndAnyOtherMeansAd) {
     const std::vector<std::pair<const char*, PickCondition>> cases = {
-        {"ad", PickCondition::ad},
-        {"direct", PickCondition::direct},
-        {"double", PickCondition::doubleRule},
-        {"nopop", PickCondition::nopop},
-        {"doubleRule", PickCondition::ad},
-        {"DIRECT", PickCondition::ad},
-        {"", PickCondition::ad},
+        {"ad", PickCondition::Ad},
+        {"direct", PickCondition::Direct},
+        {"double", PickCondition::DoubleRule},
+        {"nopop", PickCondition::Nopop},
+        {"doubleRule", PickCondition::Ad},
+        {"DIRECT", PickCondition::Ad},
+        {"", PickCondition::Ad},
     };
     for (const auto& [word, expected] : cases) {
         Json doc = sampleDocument();
         doc["data"]["mulit_currency"][0]["pop_rules"][0]["pick_condition"] = word;
-        const auto config = RdmConfig::Parse(doc.dump());
+        const auto config = RdmConfig::parse(doc.dump());
         ASSERT_NE(config, nullptr) << word;
         EXPECT_EQ(config->currencyMap[0].popRules[0].pickCondition, expected) << word;
     }
@@ -97,7 +97,7 @@ TEST(RdmConfigParse, IsFloatOnlyForTheTextOne) {
     for (const auto& [value, expected] : cases) {
         Json doc = sampleDocument();
         doc["data"]["mulit_currency"][0]["is_float"] = value;
-        const auto config = RdmConfig::Parse(doc.dump());
+        const auto config = RdmConfig::parse(doc.dump());
         ASSERT_NE(config, nullptr) << value;
         EXPECT_EQ(config->currencyMap[0].isFloat, expected) << value;
     }
@@ -106,7 +106,7 @@ TEST(RdmConfigParse, IsFloatOnlyForTheTextOne) {
 TEST(RdmConfigParse, RuleWithoutOptionalKeysGetsEmptyTexts) {
     Json doc = sampleDocument();
     doc["data"]["mulit_currency"][0]["pop_rules"][0].erase("event");
-    const auto config = RdmConfig::Parse(doc.dump());
+    const auto config = RdmConfig::parse(doc.dump());
     ASSERT_NE(config, nullptr);
     const auto& rule = config->currencyMap[0].popRules[0];
     EXPECT_EQ(rule.eventName, "");
@@ -119,10 +119,10 @@ TEST(RdmConfigParse, CurrencyNamedTwiceKeepsFirstPlaceAndLastContents) {
     Json second = doc["data"]["mulit_currency"][0];
     second["item_configs"] = Json::array();
     doc["data"]["mulit_currency"].push_back(second);
-    const auto config = RdmConfig::Parse(doc.dump());
+    const auto config = RdmConfig::parse(doc.dump());
     ASSERT_NE(config, nullptr);
-    EXPECT_EQ(config->GetAllCurrency(), (std::vector<std::string>{"PayPal", "Amazon"}));
-    EXPECT_TRUE(config->GetAllItems("PayPal")->empty());
+    EXPECT_EQ(config->getAllCurrency(), (std::vector<std::string>{"PayPal", "Amazon"}));
+    EXPECT_TRUE(config->getAllItems("PayPal")->empty());
 }
 
 TEST(RdmConfigParse, RejectsDocumentsThatBreakTheSchema) {
@@ -160,10 +160,10 @@ TEST(RdmConfigParse, RejectsDocumentsThatBreakTheSchema) {
     for (const auto& [name, edit] : cases) {
         Json doc = sampleDocument();
         edit(doc);
-        EXPECT_EQ(RdmConfig::Parse(doc.dump()), nullptr) << name;
+        EXPECT_EQ(RdmConfig::parse(doc.dump()), nullptr) << name;
     }
     for (const char* text : {"", "[]", "\"text\"", "{\"isSuccess\": tru", "<html></html>"}) {
-        EXPECT_EQ(RdmConfig::Parse(text), nullptr) << text;
+        EXPECT_EQ(RdmConfig::parse(text), nullptr) << text;
     }
 }
 
@@ -172,7 +172,7 @@ TEST(RdmConfigParse, UnknownRuleKindKeepsItsParamUnchecked) {
     Json doc = sampleDocument();
     doc["data"]["mulit_currency"][0]["pop_rules"][0]["name"] = "event_with_moon_phase";
     doc["data"]["mulit_currency"][0]["pop_rules"][0]["param"] = "full";
-    EXPECT_NE(RdmConfig::Parse(doc.dump()), nullptr);
+    EXPECT_NE(RdmConfig::parse(doc.dump()), nullptr);
 }
 
 // Damaged documents (bytes flipped, cut short, values swapped for other types) must be refused or
@@ -206,13 +206,13 @@ TEST(RdmConfigParse, DamagedDocumentsNeverThrow) {
             }
         }
         std::shared_ptr<RdmConfig> config;
-        ASSERT_NO_THROW(config = RdmConfig::Parse(text)) << text;
+        ASSERT_NO_THROW(config = RdmConfig::parse(text)) << text;
         if (!config) continue;
         ASSERT_NO_THROW({
             RdmPopManager pop(*config);
             for (const char* event : {"Slot1PP", "BigWinPP", "CountAM", "iP1", ""}) {
                 for (const char* currency : {"PayPal", "Amazon", "iPhone13"})
-                    (void)pop.CanShow(currency, event);
+                    (void)pop.canShow(currency, event);
             }
         }) << text;
     }

@@ -40,23 +40,23 @@ std::string opened(const std::string& body) {
 
 class RdmServiceFlow : public ::testing::Test {
   protected:
-    RdmServiceFlow() : http(testing::installScriptedHttp()) {}
+    RdmServiceFlow() : http_(testing::installScriptedHttp()) {}
 
     // Starts the service as start-up does: the object first (it asks the server time), then Init.
     void start() {
-        RdmSdk::Create();
-        RdmApi::Init(
+        RdmSdk::create();
+        RdmApi::init(
             {"slots", "android", "idfa-1", "0.1.0", "device-1", "organic", "com.luckyreels.slots"},
             [this](std::shared_ptr<const RdmConfig> config) {
-                ++opens;
-                openedConfig = std::move(config);
+                ++opens_;
+                openedConfig_ = std::move(config);
             },
-            [this](const std::string& reason) { failures.push_back(reason); });
+            [this](const std::string& reason) { failures_.push_back(reason); });
     }
 
     // The one request still waiting whose URL ends with `path`.
     HttpRequestId waiting(const std::string& path) {
-        for (const auto& sent : http.outstanding()) {
+        for (const auto& sent : http_.outstanding()) {
             if (sent.request.url.ends_with(path)) return sent.id;
         }
         ADD_FAILURE() << "no request waits for " << path;
@@ -64,7 +64,7 @@ class RdmServiceFlow : public ::testing::Test {
     }
     // The newest request sent to `path`, answered or not.
     ScriptedHttpClient::Sent newest(const std::string& path) const {
-        for (auto it = http.history().rbegin(); it != http.history().rend(); ++it) {
+        for (auto it = http_.history().rbegin(); it != http_.history().rend(); ++it) {
             if (it->request.url.ends_with(path)) return *it;
         }
         ADD_FAILURE() << "nothing was sent to " << path;
@@ -72,45 +72,45 @@ class RdmServiceFlow : public ::testing::Test {
     }
     std::size_t sentTo(const std::string& path) const {
         std::size_t n = 0;
-        for (const auto& sent : http.history()) n += sent.request.url.ends_with(path) ? 1 : 0;
+        for (const auto& sent : http_.history()) n += sent.request.url.ends_with(path) ? 1 : 0;
         return n;
     }
 
     void answerConfig(const std::string& document) {
-        http.answer(waiting("/mulitConfigV2_1"), 200, sealed(document));
-        http.poll();
+        http_.answer(waiting("/mulitConfigV2_1"), 200, sealed(document));
+        http_.poll();
     }
     void failConfig() {
-        http.fail(waiting("/mulitConfigV2_1"), "Could not connect to server");
-        http.poll();
+        http_.fail(waiting("/mulitConfigV2_1"), "Could not connect to server");
+        http_.poll();
     }
     void openService() {
         start();
         answerConfig(kConfig);
-        ASSERT_EQ(RdmApi::GetRdmStatus(), RdmStatus::RDM_OPEN);
+        ASSERT_EQ(RdmApi::getRdmStatus(), RdmStatus::RdmOpen);
     }
 
     [[nodiscard]] std::string savedFile() const {
-        std::ifstream in(env.dataDir / "rdm_config.dat", std::ios::binary);
+        std::ifstream in(env_.dataDir / "rdm_config.dat", std::ios::binary);
         std::stringstream s;
         s << in.rdbuf();
         return s.str();
     }
     void writeSavedFile(const std::string& text) const {
-        std::ofstream(env.dataDir / "rdm_config.dat", std::ios::binary) << text;
+        std::ofstream(env_.dataDir / "rdm_config.dat", std::ios::binary) << text;
     }
 
-    testing::RedeemTestEnv env;
-    ScriptedHttpClient& http;
-    int opens = 0;
-    std::shared_ptr<const RdmConfig> openedConfig;
-    std::vector<std::string> failures;
+    testing::RedeemTestEnv env_;
+    ScriptedHttpClient& http_;
+    int opens_ = 0;
+    std::shared_ptr<const RdmConfig> openedConfig_;
+    std::vector<std::string> failures_;
 };
 
 TEST_F(RdmServiceFlow, GoodAnswerOpensTheServiceAndIsSavedAsSent) {
     start();
-    EXPECT_EQ(RdmApi::GetRdmStatus(), RdmStatus::INITING);
-    const auto request = http.outstanding().back().request;
+    EXPECT_EQ(RdmApi::getRdmStatus(), RdmStatus::INITING);
+    const auto request = http_.outstanding().back().request;
     EXPECT_EQ(request.method, "POST");
     EXPECT_EQ(request.url, "http://rdm.test/mulitConfigV2_1");
     EXPECT_EQ(
@@ -119,13 +119,13 @@ TEST_F(RdmServiceFlow, GoodAnswerOpensTheServiceAndIsSavedAsSent) {
         R"("idfa":"idfa-1","channel":"organic","appVersion":"0.1.0"})");
 
     answerConfig(kConfig);
-    EXPECT_EQ(RdmApi::GetRdmStatus(), RdmStatus::RDM_OPEN);
-    EXPECT_EQ(opens, 1);
-    ASSERT_NE(openedConfig, nullptr);
+    EXPECT_EQ(RdmApi::getRdmStatus(), RdmStatus::RdmOpen);
+    EXPECT_EQ(opens_, 1);
+    ASSERT_NE(openedConfig_, nullptr);
     EXPECT_EQ(savedFile(), kConfig);
-    EXPECT_FALSE(std::filesystem::exists(env.dataDir / "rdm_config.dat.tmp"));
-    EXPECT_EQ(RdmApi::GetAllCurrency(), std::vector<std::string>{"PayPal"});
-    EXPECT_TRUE(RdmApi::ShowCollectWithEvent("PayPal", "Slot1PP").canShow);
+    EXPECT_FALSE(std::filesystem::exists(env_.dataDir / "rdm_config.dat.tmp"));
+    EXPECT_EQ(RdmApi::getAllCurrency(), std::vector<std::string>{"PayPal"});
+    EXPECT_TRUE(RdmApi::showCollectWithEvent("PayPal", "Slot1PP").canShow);
 }
 
 TEST_F(RdmServiceFlow, FirstStartWithoutNetworkTriesThreeTimesTenSecondsApart) {
@@ -133,7 +133,7 @@ TEST_F(RdmServiceFlow, FirstStartWithoutNetworkTriesThreeTimesTenSecondsApart) {
     log::clearMessages();
     start();
     failConfig();
-    EXPECT_EQ(RdmApi::GetRdmStatus(), RdmStatus::INITING);
+    EXPECT_EQ(RdmApi::getRdmStatus(), RdmStatus::INITING);
     frameLoop().runFor(9.9);
     EXPECT_EQ(sentTo("/mulitConfigV2_1"), 1u);
     frameLoop().runFor(0.2);
@@ -142,8 +142,8 @@ TEST_F(RdmServiceFlow, FirstStartWithoutNetworkTriesThreeTimesTenSecondsApart) {
     frameLoop().runFor(10.1);
     failConfig();
     EXPECT_EQ(sentTo("/mulitConfigV2_1"), 3u);
-    EXPECT_EQ(RdmApi::GetRdmStatus(), RdmStatus::RDM_CLOSE);
-    EXPECT_EQ(failures, std::vector<std::string>{"did not pass the rule"});
+    EXPECT_EQ(RdmApi::getRdmStatus(), RdmStatus::RdmClose);
+    EXPECT_EQ(failures_, std::vector<std::string>{"did not pass the rule"});
     frameLoop().runFor(30);
     EXPECT_EQ(sentTo("/mulitConfigV2_1"), 3u);
 
@@ -163,7 +163,7 @@ TEST_F(RdmServiceFlow, ItsDiagnosticsAreWrittenOnlyWhileTheSdksDebugFlagIsOn) {
     log::clearMessages();
     for (const bool debug : {false, true}) {
         QuilloSDK::instance().setDebug(debug);
-        RdmBase::Log(debug ? "on" : "off");
+        RdmBase::log(debug ? "on" : "off");
     }
     QuilloSDK::instance().setDebug(false);
     const std::string logged = log::lastMessages(10);
@@ -183,7 +183,7 @@ TEST_F(RdmServiceFlow, RequestsWaitAsLongAsTheSettingsSay) {
         Settings s = settings();
         s.redeemTimeoutSeconds = c.seconds;
         installSettings(s);
-        RdmSdk::Destroy();
+        RdmSdk::destroy();
         start();
         EXPECT_EQ(newest("/mulitConfigV2_1").request.totalTimeout, c.post);
         EXPECT_EQ(newest("/timestamp").request.totalTimeout, c.get);
@@ -193,9 +193,9 @@ TEST_F(RdmServiceFlow, RequestsWaitAsLongAsTheSettingsSay) {
 TEST_F(RdmServiceFlow, SavedConfigurationIsUsedAfterOneFailedRequest) {
     writeSavedFile(kConfig);
     start();
-    http.answer(waiting("/mulitConfigV2_1"), 500, "busy");
-    http.poll();
-    EXPECT_EQ(RdmApi::GetRdmStatus(), RdmStatus::RDM_OPEN);
+    http_.answer(waiting("/mulitConfigV2_1"), 500, "busy");
+    http_.poll();
+    EXPECT_EQ(RdmApi::getRdmStatus(), RdmStatus::RdmOpen);
     frameLoop().runFor(30);
     EXPECT_EQ(sentTo("/mulitConfigV2_1"), 1u);
 }
@@ -208,13 +208,13 @@ TEST_F(RdmServiceFlow, BadAnswersAreNeitherUsedNorSaved) {
         {"not the schema", sealed(R"({"isSuccess":true,"data":{}})")},
     };
     for (const auto& [name, body] : answers) {
-        RdmSdk::Destroy();
+        RdmSdk::destroy();
         scheduler().clear();
         writeSavedFile(kConfig);
         start();
-        http.answer(waiting("/mulitConfigV2_1"), 200, body);
-        http.poll();
-        EXPECT_EQ(RdmApi::GetRdmStatus(), RdmStatus::RDM_OPEN) << name << ": the saved copy is used";
+        http_.answer(waiting("/mulitConfigV2_1"), 200, body);
+        http_.poll();
+        EXPECT_EQ(RdmApi::getRdmStatus(), RdmStatus::RdmOpen) << name << ": the saved copy is used";
         EXPECT_EQ(savedFile(), kConfig) << name;
     }
 }
@@ -223,10 +223,10 @@ TEST_F(RdmServiceFlow, UnreadableSavedFileIsIgnored) {
     writeSavedFile("{ this is not the configuration");
     start();
     failConfig();
-    EXPECT_EQ(RdmApi::GetRdmStatus(), RdmStatus::INITING);
+    EXPECT_EQ(RdmApi::getRdmStatus(), RdmStatus::INITING);
     frameLoop().runFor(10.1);
     answerConfig(kConfig);
-    EXPECT_EQ(RdmApi::GetRdmStatus(), RdmStatus::RDM_OPEN);
+    EXPECT_EQ(RdmApi::getRdmStatus(), RdmStatus::RdmOpen);
     EXPECT_EQ(savedFile(), kConfig);
 }
 
@@ -235,52 +235,52 @@ TEST_F(RdmServiceFlow, ShorterAnswerReplacesTheWholeSavedText) {
     start();
     answerConfig(R"({"isSuccess":false})");
     EXPECT_EQ(savedFile(), R"({"isSuccess":false})");
-    EXPECT_EQ(RdmApi::GetRdmStatus(), RdmStatus::RDM_CLOSE);
-    EXPECT_EQ(failures, std::vector<std::string>{"did not pass the rule"});
-    EXPECT_EQ(RdmApi::ShowCollectWithEvent("PayPal", "Slot1PP").reason, "rdmsdk is not init");
+    EXPECT_EQ(RdmApi::getRdmStatus(), RdmStatus::RdmClose);
+    EXPECT_EQ(failures_, std::vector<std::string>{"did not pass the rule"});
+    EXPECT_EQ(RdmApi::showCollectWithEvent("PayPal", "Slot1PP").reason, "rdmsdk is not init");
 }
 
 TEST_F(RdmServiceFlow, SecondInitOnlyReplacesTheCallbacks) {
     openService();
     int later = 0;
-    RdmApi::Init(
+    RdmApi::init(
         {}, [&](auto) { ++later; }, [&](const std::string&) { ++later; });
     EXPECT_EQ(sentTo("/mulitConfigV2_1"), 1u);
     EXPECT_EQ(later, 0);
-    EXPECT_EQ(RdmApi::GetRdmStatus(), RdmStatus::RDM_OPEN);
+    EXPECT_EQ(RdmApi::getRdmStatus(), RdmStatus::RdmOpen);
 }
 
 TEST_F(RdmServiceFlow, CollectsAndItemsWaitForAnOpenServiceAndLookupsStayInRange) {
-    EXPECT_EQ(RdmApi::ShowCollectWithEvent("PayPal", "Slot1PP").reason, "rdmsdk is not init");
-    EXPECT_EQ(RdmApi::GetAllItems("PayPal"), nullptr);
-    EXPECT_EQ(RdmApi::GetCash("PayPal"), 0);
+    EXPECT_EQ(RdmApi::showCollectWithEvent("PayPal", "Slot1PP").reason, "rdmsdk is not init");
+    EXPECT_EQ(RdmApi::getAllItems("PayPal"), nullptr);
+    EXPECT_EQ(RdmApi::getCash("PayPal"), 0);
     openService();
-    ASSERT_NE(RdmApi::GetRdmItemByIndex("PayPal", 1), nullptr);
-    EXPECT_EQ(RdmApi::GetRdmItemByIndex("PayPal", 1)->name, "PP 800");
-    EXPECT_EQ(RdmApi::GetRdmItemByIndex("PayPal", 2), nullptr);
-    EXPECT_EQ(RdmApi::GetRdmItemByIndex("Amazon", 0), nullptr);
+    ASSERT_NE(RdmApi::getRdmItemByIndex("PayPal", 1), nullptr);
+    EXPECT_EQ(RdmApi::getRdmItemByIndex("PayPal", 1)->name, "PP 800");
+    EXPECT_EQ(RdmApi::getRdmItemByIndex("PayPal", 2), nullptr);
+    EXPECT_EQ(RdmApi::getRdmItemByIndex("Amazon", 0), nullptr);
 }
 
 TEST_F(RdmServiceFlow, CollectingCreditsAndCountsOpenTimes) {
     openService();
-    const auto result = RdmApi::ShowCollectWithEvent("PayPal", "Slot1PP");
+    const auto result = RdmApi::showCollectWithEvent("PayPal", "Slot1PP");
     ASSERT_TRUE(result.canShow);
-    RdmApi::CollectCash(result);
-    EXPECT_FLOAT_EQ(RdmApi::GetCash("PayPal"), result.value);
-    EXPECT_FLOAT_EQ(RdmAchievementManager::GetRandCash("PayPal"), result.value);
-    RdmApi::CollectCash(CanShowResult::Fail("no"));
-    EXPECT_FLOAT_EQ(RdmApi::GetCash("PayPal"), result.value);
-    EXPECT_EQ(RdmStore::GetInt(RdmAchievementManager::OPEN_TIMES), 1);
-    RdmApi::IncShowAdNumber();
-    EXPECT_EQ(RdmApi::GetShowAdNumber(), 1);
+    RdmApi::collectCash(result);
+    EXPECT_FLOAT_EQ(RdmApi::getCash("PayPal"), result.value);
+    EXPECT_FLOAT_EQ(RdmAchievementManager::getRandCash("PayPal"), result.value);
+    RdmApi::collectCash(CanShowResult::fail("no"));
+    EXPECT_FLOAT_EQ(RdmApi::getCash("PayPal"), result.value);
+    EXPECT_EQ(RdmStore::getInt(RdmAchievementManager::kOpenTimes), 1);
+    RdmApi::incShowAdNumber();
+    EXPECT_EQ(RdmApi::getShowAdNumber(), 1);
 }
 
 TEST_F(RdmServiceFlow, CashOutRequestCarriesTheBalanceAndCounters) {
     openService();
-    RdmApi::AddCashWithType(CoinRuleType::Fixed, 600.3f, "PayPal");
-    RdmApi::SendReviewByItem("me@example.com", "me@example.com", *RdmApi::GetRdmItemByIndex("PayPal", 0),
+    RdmApi::addCashWithType(CoinRuleType::Fixed, 600.3f, "PayPal");
+    RdmApi::sendReviewByItem("me@example.com", "me@example.com", *RdmApi::getRdmItemByIndex("PayPal", 0),
                              nullptr, nullptr);
-    const auto request = http.outstanding().back().request;
+    const auto request = http_.outstanding().back().request;
     EXPECT_EQ(request.url, "http://rdm.test/submitV2_1");
     const Json body = Json::parse(opened(request.body));
     EXPECT_EQ(body["system"], "android");
@@ -299,11 +299,11 @@ TEST_F(RdmServiceFlow, ACashOutThatCannotBeWrittenDownIsNotSent) {
     auto unsaved = std::make_unique<testing::UnsavedStore>(StoreProblem::DiskFull);
     testing::UnsavedStore* store = unsaved.get();
     installStores(std::make_unique<MemoryPreferences>(), std::move(unsaved));
-    RdmApi::AddCashWithType(CoinRuleType::Fixed, 600.0f, "PayPal");
+    RdmApi::addCashWithType(CoinRuleType::Fixed, 600.0f, "PayPal");
     long code = 0;
     std::string message;
     const std::size_t sent = sentTo("/submitV2_1");
-    RdmApi::SendReviewByItem("me@example.com", "me@example.com", *RdmApi::GetRdmItemByIndex("PayPal", 0), nullptr,
+    RdmApi::sendReviewByItem("me@example.com", "me@example.com", *RdmApi::getRdmItemByIndex("PayPal", 0), nullptr,
                              [&](long c, const std::string& m) {
                                  code = c;
                                  message = m;
@@ -312,10 +312,10 @@ TEST_F(RdmServiceFlow, ACashOutThatCannotBeWrittenDownIsNotSent) {
     EXPECT_EQ(message, "your progress cannot be saved right now, please try again later");
     EXPECT_EQ(sentTo("/submitV2_1"), sent);
     EXPECT_TRUE(UnsettledCashOuts::all().empty());
-    EXPECT_FLOAT_EQ(RdmApi::GetCash("PayPal"), 600.0f);
+    EXPECT_FLOAT_EQ(RdmApi::getCash("PayPal"), 600.0f);
 
     store->why = StoreProblem::None;
-    RdmApi::SendReviewByItem("me@example.com", "me@example.com", *RdmApi::GetRdmItemByIndex("PayPal", 0), nullptr,
+    RdmApi::sendReviewByItem("me@example.com", "me@example.com", *RdmApi::getRdmItemByIndex("PayPal", 0), nullptr,
                              nullptr);
     EXPECT_EQ(sentTo("/submitV2_1"), sent + 1);
     EXPECT_EQ(UnsettledCashOuts::all().size(), 1u);
@@ -323,35 +323,35 @@ TEST_F(RdmServiceFlow, ACashOutThatCannotBeWrittenDownIsNotSent) {
 
 TEST_F(RdmServiceFlow, OverlappingCashOutsEachKeepTheirOwnItemAndCallbacks) {
     openService();
-    RdmApi::AddCashWithType(CoinRuleType::Fixed, 2000, "PayPal");
+    RdmApi::addCashWithType(CoinRuleType::Fixed, 2000, "PayPal");
     std::vector<std::string> events;
-    RdmApi::SendReviewByItem(
-        "a@x.com", "a@x.com", *RdmApi::GetRdmItemByIndex("PayPal", 0),
+    RdmApi::sendReviewByItem(
+        "a@x.com", "a@x.com", *RdmApi::getRdmItemByIndex("PayPal", 0),
         [&](const std::string& id, int) { events.push_back("first ok " + id); },
         [&](long code, const std::string& msg) {
             events.push_back("first fail " + std::to_string(code) + " " + msg);
         });
-    const auto first = http.outstanding().back().id;
-    RdmApi::SendReviewByItem(
-        "a@x.com", "a@x.com", *RdmApi::GetRdmItemByIndex("PayPal", 1),
+    const auto first = http_.outstanding().back().id;
+    RdmApi::sendReviewByItem(
+        "a@x.com", "a@x.com", *RdmApi::getRdmItemByIndex("PayPal", 1),
         [&](const std::string& id, int) { events.push_back("second ok " + id); },
         [&](long code, const std::string&) { events.push_back("second fail " + std::to_string(code)); });
-    const auto second = http.outstanding().back().id;
+    const auto second = http_.outstanding().back().id;
 
-    http.answer(first, 200, sealed(R"({"isSuccess":true,"data":{"reviewId":"r1","timestamp":1798050000}})"));
-    http.poll();
-    EXPECT_FLOAT_EQ(RdmApi::GetCash("PayPal"), 1500) << "the first request debits its own item (500)";
-    http.answer(second, 200, sealed(R"({"isSuccess":false,"msg":"too many"})"));
-    http.poll();
+    http_.answer(first, 200, sealed(R"({"isSuccess":true,"data":{"reviewId":"r1","timestamp":1798050000}})"));
+    http_.poll();
+    EXPECT_FLOAT_EQ(RdmApi::getCash("PayPal"), 1500) << "the first request debits its own item (500)";
+    http_.answer(second, 200, sealed(R"({"isSuccess":false,"msg":"too many"})"));
+    http_.poll();
 
     EXPECT_EQ(events, (std::vector<std::string>{"first ok r1", "second fail -1"}));
-    EXPECT_FLOAT_EQ(RdmApi::GetCash("PayPal"), 1500);
-    EXPECT_EQ(RdmStore::GetString(RdmAchievementManager::REVIEW_ID), ",r1");
+    EXPECT_FLOAT_EQ(RdmApi::getCash("PayPal"), 1500);
+    EXPECT_EQ(RdmStore::getString(RdmAchievementManager::kReviewId), ",r1");
 }
 
 TEST_F(RdmServiceFlow, RefusedOrUnreadableCashOutDebitsNothing) {
     openService();
-    RdmApi::AddCashWithType(CoinRuleType::Rand, 900, "PayPal");
+    RdmApi::addCashWithType(CoinRuleType::Rand, 900, "PayPal");
     struct Case {
         const char* name;
         long status;
@@ -376,65 +376,65 @@ TEST_F(RdmServiceFlow, RefusedOrUnreadableCashOutDebitsNothing) {
     for (const auto& c : cases) {
         std::vector<std::pair<long, std::string>> failed;
         bool succeeded = false;
-        RdmApi::SendReviewByItem(
-            "a@x.com", "a@x.com", *RdmApi::GetRdmItemByIndex("PayPal", 0),
+        RdmApi::sendReviewByItem(
+            "a@x.com", "a@x.com", *RdmApi::getRdmItemByIndex("PayPal", 0),
             [&](const std::string&, int) { succeeded = true; },
             [&](long code, const std::string& msg) { failed.emplace_back(code, msg); });
-        http.answer(http.outstanding().back().id, c.status, c.body);
-        http.poll();
+        http_.answer(http_.outstanding().back().id, c.status, c.body);
+        http_.poll();
         EXPECT_FALSE(succeeded) << c.name;
         ASSERT_EQ(failed.size(), 1u) << c.name;
         EXPECT_EQ(failed[0].first, c.expectedCode) << c.name;
-        EXPECT_FLOAT_EQ(RdmApi::GetCash("PayPal"), 900) << c.name;
-        EXPECT_FLOAT_EQ(RdmAchievementManager::GetRandCash("PayPal"), 900) << c.name;
-        EXPECT_EQ(RdmStore::GetString(RdmAchievementManager::REVIEW_ID), "") << c.name;
+        EXPECT_FLOAT_EQ(RdmApi::getCash("PayPal"), 900) << c.name;
+        EXPECT_FLOAT_EQ(RdmAchievementManager::getRandCash("PayPal"), 900) << c.name;
+        EXPECT_EQ(RdmStore::getString(RdmAchievementManager::kReviewId), "") << c.name;
     }
-    RdmApi::SendReviewByItem("a@x.com", "a@x.com", *RdmApi::GetRdmItemByIndex("PayPal", 0), nullptr,
+    RdmApi::sendReviewByItem("a@x.com", "a@x.com", *RdmApi::getRdmItemByIndex("PayPal", 0), nullptr,
                              [&](long, const std::string& msg) {
                                  EXPECT_EQ(msg, "review is not pass right now.Account under review");
                              });
-    http.answer(http.outstanding().back().id, 200, cases[0].body);
-    http.poll();
+    http_.answer(http_.outstanding().back().id, 200, cases[0].body);
+    http_.poll();
 }
 
 TEST_F(RdmServiceFlow, WholeBalanceCashOutNamesItselfAllAmount) {
     openService();
-    RdmApi::AddCashWithType(CoinRuleType::Rand, 300.25f, "PayPal");
+    RdmApi::addCashWithType(CoinRuleType::Rand, 300.25f, "PayPal");
     int timestamp = 0;
-    RdmApi::SendReviewWithAllAmount(
+    RdmApi::sendReviewWithAllAmount(
         "a@x.com", "a@x.com", "PayPal", [&](const std::string&, int t) { timestamp = t; }, nullptr);
-    const Json body = Json::parse(opened(http.outstanding().back().request.body));
+    const Json body = Json::parse(opened(http_.outstanding().back().request.body));
     EXPECT_EQ(body["cashInfo"]["itemName"], "AllAmount");
     EXPECT_EQ(body["cashInfo"]["itemValue"].dump(), "300.25");
-    http.answer(http.outstanding().back().id, 200,
+    http_.answer(http_.outstanding().back().id, 200,
                 sealed(R"({"isSuccess":true,"data":{"reviewId":"all1","timestamp":2147483647}})"));
-    http.poll();
+    http_.poll();
     EXPECT_EQ(timestamp, 2147483647);
-    EXPECT_FLOAT_EQ(RdmApi::GetCash("PayPal"), 0);
+    EXPECT_FLOAT_EQ(RdmApi::getCash("PayPal"), 0);
 }
 
 TEST_F(RdmServiceFlow, ServerDateCountsAnActiveDay) {
     ScopedManualWallClock clock;
     start();
-    http.answer(waiting("/timestamp"), 200, R"({"timestamp":1798050000123})");  // 2026-12-23 UTC
-    http.poll();
-    EXPECT_EQ(RdmApi::GetDayActive(), 1);
-    EXPECT_EQ(RdmStore::GetString(RdmAchievementManager::LAST_DATE), "2026-12-23");
+    http_.answer(waiting("/timestamp"), 200, R"({"timestamp":1798050000123})");  // 2026-12-23 UTC
+    http_.poll();
+    EXPECT_EQ(RdmApi::getDayActive(), 1);
+    EXPECT_EQ(RdmStore::getString(RdmAchievementManager::kLastDate), "2026-12-23");
 }
 
 TEST_F(RdmServiceFlow, EachServerTimeRequestKeepsItsOwnCallbacks) {
     std::vector<std::string> heard;
-    RdmApi::GetTimestampFromNetwork(
+    RdmApi::getTimestampFromNetwork(
         processOwner(), [&](int s) { heard.push_back("a " + std::to_string(s)); },
         [&](long, const std::string&) { heard.push_back("a failed"); });
-    const auto a = http.outstanding().back().id;
-    RdmApi::GetTimestampFromNetwork(
+    const auto a = http_.outstanding().back().id;
+    RdmApi::getTimestampFromNetwork(
         processOwner(), [&](int s) { heard.push_back("b " + std::to_string(s)); },
         [&](long, const std::string&) { heard.push_back("b failed"); });
-    const auto b = http.outstanding().back().id;
-    http.answer(b, 200, R"({"timestamp":1000999})");
-    http.answer(a, 200, R"({"timestamp":2000000})");
-    http.poll();
+    const auto b = http_.outstanding().back().id;
+    http_.answer(b, 200, R"({"timestamp":1000999})");
+    http_.answer(a, 200, R"({"timestamp":2000000})");
+    http_.poll();
     EXPECT_EQ(heard, (std::vector<std::string>{"b 1000", "a 2000"}));
 }
 
@@ -444,10 +444,10 @@ TEST_F(RdmServiceFlow, ServerTimeAnswersThatCannotBeRightAreFailures) {
                              R"({"timestamp":9999999999999})", R"({"timestamp":18446744073709551615})"}) {
         bool ok = false;
         bool failed = false;
-        RdmApi::GetTimestampFromNetwork(
+        RdmApi::getTimestampFromNetwork(
             processOwner(), [&](int) { ok = true; }, [&](long, const std::string&) { failed = true; });
-        http.answer(http.outstanding().back().id, 200, body);
-        http.poll();
+        http_.answer(http_.outstanding().back().id, 200, body);
+        http_.poll();
         EXPECT_FALSE(ok) << body;
         EXPECT_TRUE(failed) << body;
     }
@@ -461,14 +461,14 @@ TEST_F(RdmServiceFlow, ServerNowFollowsGameTimeOnly) {
 
     frameLoop().runFor(5.5);
     ServerTimeHelper::getServerTime();
-    http.answer(waiting("/timestamp"), 200, R"({"timestamp":1798050000000})");
-    http.poll();
+    http_.answer(waiting("/timestamp"), 200, R"({"timestamp":1798050000000})");
+    http_.poll();
     ASSERT_TRUE(ServerTimeHelper::hasServerTime());
     EXPECT_EQ(ServerTimeHelper::serverTimeAtAppOpen(), 1798050000 - 5);
     EXPECT_EQ(protectedPrefs().getInt(ServerTimeHelper::kLastServerTimestamp), 1798050000);
 
     ServerTimeHelper::getServerTime();
-    EXPECT_TRUE(http.outstanding().empty()) << "known server time is not asked again";
+    EXPECT_TRUE(http_.outstanding().empty()) << "known server time is not asked again";
 
     clock->advance(std::chrono::hours(5));
     gameClock().setPaused(true);
@@ -504,48 +504,48 @@ TEST_F(RdmServiceFlow, ACashOutCutOffIsAskedAboutAgainUnderItsFirstIdAtTheNextSt
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        RdmSdk::Destroy();
+        RdmSdk::destroy();
         protectedPrefs().deleteAll();
         std::vector<std::string> settled;
         RdmCallbackManager::setSettlementHandler([&](const std::string& tag, bool accepted) {
             settled.push_back(tag + (accepted ? " accepted" : " refused"));
         });
         openService();
-        RdmApi::AddCashWithType(CoinRuleType::Fixed, 900, "PayPal");
+        RdmApi::addCashWithType(CoinRuleType::Fixed, 900, "PayPal");
         int calls = 0;
-        RdmApi::SendReviewByItem(
-            "a@x.com", "a@x.com", *RdmApi::GetRdmItemByIndex("PayPal", 0),
+        RdmApi::sendReviewByItem(
+            "a@x.com", "a@x.com", *RdmApi::getRdmItemByIndex("PayPal", 0),
             [&](const std::string&, int) { ++calls; }, [&](long, const std::string&) { ++calls; }, "mine");
         const std::string firstId = Json::parse(opened(newest("/submitV2_1").request.body))["requestId"];
         EXPECT_EQ(firstId.size(), 32u);
 
-        RdmSdk::Destroy();  // killed while the server decides
+        RdmSdk::destroy();  // killed while the server decides
         openService();
         const auto again = newest("/submitV2_1");
         EXPECT_EQ(Json::parse(opened(again.request.body))["requestId"], firstId);
         if (c.lateAnswer) {
-            http.answer(again.id, 200, sealed(*c.lateAnswer));
+            http_.answer(again.id, 200, sealed(*c.lateAnswer));
         } else {
-            http.fail(again.id, "Operation timed out", true);
+            http_.fail(again.id, "Operation timed out", true);
         }
-        http.poll();
+        http_.poll();
         EXPECT_EQ(calls, 0) << "the callers of a run that ended are gone";
-        EXPECT_FLOAT_EQ(RdmApi::GetCash("PayPal"), c.cashAfter);
-        EXPECT_EQ(RdmStore::GetString(RdmAchievementManager::REVIEW_ID), c.reviewIds);
+        EXPECT_FLOAT_EQ(RdmApi::getCash("PayPal"), c.cashAfter);
+        EXPECT_EQ(RdmStore::getString(RdmAchievementManager::kReviewId), c.reviewIds);
         EXPECT_EQ(settled, c.settled);
         EXPECT_EQ(UnsettledCashOuts::all().size(), c.stillUnsettled);
-        EXPECT_EQ(RdmStore::GetString("cash_outs_unsettled", "none"), "none") << "kept out of the counters";
+        EXPECT_EQ(RdmStore::getString("cash_outs_unsettled", "none"), "none") << "kept out of the counters";
     }
     RdmCallbackManager::setSettlementHandler(nullptr);
 }
 
 TEST_F(RdmServiceFlow, ACashOutTriedAgainAfterNoAnswerIsTheSameRequestAndOthersWaitForIt) {
     openService();
-    RdmApi::AddCashWithType(CoinRuleType::Fixed, 2000, "PayPal");
+    RdmApi::addCashWithType(CoinRuleType::Fixed, 2000, "PayPal");
     std::vector<std::string> events;
     const auto send = [&](int index, const std::string& label) {
-        RdmApi::SendReviewByItem(
-            "a@x.com", "a@x.com", *RdmApi::GetRdmItemByIndex("PayPal", static_cast<std::size_t>(index)),
+        RdmApi::sendReviewByItem(
+            "a@x.com", "a@x.com", *RdmApi::getRdmItemByIndex("PayPal", static_cast<std::size_t>(index)),
             [&events, label](const std::string& id, int) { events.push_back(label + " ok " + id); },
             [&events, label](long code, const std::string&) {
                 events.push_back(label + " fail " + std::to_string(code));
@@ -557,52 +557,52 @@ TEST_F(RdmServiceFlow, ACashOutTriedAgainAfterNoAnswerIsTheSameRequestAndOthersW
 
     send(0, "try 1");
     const auto first = newest("/submitV2_1");
-    http.fail(first.id, "Operation timed out", true);
-    http.poll();
+    http_.fail(first.id, "Operation timed out", true);
+    http_.poll();
     send(0, "try 2");
     const auto second = newest("/submitV2_1");
     EXPECT_EQ(idOf(second), idOf(first)) << "the same cash-out tried again keeps its id";
-    http.answer(second.id, 200, "not base64 at all");
-    http.poll();
+    http_.answer(second.id, 200, "not base64 at all");
+    http_.poll();
 
     // Another item must wait until the first is settled: it would otherwise report a balance the
     // server may already have paid out of.
     send(1, "other");
     const auto asked = newest("/submitV2_1");
     EXPECT_EQ(idOf(asked), idOf(first)) << "the unsettled one is asked about first";
-    http.fail(asked.id, "Could not connect to server");
-    http.poll();
+    http_.fail(asked.id, "Could not connect to server");
+    http_.poll();
     EXPECT_EQ(newest("/submitV2_1").id, asked.id) << "nothing new was sent";
 
     send(1, "other again");
     const auto settling = newest("/submitV2_1");
     EXPECT_EQ(idOf(settling), idOf(first));
-    http.answer(settling.id, 200,
+    http_.answer(settling.id, 200,
                 sealed(R"({"isSuccess":true,"data":{"reviewId":"r1","timestamp":1798050000}})"));
-    http.poll();
+    http_.poll();
     const auto other = newest("/submitV2_1");
     EXPECT_NE(idOf(other), idOf(first));
     EXPECT_EQ(Json::parse(opened(other.request.body))["cashInfo"]["amount"].dump(), "1500.0")
         << "the new request reports the balance after the late debit";
-    http.answer(other.id, 200,
+    http_.answer(other.id, 200,
                 sealed(R"({"isSuccess":true,"data":{"reviewId":"r2","timestamp":1798050001}})"));
-    http.poll();
+    http_.poll();
 
     EXPECT_EQ(events, (std::vector<std::string>{"try 1 fail 0", "try 2 fail -2", "other fail -3",
                                                 "other again ok r2"}));
-    EXPECT_FLOAT_EQ(RdmApi::GetCash("PayPal"), 700);
-    EXPECT_EQ(RdmStore::GetString(RdmAchievementManager::REVIEW_ID), ",r1,r2");
+    EXPECT_FLOAT_EQ(RdmApi::getCash("PayPal"), 700);
+    EXPECT_EQ(RdmStore::getString(RdmAchievementManager::kReviewId), ",r1,r2");
     EXPECT_TRUE(UnsettledCashOuts::all().empty());
 }
 
 TEST_F(RdmServiceFlow, AnswersForAServiceThatIsGoneAreDropped) {
     start();
     const auto id = waiting("/mulitConfigV2_1");
-    RdmSdk::Destroy();
-    http.answer(id, 200, sealed(kConfig));
-    http.poll();
-    EXPECT_EQ(opens, 0);
-    EXPECT_EQ(RdmApi::GetRdmStatus(), RdmStatus::NOT_INIT);
+    RdmSdk::destroy();
+    http_.answer(id, 200, sealed(kConfig));
+    http_.poll();
+    EXPECT_EQ(opens_, 0);
+    EXPECT_EQ(RdmApi::getRdmStatus(), RdmStatus::NotInit);
 }
 
 // The SDK's event log as the service sends it.
@@ -620,29 +620,29 @@ class RdmServiceEvents : public RdmServiceFlow {
   protected:
     RdmServiceEvents() {
         resetQuilloSdk();
-        QuilloSDKBridgeFactory::setPlatform(bridge);
+        QuilloSDKBridgeFactory::setPlatform(bridge_);
     }
     ~RdmServiceEvents() override { resetQuilloSdk(); }
 
-    std::shared_ptr<RecordingBridge> bridge = std::make_shared<RecordingBridge>();
+    std::shared_ptr<RecordingBridge> bridge_ = std::make_shared<RecordingBridge>();
 };
 
 TEST_F(RdmServiceEvents, OpeningReportsTheVerdictAndTheCounters) {
     openService();
-    ASSERT_EQ(bridge->events.size(), 2u);
-    EXPECT_EQ(bridge->events[0]["eventName"], "rdm_open");
-    EXPECT_EQ(bridge->events[0]["params"],
+    ASSERT_EQ(bridge_->events.size(), 2u);
+    EXPECT_EQ(bridge_->events[0]["eventName"], "rdm_open");
+    EXPECT_EQ(bridge_->events[0]["params"],
               Json({{"rdm_sdk_version", "rdmv2-v0.2.1"}, {"is_open", "True"}, {"open_times", "1"}}));
-    EXPECT_EQ(bridge->events[1]["eventName"], "rdm_status");
-    EXPECT_EQ(Json::parse(bridge->events[1]["params"]["archieves"].get<std::string>()),
+    EXPECT_EQ(bridge_->events[1]["eventName"], "rdm_status");
+    EXPECT_EQ(Json::parse(bridge_->events[1]["params"]["archieves"].get<std::string>()),
               Json({{"RDM_open_times", "1"}}));
 }
 
 TEST_F(RdmServiceEvents, ClosedAnswerIsStillReported) {
     start();
     answerConfig(R"({"isSuccess":false})");
-    ASSERT_EQ(bridge->events.size(), 1u);
-    EXPECT_EQ(bridge->events[0]["params"]["is_open"], "False");
+    ASSERT_EQ(bridge_->events.size(), 1u);
+    EXPECT_EQ(bridge_->events[0]["params"]["is_open"], "False");
 }
 
 }  // namespace

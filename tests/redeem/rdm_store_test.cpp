@@ -13,32 +13,32 @@ namespace {
 
 class RdmStoreTest : public ::testing::Test {
   protected:
-    testing::RedeemTestEnv env;
+    testing::RedeemTestEnv env_;
 };
 
 TEST_F(RdmStoreTest, FreshInstallReadsDefaults) {
-    EXPECT_EQ(RdmAchievementManager::GetCash("PayPal"), 0);
-    EXPECT_EQ(RdmAchievementManager::GetRandCash("Amazon"), 0);
-    EXPECT_EQ(RdmStore::GetString(RdmAchievementManager::LAST_DATE, RdmAchievementManager::kNoDate),
+    EXPECT_EQ(RdmAchievementManager::getCash("PayPal"), 0);
+    EXPECT_EQ(RdmAchievementManager::getRandCash("Amazon"), 0);
+    EXPECT_EQ(RdmStore::getString(RdmAchievementManager::kLastDate, RdmAchievementManager::kNoDate),
               "0000-00-00");
-    EXPECT_EQ(protectedPrefs().getString(RdmStore::ALL_KEYS, ""), "");
-    EXPECT_TRUE(RdmStore::GetAll().empty());
+    EXPECT_EQ(protectedPrefs().getString(RdmStore::kAllKeys, ""), "");
+    EXPECT_TRUE(RdmStore::getAll().empty());
 }
 
 TEST_F(RdmStoreTest, RegistryListsKeysOnceInFirstWriteOrderWithTheirType) {
-    RdmStore::AddInt(RdmAchievementManager::OPEN_TIMES, 1);
-    RdmAchievementManager::AddCashWithType(CoinRuleType::Fixed, 1.5f, "PayPal");
-    EXPECT_EQ(protectedPrefs().getString(RdmStore::ALL_KEYS, ""),
+    RdmStore::addInt(RdmAchievementManager::kOpenTimes, 1);
+    RdmAchievementManager::addCashWithType(CoinRuleType::Fixed, 1.5f, "PayPal");
+    EXPECT_EQ(protectedPrefs().getString(RdmStore::kAllKeys, ""),
               "RDM_open_times#1,RDM_cash_amount_PayPal#3,");
 
-    RdmStore::AddInt(RdmAchievementManager::OPEN_TIMES, 1);
-    RdmStore::SetString("open_times", "as text");
-    RdmStore::SetString(RdmAchievementManager::LAST_DATE, "2026-12-23");
-    EXPECT_EQ(protectedPrefs().getString(RdmStore::ALL_KEYS, ""),
+    RdmStore::addInt(RdmAchievementManager::kOpenTimes, 1);
+    RdmStore::setString("open_times", "as text");
+    RdmStore::setString(RdmAchievementManager::kLastDate, "2026-12-23");
+    EXPECT_EQ(protectedPrefs().getString(RdmStore::kAllKeys, ""),
               "RDM_open_times#1,RDM_cash_amount_PayPal#3,RDM_open_times#2,RDM_last_date#2,");
     EXPECT_TRUE(protectedPrefs().hasKey("RDM_open_times"));
 
-    const auto all = RdmStore::GetAll();
+    const auto all = RdmStore::getAll();
     const std::vector<std::pair<std::string, std::string>> expected = {{"RDM_open_times", "2"},
                                                                        {"RDM_cash_amount_PayPal", "1.5"},
                                                                        {"RDM_open_times", "as text"},
@@ -47,32 +47,32 @@ TEST_F(RdmStoreTest, RegistryListsKeysOnceInFirstWriteOrderWithTheirType) {
 }
 
 TEST_F(RdmStoreTest, ReadsDoNotRegisterAndOddRegistryEntriesAreSkipped) {
-    (void)RdmStore::GetInt("never_written", 3);
-    EXPECT_EQ(protectedPrefs().getString(RdmStore::ALL_KEYS, ""), "");
+    (void)RdmStore::getInt("never_written", 3);
+    EXPECT_EQ(protectedPrefs().getString(RdmStore::kAllKeys, ""), "");
 
-    protectedPrefs().setString(RdmStore::ALL_KEYS, "RDM_a#1,,garbage,RDM_b#9,RDM_c#3,");
+    protectedPrefs().setString(RdmStore::kAllKeys, "RDM_a#1,,garbage,RDM_b#9,RDM_c#3,");
     protectedPrefs().setInt("RDM_a", 7);
     protectedPrefs().setFloat("RDM_c", 0.1f);
     const std::vector<std::pair<std::string, std::string>> expected = {{"RDM_a", "7"}, {"RDM_c", "0.1"}};
-    EXPECT_EQ(RdmStore::GetAll(), expected);
+    EXPECT_EQ(RdmStore::getAll(), expected);
 }
 
 TEST_F(RdmStoreTest, KeyWhoseEntryEndsAnotherKeysEntryIsStillRegistered) {
-    RdmStore::SetInt("xcount", 1);
-    RdmStore::SetInt("count", 2);
-    EXPECT_EQ(protectedPrefs().getString(RdmStore::ALL_KEYS, ""), "RDM_xcount#1,RDM_count#1,");
+    RdmStore::setInt("xcount", 1);
+    RdmStore::setInt("count", 2);
+    EXPECT_EQ(protectedPrefs().getString(RdmStore::kAllKeys, ""), "RDM_xcount#1,RDM_count#1,");
 }
 
 TEST_F(RdmStoreTest, RandomGrantsCountTowardsTheRandomPartAndCashOutsNeverPushItBelowZero) {
-    RdmAchievementManager::AddCashWithType(CoinRuleType::Rand, 0.5f, "PayPal");
-    RdmAchievementManager::AddCashWithType(CoinRuleType::Fixed, 1.0f, "PayPal");
-    EXPECT_FLOAT_EQ(RdmAchievementManager::GetCash("PayPal"), 1.5f);
-    EXPECT_FLOAT_EQ(RdmAchievementManager::GetRandCash("PayPal"), 0.5f);
-    EXPECT_FLOAT_EQ(RdmAchievementManager::GetCash("Amazon"), 0);
+    RdmAchievementManager::addCashWithType(CoinRuleType::Rand, 0.5f, "PayPal");
+    RdmAchievementManager::addCashWithType(CoinRuleType::Fixed, 1.0f, "PayPal");
+    EXPECT_FLOAT_EQ(RdmAchievementManager::getCash("PayPal"), 1.5f);
+    EXPECT_FLOAT_EQ(RdmAchievementManager::getRandCash("PayPal"), 0.5f);
+    EXPECT_FLOAT_EQ(RdmAchievementManager::getCash("Amazon"), 0);
 
-    RdmAchievementManager::SubCash("PayPal", 1.2f);
-    EXPECT_NEAR(RdmAchievementManager::GetCash("PayPal"), 0.3f, 1e-6);
-    EXPECT_FLOAT_EQ(RdmAchievementManager::GetRandCash("PayPal"), 0);
+    RdmAchievementManager::subCash("PayPal", 1.2f);
+    EXPECT_NEAR(RdmAchievementManager::getCash("PayPal"), 0.3f, 1e-6);
+    EXPECT_FLOAT_EQ(RdmAchievementManager::getRandCash("PayPal"), 0);
 }
 
 TEST_F(RdmStoreTest, ActiveDaysCountDistinctDates) {
@@ -82,16 +82,16 @@ TEST_F(RdmStoreTest, ActiveDaysCountDistinctDates) {
     };
     for (const Step s : {Step{"2026-12-20", 1}, Step{"2026-12-20", 1}, Step{"2026-12-21", 2},
                          Step{"2026-12-23", 3}, Step{"2026-12-21", 4}}) {
-        RdmAchievementManager::CountActiveDay(s.date);
-        EXPECT_EQ(RdmStore::GetInt(RdmAchievementManager::ACTIVE_DAY, 0), s.activeDays) << s.date;
-        EXPECT_EQ(RdmStore::GetString(RdmAchievementManager::LAST_DATE, ""), s.date);
+        RdmAchievementManager::countActiveDay(s.date);
+        EXPECT_EQ(RdmStore::getInt(RdmAchievementManager::kActiveDay, 0), s.activeDays) << s.date;
+        EXPECT_EQ(RdmStore::getString(RdmAchievementManager::kLastDate, ""), s.date);
     }
 }
 
 TEST_F(RdmStoreTest, ReviewIdsAreCommaPrefixed) {
-    RdmAchievementManager::AddReviewId("id1");
-    RdmAchievementManager::AddReviewId("id2");
-    EXPECT_EQ(RdmStore::GetString(RdmAchievementManager::REVIEW_ID, ""), ",id1,id2");
+    RdmAchievementManager::addReviewId("id1");
+    RdmAchievementManager::addReviewId("id2");
+    EXPECT_EQ(RdmStore::getString(RdmAchievementManager::kReviewId, ""), ",id1,id2");
 }
 
 TEST(RdmBaseNumbers, DecimalTextIsReadTheSameInEveryLanguage) {
@@ -105,25 +105,25 @@ TEST(RdmBaseNumbers, DecimalTextIsReadTheSameInEveryLanguage) {
           Case{"1.5x", std::nullopt}, Case{"nan", std::nullopt}, Case{"inf", std::nullopt},
           Case{"+-12.5", std::nullopt}, Case{"++1", std::nullopt}, Case{"-+1", std::nullopt},
           Case{"+", std::nullopt}}) {
-        EXPECT_EQ(RdmBase::ParseFloat(c.text), c.value) << c.text;
+        EXPECT_EQ(RdmBase::parseFloat(c.text), c.value) << c.text;
     }
-    EXPECT_EQ(RdmBase::ParseInt("+-12"), std::nullopt);
-    EXPECT_EQ(RdmBase::ParseDouble("+-12.5"), std::nullopt);
+    EXPECT_EQ(RdmBase::parseInt("+-12"), std::nullopt);
+    EXPECT_EQ(RdmBase::parseDouble("+-12.5"), std::nullopt);
     for (const float v : {0.1f, 0.3f, 1.5f, 1234.56f, 1e-7f, 3.4e38f, 1e-45f, 100000.0f}) {
-        const std::string text = RdmBase::FloatToStirng(v);
-        EXPECT_EQ(RdmBase::ParseFloat(text), v) << text;
+        const std::string text = RdmBase::floatToStirng(v);
+        EXPECT_EQ(RdmBase::parseFloat(text), v) << text;
         EXPECT_EQ(text.find_first_of("eE"), std::string::npos) << text;
     }
-    EXPECT_EQ(RdmBase::FloatToStirng(0.3f), "0.3");
-    EXPECT_EQ(RdmBase::FloatToStirng(-1.0f), "-1");
-    EXPECT_EQ(RdmBase::FloatToStirng(100000.0f), "100000");
-    EXPECT_EQ(RdmBase::FloatToStirng(1e-7f), "0.0000001");
+    EXPECT_EQ(RdmBase::floatToStirng(0.3f), "0.3");
+    EXPECT_EQ(RdmBase::floatToStirng(-1.0f), "-1");
+    EXPECT_EQ(RdmBase::floatToStirng(100000.0f), "100000");
+    EXPECT_EQ(RdmBase::floatToStirng(1e-7f), "0.0000001");
 }
 
 TEST_F(RdmStoreTest, BalancesGoToTheServerAsPlainDecimals) {
-    RdmStore::SetFloat("cash_amount_PayPal", 100000.0f);
-    RdmStore::SetFloat("cash_amount_Amazon", 2.5e-6f);
-    const auto pairs = RdmStore::GetAll();
+    RdmStore::setFloat("cash_amount_PayPal", 100000.0f);
+    RdmStore::setFloat("cash_amount_Amazon", 2.5e-6f);
+    const auto pairs = RdmStore::getAll();
     std::map<std::string, std::string> all(pairs.begin(), pairs.end());
     EXPECT_EQ(all["RDM_cash_amount_PayPal"], "100000");
     EXPECT_EQ(all["RDM_cash_amount_Amazon"], "0.0000025");

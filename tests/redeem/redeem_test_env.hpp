@@ -37,18 +37,18 @@ class RedeemTestEnv {
         s.redeemTransportKey = kTestKey;
         s.identifier = "com.luckyreels.slots";
         installSettings(s);
-        RdmSdk::Destroy();
+        RdmSdk::destroy();
         ServerTimeHelper::reset();
         scheduler().clear();
         gameClock().reset();
         gameRandom().reseed(1234);
     }
     ~RedeemTestEnv() {
-        RdmSdk::Destroy();
+        RdmSdk::destroy();
         ServerTimeHelper::reset();
         scheduler().clear();
         installHttpClient(nullptr);
-        RdmBase::ResetTimeouts();
+        RdmBase::resetTimeouts();
         std::error_code ignored;
         std::filesystem::remove_all(dataDir, ignored);
     }

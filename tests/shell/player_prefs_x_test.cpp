@@ -17,9 +17,9 @@ TEST(PlayerPrefsX, IntArraysReadBackAsStored) {
     MemoryProtectedPreferences store;
     const std::vector<std::vector<int>> arrays = {{}, {0}, {1, -1, INT_MAX, INT_MIN, 0x01020304}};
     for (const auto& values : arrays) {
-        PlayerPrefsX::SetIntArray(store, "stamp_counts", values);
-        EXPECT_EQ(PlayerPrefsX::GetIntArray(store, "stamp_counts"), values);
-        EXPECT_EQ(PlayerPrefsX::GetIntArray(store, "stamp_counts", 9, 4), values);
+        PlayerPrefsX::setIntArray(store, "stamp_counts", values);
+        EXPECT_EQ(PlayerPrefsX::getIntArray(store, "stamp_counts"), values);
+        EXPECT_EQ(PlayerPrefsX::getIntArray(store, "stamp_counts", 9, 4), values);
     }
 }
 
@@ -27,13 +27,13 @@ TEST(PlayerPrefsX, IntArraysReadBackAsStored) {
 // then each value least significant byte first.
 TEST(PlayerPrefsX, ArraysAreStoredInTheBlockFormatEarlierBuildsWrote) {
     MemoryProtectedPreferences store;
-    PlayerPrefsX::SetIntArray(store, "k", {0x01020304});
+    PlayerPrefsX::setIntArray(store, "k", {0x01020304});
     EXPECT_EQ(store.getString("k"), "AQQDAgE=");
-    PlayerPrefsX::SetIntArray(store, "k", {INT_MAX, INT_MIN});
+    PlayerPrefsX::setIntArray(store, "k", {INT_MAX, INT_MIN});
     EXPECT_EQ(store.getString("k"), "Af///38AAACA");
 
     store.setString("old", "AQcAAAD/////");  // 7, -1 as an older build wrote them
-    EXPECT_EQ(PlayerPrefsX::GetIntArray(store, "old"), (std::vector<int>{7, -1}));
+    EXPECT_EQ(PlayerPrefsX::getIntArray(store, "old"), (std::vector<int>{7, -1}));
 }
 
 TEST(PlayerPrefsX, DamagedOrForeignBlocksReadAsEmpty) {
@@ -51,27 +51,27 @@ TEST(PlayerPrefsX, DamagedOrForeignBlocksReadAsEmpty) {
         MemoryProtectedPreferences store;
         store.setString("k", c.stored);
         log::clearMessages();
-        EXPECT_TRUE(PlayerPrefsX::GetIntArray(store, "k").empty()) << c.stored;
-        EXPECT_TRUE(PlayerPrefsX::GetIntArray(store, "k", 5, 3).empty()) << c.stored;
+        EXPECT_TRUE(PlayerPrefsX::getIntArray(store, "k").empty()) << c.stored;
+        EXPECT_TRUE(PlayerPrefsX::getIntArray(store, "k", 5, 3).empty()) << c.stored;
         EXPECT_NE(log::lastMessages().find(c.message), std::string::npos) << c.stored;
     }
 }
 
 TEST(PlayerPrefsX, AbsentKeyGivesTheDefault) {
     MemoryProtectedPreferences store;
-    EXPECT_TRUE(PlayerPrefsX::GetIntArray(store, "missing").empty());
-    EXPECT_EQ(PlayerPrefsX::GetIntArray(store, "missing", 7, 3), (std::vector<int>{7, 7, 7}));
-    EXPECT_TRUE(PlayerPrefsX::GetIntArray(store, "missing", 7, 0).empty());
+    EXPECT_TRUE(PlayerPrefsX::getIntArray(store, "missing").empty());
+    EXPECT_EQ(PlayerPrefsX::getIntArray(store, "missing", 7, 3), (std::vector<int>{7, 7, 7}));
+    EXPECT_TRUE(PlayerPrefsX::getIntArray(store, "missing", 7, 0).empty());
 }
 
 TEST(PlayerPrefsX, TheGameStoreFormsKeepArraysInTheProtectedStore) {
     installStores(std::make_unique<MemoryPreferences>(), std::make_unique<MemoryProtectedPreferences>());
-    PlayerPrefsX::SetIntArray("task_progress", {3, 1, 4});
-    EXPECT_TRUE(PlayerPrefsX::Save());
+    PlayerPrefsX::setIntArray("task_progress", {3, 1, 4});
+    EXPECT_TRUE(PlayerPrefsX::save());
     EXPECT_TRUE(protectedPrefs().hasKey("task_progress"));
     EXPECT_FALSE(prefs().hasKey("task_progress"));
-    EXPECT_EQ(PlayerPrefsX::GetIntArray("task_progress"), (std::vector<int>{3, 1, 4}));
-    EXPECT_EQ(PlayerPrefsX::GetIntArray("other", 0, 2), (std::vector<int>{0, 0}));
+    EXPECT_EQ(PlayerPrefsX::getIntArray("task_progress"), (std::vector<int>{3, 1, 4}));
+    EXPECT_EQ(PlayerPrefsX::getIntArray("other", 0, 2), (std::vector<int>{0, 0}));
     installStores(nullptr, nullptr);
 }
 

@@ -52,30 +52,30 @@ TEST(RUtils, TimersPickTheirUnitsAndClampNegativeTime) {
 }
 
 TEST(RUtils, GetFloatCutsTowardZero) {
-    EXPECT_FLOAT_EQ(RUtils::GetFloat1(1.99f), 1.9f);
-    EXPECT_FLOAT_EQ(RUtils::GetFloat1(-1.99f), -1.9f);
-    EXPECT_FLOAT_EQ(RUtils::GetFloat2(0.129f), 0.12f);
-    EXPECT_FLOAT_EQ(RUtils::GetFloat2(-0.129f), -0.12f);
-    EXPECT_FLOAT_EQ(RUtils::GetFloat3(2.0009f), 2.0f);
-    EXPECT_FLOAT_EQ(RUtils::GetFloat3(12.34567f), 12.345f);
+    EXPECT_FLOAT_EQ(RUtils::getFloat1(1.99f), 1.9f);
+    EXPECT_FLOAT_EQ(RUtils::getFloat1(-1.99f), -1.9f);
+    EXPECT_FLOAT_EQ(RUtils::getFloat2(0.129f), 0.12f);
+    EXPECT_FLOAT_EQ(RUtils::getFloat2(-0.129f), -0.12f);
+    EXPECT_FLOAT_EQ(RUtils::getFloat3(2.0009f), 2.0f);
+    EXPECT_FLOAT_EQ(RUtils::getFloat3(12.34567f), 12.345f);
 }
 
 TEST(RUtils, CutStringCountsCharacters) {
-    EXPECT_EQ(RUtils::CutString("abcdefghij", 8), "abcde...");
-    EXPECT_EQ(RUtils::CutString("abcdefgh", 8), "abcdefgh");
-    EXPECT_EQ(RUtils::CutString("", 0), "");
-    EXPECT_EQ(RUtils::CutString("\xC3\xB1"
+    EXPECT_EQ(RUtils::cutString("abcdefghij", 8), "abcde...");
+    EXPECT_EQ(RUtils::cutString("abcdefgh", 8), "abcdefgh");
+    EXPECT_EQ(RUtils::cutString("", 0), "");
+    EXPECT_EQ(RUtils::cutString("\xC3\xB1"
                                 "and\xC3\xBA"
                                 "es_xy",
                                 8),
               "\xC3\xB1"
               "and\xC3\xBA...");
-    EXPECT_EQ(RUtils::CutString("abcdef", 2), "...");
+    EXPECT_EQ(RUtils::cutString("abcdef", 2), "...");
 }
 
 TEST(RUtils, TextsBuiltOnSeveralThreadsAtOnceNeverMix) {
-    EXPECT_EQ(RUtils::FormatString("{0}h {1}m", 1, 0), "1h 0m");
-    EXPECT_EQ(RUtils::GetString("Lv", 3, " x", 2.5, " ", 0.1f), "Lv3 x2.5 0.1");
+    EXPECT_EQ(RUtils::formatString("{0}h {1}m", 1, 0), "1h 0m");
+    EXPECT_EQ(RUtils::getString("Lv", 3, " x", 2.5, " ", 0.1f), "Lv3 x2.5 0.1");
 
     // Both builders are shared: texts made at the same time on several threads must not mix.
     std::vector<std::thread> threads;
@@ -83,9 +83,9 @@ TEST(RUtils, TextsBuiltOnSeveralThreadsAtOnceNeverMix) {
     for (int t = 0; t < 4; ++t) {
         threads.emplace_back([t, &wrong] {
             for (int i = 0; i < 2000; ++i) {
-                if (RUtils::FormatString("{0}-{1}", t, i) != std::to_string(t) + "-" + std::to_string(i))
+                if (RUtils::formatString("{0}-{1}", t, i) != std::to_string(t) + "-" + std::to_string(i))
                     ++wrong[t];
-                if (RUtils::GetString(t, "/", i) != std::to_string(t) + "/" + std::to_string(i)) ++wrong[t];
+                if (RUtils::getString(t, "/", i) != std::to_string(t) + "/" + std::to_string(i)) ++wrong[t];
             }
         });
     }
@@ -100,8 +100,8 @@ TEST(RUtils, UrlEscapingWritesSpacesAsPercent20) {
 }
 
 TEST(RUtils, HexTextAndBytesConvertBothWaysAndBadHexIsLogged) {
-    EXPECT_EQ(RUtils::ToHexString({0x00, 0x0A, 0xFF}), "000AFF");
-    EXPECT_EQ(RUtils::ToHexString({}), "");
+    EXPECT_EQ(RUtils::toHexString({0x00, 0x0A, 0xFF}), "000AFF");
+    EXPECT_EQ(RUtils::toHexString({}), "");
 
     using Bytes = std::vector<std::uint8_t>;
     EXPECT_EQ(RUtils::strToHexByte("0A ff"), (Bytes{0x0A, 0xFF}));
@@ -113,7 +113,7 @@ TEST(RUtils, HexTextAndBytesConvertBothWaysAndBadHexIsLogged) {
     EXPECT_NE(log::lastMessages().find("not a hex text"), std::string::npos);
 
     const std::array<std::uint8_t, 8> expected{1, 2, 3, 4, 5, 6, 7, 8};
-    EXPECT_EQ(RUtils::UlongToByte(0x0102030405060708ull), expected);
+    EXPECT_EQ(RUtils::ulongToByte(0x0102030405060708ull), expected);
 }
 
 }  // namespace

@@ -350,9 +350,9 @@ struct CashAccount {
 CashAccount readCash(const std::filesystem::path& dir) {
     installGameStores(dir);
     CashAccount a;
-    a.paypal = RdmStore::GetFloat("cash_amount_PayPal");
-    a.amazon = RdmStore::GetFloat("cash_amount_Amazon");
-    std::stringstream ids(RdmStore::GetString("review_ids"));
+    a.paypal = RdmStore::getFloat("cash_amount_PayPal");
+    a.amazon = RdmStore::getFloat("cash_amount_Amazon");
+    std::stringstream ids(RdmStore::getString("review_ids"));
     for (std::string id; std::getline(ids, id, ',');) {
         if (!id.empty()) a.reviewIds.push_back(id);
     }
@@ -452,8 +452,8 @@ TEST(CrashSoak, KilledDuringCashCollectsAndCashOutsNoCashMovesWrongly) {
     ASSERT_TRUE(playFirstStart(dir, data));
     // A player who collected 20 Amazon before: enough for the cash-outs to begin at once.
     installGameStores(data);
-    RdmStore::AddFloat("cash_amount_Amazon", 20);
-    ASSERT_TRUE(RdmStore::Save());
+    RdmStore::addFloat("cash_amount_Amazon", 20);
+    ASSERT_TRUE(RdmStore::save());
     installStores(nullptr, nullptr);
 
     const unsigned seed = std::random_device{}();

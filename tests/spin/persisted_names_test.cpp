@@ -142,9 +142,9 @@ TEST(PersistedNames, CashOutKeysStayAsSavedOrdersHoldThem) {
         {std::string(CashOutHelper::kDateStart24hSuccessful), "date_start24h_successfull"},
         {CashOutHelper::itemKey(CashOutHelper::kItemStatus, Currency::PayPal, 2), "rdm_item_statusPayPal2"},
         {CashOutHelper::itemKey(CashOutHelper::kDateRedeemed, Currency::Amazon, 0), "rdm_date_redeemedAmazon0"},
-        {CashOutHelper::itemKey(CashOutHelper::kNumAdsOnOrder, Currency::iPhone13, 1),
+        {CashOutHelper::itemKey(CashOutHelper::kNumAdsOnOrder, Currency::IPhone13, 1),
          "rdm_num_ads_on_orderiPhone131"},
-        {std::string(RdmConfigManager::fileName), "rdm_config.dat"},
+        {std::string(RdmConfigManager::kFileName), "rdm_config.dat"},
     });
 }
 
@@ -178,7 +178,7 @@ TEST(PersistedNames, KeysBuiltFromGameValuesStayAsSavedGamesHoldThem) {
         {std::string(currencyName(Currency::Coin)), "Coin"},
         {std::string(currencyName(Currency::PayPal)), "PayPal"},
         {std::string(currencyName(Currency::Amazon)), "Amazon"},
-        {std::string(currencyName(Currency::iPhone13)), "iPhone13"},
+        {std::string(currencyName(Currency::IPhone13)), "iPhone13"},
     });
 }
 
@@ -187,21 +187,21 @@ TEST(PersistedNames, KeysBuiltFromGameValuesStayAsSavedGamesHoldThem) {
 TEST(PersistedNames, RewardServiceKeysStayAsSavedGamesHoldThem) {
     installStores(std::make_unique<MemoryPreferences>(), std::make_unique<MemoryProtectedPreferences>());
     expectAll({
-        {std::string(RdmStore::keyPrefix), "RDM_"},
-        {std::string(RdmStore::ALL_KEYS), "RDM_all_keys"},
-        {std::string(RdmAchievementManager::CASH_AMOUNT), "cash_amount"},
-        {std::string(RdmAchievementManager::RAND_CASH_AMOUNT), "rand_cash_amount"},
-        {std::string(RdmAchievementManager::SHOW_AD_NUMBER), "show_ad_number"},
-        {std::string(RdmAchievementManager::ACTIVE_DAY), "active_day"},
-        {std::string(RdmAchievementManager::LAST_DATE), "last_date"},
-        {std::string(RdmAchievementManager::OPEN_TIMES), "open_times"},
-        {std::string(RdmAchievementManager::REVIEW_ID), "review_ids"},
-        {std::string(RdmAchievementManager::CP_LEVEL), "cp_level"},
-        {std::string(RdmAchievementManager::CP_TOLLGATE), "cp_tollgate"},
+        {std::string(RdmStore::kEyPrefix), "RDM_"},
+        {std::string(RdmStore::kAllKeys), "RDM_all_keys"},
+        {std::string(RdmAchievementManager::kCashAmount), "cash_amount"},
+        {std::string(RdmAchievementManager::kRandCashAmount), "rand_cash_amount"},
+        {std::string(RdmAchievementManager::kShowAdNumber), "show_ad_number"},
+        {std::string(RdmAchievementManager::kActiveDay), "active_day"},
+        {std::string(RdmAchievementManager::kLastDate), "last_date"},
+        {std::string(RdmAchievementManager::kOpenTimes), "open_times"},
+        {std::string(RdmAchievementManager::kReviewId), "review_ids"},
+        {std::string(RdmAchievementManager::kCpLevel), "cp_level"},
+        {std::string(RdmAchievementManager::kCpTollgate), "cp_tollgate"},
     });
-    RdmStore::SetInt(RdmAchievementManager::OPEN_TIMES, 4);
-    RdmStore::SetString(RdmAchievementManager::LAST_DATE, "2026-12-31");
-    RdmStore::SetFloat(RdmAchievementManager::CASH_AMOUNT, 1.5f);
+    RdmStore::setInt(RdmAchievementManager::kOpenTimes, 4);
+    RdmStore::setString(RdmAchievementManager::kLastDate, "2026-12-31");
+    RdmStore::setFloat(RdmAchievementManager::kCashAmount, 1.5f);
     EXPECT_EQ(protectedPrefs().getInt("RDM_open_times", 0), 4);
     EXPECT_EQ(protectedPrefs().getString("RDM_last_date"), "2026-12-31");
     EXPECT_EQ(protectedPrefs().getFloat("RDM_cash_amount"), 1.5f);
@@ -212,21 +212,21 @@ TEST(PersistedNames, RewardServiceKeysStayAsSavedGamesHoldThem) {
 // The item ids the analytics receiver counts rewarded ads by, and the file it reads.
 TEST(PersistedNames, AnalyticsItemIdsStayAsTheReceiverCountsThem) {
     expectAll({
-        {std::string(AdPlacement::Pending24h), "24h_pending"},
-        {std::string(AdPlacement::Processing24h), "24h_processing"},
-        {std::string(AdPlacement::AddWild), "add_wild"},
-        {std::string(AdPlacement::RestorePreviousTask), "restore_previous_task"},
-        {std::string(AdPlacement::FlyingGift), "flying_gift"},
-        {std::string(AdPlacement::BreakPiggyBank), "break_piggy_bank"},
-        {std::string(AdPlacement::RdmCardReward), "rdm_card_reward"},
-        {std::string(AdPlacement::SpinLuckyWheel), "spin_lucky_wheel"},
-        {std::string(AdPlacement::MoreScratchCard), "more_scratch_card"},
-        {std::string(AdPlacement::XtraWheelSpin), "xtra_wheel_spin"},
-        {std::string(AdPlacement::IphoneAchievement), "iphone_achievement"},
-        {std::string(AdPlacement::SpinIphone), "spin_iphone"},
-        {std::string(AdPlacement::SignIphone), "sign_iphone"},
-        {std::string(AdPlacement::FreeCoinsRequest), "diamond_free"},
-        {std::string(AdPlacement::FreeCoinsSuccess), "coin_free"},
+        {std::string(ad_placement::kPending24h), "24h_pending"},
+        {std::string(ad_placement::kProcessing24h), "24h_processing"},
+        {std::string(ad_placement::kAddWild), "add_wild"},
+        {std::string(ad_placement::kRestorePreviousTask), "restore_previous_task"},
+        {std::string(ad_placement::kFlyingGift), "flying_gift"},
+        {std::string(ad_placement::kBreakPiggyBank), "break_piggy_bank"},
+        {std::string(ad_placement::kRdmCardReward), "rdm_card_reward"},
+        {std::string(ad_placement::kSpinLuckyWheel), "spin_lucky_wheel"},
+        {std::string(ad_placement::kMoreScratchCard), "more_scratch_card"},
+        {std::string(ad_placement::kXtraWheelSpin), "xtra_wheel_spin"},
+        {std::string(ad_placement::kIphoneAchievement), "iphone_achievement"},
+        {std::string(ad_placement::kSpinIphone), "spin_iphone"},
+        {std::string(ad_placement::kSignIphone), "sign_iphone"},
+        {std::string(ad_placement::kFreeCoinsRequest), "diamond_free"},
+        {std::string(ad_placement::kFreeCoinsSuccess), "coin_free"},
         {JsonlAnalytics::kFileName, "analytics.jsonl"},
     });
 }
@@ -234,17 +234,17 @@ TEST(PersistedNames, AnalyticsItemIdsStayAsTheReceiverCountsThem) {
 // Machine ids and symbol names are the ones the files under assets/machines spell.
 TEST(PersistedNames, AuthoredNamesStayAsTheAssetsSpellThem) {
     expectAll({
-        {std::string(MACHINE_ID_MYSTERIOUS), "mysterious"},
-        {std::string(MACHINE_ID_CHINA), "china"},
-        {std::string(MACHINE_ID_OLYMPIC), "olympic"},
-        {std::string(SYMBOL_NAME_PAYPAL), "PayPal"},
-        {std::string(SYMBOL_NAME_AMAZON), "Amazon"},
-        {std::string(SYMBOL_NAME_WILD), "Wild"},
-        {std::string(SYMBOL_NAME_FIRST_BIG_WIN), "K"},
-        {SN_HOME, "Home"},
-        {SN_GAME, "Game"},
-        {SN_LOBBY, "Lobby"},
-        {SN_LUCKY_SPIN, "LuckySpin"},
+        {std::string(kMachineIdMysterious), "mysterious"},
+        {std::string(kMachineIdChina), "china"},
+        {std::string(kMachineIdOlympic), "olympic"},
+        {std::string(kSymbolNamePaypal), "PayPal"},
+        {std::string(kSymbolNameAmazon), "Amazon"},
+        {std::string(kSymbolNameWild), "Wild"},
+        {std::string(kSymbolNameFirstBigWin), "K"},
+        {kSnHome, "Home"},
+        {kSnGame, "Game"},
+        {kSnLobby, "Lobby"},
+        {kSnLuckySpin, "LuckySpin"},
     });
 }
 

@@ -302,7 +302,7 @@ Json DesktopQuilloSdk::adInfo(const Inventory& inventory) const {
 void DesktopQuilloSdk::send(std::string_view message, Json payload) {
     // As on the phone, an answer never arrives inside the call that caused it.
     scheduler().after(owner_, 0.0, [name = std::string(message), text = payload.dump()] {
-        nativeReceivers::send(kReceiver, name, text);
+        native_receivers::send(kReceiver, name, text);
     });
 }
 
