@@ -83,11 +83,11 @@ void BM_GameSpin(benchmark::State& state, const char* name) {
     slots::Random random(5);
     for (auto _ : state) {
         rng.draw(random);
-        const slots::Window window = slots::windowAt(m, rng.getRandSymbols());
+        const slots::Window window = slots::windowAt(m, rng.getRandomSymbols());
         wins.searchWinSymbols(window);
         bool lineWin = false;
         bool scatterWin = false;
-        benchmark::DoNotOptimize(wins.hasAnyWinn(lineWin, scatterWin));
+        benchmark::DoNotOptimize(wins.hasAnyWin(lineWin, scatterWin));
         benchmark::DoNotOptimize((wins.getLineWinCoins() + wins.getScatterWinCoins()) *
                                  wins.getPayMultiplier());
         benchmark::DoNotOptimize(wins.getWinSpins() * wins.getFreeSpinsMultiplier());

@@ -84,9 +84,9 @@ void readDistribution(ParSheet& s, const Expectations& d, double bet) {
         }
         return k;
     };
-    const double big = above(kBigwinRatio);
-    const double mega = above(kMegawinRatio);
-    s.superWin = above(kSuperwinRatio);
+    const double big = above(kBigWinRatio);
+    const double mega = above(kMegaWinRatio);
+    s.superWin = above(kSuperWinRatio);
     s.megaWin = mega - s.superWin;
     s.bigWin = big - mega;
 

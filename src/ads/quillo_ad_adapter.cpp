@@ -59,11 +59,11 @@ void QuilloAdAdapter::showRewarded() {
 }
 
 void QuilloAdAdapter::loadAndShowBanner() {
-    QuilloSDKAd::instance().showOrReShowBanner(BannerPos::BOTTOM);
+    QuilloSDKAd::instance().showOrReShowBanner(BannerPos::Bottom);
 }
 
 void QuilloAdAdapter::displayBanner() {
-    QuilloSDKAd::instance().showOrReShowBanner(BannerPos::BOTTOM);
+    QuilloSDKAd::instance().showOrReShowBanner(BannerPos::Bottom);
 }
 
 void QuilloAdAdapter::hideBanner() {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "shell/collection_x.hpp"
+#include "shell/list_algorithms.hpp"
 
 namespace slots {
 
@@ -11,14 +11,14 @@ std::vector<int> BonusWheel::fillCodes(bool cashOn, Random& random) {
     codes.reserve(kNumItems);
     for (int i = 0; i < kNumItems; ++i) {
         if (cashOn && i <= 3) {
-            codes.push_back(kIdRewardPp);
+            codes.push_back(kPayPalRewardId);
         } else if (cashOn && i <= 5) {
-            codes.push_back(kIdRewardAm);
+            codes.push_back(kAmazonRewardId);
         } else {
             codes.push_back(random.range(kMinCoins, kMaxCoins));
         }
     }
-    CollectionX::shuffle(codes, random);
+    ListAlgorithms::shuffle(codes, random);
     return codes;
 }
 

@@ -10,8 +10,8 @@ namespace slots {
 struct BonusWheel {
     static constexpr int kNumItems = 12;
     static constexpr float kAnglePerItem = 30.0f;
-    static constexpr int kIdRewardPp = -1;
-    static constexpr int kIdRewardAm = -2;
+    static constexpr int kPayPalRewardId = -1;
+    static constexpr int kAmazonRewardId = -2;
     static constexpr int kMinCoins = 60000;
     static constexpr int kMaxCoins = 800000;     // excluded
     static constexpr float kSpinSpeed = 300.0f;  // degrees a second of the long spin

@@ -11,8 +11,8 @@
 #include "platform/scene/progress_bar.hpp"
 #include "platform/scene/text.hpp"
 #include "redeem/cash_out_helper.hpp"
-#include "redeem/rdm_api.hpp"
-#include "redeem/rdm_currency_helper.hpp"
+#include "redeem/redeem_api.hpp"
+#include "redeem/redeem_currency_helper.hpp"
 #include "shell/canvas_global.hpp"
 #include "shell/composite_format.hpp"
 
@@ -90,12 +90,12 @@ void PopupCardReward::showAmount(float shown) {
 
 void PopupCardReward::setupProgress() {
     const std::string name(currencyName(currency_));
-    const RdmItem* item = RdmApi::getRdmItemByIndex(name, 0);
+    const RedeemItem* item = RedeemApi::getRedeemItemByIndex(name, 0);
     // The balance the widgets show with this card's amount in it, whether the offer has credited it
     // already or waits for the ad, so every card of one amount reads alike.
-    const float balance = RdmCurrencyHelper::shownBalance(currency_) + amount_;
+    const float balance = RedeemCurrencyHelper::shownBalance(currency_) + amount_;
     const bool hide = item == nullptr || currency_ == Currency::IPhone13 ||
-                      CashOutHelper::getRdmItemStatus(currency_, 0) != RdmItemStatus::Redeem || balance >= item->value;
+                      CashOutHelper::getRedeemItemStatus(currency_, 0) != RedeemItemStatus::Redeem || balance >= item->value;
     progress_->setVisible(!hide);
     if (hide) return;
     progressBar_->setValue(item->value > 0 ? balance / item->value : 1.0f);
@@ -126,7 +126,7 @@ void PopupCardReward::onClickButtonCollectAd() {
     requestRewardedAd(ad_placement::kRdmCardReward, [card = handle()] {
         auto* self = dynamic_cast<PopupCardReward*>(card.get());
         if (self == nullptr || self->closing_) return;
-        RdmApi::incShowAdNumber();
+        RedeemApi::incShowAdNumber();
         self->isWatchedRewardedAd_ = true;
         self->buttonClose_->setVisible(false);
         self->collect();
@@ -165,7 +165,7 @@ void PopupCardReward::onPopupAction(PopupAction action) {
 }
 
 void PopupCardReward::install() {
-    RdmCurrencyHelper::setCashCard(CashCard{
+    RedeemCurrencyHelper::setCashCard(CashCard{
         [] {
             CanvasGlobal* canvas = CanvasGlobal::instance();
             if (canvas == nullptr) return false;

@@ -5,7 +5,7 @@
 
 #include "platform/core/vec2.hpp"
 #include "progress/currency.hpp"
-#include "redeem/rdm_config.hpp"
+#include "redeem/redeem_config.hpp"
 #include "shell/popup.hpp"
 
 namespace slots {

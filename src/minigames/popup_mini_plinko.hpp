@@ -34,8 +34,8 @@ class PopupMiniPlinko : public Popup {
   public:
     static constexpr const char* kTypeName = "PopupMiniPlinko";
     static constexpr const char* kTutorialKey = "tutorial_plinko";
-    static constexpr int kIdRewardPp = -1;
-    static constexpr int kIdRewardAm = -2;
+    static constexpr int kPayPalRewardId = -1;
+    static constexpr int kAmazonRewardId = -2;
     static constexpr float kPatrolX = 545;
     static constexpr float kPatrolSpeed = 200;
     static constexpr float kRotorCloseRotation = -10;

@@ -20,9 +20,9 @@
 #include "progress/popup_coin_reward.hpp"
 #include "progress/sound_manager.hpp"
 #include "progress/vibration.hpp"
-#include "redeem/rdm_api.hpp"
-#include "redeem/rdm_currency_helper.hpp"
-#include "redeem/rdm_helper.hpp"
+#include "redeem/redeem_api.hpp"
+#include "redeem/redeem_currency_helper.hpp"
+#include "redeem/redeem_helper.hpp"
 #include "shell/bus_events.hpp"
 #include "shell/canvas_global.hpp"
 #include "shell/composite_format.hpp"
@@ -98,7 +98,7 @@ void PopupScratchCard::onShown() {
 
 void PopupScratchCard::setupReward() {
     const double r = gameRandom().unit();
-    setPrize(drawPrize(r, RdmHelper::isRdmEnabled(), gameRandom().range(kMinCoins, kMaxCoins)));
+    setPrize(drawPrize(r, RedeemHelper::isRdmEnabled(), gameRandom().range(kMinCoins, kMaxCoins)));
 }
 
 void PopupScratchCard::setPrize(Prize prize) {
@@ -196,7 +196,7 @@ void PopupScratchCard::revealCard() {
         }
         scheduler().after(cardOwner_, 0.5, [this] {
             const bool amazon = currentCurrency_ == Currency::Amazon;
-            RdmCurrencyHelper::showCollectWithEvent(
+            RedeemCurrencyHelper::showCollectWithEvent(
                 currentCurrency_, amazon ? "ScratchAM" : "ScratchPP", [popup = handle()] {
                     if (auto* self = dynamic_cast<PopupScratchCard*>(popup.get()))
                         self->animateToNewCardStatus();
@@ -235,7 +235,7 @@ void PopupScratchCard::animateToNewCardStatus() {
 
 void PopupScratchCard::onClickButtonMoreCard() {
     requestRewardedAd(ad_placement::kMoreScratchCard, [popup = handle()] {
-        RdmApi::incShowAdNumber();
+        RedeemApi::incShowAdNumber();
         MiniGameHelper::updateScratchKeys(1);
         EventManager::triggerEvent(NotificationCountChangedEvent{});
         if (auto* self = dynamic_cast<PopupScratchCard*>(popup.get())) self->updateCardLeft();

@@ -18,9 +18,9 @@
 #include "progress/sound_manager.hpp"
 #include "progress/ui_coin_director.hpp"
 #include "progress/vibration.hpp"
-#include "redeem/rdm_api.hpp"
-#include "redeem/rdm_currency_helper.hpp"
-#include "redeem/rdm_helper.hpp"
+#include "redeem/redeem_api.hpp"
+#include "redeem/redeem_currency_helper.hpp"
+#include "redeem/redeem_helper.hpp"
 #include "shell/bus_events.hpp"
 #include "shell/canvas_global.hpp"
 #include "shell/composite_format.hpp"
@@ -33,8 +33,8 @@ void LuckyWheelItem::setReward(int code) {
     coinsReward = code;
     text->setVisible(code >= 0);
     if (code >= 0) text->setText(text::format("{0:#,##0}", code));
-    iconPP->setVisible(code == BonusWheel::kIdRewardPp);
-    iconAM->setVisible(code == BonusWheel::kIdRewardAm);
+    iconPP->setVisible(code == BonusWheel::kPayPalRewardId);
+    iconAM->setVisible(code == BonusWheel::kAmazonRewardId);
 }
 
 float PopupWheelBonus::sectorTextRotation(float degrees) {
@@ -127,7 +127,7 @@ void PopupWheelBonus::updateSpinLeft() {
 }
 
 void PopupWheelBonus::fillWheel() {
-    const std::vector<int> codes = BonusWheel::fillCodes(RdmHelper::isRdmEnabled());
+    const std::vector<int> codes = BonusWheel::fillCodes(RedeemHelper::isRdmEnabled());
     for (std::size_t i = 0; i < listItem_.size(); ++i) {
         LuckyWheelItem& item = listItem_[i];
         item.setReward(codes[i]);
@@ -203,7 +203,7 @@ void PopupWheelBonus::onClickButtonSpinAd() {
     if (status_ != RouletteStatus::Ready) return;
     requestRewardedAd(ad_placement::kXtraWheelSpin, [popup = handle()] {
         auto* self = dynamic_cast<PopupWheelBonus*>(popup.get());
-        RdmApi::incShowAdNumber();
+        RedeemApi::incShowAdNumber();
         MiniGameHelper::updateWheelKeys(1);
         if (self != nullptr && self->state() == Popup::State::Open) self->onClickButtonSpinFree();
     });
@@ -259,8 +259,8 @@ void PopupWheelBonus::presentPrize(int sector) {
             return;
         }
         scheduler().after(wheelOwner_, 0.5, [this, code] {
-            const bool amazon = code == BonusWheel::kIdRewardAm;
-            RdmCurrencyHelper::showCollectWithEvent(
+            const bool amazon = code == BonusWheel::kAmazonRewardId;
+            RedeemCurrencyHelper::showCollectWithEvent(
                 amazon ? Currency::Amazon : Currency::PayPal, amazon ? "WheelAM" : "WheelPP",
                 [popup = handle()] {
                     if (auto* self = dynamic_cast<PopupWheelBonus*>(popup.get())) {

@@ -3,11 +3,11 @@
 #include <optional>
 #include <string>
 
-#include "redeem/rdm_config.hpp"
+#include "redeem/redeem_config.hpp"
 
 namespace slots {
 
-enum class CoinRuleType { Rand = 0, Fixed = 1, Unknow = 2 };
+enum class CoinRuleType { Rand = 0, Fixed = 1, Unknown = 2 };
 
 // The answer to "may cash pop for this event, and how much?".
 struct CanShowResult {
@@ -16,7 +16,7 @@ struct CanShowResult {
     bool canShow = false;
     std::string reason;  // empty on success
     PickCondition pickCondition = PickCondition::Direct;
-    CoinRuleType coinRuleType = CoinRuleType::Unknow;
+    CoinRuleType coinRuleType = CoinRuleType::Unknown;
     float value = 0;
 
     // A whole-number currency gets the amount rounded down.

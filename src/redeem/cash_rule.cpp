@@ -2,18 +2,18 @@
 
 #include <limits>
 
-#include "redeem/rdm_achievement_manager.hpp"
-#include "redeem/rdm_base.hpp"
+#include "redeem/redeem_achievement_manager.hpp"
+#include "redeem/redeem_base.hpp"
 
 namespace slots {
 
 std::string_view cashRuleManagerTypeName(CashRuleManagerType type) {
     switch (type) {
-        case CashRuleManagerType::Unknow:
+        case CashRuleManagerType::Unknown:
             return "Unknow";
         case CashRuleManagerType::CostTotalCashRule:
             return "CostTotalCashRule";
-        case CashRuleManagerType::RandCostTotalCashRule:
+        case CashRuleManagerType::RandomCostTotalCashRule:
             return "RandCostTotalCashRule";
     }
     return "Unknow";
@@ -35,18 +35,18 @@ std::optional<CostTotalParam> BaseCostTotalCashRule::pickTier(const std::vector<
 std::optional<ValueLimit> BaseCostTotalCashRule::getNextValueLimit() const {
     const auto tier = pickTier(param, getJudgeValue());
     if (!tier) return std::nullopt;
-    RdmBase::log("pick " + std::string(cashRuleManagerTypeName(getCashRuleManagerType())) +
-                 " params amount:" + RdmBase::floatToStirng(tier->minAmount) + "[" +
-                 RdmBase::floatToStirng(tier->randMin) + "," + RdmBase::floatToStirng(tier->randMax) + "]");
+    RedeemBase::log("pick " + std::string(cashRuleManagerTypeName(getCashRuleManagerType())) +
+                 " params amount:" + RedeemBase::floatToString(tier->minAmount) + "[" +
+                 RedeemBase::floatToString(tier->randMin) + "," + RedeemBase::floatToString(tier->randMax) + "]");
     return ValueLimit{getCashRuleManagerType(), tier->randMin, tier->randMax};
 }
 
 float CostTotalCashRule::getJudgeValue() const {
-    return RdmAchievementManager::getCash(currency);
+    return RedeemAchievementManager::getCash(currency);
 }
 
-float RandCostTotalCashRule::getJudgeValue() const {
-    return RdmAchievementManager::getRandCash(currency);
+float RandomCostTotalCashRule::getJudgeValue() const {
+    return RedeemAchievementManager::getRandomCash(currency);
 }
 
 }  // namespace slots

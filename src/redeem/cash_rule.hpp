@@ -7,11 +7,11 @@
 
 namespace slots {
 
-enum class CashRuleManagerType { Unknow = 0, CostTotalCashRule = 1, RandCostTotalCashRule = 2 };
+enum class CashRuleManagerType { Unknown = 0, CostTotalCashRule = 1, RandomCostTotalCashRule = 2 };
 
 // The amount range the cash rule allows right now.
 struct ValueLimit {
-    CashRuleManagerType cashRuleManagerType = CashRuleManagerType::Unknow;
+    CashRuleManagerType cashRuleManagerType = CashRuleManagerType::Unknown;
     float minLimit = 0;
     float maxLimit = 0;
 };
@@ -60,11 +60,11 @@ class CostTotalCashRule final : public BaseCostTotalCashRule {
 };
 
 // Judged by the part of the balance that random amounts made up.
-class RandCostTotalCashRule final : public BaseCostTotalCashRule {
+class RandomCostTotalCashRule final : public BaseCostTotalCashRule {
   public:
     using BaseCostTotalCashRule::BaseCostTotalCashRule;
     [[nodiscard]] CashRuleManagerType getCashRuleManagerType() const override {
-        return CashRuleManagerType::RandCostTotalCashRule;
+        return CashRuleManagerType::RandomCostTotalCashRule;
     }
     [[nodiscard]] float getJudgeValue() const override;
 };

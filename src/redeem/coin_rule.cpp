@@ -4,11 +4,11 @@
 
 namespace slots {
 
-float RandCoinRule::getValue(const ValueLimit& limit) const {
+float RandomCoinRule::getValue(const ValueLimit& limit) const {
     return gameRandom().rangeFloat(limit.minLimit, limit.maxLimit);
 }
 
-std::optional<ValueLimit> RandCoinRule::valueRange(const ValueLimit& limit) const {
+std::optional<ValueLimit> RandomCoinRule::valueRange(const ValueLimit& limit) const {
     if (limit.maxLimit <= 0) return std::nullopt;
     return limit;
 }
@@ -21,11 +21,11 @@ std::optional<ValueLimit> FixedCoinRule::valueRange(const ValueLimit& limit) con
 
 float FixedCoinRule::getValue(const ValueLimit& limit) const {
     switch (limit.cashRuleManagerType) {
-        case CashRuleManagerType::RandCostTotalCashRule:
+        case CashRuleManagerType::RandomCostTotalCashRule:
             return fixedValue;
         case CashRuleManagerType::CostTotalCashRule:
             return fixedValue < limit.maxLimit ? fixedValue : -1.0f;
-        case CashRuleManagerType::Unknow:
+        case CashRuleManagerType::Unknown:
             break;
     }
     return -1.0f;

@@ -18,7 +18,7 @@ class CoinRule {
     [[nodiscard]] virtual CoinRuleType getCoinRuleType() const = 0;
 };
 
-class RandCoinRule final : public CoinRule {
+class RandomCoinRule final : public CoinRule {
   public:
     [[nodiscard]] float getValue(const ValueLimit& limit) const override;
     [[nodiscard]] std::optional<ValueLimit> valueRange(const ValueLimit& limit) const override;

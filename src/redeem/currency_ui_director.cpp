@@ -15,7 +15,7 @@
 #include "progress/sound_manager.hpp"
 #include "redeem/cash_out_24h.hpp"
 #include "redeem/cash_out_screens.hpp"
-#include "redeem/rdm_currency_helper.hpp"
+#include "redeem/redeem_currency_helper.hpp"
 #include "redeem/ui_director_iphone_piece.hpp"
 #include "shell/composite_format.hpp"
 
@@ -74,7 +74,7 @@ void CurrencyUIDirector::showValue(float value) {
 }
 
 void CurrencyUIDirector::refresh() {
-    showValue(RdmCurrencyHelper::shownBalance(currency_));
+    showValue(RedeemCurrencyHelper::shownBalance(currency_));
 }
 
 int CurrencyUIDirector::flyingIcons() const {
@@ -82,7 +82,7 @@ int CurrencyUIDirector::flyingIcons() const {
 }
 
 void CurrencyUIDirector::countText(float amount, double delay, double duration, std::function<void()> onComplete) {
-    const float to = RdmCurrencyHelper::shownBalance(currency_);
+    const float to = RedeemCurrencyHelper::shownBalance(currency_);
     const float from = to - amount;
     showValue(from);
     tweens()

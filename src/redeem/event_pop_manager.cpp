@@ -2,13 +2,13 @@
 
 #include "platform/core/clock.hpp"
 #include "platform/core/random.hpp"
-#include "redeem/rdm_base.hpp"
+#include "redeem/redeem_base.hpp"
 
 namespace slots {
 
 namespace {
 std::int64_t nowTs() {
-    return RdmBase::toTimestamp(wallClock().now());
+    return RedeemBase::toTimestamp(wallClock().now());
 }
 }  // namespace
 
@@ -26,7 +26,7 @@ CanShowResult BaseEventPopManager::canShowAndCount(const std::string& currency, 
             result =
                 CanShowResult::success(currency, isFloat, popRule.pickCondition, type, halve ? v * 0.5f : v);
         } else {
-            result = CanShowResult::fail("block by value " + RdmBase::floatToStirng(v));
+            result = CanShowResult::fail("block by value " + RedeemBase::floatToString(v));
         }
     }
     count(result);

@@ -6,7 +6,7 @@
 
 #include "redeem/can_show_result.hpp"
 #include "redeem/coin_rule.hpp"
-#include "redeem/rdm_config.hpp"
+#include "redeem/redeem_config.hpp"
 
 namespace slots {
 

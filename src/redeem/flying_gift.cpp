@@ -6,8 +6,8 @@
 #include "platform/core/tween.hpp"
 #include "platform/core/tweens.hpp"
 #include "platform/scene/image.hpp"
-#include "redeem/rdm_api.hpp"
-#include "redeem/rdm_helper.hpp"
+#include "redeem/redeem_api.hpp"
+#include "redeem/redeem_helper.hpp"
 
 namespace slots {
 
@@ -36,7 +36,7 @@ void FlyingGift::onClick() {
     life_.endAll();
     destroy();
     requestRewardedAd(ad_placement::kFlyingGift, [] {
-        if (RdmHelper::isRdmEnabled()) RdmApi::incShowAdNumber();
+        if (RedeemHelper::isRdmEnabled()) RedeemApi::incShowAdNumber();
         if (hooks.addFreeSpins) hooks.addFreeSpins(kFreeSpins);
         if (hooks.showFreeSpinsPopup) hooks.showFreeSpinsPopup(kFreeSpins);
     });

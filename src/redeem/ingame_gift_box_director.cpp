@@ -11,8 +11,8 @@
 #include "platform/scene/panel.hpp"
 #include "platform/scene/text.hpp"
 #include "progress/sound_manager.hpp"
-#include "redeem/rdm_currency_helper.hpp"
-#include "redeem/rdm_helper.hpp"
+#include "redeem/redeem_currency_helper.hpp"
+#include "redeem/redeem_helper.hpp"
 #include "shell/composite_format.hpp"
 
 namespace slots {
@@ -39,7 +39,7 @@ IngameGiftBoxDirector::IngameGiftBoxDirector(Currency currency, std::string name
 void IngameGiftBoxDirector::doAppear() {
     setVisible(true);
     animator_->play(kTriggerAppear);
-    nodeIconRdmNonRdm_->show(RdmHelper::isRdmEnabled());
+    nodeIconRdmNonRdm_->show(RedeemHelper::isRdmEnabled());
 }
 
 void IngameGiftBoxDirector::doOpen() {
@@ -86,8 +86,8 @@ void IngameGiftBoxDirector::cancelCountdownTime() {
 
 void IngameGiftBoxDirector::onClick(std::function<void()> done) {
     cancelCountdownTime();
-    if (RdmHelper::isRdmEnabled()) {
-        RdmCurrencyHelper::showCollectWithEvent(currency_, currency_ == Currency::PayPal ? "CountPP" : "CountAM",
+    if (RedeemHelper::isRdmEnabled()) {
+        RedeemCurrencyHelper::showCollectWithEvent(currency_, currency_ == Currency::PayPal ? "CountPP" : "CountAM",
                                                 std::move(done));
         return;
     }

@@ -8,7 +8,7 @@
 #include "platform/scene/panel.hpp"
 #include "platform/scene/text.hpp"
 #include "progress/sound_manager.hpp"
-#include "redeem/rdm_currency_helper.hpp"
+#include "redeem/redeem_currency_helper.hpp"
 #include "shell/number_format.hpp"
 
 namespace slots {
@@ -51,7 +51,7 @@ void UIDirectorIphonePiece::update(float dt) {
 }
 
 void UIDirectorIphonePiece::refresh() {
-    textValueUI_->setText(text::formatNumber(RdmCurrencyHelper::shownBalance(Currency::IPhone13), kValueFormat));
+    textValueUI_->setText(text::formatNumber(RedeemCurrencyHelper::shownBalance(Currency::IPhone13), kValueFormat));
 }
 
 int UIDirectorIphonePiece::flyingIcons() const {
@@ -59,7 +59,7 @@ int UIDirectorIphonePiece::flyingIcons() const {
 }
 
 void UIDirectorIphonePiece::countText(float amount, double delay, double duration, std::function<void()> onComplete) {
-    const float to = RdmCurrencyHelper::shownBalance(Currency::IPhone13);
+    const float to = RedeemCurrencyHelper::shownBalance(Currency::IPhone13);
     const float from = to - amount;
     textValueUI_->setText(text::formatNumber(from, kValueFormat));
     tweens()

@@ -11,7 +11,7 @@ namespace slots {
 // drawn within the last ten days. This is its logic; the line widgets only place and move the texts.
 class WhoWithdrewHelper {
   public:
-    static constexpr const char* kRawContentRdm =
+    static constexpr const char* kRawContentRedeem =
         "<size=38><color=#FF5858>{0}</color></size> withdrew <size=38><color=#93FF42>${1}</color></size> at "
         "<size=38><color=#FFEA72>{2}</color></size>";
     static constexpr const char* kRawContentCoin =

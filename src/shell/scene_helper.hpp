@@ -6,10 +6,10 @@
 
 namespace slots {
 
-inline constexpr const char* kSnHome = "Home";
-inline constexpr const char* kSnGame = "Game";
-inline constexpr const char* kSnLobby = "Lobby";
-inline constexpr const char* kSnLuckySpin = "LuckySpin";
+inline constexpr const char* kSceneHome = "Home";
+inline constexpr const char* kSceneGame = "Game";
+inline constexpr const char* kSceneLobby = "Lobby";
+inline constexpr const char* kSceneLuckySpin = "LuckySpin";
 
 // Scene changes behind the global overlay's fade layer: fade to black, switch, hold, fade back.
 class SceneHelper {

@@ -33,7 +33,7 @@ std::string JackPot::key(std::string_view machineID, std::string_view jpName) {
     return std::string(machineID) + "_vq_slot_jackpot_" + std::string(jpName);
 }
 
-std::int64_t JackPot::getJpAmount(const ProtectedPreferences& store, std::string_view machineID,
+std::int64_t JackPot::getJackpotAmount(const ProtectedPreferences& store, std::string_view machineID,
                                   std::string_view jpName, std::int64_t defaultValue) {
     const std::string k = key(machineID, jpName);
     log::debug("get jp: " + k);

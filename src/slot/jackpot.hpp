@@ -24,7 +24,7 @@ public:
     JackPot(JackPotData data, std::string machineID, ProtectedPreferences* store, Preferences* olderStore = nullptr);
 
     [[nodiscard]] static std::string key(std::string_view machineID, std::string_view jpName);
-    [[nodiscard]] static std::int64_t getJpAmount(const ProtectedPreferences& store, std::string_view machineID,
+    [[nodiscard]] static std::int64_t getJackpotAmount(const ProtectedPreferences& store, std::string_view machineID,
                                                   std::string_view jpName, std::int64_t defaultValue);
 
     void load();

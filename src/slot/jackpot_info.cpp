@@ -32,7 +32,7 @@ JackPotInfo::~JackPotInfo() {
 }
 
 std::int64_t JackPotInfo::getAmount() const {
-    return JackPot::getJpAmount(store_, machineID_, jpName_, defaultValue_);
+    return JackPot::getJackpotAmount(store_, machineID_, jpName_, defaultValue_);
 }
 
 void JackPotInfo::show(std::int64_t amount) {

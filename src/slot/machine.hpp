@@ -18,9 +18,9 @@ inline constexpr std::string_view kSymbolNamePaypal = "PayPal";
 inline constexpr std::string_view kSymbolNameAmazon = "Amazon";
 inline constexpr std::string_view kSymbolNameWild = "Wild";
 inline constexpr std::string_view kSymbolNameFirstBigWin = "K";
-inline constexpr int kBigwinRatio = 3;
-inline constexpr int kMegawinRatio = 5;
-inline constexpr int kSuperwinRatio = 7;
+inline constexpr int kBigWinRatio = 3;
+inline constexpr int kMegaWinRatio = 5;
+inline constexpr int kSuperWinRatio = 7;
 
 // A pay row always names five reels, whatever the machine has; machines have at most five reels.
 inline constexpr int kPayLineLength = 5;

@@ -19,7 +19,7 @@ class MachineControls {
     // Line bet × selected lines × hold multiplier.
     [[nodiscard]] virtual std::int64_t totalBet() const = 0;
 
-    [[nodiscard]] virtual bool Auto() const = 0;
+    [[nodiscard]] virtual bool isAutoMode() const = 0;
     [[nodiscard]] virtual int autoSpinsCounter() const = 0;
     [[nodiscard]] virtual int autoSpinCount() const = 0;
     virtual void incAutoSpinsCounter() = 0;

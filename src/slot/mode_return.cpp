@@ -493,7 +493,7 @@ MiniGamePrize miniGamePrize(const Machine& machine, std::int64_t lineBet) {
         bool line = false;
         bool scatter = false;
         into.coins += weight * static_cast<double>(wins.winCoinsAtLineBet(lineBet));
-        into.wins += wins.hasAnyWinn(line, scatter) ? weight : 0.0;
+        into.wins += wins.hasAnyWin(line, scatter) ? weight : 0.0;
         for (const std::string& e : wins.startLineEvents()) into.events[e] += weight;
     };
 

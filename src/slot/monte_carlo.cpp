@@ -41,7 +41,7 @@ public:
         bool scatter = false;
         SpinResult res;
         res.winLines = static_cast<std::uint32_t>(wins_.getWinLinesCount());
-        res.scatterWin = wins_.hasAnyWinn(line, scatter) && scatter;
+        res.scatterWin = wins_.hasAnyWin(line, scatter) && scatter;
         res.linePay = static_cast<std::uint32_t>(wins_.getLineWinCoins());
         res.scatterPay = static_cast<std::uint32_t>(wins_.getScatterWinCoins() * wins_.selectedLinesCount());
         res.freeSpins = static_cast<std::uint32_t>(wins_.getWinSpins());

@@ -9,7 +9,7 @@ namespace slots {
 
 void ReelMotion::restOn(int stop) {
     phase_ = Phase::Idle;
-    currOrderPosition = stop;
+    currentOrderPosition = stop;
     nextOrderPosition = stop;
     angle_ = stop * anglePerTile();
 }
@@ -59,7 +59,7 @@ void ReelMotion::nextPhase() {
             {
                 // A strip that lost its cash symbols may now be shorter than the stop the reel rests
                 // on; counting from that stop's place on the shorter strip keeps the turn forwards.
-                const int current = n > 0 ? currOrderPosition % n : 0;
+                const int current = n > 0 ? currentOrderPosition % n : 0;
                 const int target = n > 0 ? nextOrderPosition % n : 0;
                 const int tiles = current < target ? target - current : target - current + n;
                 const double distance = step * tiles + revolution * std::max(0, reel_->spinSpeedMultiplier);
@@ -71,7 +71,7 @@ void ReelMotion::nextPhase() {
             return;
         case Phase::Settle: {
             phase_ = Phase::Idle;
-            currOrderPosition = nextOrderPosition;
+            currentOrderPosition = nextOrderPosition;
             auto landed = std::move(landed_);
             landed_ = nullptr;
             if (landed) landed();
@@ -127,25 +127,25 @@ ReelTurn SlotReels::turnOf() const {
     return t;
 }
 
-void SlotReels::rotateSlots(std::span<const int> randSymb, std::span<const bool> holdReels,
+void SlotReels::rotateSlots(std::span<const int> randomSymbol, std::span<const bool> holdReels,
                             std::function<void()> onDone) {
-    start(randSymb, holdReels, false, std::move(onDone));
+    start(randomSymbol, holdReels, false, std::move(onDone));
 }
 
-void SlotReels::rotateSlotsEndless(std::span<const int> randSymb, std::span<const bool> holdReels,
+void SlotReels::rotateSlotsEndless(std::span<const int> randomSymbol, std::span<const bool> holdReels,
                                    std::function<void()> onDone) {
-    start(randSymb, holdReels, true, std::move(onDone));
+    start(randomSymbol, holdReels, true, std::move(onDone));
 }
 
-void SlotReels::start(std::span<const int> randSymb, std::span<const bool> holdReels, bool endless,
+void SlotReels::start(std::span<const int> randomSymbol, std::span<const bool> holdReels, bool endless,
                       std::function<void()> onDone) {
     for (ReelMotion& r : reels_) r.cancelRotation();
-    randsCache_.assign(randSymb.begin(), randSymb.end());
+    randsCache_.assign(randomSymbol.begin(), randomSymbol.end());
     randsCache_.resize(reels_.size(), 0);
     std::vector<int> targets = randsCache_;
     const bool useHold = holdReels.size() == reels_.size();
     for (std::size_t i = 0; i < reels_.size(); ++i) {
-        if (useHold && holdReels[i]) targets[i] = reels_[i].currOrderPosition;
+        if (useHold && holdReels[i]) targets[i] = reels_[i].currentOrderPosition;
     }
     if (machine_->reelSettings.debugPredictSymbols) {
         for (std::size_t i = 0; i < reels_.size(); ++i) {
@@ -224,7 +224,7 @@ void SlotReels::clearArrangedWin() {
 std::vector<int> SlotReels::stops() const {
     std::vector<int> s;
     s.reserve(reels_.size());
-    for (const ReelMotion& r : reels_) s.push_back(r.currOrderPosition);
+    for (const ReelMotion& r : reels_) s.push_back(r.currentOrderPosition);
     return s;
 }
 

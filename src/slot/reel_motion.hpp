@@ -49,7 +49,7 @@ public:
     [[nodiscard]] double anglePerTile() const { return 360.0 / tiles_; }
 
     int nextOrderPosition = 0;
-    int currOrderPosition = 0;
+    int currentOrderPosition = 0;
     bool simulate = false;
     int simPos = 0;
 
@@ -78,8 +78,8 @@ public:
     SlotReels(const Machine& machine, Random& random);
 
     // `holdReels` holds reels in place when it has exactly one flag per reel.
-    void rotateSlots(std::span<const int> randSymb, std::span<const bool> holdReels, std::function<void()> onDone);
-    void rotateSlotsEndless(std::span<const int> randSymb, std::span<const bool> holdReels,
+    void rotateSlots(std::span<const int> randomSymbol, std::span<const bool> holdReels, std::function<void()> onDone);
+    void rotateSlotsEndless(std::span<const int> randomSymbol, std::span<const bool> holdReels,
                             std::function<void()> onDone);
     void stopSlot();
     void advance(double dt);
@@ -108,7 +108,7 @@ public:
     std::function<void(int)> onReelLanded;
 
 private:
-    void start(std::span<const int> randSymb, std::span<const bool> holdReels, bool endless,
+    void start(std::span<const int> randomSymbol, std::span<const bool> holdReels, bool endless,
                std::function<void()> onDone);
     [[nodiscard]] ReelTurn turnOf() const;
 

@@ -110,12 +110,12 @@ void SlotController::start() {
     }
     startGiftBoxes();
     redeemSetUp();
-    EventManager::addListener<RdmStatusChangedEvent>(*this);
+    EventManager::addListener<RedeemStatusChangedEvent>(*this);
     if (services_.hideBanner) services_.hideBanner();
     started_ = true;
 }
 
-void SlotController::onEvent(const RdmStatusChangedEvent& e) {
+void SlotController::onEvent(const RedeemStatusChangedEvent& e) {
     static_cast<void>(e);
     redeemSetUp();
 }
@@ -130,7 +130,7 @@ void SlotController::leave() {
     sequence_.endAll();
     giftBox_.endAll();
     owner_.endAll();
-    EventManager::removeListener<RdmStatusChangedEvent>(*this);
+    EventManager::removeListener<RedeemStatusChangedEvent>(*this);
     // A jackpot left mid-display was paid (now, if not before): it starts again like any paid one.
     for (JackPot* jp : std::exchange(jackpotsToReset_, {})) jp->resetAmount();
     if (SpinJournal::open()) {
@@ -142,7 +142,7 @@ void SlotController::leave() {
 }
 
 bool SlotController::needSpin() const {
-    return controls_->Auto() || playFreeSpins;
+    return controls_->isAutoMode() || playFreeSpins;
 }
 
 void SlotController::after(double seconds, const Next& next) {
@@ -174,7 +174,7 @@ void SlotController::runSlot() {
     runSpin(false);
 }
 
-void SlotController::runSlotEndLess() {
+void SlotController::runEndless() {
     log::debug("RunSlotEndLess");
     runSpin(true);
 }
@@ -188,11 +188,11 @@ void SlotController::runSpin(bool endless) {
     for (JackPot* jp : std::exchange(jackpotsToReset_, {})) jp->resetAmount();
     if (!reels_) start();
     rng_->draw(*random_);
-    const std::vector<int> drawn = rng_->getRandSymbols();
+    const std::vector<int> drawn = rng_->getRandomSymbols();
     startSpinEvent();
     jackPotsWinCoins = 0;
     reelsSpin = true;
-    if (controls_->Auto() && !isFreeSpin) controls_->incAutoSpinsCounter();
+    if (controls_->isAutoMode() && !isFreeSpin) controls_->incAutoSpinsCounter();
     ++spinCount;
     log::debug("Spins count from game start: " + std::to_string(spinCount));
     controls_->setWinCoinCount(0);
@@ -285,7 +285,7 @@ SpinOutcome SlotController::decide(const std::vector<int>& drawn) {
             // A held reel stays where the player sees it; a strip that lost its cash symbols since
             // may be shorter than the stop it rests on.
             const int n = static_cast<int>(machine_.reels[k].symbOrder.size());
-            o.stops[k] = n > 0 ? r.currOrderPosition % n : 0;
+            o.stops[k] = n > 0 ? r.currentOrderPosition % n : 0;
         } else {
             o.stops[k] = r.simulate ? r.simPos : drawn[k];
         }
@@ -296,7 +296,7 @@ SpinOutcome SlotController::decide(const std::vector<int>& drawn) {
     win_.searchWinSymbols(o.window);
     bool lineWin = false;
     bool scatterWin = false;
-    o.hasWin = win_.hasAnyWinn(lineWin, scatterWin);
+    o.hasWin = win_.hasAnyWin(lineWin, scatterWin);
     const std::vector<JackPot*> jackpots = controls_->jackPots();
     for (std::size_t i = 0; i < jackpots.size(); ++i) {
         JackPot* jp = jackpots[i];
@@ -325,7 +325,7 @@ void SlotController::restOnOutcome() {
     for (int i = 0; i < reels_->count(); ++i) {
         ReelMotion& r = reels_->reel(i);
         const int stop = outcome_->stops[static_cast<std::size_t>(i)];
-        if (!r.turning() && r.currOrderPosition != stop) r.restOn(stop);
+        if (!r.turning() && r.currentOrderPosition != stop) r.restOn(stop);
     }
 }
 

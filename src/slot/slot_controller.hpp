@@ -67,11 +67,11 @@ struct SpinOutcome {
 // draw to the evaluated result, and then the long sequence that pays and celebrates a win or closes a
 // loss. The spin states decide when; the control panel owns bet, lines and counters; the screen
 // draws. Every wait of a sequence is bound to this machine: leave() ends them all.
-class SlotController : public Listener<RdmStatusChangedEvent> {
+class SlotController : public Listener<RedeemStatusChangedEvent> {
   public:
-    static constexpr int kBigwinRatio = slots::kBigwinRatio;
-    static constexpr int kMegawinRatio = slots::kMegawinRatio;
-    static constexpr int kSuperwinRatio = slots::kSuperwinRatio;
+    static constexpr int kBigWinRatio = slots::kBigWinRatio;
+    static constexpr int kMegaWinRatio = slots::kMegaWinRatio;
+    static constexpr int kSuperWinRatio = slots::kSuperWinRatio;
 
     SlotController(Machine machine, MachineControls& controls, MachineView& view, SpinServices services = {},
                    MachineFeatures features = {}, Random* random = nullptr);
@@ -86,16 +86,16 @@ class SlotController : public Listener<RdmStatusChangedEvent> {
     void leave();
     // The redeem economy was switched (on start and on its status change).
     void redeemSetUp();
-    void onEvent(const RdmStatusChangedEvent& e) override;
+    void onEvent(const RedeemStatusChangedEvent& e) override;
 
     [[nodiscard]] static SlotController* currentSlot();
 
     void runSlot();
-    void runSlotEndLess();
+    void runEndless();
     void stopSlot();
     void winShow(std::function<void()> onDone);
     void freeInputWinShow(std::function<void(bool needSpin)> onDone);
-    void looseShow(std::function<void(bool needSpin)> onDone);
+    void loseShow(std::function<void(bool needSpin)> onDone);
 
     // The last win's presentation.
     void winEffectsShow(bool flashingLines, bool showSymbolParticles);

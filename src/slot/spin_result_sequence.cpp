@@ -18,9 +18,9 @@ namespace slots {
 namespace {
 
 WinGrade gradeOf(std::int64_t coins, std::int64_t totalBet) {
-    if (coins > totalBet * kSuperwinRatio) return WinGrade::Super;
-    if (coins > totalBet * kMegawinRatio) return WinGrade::Mega;
-    if (coins > totalBet * kBigwinRatio) return WinGrade::Big;
+    if (coins > totalBet * kSuperWinRatio) return WinGrade::Super;
+    if (coins > totalBet * kMegaWinRatio) return WinGrade::Mega;
+    if (coins > totalBet * kBigWinRatio) return WinGrade::Big;
     return WinGrade::None;
 }
 
@@ -91,7 +91,7 @@ void SlotController::payJackpots(std::size_t index, const Next& next) {
         SpinJournal::pay(j.amount);
         view_->showJackpotWin(j.index, j.amount);
         view_->playSound("jackpot");
-        const bool closeEarly = controls_->hasFreeSpin() || controls_->Auto();
+        const bool closeEarly = controls_->hasFreeSpin() || controls_->isAutoMode();
         after(closeEarly ? 5.0 : 3.0, [this, j, index, next, closeEarly] {
             if (closeEarly) view_->closeJackpotWin(j.index);
             j.jackpot->resetAmount();
@@ -236,7 +236,7 @@ void SlotController::superBox(const Next& next) {
 }
 
 void SlotController::finishAutoRun() {
-    if (controls_->Auto() && controls_->autoSpinsCounter() >= controls_->autoSpinCount())
+    if (controls_->isAutoMode() && controls_->autoSpinsCounter() >= controls_->autoSpinCount())
         controls_->resetAutoSpinsMode();
 }
 
@@ -245,7 +245,7 @@ void SlotController::freeInputWinShow(std::function<void(bool needSpin)> onDone)
         if (onDone) onDone(needSpin());
         return;
     }
-    const bool autoPlay = controls_->Auto() || controls_->hasFreeSpin();
+    const bool autoPlay = controls_->isAutoMode() || controls_->hasFreeSpin();
     const double maxSeconds = autoPlay ? std::max(3.0, static_cast<double>(lineWinShowTime)) : 0.0;
     const OwnerRef alive = sequence_.ref();
     auto reported = std::make_shared<bool>(false);
@@ -257,7 +257,7 @@ void SlotController::freeInputWinShow(std::function<void(bool needSpin)> onDone)
                               });
 }
 
-void SlotController::looseShow(std::function<void(bool needSpin)> onDone) {
+void SlotController::loseShow(std::function<void(bool needSpin)> onDone) {
     StepSequence(sequence_)
         .then([this](const Next& next) {
             playFreeSpins = controls_->autoPlayFreeSpins() && controls_->hasFreeSpin();

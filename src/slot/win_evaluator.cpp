@@ -196,7 +196,7 @@ void WinController::searchWinSymbols(const Window& window) {
     if (!scatterWin) scatterWinSymbols.clear();
 }
 
-bool WinController::hasAnyWinn(bool& lineWin, bool& scatter) const {
+bool WinController::hasAnyWin(bool& lineWin, bool& scatter) const {
     lineWin = getWinLinesCount() > 0;
     scatter = machine_->useScatter && hasScatterWin();
     return lineWin || scatter;

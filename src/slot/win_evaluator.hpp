@@ -50,7 +50,7 @@ class WinController {
 
     void searchWinSymbols(const Window& window);
     // Line win, scatter win; jackpots are searched by the jackpots themselves.
-    [[nodiscard]] bool hasAnyWinn(bool& lineWin, bool& scatterWin) const;
+    [[nodiscard]] bool hasAnyWin(bool& lineWin, bool& scatterWin) const;
     [[nodiscard]] bool hasScatterWin() const { return scatterWin.has_value(); }
     [[nodiscard]] int getLineWinCoins() const;
     [[nodiscard]] int getScatterWinCoins() const { return scatterWin ? scatterWin->pay : 0; }

@@ -40,9 +40,9 @@ void bindBackground(TemplateBinder& binder, std::function<void()> onTap) {
 
 WinGrade winGradeFor(std::int64_t win, std::int64_t totalBet) {
     if (win <= 0 || totalBet <= 0) return WinGrade::None;
-    if (win > totalBet * kSuperwinRatio) return WinGrade::Super;
-    if (win > totalBet * kMegawinRatio) return WinGrade::Mega;
-    if (win > totalBet * kBigwinRatio) return WinGrade::Big;
+    if (win > totalBet * kSuperWinRatio) return WinGrade::Super;
+    if (win > totalBet * kMegaWinRatio) return WinGrade::Mega;
+    if (win > totalBet * kBigWinRatio) return WinGrade::Big;
     return WinGrade::None;
 }
 

@@ -85,7 +85,7 @@ struct LobbyHooks {
 // buttons with their badges, the bottom bar and the cash balances while cash is on.
 class LobbyController : public Node,
                         public BackPressListener,
-                        public Listener<RdmStatusChangedEvent>,
+                        public Listener<RedeemStatusChangedEvent>,
                         public Listener<NotificationCountChangedEvent> {
   public:
     static constexpr const char* kTemplate = "Lobby";
@@ -112,7 +112,7 @@ class LobbyController : public Node,
 
     void update(float dt) override;
     bool onBackPress() override;
-    void onEvent(const RdmStatusChangedEvent& e) override;
+    void onEvent(const RedeemStatusChangedEvent& e) override;
     void onEvent(const NotificationCountChangedEvent& e) override;
 
   private:

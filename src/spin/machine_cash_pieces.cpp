@@ -11,7 +11,7 @@
 #include "redeem/flying_gift.hpp"
 #include "redeem/ingame_gift_box_director.hpp"
 #include "redeem/piggy_bank.hpp"
-#include "redeem/rdm_helper.hpp"
+#include "redeem/redeem_helper.hpp"
 #include "spin/slot_controls.hpp"
 
 namespace slots {
@@ -28,11 +28,11 @@ constexpr int kFlyingGiftZ = 4;
 MachineCashPieces::MachineCashPieces() {
     // The screen template places the balances by their widget types.
     CurrencyUIDirector::registerWidgets();
-    EventManager::addListener<RdmStatusChangedEvent>(*this);
+    EventManager::addListener<RedeemStatusChangedEvent>(*this);
 }
 
 MachineCashPieces::~MachineCashPieces() {
-    EventManager::removeListener<RdmStatusChangedEvent>(*this);
+    EventManager::removeListener<RedeemStatusChangedEvent>(*this);
     // The hooks point into this screen's machine, unless a newer screen (built before this one
     // went) has taken them over.
     if (hooked_ == this) {
@@ -158,10 +158,10 @@ void MachineCashPieces::setPiggyBankCoinsPlaying(bool playing) {
 }
 
 void MachineCashPieces::refreshCash() {
-    if (cash_ != nullptr) cash_->show(RdmHelper::isRdmEnabled());
+    if (cash_ != nullptr) cash_->show(RedeemHelper::isRdmEnabled());
 }
 
-void MachineCashPieces::onEvent(const RdmStatusChangedEvent&) {
+void MachineCashPieces::onEvent(const RedeemStatusChangedEvent&) {
     refreshCash();
 }
 

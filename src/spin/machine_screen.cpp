@@ -267,10 +267,10 @@ void MachineScreen::refreshPanel() {
         b->setBackground(Fill{selected ? colour : Color::rgb(0x263238), selected ? colour : Color::rgb(0x102027),
                               b->size().x / 2, 2, selected ? Color::rgb(0xFFFFFF) : Color::rgb(0x607D8B)});
     }
-    panel_.autoButton->setEnabled(a.autoSpin || (controls_->Auto() && a.spin));
-    set(panel_.autoLabel, controls_->Auto() ? "STOP" : "AUTO");
-    panel_.autoButton->setBackground(Fill{controls_->Auto() ? Color::rgb(0xFF7043) : Color::rgb(0x5C6BC0),
-                                          controls_->Auto() ? Color::rgb(0xBF360C) : Color::rgb(0x283593), 45,
+    panel_.autoButton->setEnabled(a.autoSpin || (controls_->isAutoMode() && a.spin));
+    set(panel_.autoLabel, controls_->isAutoMode() ? "STOP" : "AUTO");
+    panel_.autoButton->setBackground(Fill{controls_->isAutoMode() ? Color::rgb(0xFF7043) : Color::rgb(0x5C6BC0),
+                                          controls_->isAutoMode() ? Color::rgb(0xBF360C) : Color::rgb(0x283593), 45,
                                           4, Color::rgb(0xFFFFFF)});
     for (std::size_t i = 0; i < holdButtons_.size(); ++i) {
         const bool held = machine_->hold()->isPressed(static_cast<int>(i));

@@ -184,7 +184,7 @@ bool MachineScreen::build(const Machine& machine) {
     panel_.autoLabel = dynamic_cast<Text*>(panel_.autoButton->child("label"));
     panel_.autoButton->setOnClick([this] {
         // During an auto run the button stops it, as the spin button does, whatever the run is at.
-        if (controls_->Auto()) {
+        if (controls_->isAutoMode()) {
             clickSpin();
             return;
         }

@@ -7,7 +7,7 @@
 #include "platform/scene/text.hpp"
 #include "progress/coin_helper.hpp"
 #include "progress/ui_coin_director.hpp"
-#include "redeem/rdm_api.hpp"
+#include "redeem/redeem_api.hpp"
 #include "shell/canvas_global.hpp"
 #include "shell/instance_stack.hpp"
 #include "shell/number_format.hpp"
@@ -74,7 +74,7 @@ void ILvShopCoinFree::onTap() {
         } else {
             InstanceStack<UICoinDirector>::refreshAll();
         }
-        RdmApi::incShowAdNumber();
+        RedeemApi::incShowAdNumber();
     });
 }
 

@@ -104,7 +104,7 @@ void SlotControls::setSelectedLinesCount(int count, bool burn) {
     changeTotalBetEvent(totalBet());
 }
 
-int SlotControls::holdMultipler() const {
+int SlotControls::holdMultiplier() const {
     return hold_ != nullptr ? std::max(1, hold_->getMultiplier()) : 1;
 }
 
@@ -113,7 +113,7 @@ void SlotControls::holdMultiplierChanged() {
 }
 
 std::int64_t SlotControls::totalBet() const {
-    return static_cast<std::int64_t>(lineBet_) * selectedLines_ * holdMultipler();
+    return static_cast<std::int64_t>(lineBet_) * selectedLines_ * holdMultiplier();
 }
 
 bool SlotControls::applyBet() {
@@ -199,8 +199,8 @@ void SlotControls::setSpinButtonText(const std::string& text) {
     spinText_ = text;
 }
 
-void SlotControls::jpWinCancel() {
-    jpWinCancelEvent();
+void SlotControls::cancelJackpotWin() {
+    jackpotWinCancelEvent();
 }
 
 void SlotControls::refresh() {

@@ -90,7 +90,7 @@ class SlotControls final : public MachineControls {
     void linesMinusClick() { setSelectedLinesCount(selectedLines_ - 1, false); }
     void addSelectedLinesCount(int n, bool burn) { setSelectedLinesCount(selectedLines_ + n, burn); }
     [[nodiscard]] bool anyLineSelected() const { return selectedLines_ > 0; }
-    [[nodiscard]] int holdMultipler() const;
+    [[nodiscard]] int holdMultiplier() const;
     [[nodiscard]] bool useHold() const { return hold_ != nullptr; }
     // The hold multiplier changed: the bet texts follow.
     void holdMultiplierChanged();
@@ -120,7 +120,7 @@ class SlotControls final : public MachineControls {
     void setSpinButtonText(const std::string& text);
     [[nodiscard]] const std::string& spinButtonText() const { return spinText_; }
 
-    void jpWinCancel();
+    void cancelJackpotWin();
     void refresh();
     void loadMiniGameProgress();
 
@@ -152,7 +152,7 @@ class SlotControls final : public MachineControls {
     [[nodiscard]] int lineBet() const override { return lineBet_; }
     [[nodiscard]] int selectedLinesCount() const override { return selectedLines_; }
     [[nodiscard]] std::int64_t totalBet() const override;
-    [[nodiscard]] bool Auto() const override { return auto_; }
+    [[nodiscard]] bool isAutoMode() const override { return auto_; }
     [[nodiscard]] int autoSpinsCounter() const override { return autoSpinsCounter_; }
     [[nodiscard]] int autoSpinCount() const override { return autoSpinCount_; }
     void incAutoSpinsCounter() override { setAutoSpinsCounter(autoSpinsCounter_ + 1); }
@@ -184,7 +184,7 @@ class SlotControls final : public MachineControls {
     // The pay-line selector selects every line with its burn effect (max bet).
     Signal<> selectAllLinesEvent;
     Signal<const ControlActivity&> changeActivityEvent;
-    Signal<> jpWinCancelEvent;
+    Signal<> jackpotWinCancelEvent;
 
   private:
     void refreshAutoGroup();

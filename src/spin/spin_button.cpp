@@ -7,8 +7,8 @@ namespace slots {
 
 SpinButtonBehavior::SpinButtonBehavior(SlotControls& controls) : controls_(&controls) {
     modeListener_ =
-        controls.changeAutoSpinModeEvent.connect([this](bool) { setSpinModeText(controls_->Auto()); });
-    setSpinModeText(controls.Auto());
+        controls.changeAutoSpinModeEvent.connect([this](bool) { setSpinModeText(controls_->isAutoMode()); });
+    setSpinModeText(controls.isAutoMode());
 }
 
 SpinButtonBehavior::~SpinButtonBehavior() {
@@ -31,7 +31,7 @@ void SpinButtonBehavior::pointerDown() {
         if (up_) return false;
         if (scheduler().now() - downTime_ > kLongPressTime) {
             longPress_ = true;
-            if (!controls_->Auto() && controls_->holdToAutoSpin()) setSpinModeText(true);
+            if (!controls_->isAutoMode() && controls_->holdToAutoSpin()) setSpinModeText(true);
             longPointerDownEvent();
             return false;
         }
@@ -49,7 +49,7 @@ void SpinButtonBehavior::pointerUp() {
         clickEvent();
         onClick();
     }
-    setSpinModeText(controls_->Auto());
+    setSpinModeText(controls_->isAutoMode());
 }
 
 void SpinButtonBehavior::pointerExit() {
@@ -58,7 +58,7 @@ void SpinButtonBehavior::pointerExit() {
 
 AutoSpinButtonBehavior::AutoSpinButtonBehavior(SlotControls& controls) : controls_(&controls) {
     modeListener_ = controls.changeAutoSpinModeEvent.connect([this](bool on) { setPressed(on); });
-    setPressed(controls.Auto());
+    setPressed(controls.isAutoMode());
 }
 
 AutoSpinButtonBehavior::~AutoSpinButtonBehavior() {

@@ -83,7 +83,7 @@ class PreSpinState final : public SpinFlowState {
         stateObject->winShowCancel();
         stateObject->resetWin();
         stateObject->isFreeSpin = false;
-        controls_->jpWinCancel();
+        controls_->cancelJackpotWin();
         if (!controls_->anyLineSelected()) {
             states_->view.showMessage("Please select a any line.", 1.5);
             stateMachine->changeState(states_->idle.get());
@@ -134,7 +134,7 @@ class AutoSpinState final : public SpinFlowState {
     void autoSpinClick() override { controls_->resetAutoSpinsMode(); }
 };
 
-class EndLessSpinState final : public SpinFlowState {
+class EndlessSpinState final : public SpinFlowState {
   public:
     using SpinFlowState::SpinFlowState;
     [[nodiscard]] std::string name() const override { return "EndlessSpinState"; }
@@ -142,7 +142,7 @@ class EndLessSpinState final : public SpinFlowState {
         controls_->setSpinButtonText("STOP");
         controls_->setControlActivity(false, true, false);
         static_cast<void>(controls_->applyBet());
-        stateObject->runSlotEndLess();
+        stateObject->runEndless();
     }
     void spinClick() override { stop(); }
     void longPressSpinClick() override { stop(); }
@@ -160,7 +160,7 @@ class FreeSpinState final : public SpinFlowState {
     using SpinFlowState::SpinFlowState;
     [[nodiscard]] std::string name() const override { return "FreeSpinState"; }
     void entered() override {
-        controls_->setControlActivity(false, controls_->Auto(), false);
+        controls_->setControlActivity(false, controls_->isAutoMode(), false);
         stateObject->isFreeSpin = true;
         static_cast<void>(controls_->applyFreeSpin());
         stateObject->runSlot();
@@ -192,7 +192,7 @@ class SpinState final : public SpinFlowState {
         State* chosen = nullptr;
         if (controls_->freeSpins() > 0) {
             chosen = &free_;
-        } else if (controls_->Auto()) {
+        } else if (controls_->isAutoMode()) {
             chosen = &auto_;
         } else if (controls_->useManualStop()) {
             chosen = &endless_;
@@ -211,7 +211,7 @@ class SpinState final : public SpinFlowState {
     NormalSpinState normal_;
     FreeSpinState free_;
     AutoSpinState auto_;
-    EndLessSpinState endless_;
+    EndlessSpinState endless_;
 };
 
 class WinState final : public SpinFlowState {
@@ -220,7 +220,7 @@ class WinState final : public SpinFlowState {
     [[nodiscard]] std::string name() const override { return "WinState"; }
     void entered() override {
         freeSpinsOrSpinText();
-        controls_->setControlActivity(false, controls_->Auto(), false);
+        controls_->setControlActivity(false, controls_->isAutoMode(), false);
         stateObject->winShow([this] {
             if (current()) stateMachine->changeState(states_->freeInputWin.get());
         });
@@ -231,7 +231,7 @@ class WinState final : public SpinFlowState {
 
   private:
     void autoOff() {
-        if (!controls_->Auto()) return;
+        if (!controls_->isAutoMode()) return;
         controls_->resetAutoSpinsMode();
         controls_->setControlActivity(false, false, false);
     }
@@ -250,20 +250,20 @@ class OpenInputState : public SpinFlowState {
             if (needSpin && current()) stateMachine->changeState(states_->preSpin.get());
         };
         if (loose_) {
-            stateObject->looseShow(done);
+            stateObject->loseShow(done);
         } else {
             stateObject->freeInputWinShow(done);
         }
     }
     void spinClick() override {
-        if (!controls_->Auto()) {
+        if (!controls_->isAutoMode()) {
             stateMachine->changeState(states_->preSpin.get());
             return;
         }
         autoOff();
     }
     void longPressSpinClick() override {
-        if (controls_->Auto()) {
+        if (controls_->isAutoMode()) {
             autoOff();
         } else if (controls_->holdToAutoSpin()) {
             controls_->setAutoSpinsMode();
@@ -271,7 +271,7 @@ class OpenInputState : public SpinFlowState {
         }
     }
     void autoSpinClick() override {
-        if (controls_->Auto()) {
+        if (controls_->isAutoMode()) {
             autoOff();
             return;
         }
@@ -289,7 +289,7 @@ class OpenInputState : public SpinFlowState {
             controls_->setControlActivity(false, false, false);
         } else if (controls_->freeSpins() > 0) {
             controls_->setControlActivity(false, true, false);
-        } else if (controls_->Auto()) {
+        } else if (controls_->isAutoMode()) {
             controls_->setControlActivity(false, true, loose_);
         } else {
             controls_->setControlActivity(true, true, true);
@@ -305,9 +305,9 @@ class FreeInputWinState final : public OpenInputState {
     [[nodiscard]] std::string name() const override { return "FreeInputWinState"; }
 };
 
-class LooseState final : public OpenInputState {
+class LoseState final : public OpenInputState {
   public:
-    LooseState(SpinStateMachine& states, SlotController& controller)
+    LoseState(SpinStateMachine& states, SlotController& controller)
         : OpenInputState(states, controller, true) {}
     [[nodiscard]] std::string name() const override { return "LooseState"; }
 };
@@ -321,7 +321,7 @@ SpinStateMachine::SpinStateMachine(SlotController& conductor, SlotControls& pane
     idle = std::make_unique<IddleState>(*this, controller);
     win = std::make_unique<WinState>(*this, controller);
     freeInputWin = std::make_unique<FreeInputWinState>(*this, controller);
-    loose = std::make_unique<LooseState>(*this, controller);
+    loose = std::make_unique<LoseState>(*this, controller);
     spin = std::make_unique<SpinState>(*this, controller);
     preSpin = std::make_unique<PreSpinState>(*this, controller);
     // One handler ends every kind of spin.

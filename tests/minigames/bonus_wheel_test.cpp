@@ -16,10 +16,10 @@ TEST(BonusWheel, FillHoldsTheCashSectorsAndCoinsInRange) {
         for (int round = 0; round < 600; ++round) {
             const std::vector<int> codes = BonusWheel::fillCodes(cashOn, random);
             ASSERT_EQ(codes.size(), 12u);
-            EXPECT_EQ(std::count(codes.begin(), codes.end(), BonusWheel::kIdRewardPp), cashOn ? 4 : 0);
-            EXPECT_EQ(std::count(codes.begin(), codes.end(), BonusWheel::kIdRewardAm), cashOn ? 2 : 0);
+            EXPECT_EQ(std::count(codes.begin(), codes.end(), BonusWheel::kPayPalRewardId), cashOn ? 4 : 0);
+            EXPECT_EQ(std::count(codes.begin(), codes.end(), BonusWheel::kAmazonRewardId), cashOn ? 2 : 0);
             for (std::size_t i = 0; i < codes.size(); ++i) {
-                if (codes[i] == BonusWheel::kIdRewardPp) ++ppAt[i];
+                if (codes[i] == BonusWheel::kPayPalRewardId) ++ppAt[i];
                 if (codes[i] >= 0) {
                     EXPECT_GE(codes[i], 60000);
                     EXPECT_LT(codes[i], 800000);

@@ -60,7 +60,7 @@ protected:
     }
     std::string toast() const { return canvas_->toast().textMessage().text(); }
     static void watchAds(int n) {
-        for (int i = 0; i < n; ++i) RdmApi::incShowAdNumber();
+        for (int i = 0; i < n; ++i) RedeemApi::incShowAdNumber();
     }
 
     ScopedManualWallClock clock_;
@@ -76,8 +76,8 @@ TEST_F(CashOutPopupsFlow, AnAmazonItemGoesFromRedeemToCongratulation) {
     EXPECT_EQ(toast(), "Not enough money");
     EXPECT_EQ(open<PopupInputEmail>(), nullptr);
 
-    RdmApi::addCashWithType(CoinRuleType::Fixed, 12.5f, "Amazon");
-    row(0)->setData(*RdmApi::getRdmItemByIndex("Amazon", 0), Currency::Amazon, 0);
+    RedeemApi::addCashWithType(CoinRuleType::Fixed, 12.5f, "Amazon");
+    row(0)->setData(*RedeemApi::getRedeemItemByIndex("Amazon", 0), Currency::Amazon, 0);
     row(0)->onClickButtonRedeem();
     auto* entry = open<PopupInputEmail>();
     ASSERT_NE(entry, nullptr);
@@ -93,7 +93,7 @@ TEST_F(CashOutPopupsFlow, AnAmazonItemGoesFromRedeemToCongratulation) {
     EXPECT_EQ(open<PopupInputEmail>(), nullptr);
     EXPECT_TRUE(row(0)->statusDelivery().visible()) << "the row follows the popup's close";
     answerSubmit(true);
-    EXPECT_FLOAT_EQ(RdmApi::getCash("Amazon"), 2.5f);
+    EXPECT_FLOAT_EQ(RedeemApi::getCash("Amazon"), 2.5f);
     EXPECT_EQ(open<PopupCashOut>()->textMyCash().text(), "My cash <color=#FFDA28><size=56>2.50</size></color> USD");
     EXPECT_EQ(row(0)->textAdCount().text(), "0/100");
     EXPECT_EQ(row(0)->textDeliveryTimeLeft().text(), "24:00:00");
@@ -111,11 +111,11 @@ TEST_F(CashOutPopupsFlow, AnAmazonItemGoesFromRedeemToCongratulation) {
               "All orders have been sent out today and your order will be reset in "
               "<color=#752380><size=44>72h 00m 00s</size></color>");
     watchAds(49);
-    request->setData(*RdmApi::getRdmItemByIndex("Amazon", 0), Currency::Amazon, 0);
+    request->setData(*RedeemApi::getRedeemItemByIndex("Amazon", 0), Currency::Amazon, 0);
     request->onClickButtonRequest();
     EXPECT_EQ(toast(), "All orders have been sent out today\nWatch 50 videos to apply directly without waiting");
     watchAds(1);
-    request->setData(*RdmApi::getRdmItemByIndex("Amazon", 0), Currency::Amazon, 0);
+    request->setData(*RedeemApi::getRedeemItemByIndex("Amazon", 0), Currency::Amazon, 0);
     EXPECT_EQ(request->textFillAmount().text(), "50 / 50");
     request->onClickButtonRequest();
     run(1.2);
@@ -124,7 +124,7 @@ TEST_F(CashOutPopupsFlow, AnAmazonItemGoesFromRedeemToCongratulation) {
 }
 
 TEST_F(CashOutPopupsFlow, RefusedRequestShowsTheToastAndTheRowIsRedeemableAgain) {
-    RdmApi::addCashWithType(CoinRuleType::Fixed, 20, "Amazon");
+    RedeemApi::addCashWithType(CoinRuleType::Fixed, 20, "Amazon");
     showPopupCashOutAM();
     row(0)->onClickButtonRedeem();
     auto* entry = open<PopupInputEmail>();
@@ -137,7 +137,7 @@ TEST_F(CashOutPopupsFlow, RefusedRequestShowsTheToastAndTheRowIsRedeemableAgain)
     EXPECT_EQ(toast(), "Redeem failed: review is not pass right now.Account under review");
     showPopupCashOutAM();
     EXPECT_TRUE(row(0)->statusRedeem().visible());
-    EXPECT_FLOAT_EQ(RdmApi::getCash("Amazon"), 20);
+    EXPECT_FLOAT_EQ(RedeemApi::getCash("Amazon"), 20);
 }
 
 TEST_F(CashOutPopupsFlow, DeliveryThatRunsOutOnScreenFallsBackToRedeem) {
@@ -149,7 +149,7 @@ TEST_F(CashOutPopupsFlow, DeliveryThatRunsOutOnScreenFallsBackToRedeem) {
     clock_->advance(4s);
     run(3.5);
     EXPECT_TRUE(row(0)->statusRedeem().visible());
-    EXPECT_EQ(CashOutHelper::getRdmItemStatus(Currency::Amazon, 0), RdmItemStatus::Redeem);
+    EXPECT_EQ(CashOutHelper::getRedeemItemStatus(Currency::Amazon, 0), RedeemItemStatus::Redeem);
 }
 
 TEST_F(CashOutPopupsFlow, PayPalListHasNoRowForTheFirstItemAndLeadsWithTheWholeBalanceOrder) {
@@ -157,7 +157,7 @@ TEST_F(CashOutPopupsFlow, PayPalListHasNoRowForTheFirstItemAndLeadsWithTheWholeB
     ASSERT_EQ(rows().size(), 1u);
     EXPECT_EQ(row(0)->index(), 1);
 
-    CashOutHelper::set24hStatus(Rdm24hStatus::Pending);
+    CashOutHelper::set24hStatus(Redeem24hStatus::Pending);
     showPopupCashOutPP();
     ASSERT_EQ(rows().size(), 2u);
     auto* first = dynamic_cast<ItemCashOut24h*>(rows()[0]);
@@ -170,7 +170,7 @@ TEST_F(CashOutPopupsFlow, PayPalListHasNoRowForTheFirstItemAndLeadsWithTheWholeB
 TEST_F(CashOutPopupsFlow, RowGoneForGoodLeavesNoGap) {
     showPopupCashOutPP();
     const float top = rows().at(0)->position().y;
-    CashOutHelper::set24hStatus(Rdm24hStatus::Successful);
+    CashOutHelper::set24hStatus(Redeem24hStatus::Successful);
     CashOutHelper::setDateStartSuccessful24h(CashOutHelper::now());
     clock_->advance(15 * 24h + 1s);
     showPopupCashOutPP();
@@ -180,7 +180,7 @@ TEST_F(CashOutPopupsFlow, RowGoneForGoodLeavesNoGap) {
 }
 
 TEST_F(CashOutPopupsFlow, WholeBalanceCashOutFromTheWaitToSuccess) {
-    RdmApi::addCashWithType(CoinRuleType::Fixed, 42, "PayPal");
+    RedeemApi::addCashWithType(CoinRuleType::Fixed, 42, "PayPal");
     CurrencyUIDirectorPP widget;
     widget.onClickButtonCashOutPP();
     auto* wait = open<PopupRedeem24h>();
@@ -210,8 +210,8 @@ TEST_F(CashOutPopupsFlow, WholeBalanceCashOutFromTheWaitToSuccess) {
     confirm->onClickButtonCashOut();
     run(1);
     answerSubmit(true);
-    EXPECT_FLOAT_EQ(RdmApi::getCash("PayPal"), 0);
-    EXPECT_EQ(CashOutHelper::get24hStatus(), Rdm24hStatus::Pending);
+    EXPECT_FLOAT_EQ(RedeemApi::getCash("PayPal"), 0);
+    EXPECT_EQ(CashOutHelper::get24hStatus(), Redeem24hStatus::Pending);
     ASSERT_NE(open<PopupCashOut>(), nullptr);
     auto* order = dynamic_cast<ItemCashOut24h*>(rows().at(0));
     ASSERT_NE(order, nullptr);
@@ -219,7 +219,7 @@ TEST_F(CashOutPopupsFlow, WholeBalanceCashOutFromTheWaitToSuccess) {
     EXPECT_TRUE(order->statusProcessing().visible());
     for (int i = 0; i < 80; ++i) order->onClickButtonWatchAdProcessing();
     EXPECT_TRUE(order->statusCongrats().visible());
-    EXPECT_EQ(CashOutHelper::get24hStatus(), Rdm24hStatus::Successful);
+    EXPECT_EQ(CashOutHelper::get24hStatus(), Redeem24hStatus::Successful);
     EXPECT_EQ(cashOutRequests(), 1u);
 }
 

@@ -12,9 +12,9 @@
 #include "platform/core/tweens.hpp"
 #include "platform/crypto/aes.hpp"
 #include "platform/scene/stage.hpp"
-#include "redeem/rdm_api.hpp"
-#include "redeem/rdm_currency_helper.hpp"
-#include "redeem/rdm_helper.hpp"
+#include "redeem/redeem_api.hpp"
+#include "redeem/redeem_currency_helper.hpp"
+#include "redeem/redeem_helper.hpp"
 #include "shell/back_press_handler.hpp"
 #include "shell/canvas_global.hpp"
 
@@ -33,7 +33,7 @@ protected:
         AdManager::reset();
         AdManager::setToastHook([this](const std::string& message, double) { toasts_.push_back(message); });
         setAdsAvailable(true);
-        RdmHelper::resetForTests();
+        RedeemHelper::resetForTests();
         canvas_ = std::make_unique<CanvasGlobal>(stage_.overlayLayer());
         PopupCardReward::install();
         openService();
@@ -41,8 +41,8 @@ protected:
 
     void TearDown() override {
         canvas_.reset();
-        RdmCurrencyHelper::setCashCard({});
-        RdmHelper::resetForTests();
+        RedeemCurrencyHelper::setCashCard({});
+        RedeemHelper::resetForTests();
         AdManager::reset();
         AdManager::setEditorMode(false);
         scheduler().clear();
@@ -53,7 +53,7 @@ protected:
 
     void openService(const char* config = kCashConfig) {
         openCashService(http_, config);
-        ASSERT_EQ(RdmApi::getRdmStatus(), RdmStatus::RdmOpen);
+        ASSERT_EQ(RedeemApi::getRedeemStatus(), RedeemStatus::Open);
     }
 
     static void setAdsAvailable(bool on) { AdManager::setEditorMode(on); }

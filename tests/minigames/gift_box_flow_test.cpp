@@ -26,7 +26,7 @@ class GiftBoxFlow : public testing::CashFixture {
 protected:
     void SetUp() override {
         CashFixture::SetUp();
-        RdmSdk::destroy();
+        RedeemSdk::destroy();
         openService(kGiftConfig);
         CoinHelper::initCoins();
         installCashFeatures();
@@ -70,14 +70,14 @@ TEST_F(GiftBoxFlow, BoxesTakeTurnsAndATapOffersTheirCurrency) {
     boxes.onClickBox();
     boxes.onClickBox();
     ASSERT_NE(card(), nullptr);
-    EXPECT_FLOAT_EQ(RdmApi::getCash("Amazon"), 2) << "one tap, one offer";
+    EXPECT_FLOAT_EQ(RedeemApi::getCash("Amazon"), 2) << "one tap, one offer";
     card()->onClickButtonCollect();
     run(1.2);
     EXPECT_EQ(boxes.current().currency(), Currency::PayPal) << "after the reward the other box follows";
 }
 
 TEST_F(GiftBoxFlow, WithCashOffTheBoxGivesCoinsThroughTheCoinBox) {
-    RdmHelper::resetForTests();
+    RedeemHelper::resetForTests();
     IngameGiftBoxes boxes;
     boxes.start();
     EXPECT_TRUE(boxes.current().nodeIconRdmNonRdm().negative()->visible());
@@ -102,11 +102,11 @@ TEST_F(GiftBoxFlow, FlyingGiftGivesFiveFreeSpinsForAnAd) {
     auto& gift = screen.emplaceChild<FlyingGift>();
     gift.show();
     EXPECT_FLOAT_EQ(gift.position().x, FlyingGift::kStartPosX);
-    const int ads = RdmApi::getShowAdNumber();
+    const int ads = RedeemApi::getShowAdNumber();
     gift.onClick();
     EXPECT_EQ(spins, 5);
     EXPECT_EQ(popups, 5);
-    EXPECT_EQ(RdmApi::getShowAdNumber(), ads + 1);
+    EXPECT_EQ(RedeemApi::getShowAdNumber(), ads + 1);
 
     auto& unwatched = screen.emplaceChild<FlyingGift>();
     unwatched.show();

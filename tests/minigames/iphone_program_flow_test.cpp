@@ -29,7 +29,7 @@ class IphoneProgramFlow : public testing::CashFixture {
 protected:
     void SetUp() override {
         CashFixture::SetUp();
-        RdmSdk::destroy();
+        RedeemSdk::destroy();
         config_ = phoneConfig();
         openService(config_.c_str());
         IphoneProgramAllowances::signInCount = [this] { return signIns_; };
@@ -56,7 +56,7 @@ TEST_F(IphoneProgramFlow, SignInWalksTheWeekOneDayPerAllowance) {
     ASSERT_NE(program, nullptr);
     run(0.1);
     EXPECT_FLOAT_EQ(IphonePieceHelper::maxValue(), 10);
-    RdmIphoneSectionSignIn& sign = *program->sectionSignIn();
+    RedeemIphoneSectionSignIn& sign = *program->sectionSignIn();
     EXPECT_EQ(sign.textDay(0).text(), "Today");
     EXPECT_EQ(sign.textDay(1).text(), "Day 2");
     EXPECT_TRUE(sign.signOffered());
@@ -65,7 +65,7 @@ TEST_F(IphoneProgramFlow, SignInWalksTheWeekOneDayPerAllowance) {
     sign.onClickButtonSign();
     EXPECT_FALSE(sign.signOffered());
     EXPECT_TRUE(sign.statusDone(0).visible());
-    EXPECT_FLOAT_EQ(RdmApi::getCash("iPhone13"), 2);
+    EXPECT_FLOAT_EQ(RedeemApi::getCash("iPhone13"), 2);
     EXPECT_EQ(program->textProgress().text(), "2/10") << "the popup follows the pieces";
     run(1.2);
     auto* pieces = dynamic_cast<Text*>(program->findPath("root/window/pieces/value"));
@@ -89,14 +89,14 @@ TEST_F(IphoneProgramFlow, SignInWalksTheWeekOneDayPerAllowance) {
     EXPECT_FALSE(sign.signOffered()) << "the seventh day ends the sign-in";
     sign.onClickButtonSigned();
     EXPECT_EQ(toast(), "You've claimed all rewards");
-    EXPECT_FLOAT_EQ(RdmApi::getCash("iPhone13"), 14);
+    EXPECT_FLOAT_EQ(RedeemApi::getCash("iPhone13"), 14);
     EXPECT_TRUE(program->nodeButtonRedeem().positive()->visible());
 }
 
 TEST_F(IphoneProgramFlow, SpinOfFourRoundsLandsWhereItStartedAndPays) {
     PopupRedeemIphone* program = showPopupRedeemIphone();
     ASSERT_NE(program, nullptr);
-    RdmIphoneSectionLuckySpin& wheel = *program->sectionLuckySpin();
+    RedeemIphoneSectionLuckySpin& wheel = *program->sectionLuckySpin();
     EXPECT_FALSE(wheel.adSpinOffered());
     const int start = wheel.currentIndex();
     wheel.spin(4.0f);
@@ -105,10 +105,10 @@ TEST_F(IphoneProgramFlow, SpinOfFourRoundsLandsWhereItStartedAndPays) {
     EXPECT_EQ(spins_, 1) << "no second spin while the wheel turns";
     run(32.0 / 12.0 + 0.1);
     EXPECT_EQ(wheel.currentIndex(), start);
-    EXPECT_FLOAT_EQ(RdmApi::getCash("iPhone13"), 0);
+    EXPECT_FLOAT_EQ(RedeemApi::getCash("iPhone13"), 0);
     run(1.1);
     EXPECT_EQ(wheel.phase(), 0);
-    EXPECT_FLOAT_EQ(RdmApi::getCash("iPhone13"), 2) << "cell 0 asks PuzzleiP1";
+    EXPECT_FLOAT_EQ(RedeemApi::getCash("iPhone13"), 2) << "cell 0 asks PuzzleiP1";
     EXPECT_EQ(wheel.cellRange(0).text(), "2 pieces") << "and promised what the configuration gives";
     EXPECT_EQ(wheel.cellRange(5).text(), "No prize") << "no PayPal rule, no PayPal promise";
 
@@ -118,7 +118,7 @@ TEST_F(IphoneProgramFlow, SpinOfFourRoundsLandsWhereItStartedAndPays) {
 }
 
 TEST_F(IphoneProgramFlow, RedeemingWithAnAddressEndsTheProgram) {
-    RdmApi::addCashWithType(CoinRuleType::Fixed, 10, "iPhone13");
+    RedeemApi::addCashWithType(CoinRuleType::Fixed, 10, "iPhone13");
     PopupRedeemIphone* program = showPopupRedeemIphone();
     ASSERT_NE(program, nullptr);
     ASSERT_TRUE(program->nodeButtonRedeem().positive()->visible());
@@ -134,8 +134,8 @@ TEST_F(IphoneProgramFlow, RedeemingWithAnAddressEndsTheProgram) {
     address->onClickButtonSave();
     address->onClickButtonSave();
     run(1.2);
-    EXPECT_EQ(IphonePieceHelper::getStatus(), RdmIphoneStatus::Congrats);
-    EXPECT_FLOAT_EQ(RdmApi::getCash("iPhone13"), 10) << "the pieces are not debited";
+    EXPECT_EQ(IphonePieceHelper::getStatus(), RedeemIphoneStatus::Congrats);
+    EXPECT_FLOAT_EQ(RedeemApi::getCash("iPhone13"), 10) << "the pieces are not debited";
     EXPECT_EQ(program->sectionSignIn(), nullptr) << "the sections are gone";
     EXPECT_TRUE(program->nodeRedeemed().positive()->visible());
     program->onClickButtonViewInfo();

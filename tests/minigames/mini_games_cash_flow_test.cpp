@@ -49,19 +49,19 @@ class MiniGamesCash : public ::testing::Test {
         BackPressHandler::clear();
         AdManager::reset();
         AdManager::setEditorMode(true);
-        RdmHelper::resetForTests();
+        RedeemHelper::resetForTests();
         canvas_ = std::make_unique<CanvasGlobal>(stage_.overlayLayer());
         PopupCardReward::install();
         testing::openCashService(http_, kMiniGameCashConfig);
-        ASSERT_EQ(RdmApi::getRdmStatus(), RdmStatus::RdmOpen);
+        ASSERT_EQ(RedeemApi::getRedeemStatus(), RedeemStatus::Open);
         CoinHelper::initCoins();
         MiniGameHelper::init();
-        ASSERT_TRUE(RdmHelper::isRdmEnabled());
+        ASSERT_TRUE(RedeemHelper::isRdmEnabled());
     }
     void TearDown() override {
         canvas_.reset();
-        RdmCurrencyHelper::setCashCard({});
-        RdmHelper::resetForTests();
+        RedeemCurrencyHelper::setCashCard({});
+        RedeemHelper::resetForTests();
         AdManager::reset();
         AdManager::setEditorMode(false);
         scheduler().clear();
@@ -81,7 +81,7 @@ class MiniGamesCash : public ::testing::Test {
         auto* popup = dynamic_cast<PopupCardReward*>(canvas_->cached(PopupCardReward::kTypeName));
         return popup != nullptr && popup->state() == Popup::State::Open ? popup : nullptr;
     }
-    float cash() const { return RdmApi::getCash("PayPal") + RdmApi::getCash("Amazon"); }
+    float cash() const { return RedeemApi::getCash("PayPal") + RedeemApi::getCash("Amazon"); }
     void collect() {
         if (PopupCardReward* open = card()) open->onClickButtonCollect();
     }
@@ -104,7 +104,7 @@ TEST_F(MiniGamesCash, SignInAndOnlineRewardsPayCashInsteadOfCoins) {
     EXPECT_EQ(card()->currency(), Currency::PayPal);
     collect();
     run(3);
-    EXPECT_FLOAT_EQ(RdmApi::getCash("PayPal"), 1.0f);
+    EXPECT_FLOAT_EQ(RedeemApi::getCash("PayPal"), 1.0f);
     EXPECT_EQ(CoinHelper::coins(), coins);
 }
 
@@ -185,7 +185,7 @@ TEST_F(MiniGamesCash, AScratchedCashCardOpensTheCardThenDealsTheNextOne) {
     collect();
     run(2);
     EXPECT_FALSE(scratch->revealing());
-    EXPECT_FLOAT_EQ(RdmApi::getCash("Amazon"), 1.0f);
+    EXPECT_FLOAT_EQ(RedeemApi::getCash("Amazon"), 1.0f);
     EXPECT_EQ(scratch->totalWonCoins(), 0);
 }
 
@@ -207,7 +207,7 @@ TEST_F(MiniGamesCash, ACashStampRedeemUsesTheCollectionsEvent) {
     ASSERT_NE(card(), nullptr);
     collect();
     run(2);
-    EXPECT_FLOAT_EQ(RdmApi::getCash("PayPal"), 1.0f);
+    EXPECT_FLOAT_EQ(RedeemApi::getCash("PayPal"), 1.0f);
     EXPECT_EQ(CoinHelper::coins(), coins);
     for (StampId id : friends->listStamp) EXPECT_EQ(StampHelper::getStampCount(id), 0);
 }

@@ -14,7 +14,7 @@
 #include "platform/scene/text.hpp"
 #include "platform/store/memory_preferences.hpp"
 #include "progress/coin_helper.hpp"
-#include "redeem/rdm_helper.hpp"
+#include "redeem/redeem_helper.hpp"
 #include "shell/back_press_handler.hpp"
 #include "shell/canvas_global.hpp"
 #include "shell/toast.hpp"
@@ -29,7 +29,7 @@ class MiniGameFixture : public ::testing::Test {
         scheduler().clear();
         tweens().killAll();
         BackPressHandler::clear();
-        RdmHelper::resetForTests();
+        RedeemHelper::resetForTests();
         installStores(std::make_unique<MemoryPreferences>(), std::make_unique<MemoryProtectedPreferences>());
         CoinHelper::initCoins();
         MiniGameHelper::init();

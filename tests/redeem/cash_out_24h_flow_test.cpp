@@ -24,7 +24,7 @@ protected:
 
     void SetUp() override {
         clock_->setLocal(2026, 12, 23, 10, 0, 0);
-        RdmHelper::resetForTests();
+        RedeemHelper::resetForTests();
         testing::openCashService(http_);
         CashOutScreens::showPopupCashOutPP = [this] { opened_.push_back("cash-out PayPal"); };
         CashOutScreens::showPopupRedeem24h = [this] { opened_.push_back("24h redeem"); };
@@ -34,22 +34,22 @@ protected:
         CashOutScreens::showPopupCashOutPP = nullptr;
         CashOutScreens::showPopupRedeem24h = nullptr;
         CashOutScreens::showPopupCashOut24h = nullptr;
-        RdmHelper::resetForTests();
+        RedeemHelper::resetForTests();
     }
 
     static void watchAds(int n) {
-        for (int i = 0; i < n; ++i) RdmApi::incShowAdNumber();
+        for (int i = 0; i < n; ++i) RedeemApi::incShowAdNumber();
     }
     static void setBalance(float value) {
-        RdmApi::addCashWithType(CoinRuleType::Fixed, value - RdmApi::getCash("PayPal"), "PayPal");
+        RedeemApi::addCashWithType(CoinRuleType::Fixed, value - RedeemApi::getCash("PayPal"), "PayPal");
     }
     // Server time arrives (seconds since the epoch).
     static void learnServerTime(int seconds) { ServerTimeHelper::onServerTime(seconds); }
 
     void restart() {
-        RdmSdk::destroy();
+        RedeemSdk::destroy();
         ServerTimeHelper::reset();
-        RdmHelper::resetForTests();
+        RedeemHelper::resetForTests();
         testing::openCashService(http_);
     }
 
@@ -72,17 +72,17 @@ TEST_F(CashOut24hFlow, EntryOpensWhatTheStatusAndTheWaitAllow) {
         bool account;
         float balance;
         std::chrono::seconds sinceFirstLook;
-        Rdm24hStatus status;
+        Redeem24hStatus status;
         const char* expected;
     };
     const std::vector<Case> cases = {
-        {"no account, rich", false, 900, 0s, Rdm24hStatus::Redeem, "24h redeem"},
-        {"no account, wait over", false, 0, 25h, Rdm24hStatus::Redeem, "24h redeem"},
-        {"account, balance reaches the first item", true, 500, 0s, Rdm24hStatus::Redeem, "24h confirm"},
-        {"account, poor, 23 hours", true, 10, 23h, Rdm24hStatus::Redeem, "24h redeem"},
-        {"account, poor, 24 hours", true, 10, 24h, Rdm24hStatus::Redeem, "24h confirm"},
-        {"pending", true, 0, 0s, Rdm24hStatus::Pending, "cash-out PayPal"},
-        {"gone", false, 0, 0s, Rdm24hStatus::Disappeared, "cash-out PayPal"},
+        {"no account, rich", false, 900, 0s, Redeem24hStatus::Redeem, "24h redeem"},
+        {"no account, wait over", false, 0, 25h, Redeem24hStatus::Redeem, "24h redeem"},
+        {"account, balance reaches the first item", true, 500, 0s, Redeem24hStatus::Redeem, "24h confirm"},
+        {"account, poor, 23 hours", true, 10, 23h, Redeem24hStatus::Redeem, "24h redeem"},
+        {"account, poor, 24 hours", true, 10, 24h, Redeem24hStatus::Redeem, "24h confirm"},
+        {"pending", true, 0, 0s, Redeem24hStatus::Pending, "cash-out PayPal"},
+        {"gone", false, 0, 0s, Redeem24hStatus::Disappeared, "cash-out PayPal"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -117,12 +117,12 @@ TEST_F(CashOut24hFlow, RequestThatDidNotGoThroughChangesNothing) {
     setBalance(321.5f);
     for (CashOutAnswer answer : {CashOutAnswer::Refused, CashOutAnswer::NoNetwork}) {
         EXPECT_EQ(submit(answer), false);
-        EXPECT_EQ(CashOutHelper::get24hStatus(), Rdm24hStatus::Redeem);
-        EXPECT_FLOAT_EQ(RdmApi::getCash("PayPal"), 321.5f);
+        EXPECT_EQ(CashOutHelper::get24hStatus(), Redeem24hStatus::Redeem);
+        EXPECT_FLOAT_EQ(RedeemApi::getCash("PayPal"), 321.5f);
     }
     EXPECT_EQ(submit(CashOutAnswer::Accepted), true);
-    EXPECT_EQ(CashOutHelper::get24hStatus(), Rdm24hStatus::Pending);
-    EXPECT_FLOAT_EQ(RdmApi::getCash("PayPal"), 0);
+    EXPECT_EQ(CashOutHelper::get24hStatus(), Redeem24hStatus::Pending);
+    EXPECT_FLOAT_EQ(RedeemApi::getCash("PayPal"), 0);
     EXPECT_FLOAT_EQ(CashOutHelper::getAmountCashOut24h(), 321.5f);
 }
 
@@ -131,11 +131,11 @@ TEST_F(CashOut24hFlow, AWholeBalanceRequestCutOffStartsPendingWhenItsLateAccepta
     setBalance(321.5f);
     CashOut24h::submit(nullptr);
     restart();  // killed while the server decided
-    RdmHelper::installHooks();
-    EXPECT_EQ(CashOutHelper::get24hStatus(), Rdm24hStatus::Redeem);
+    RedeemHelper::installHooks();
+    EXPECT_EQ(CashOutHelper::get24hStatus(), Redeem24hStatus::Redeem);
     testing::answerCashOut(http_, CashOutAnswer::Accepted);
-    EXPECT_EQ(CashOutHelper::get24hStatus(), Rdm24hStatus::Pending);
-    EXPECT_FLOAT_EQ(RdmApi::getCash("PayPal"), 0);
+    EXPECT_EQ(CashOutHelper::get24hStatus(), Redeem24hStatus::Pending);
+    EXPECT_FLOAT_EQ(RedeemApi::getCash("PayPal"), 0);
     EXPECT_FLOAT_EQ(CashOutHelper::getAmountCashOut24h(), 321.5f);
 }
 
@@ -146,7 +146,7 @@ TEST_F(CashOut24hFlow, AnOrderMovesFromPendingToProcessingToSuccessfulOneDayWind
     ASSERT_EQ(submit(CashOutAnswer::Accepted), true);
 
     CashOut24hRowState r = CashOut24h::evaluate();
-    EXPECT_EQ(r.panel, Rdm24hStatus::Pending);
+    EXPECT_EQ(r.panel, Redeem24hStatus::Pending);
     EXPECT_EQ(r.required, 3) << "the first PayPal item's ad condition";
     EXPECT_EQ(r.watched, 0);
     EXPECT_EQ(r.secondsLeft, 86400);
@@ -155,48 +155,48 @@ TEST_F(CashOut24hFlow, AnOrderMovesFromPendingToProcessingToSuccessfulOneDayWind
     clock_->advance(24h);
     restart();
     r = CashOut24h::evaluate();
-    EXPECT_EQ(r.panel, Rdm24hStatus::Pending);
+    EXPECT_EQ(r.panel, Redeem24hStatus::Pending);
     EXPECT_EQ(r.watched, 0) << "a new window starts with nothing watched";
     EXPECT_EQ(r.secondsLeft, 86400);
 
     watchAds(3);
     r = CashOut24h::evaluate();
-    EXPECT_EQ(r.panel, Rdm24hStatus::Processing);
+    EXPECT_EQ(r.panel, Redeem24hStatus::Processing);
     EXPECT_EQ(r.required, 80);
     watchAds(79);
     clock_->advance(23h);
     restart();
     r = CashOut24h::evaluate();
-    EXPECT_EQ(r.panel, Rdm24hStatus::Processing);
+    EXPECT_EQ(r.panel, Redeem24hStatus::Processing);
     EXPECT_EQ(r.watched, 79);
     EXPECT_EQ(r.secondsLeft, 3600);
     watchAds(1);
-    EXPECT_EQ(CashOut24h::evaluate().panel, Rdm24hStatus::Successful);
+    EXPECT_EQ(CashOut24h::evaluate().panel, Redeem24hStatus::Successful);
 
     clock_->advance(15 * 24h);
     restart();
-    EXPECT_EQ(CashOut24h::evaluate().panel, Rdm24hStatus::Successful);
+    EXPECT_EQ(CashOut24h::evaluate().panel, Redeem24hStatus::Successful);
     clock_->advance(1s);
-    EXPECT_EQ(CashOut24h::evaluate().panel, Rdm24hStatus::Disappeared);
-    EXPECT_EQ(CashOut24h::evaluate().panel, Rdm24hStatus::Disappeared);
-    EXPECT_FLOAT_EQ(RdmApi::getCash("PayPal"), 0);
+    EXPECT_EQ(CashOut24h::evaluate().panel, Redeem24hStatus::Disappeared);
+    EXPECT_EQ(CashOut24h::evaluate().panel, Redeem24hStatus::Disappeared);
+    EXPECT_FLOAT_EQ(RedeemApi::getCash("PayPal"), 0);
 }
 
 TEST_F(CashOut24hFlow, ProcessingWindowThatRunsOutStartsAgain) {
-    CashOutHelper::set24hStatus(Rdm24hStatus::Processing);
+    CashOutHelper::set24hStatus(Redeem24hStatus::Processing);
     CashOutHelper::setDateStartProcessing24h(CashOutHelper::now());
-    CashOutHelper::setNumAdsOn24hProcessing(RdmApi::getShowAdNumber());
+    CashOutHelper::setNumAdsOn24hProcessing(RedeemApi::getShowAdNumber());
     watchAds(60);
     clock_->advance(24h);
     CashOut24hRowState r = CashOut24h::evaluate();
-    EXPECT_EQ(r.panel, Rdm24hStatus::Processing);
+    EXPECT_EQ(r.panel, Redeem24hStatus::Processing);
     EXPECT_EQ(r.watched, 0);
     watchAds(79);
-    EXPECT_EQ(CashOut24h::evaluate().panel, Rdm24hStatus::Processing);
+    EXPECT_EQ(CashOut24h::evaluate().panel, Redeem24hStatus::Processing);
     clock_->advance(-3h);
     EXPECT_EQ(CashOut24h::evaluate().secondsLeft, 86400) << "a clock set back does not stretch the window";
     watchAds(1);
-    EXPECT_EQ(CashOut24h::evaluate().panel, Rdm24hStatus::Successful);
+    EXPECT_EQ(CashOut24h::evaluate().panel, Redeem24hStatus::Successful);
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ IphoneAddressInfo fullAddress() {
 class IphonePieceFlow : public ::testing::Test {
 protected:
     IphonePieceFlow() : http_(testing::installScriptedHttp()) {}
-    void TearDown() override { RdmHelper::resetForTests(); }
+    void TearDown() override { RedeemHelper::resetForTests(); }
 
     testing::RedeemTestEnv env_;
     ScriptedHttpClient& http_;
@@ -35,13 +35,13 @@ protected:
 };
 
 TEST_F(IphonePieceFlow, PiecesNeededComeFromTheFirstPhoneItemWhileCashIsOn) {
-    RdmHelper::resetForTests();
+    RedeemHelper::resetForTests();
     IphonePieceHelper::initMaxValue();
     EXPECT_FLOAT_EQ(IphonePieceHelper::maxValue(), 100);
     testing::openCashService(http_, kPhoneConfig);
     EXPECT_FLOAT_EQ(IphonePieceHelper::maxValue(), 60) << "the switch's refresh reads it again";
-    RdmSdk::destroy();
-    RdmHelper::reInit();
+    RedeemSdk::destroy();
+    RedeemHelper::reInit();
     EXPECT_FLOAT_EQ(IphonePieceHelper::maxValue(), 100);
 }
 
@@ -77,11 +77,11 @@ TEST_F(IphonePieceFlow, RedeemStoresTheTrimmedAddressInTheProtectedStoreAndNever
     IphoneAddressInfo refused = entered;
     refused.city.clear();
     EXPECT_FALSE(IphonePieceHelper::redeem(refused));
-    EXPECT_EQ(IphonePieceHelper::getStatus(), RdmIphoneStatus::Redeem);
+    EXPECT_EQ(IphonePieceHelper::getStatus(), RedeemIphoneStatus::Redeem);
     EXPECT_FALSE(protectedPrefs().hasKey("iadd_name"));
 
     ASSERT_TRUE(IphonePieceHelper::redeem(entered));
-    EXPECT_EQ(IphonePieceHelper::getStatus(), RdmIphoneStatus::Congrats);
+    EXPECT_EQ(IphonePieceHelper::getStatus(), RedeemIphoneStatus::Congrats);
     EXPECT_EQ(IphonePieceHelper::getAddress(), fullAddress());
     EXPECT_EQ(protectedPrefs().getString("iadd_postal_code"), "SW1Y 4JH");
     EXPECT_FALSE(prefs().hasKey("iadd_name")) << "not in the plain store";

@@ -6,10 +6,10 @@
 
 #include "platform/core/clock.hpp"
 #include "platform/core/paths.hpp"
-#include "redeem/rdm_achievement_manager.hpp"
-#include "redeem/rdm_base.hpp"
-#include "redeem/rdm_config.hpp"
-#include "redeem/rdm_pop_manager.hpp"
+#include "redeem/redeem_achievement_manager.hpp"
+#include "redeem/redeem_base.hpp"
+#include "redeem/redeem_config.hpp"
+#include "redeem/redeem_pop_manager.hpp"
 #include "redeem_test_env.hpp"
 
 namespace slots {
@@ -65,8 +65,8 @@ TEST_F(PopRulesTest, TierIsChosenByTheNextTiersStart) {
 }
 
 TEST_F(PopRulesTest, CashRuleJudgesByTheBalanceOrItsRandomPart) {
-    RdmAchievementManager::addCashWithType(CoinRuleType::Fixed, 60, "PayPal");
-    RdmAchievementManager::addCashWithType(CoinRuleType::Rand, 5, "PayPal");
+    RedeemAchievementManager::addCashWithType(CoinRuleType::Fixed, 60, "PayPal");
+    RedeemAchievementManager::addCashWithType(CoinRuleType::Rand, 5, "PayPal");
     const std::vector<std::string> tiers = {"0,1,2", "50,3,4"};
     const auto whole = ConfigParser::parseCashRule("PayPal", {"cost_total", tiers});
     const auto random = ConfigParser::parseCashRule("PayPal", {"rand_cost_total", tiers});
@@ -74,7 +74,7 @@ TEST_F(PopRulesTest, CashRuleJudgesByTheBalanceOrItsRandomPart) {
     ASSERT_NE(random, nullptr);
     EXPECT_FLOAT_EQ(whole->getNextValueLimit()->minLimit, 3);   // 65 in all
     EXPECT_FLOAT_EQ(random->getNextValueLimit()->minLimit, 1);  // 5 of it random
-    EXPECT_EQ(random->getNextValueLimit()->cashRuleManagerType, CashRuleManagerType::RandCostTotalCashRule);
+    EXPECT_EQ(random->getNextValueLimit()->cashRuleManagerType, CashRuleManagerType::RandomCostTotalCashRule);
     EXPECT_EQ(ConfigParser::parseCashRule("PayPal", {"cost_everything", tiers}), nullptr);
 }
 
@@ -96,8 +96,8 @@ TEST_F(PopRulesTest, AFixedAmountMustStayBelowTheLimitOfTheRulesThatHaveOne) {
     };
     for (const Case c : {Case{CashRuleManagerType::CostTotalCashRule, 0.5f, 0.5f, -1},
                          Case{CashRuleManagerType::CostTotalCashRule, 0.5f, 0.51f, 0.5f},
-                         Case{CashRuleManagerType::RandCostTotalCashRule, 9, 0.5f, 9},
-                         Case{CashRuleManagerType::Unknow, 0.5f, 10, -1}}) {
+                         Case{CashRuleManagerType::RandomCostTotalCashRule, 9, 0.5f, 9},
+                         Case{CashRuleManagerType::Unknown, 0.5f, 10, -1}}) {
         EXPECT_FLOAT_EQ(FixedCoinRule(c.fixed).getValue({c.type, 0, c.maxLimit}), c.expected)
             << static_cast<int>(c.type) << " " << c.fixed << " " << c.maxLimit;
     }
@@ -165,7 +165,7 @@ TEST_F(PopRulesTest, ThePickConditionDecidesTheAmountAndWholeCurrenciesRoundDown
           Case{PickCondition::Direct, true, 2.9f, 2.9f}, Case{PickCondition::Ad, true, 1, 1},
           Case{PickCondition::Nopop, false, 3, 3}}) {
         CurrencyPopManager manager(
-            currency({rule("event_with_rate", "100", c.pick, "fixed_coin", RdmBase::floatToStirng(c.fixed))},
+            currency({rule("event_with_rate", "100", c.pick, "fixed_coin", RedeemBase::floatToString(c.fixed))},
                      {"0,0,1"}, c.isFloat, "rand_cost_total"));
         const auto result = manager.canShow("Ev");
         ASSERT_TRUE(result.canShow) << result.reason;
@@ -219,14 +219,14 @@ TEST_F(PopRulesTest, ValueRefusalWithNothingToSkipKeepsTheIntervalOpen) {
     auto config = currency({rule("event_with_interval", "1", PickCondition::Direct, "fixed_coin", "1")},
                            {"0,1,5", "50,0.1,0.5"});
     CurrencyPopManager manager(config);
-    RdmAchievementManager::addCashWithType(CoinRuleType::Fixed, 60, "PayPal");
+    RedeemAchievementManager::addCashWithType(CoinRuleType::Fixed, 60, "PayPal");
     EXPECT_EQ(manager.canShow("Ev").reason, "block by value -1");
     EXPECT_EQ(manager.canShow("Ev").reason, "block by value -1");
     auto* interval = dynamic_cast<EventWithInterval*>(manager.eventPopManagers.at("Ev").get());
     ASSERT_NE(interval, nullptr);
     EXPECT_EQ(interval->coolDown, 0);
 
-    RdmAchievementManager::subCash("PayPal", 20);
+    RedeemAchievementManager::subCash("PayPal", 20);
     EXPECT_TRUE(manager.canShow("Ev").canShow);
     EXPECT_EQ(manager.canShow("Ev").reason, "block by interval 1");
 }
@@ -256,7 +256,7 @@ TEST_F(PopRulesTest, RulesAreBuiltPerEventAndUnknownKindsDropped) {
 }
 
 TEST_F(PopRulesTest, DecisionRefusesWhatIsNotConfigured) {
-    RdmConfig config;
+    RedeemConfig config;
     config.isSuccess = true;
     config.currencyMap.push_back(currency({rule("event_with_rate", "100")}, {"0,1,2"}));
     auto broken = currency({rule("event_with_rate", "100")}, {"0,1,2"}, true, "unknown_rule");
@@ -266,7 +266,7 @@ TEST_F(PopRulesTest, DecisionRefusesWhatIsNotConfigured) {
     noTiers.currency = "iPhone13";
     config.currencyMap.push_back(noTiers);
 
-    RdmPopManager pop(config);
+    RedeemPopManager pop(config);
     EXPECT_TRUE(pop.canShow("PayPal", "Ev").canShow);
     EXPECT_EQ(pop.canShow("Gold", "Ev").reason, "not find this currency Gold");
     EXPECT_EQ(pop.canShow("PayPal", "Other").reason, "not found this event pop manager");
@@ -278,12 +278,12 @@ TEST_F(PopRulesTest, ShippedConfigurationBuildsEveryRuleKind) {
     std::ifstream in(paths::assetsDir() / "redeem" / "config.json");
     std::stringstream text;
     text << in.rdbuf();
-    const auto config = RdmConfig::parse(text.str());
+    const auto config = RedeemConfig::parse(text.str());
     ASSERT_NE(config, nullptr);
     ASSERT_TRUE(config->isSuccess);
     EXPECT_EQ(config->getAllCurrency(), (std::vector<std::string>{"PayPal", "Amazon", "iPhone13"}));
 
-    RdmPopManager pop(*config);
+    RedeemPopManager pop(*config);
     bool seen[3] = {};
     bool cashKinds[3] = {};
     for (const auto& [name, manager] : pop.popManagers) {

@@ -20,9 +20,9 @@
 #include "platform/core/frame_loop.hpp"
 #include "platform/crypto/aes.hpp"
 #include "platform/net/http_client.hpp"
-#include "redeem/rdm_achievement_manager.hpp"
-#include "redeem/rdm_api.hpp"
-#include "redeem/rdm_store.hpp"
+#include "redeem/redeem_achievement_manager.hpp"
+#include "redeem/redeem_api.hpp"
+#include "redeem/redeem_store.hpp"
 #include "redeem/redeem_test_env.hpp"
 
 namespace slots {
@@ -213,7 +213,7 @@ class NetworkFaults : public ::testing::Test {
   protected:
     NetworkFaults() {
         installHttpClient(makeCurlHttpClient());
-        RdmBase::setTimeouts(kTimeout, kTimeout);
+        RedeemBase::setTimeouts(kTimeout, kTimeout);
     }
     ~NetworkFaults() override {
         std::cout << "[ figures  ] longest HTTP poll " << longestPoll_.count() << " us over " << polls_
@@ -240,10 +240,10 @@ class NetworkFaults : public ::testing::Test {
 
     void openAgainst(const std::string& baseUrl) {
         RedeemTestEnv::pointAt(baseUrl);
-        RdmSdk::create();
-        RdmApi::init({"slots", "android", "idfa", "0.1.0", "device-9", "organic", "com.luckyreels.slots"},
+        RedeemSdk::create();
+        RedeemApi::init({"slots", "android", "idfa", "0.1.0", "device-9", "organic", "com.luckyreels.slots"},
                      nullptr, nullptr);
-        ASSERT_TRUE(pumpUntil([] { return RdmApi::getRdmStatus() != RdmStatus::INITING; }));
+        ASSERT_TRUE(pumpUntil([] { return RedeemApi::getRedeemStatus() != RedeemStatus::Initializing; }));
     }
 
     struct Outcome {
@@ -254,8 +254,8 @@ class NetworkFaults : public ::testing::Test {
     Outcome cashOut() {
         Outcome out;
         const auto start = Clock::now();
-        RdmApi::sendReviewByItem(
-            "player@example.com", "player@example.com", *RdmApi::getRdmItemByIndex("PayPal", 1),
+        RedeemApi::sendReviewByItem(
+            "player@example.com", "player@example.com", *RedeemApi::getRedeemItemByIndex("PayPal", 1),
             [&](const std::string&, int) { out = {true, true, Clock::now() - start}; },
             [&](long, const std::string&) { out = {true, false, Clock::now() - start}; });
         EXPECT_TRUE(pumpUntil([&] { return out.done; })) << "the cash-out never finished";
@@ -265,7 +265,7 @@ class NetworkFaults : public ::testing::Test {
     Outcome serverTime() {
         Outcome out;
         const auto start = Clock::now();
-        RdmApi::getTimestampFromNetwork(
+        RedeemApi::getTimestampFromNetwork(
             processOwner(), [&](int) { out = {true, true, Clock::now() - start}; },
             [&](long, const std::string&) { out = {true, false, Clock::now() - start}; });
         EXPECT_TRUE(pumpUntil([&] { return out.done; })) << "the time request never finished";
@@ -285,8 +285,8 @@ class NetworkFaults : public ::testing::Test {
 TEST_F(NetworkFaults, ACashOutMeetingABrokenPeerDebitsNothingAndEndsInTime) {
     DevServerProcess good({}, env_.dataDir / "cashouts.db", kTestKey);
     openAgainst(good.baseUrl());
-    ASSERT_EQ(RdmApi::getRdmStatus(), RdmStatus::RdmOpen);
-    RdmApi::addCashWithType(CoinRuleType::Rand, 650, "PayPal");
+    ASSERT_EQ(RedeemApi::getRedeemStatus(), RedeemStatus::Open);
+    RedeemApi::addCashWithType(CoinRuleType::Rand, 650, "PayPal");
 
     for (const auto& c : kPeerCases) {
         SCOPED_TRACE(c.name);
@@ -295,8 +295,8 @@ TEST_F(NetworkFaults, ACashOutMeetingABrokenPeerDebitsNothingAndEndsInTime) {
         const auto outcome = cashOut();
         EXPECT_FALSE(outcome.ok);
         EXPECT_LE(outcome.took, kTimeout + kGrace);
-        EXPECT_FLOAT_EQ(RdmApi::getCash("PayPal"), 650);
-        EXPECT_EQ(RdmStore::getString(RdmAchievementManager::kReviewId), "");
+        EXPECT_FLOAT_EQ(RedeemApi::getCash("PayPal"), 650);
+        EXPECT_EQ(RedeemStore::getString(RedeemAchievementManager::kReviewId), "");
         // One try sends the request once; it goes out again (under its first id) only when the
         // player tries again or the game starts again.
         EXPECT_LE(peer.requests(), 1);
@@ -304,9 +304,9 @@ TEST_F(NetworkFaults, ACashOutMeetingABrokenPeerDebitsNothingAndEndsInTime) {
 
     RawPeer whole(RawPeer::Fault::None, acceptedAnswer());
     RedeemTestEnv::pointAt(whole.baseUrl());
-    const float value = RdmApi::getRdmItemByIndex("PayPal", 1)->value;
+    const float value = RedeemApi::getRedeemItemByIndex("PayPal", 1)->value;
     EXPECT_TRUE(cashOut().ok) << "the peer's answer itself is not one the game accepts";
-    EXPECT_FLOAT_EQ(RdmApi::getCash("PayPal"), 650 - value);
+    EXPECT_FLOAT_EQ(RedeemApi::getCash("PayPal"), 650 - value);
     EXPECT_LT(longestPoll_, 100ms) << "a poll blocked the frame";
 }
 
@@ -334,25 +334,25 @@ TEST_F(NetworkFaults, TheConfigurationFromABrokenPeerIsRetriedABoundedNumberOfTi
     const std::string config = aes::encryptToBase64(kTestKey, plain).text;
     for (const auto& c : kPeerCases) {
         SCOPED_TRACE(c.name);
-        RdmSdk::destroy();
+        RedeemSdk::destroy();
         scheduler().clear();
         std::filesystem::remove(env_.dataDir / "rdm_config.dat");
-        RdmStore::setFloat(RdmAchievementManager::cashKey("PayPal"), 42);
+        RedeemStore::setFloat(RedeemAchievementManager::cashKey("PayPal"), 42);
         RawPeer peer(c.fault, config);
         const auto start = Clock::now();
         openAgainst(peer.baseUrl());
-        EXPECT_EQ(RdmApi::getRdmStatus(), RdmStatus::RdmClose);
+        EXPECT_EQ(RedeemApi::getRedeemStatus(), RedeemStatus::Closed);
         EXPECT_LE(peer.requests("/mulitConfigV2_1"), 3);
         // Three attempts, each within its timeout and grace; the waits between them are game time.
         EXPECT_LE(Clock::now() - start, 3 * (kTimeout + kGrace));
-        EXPECT_FLOAT_EQ(RdmAchievementManager::getCash("PayPal"), 42);
+        EXPECT_FLOAT_EQ(RedeemAchievementManager::getCash("PayPal"), 42);
         EXPECT_FALSE(std::filesystem::exists(env_.dataDir / "rdm_config.dat"));
     }
-    RdmSdk::destroy();
+    RedeemSdk::destroy();
     scheduler().clear();
     RawPeer whole(RawPeer::Fault::None, config);
     openAgainst(whole.baseUrl());
-    EXPECT_EQ(RdmApi::getRdmStatus(), RdmStatus::RdmOpen) << "the peer's answer itself is not one the game accepts";
+    EXPECT_EQ(RedeemApi::getRedeemStatus(), RedeemStatus::Open) << "the peer's answer itself is not one the game accepts";
     EXPECT_LT(longestPoll_, 100ms) << "a poll blocked the frame";
 }
 
@@ -361,15 +361,15 @@ TEST_F(NetworkFaults, TheConfigurationFromABrokenPeerIsRetriedABoundedNumberOfTi
 TEST_F(NetworkFaults, AServerSlowerThanTheTimeoutChangesNothing) {
     DevServerProcess good({}, env_.dataDir / "cashouts.db", kTestKey);
     openAgainst(good.baseUrl());
-    ASSERT_EQ(RdmApi::getRdmStatus(), RdmStatus::RdmOpen);
-    RdmApi::addCashWithType(CoinRuleType::Rand, 650, "PayPal");
+    ASSERT_EQ(RedeemApi::getRedeemStatus(), RedeemStatus::Open);
+    RedeemApi::addCashWithType(CoinRuleType::Rand, 650, "PayPal");
 
     DevServerProcess slow({"--latency-ms", "2500"}, env_.dataDir / "slow-cashouts.db", kTestKey);
     RedeemTestEnv::pointAt(slow.baseUrl());
     const auto cash = cashOut();
     EXPECT_FALSE(cash.ok);
     EXPECT_LE(cash.took, kTimeout + kGrace);
-    EXPECT_FLOAT_EQ(RdmApi::getCash("PayPal"), 650);
+    EXPECT_FLOAT_EQ(RedeemApi::getCash("PayPal"), 650);
 
     const auto time = serverTime();
     EXPECT_FALSE(time.ok);

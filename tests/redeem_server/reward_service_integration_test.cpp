@@ -11,9 +11,9 @@
 #include "platform/core/frame_loop.hpp"
 #include "platform/crypto/aes.hpp"
 #include "platform/net/http_client.hpp"
-#include "redeem/rdm_achievement_manager.hpp"
-#include "redeem/rdm_api.hpp"
-#include "redeem/rdm_store.hpp"
+#include "redeem/redeem_achievement_manager.hpp"
+#include "redeem/redeem_api.hpp"
+#include "redeem/redeem_store.hpp"
 #include "redeem/redeem_test_env.hpp"
 
 namespace slots {
@@ -54,7 +54,7 @@ class RewardServiceIntegration : public ::testing::Test {
   protected:
     RewardServiceIntegration() {
         installHttpClient(makeCurlHttpClient());
-        RdmBase::setTimeouts(1500ms, 1500ms);
+        RedeemBase::setTimeouts(1500ms, 1500ms);
         db_ = env_.dataDir / "cashouts.db";
     }
 
@@ -86,17 +86,17 @@ class RewardServiceIntegration : public ::testing::Test {
     }
 
     void startService() {
-        RdmSdk::create();
-        RdmApi::init(
+        RedeemSdk::create();
+        RedeemApi::init(
             {"slots", "android", "idfa", "0.1.0", "device-9", "organic", "com.luckyreels.slots"},
             [this](auto) { ++opened_; }, [this](const std::string&) { ++closed_; });
-        ASSERT_TRUE(pumpUntil([] { return RdmApi::getRdmStatus() != RdmStatus::INITING; }));
+        ASSERT_TRUE(pumpUntil([] { return RedeemApi::getRedeemStatus() != RedeemStatus::Initializing; }));
     }
 
     void openServiceAgainst(const DevServerProcess& server) {
         RedeemTestEnv::pointAt(server.baseUrl());
         startService();
-        ASSERT_EQ(RdmApi::getRdmStatus(), RdmStatus::RdmOpen);
+        ASSERT_EQ(RedeemApi::getRedeemStatus(), RedeemStatus::Open);
     }
 
     std::int64_t recordedCashouts() const {
@@ -123,8 +123,8 @@ class RewardServiceIntegration : public ::testing::Test {
     };
     Outcome cashOut(std::size_t index) {
         Outcome out;
-        RdmApi::sendReviewByItem(
-            "player@example.com", "player@example.com", *RdmApi::getRdmItemByIndex("PayPal", index),
+        RedeemApi::sendReviewByItem(
+            "player@example.com", "player@example.com", *RedeemApi::getRedeemItemByIndex("PayPal", index),
             [&](const std::string& id, int) {
                 out = {true, true, 0, id};
             },
@@ -145,11 +145,11 @@ TEST_F(RewardServiceIntegration, ConfigurationIsFetchedParsedAndSaved) {
     auto server = startServer();
     openServiceAgainst(*server);
     EXPECT_EQ(opened_, 1);
-    EXPECT_EQ(RdmApi::getAllCurrency(), (std::vector<std::string>{"PayPal", "Amazon", "iPhone13"}));
-    ASSERT_NE(RdmApi::getAllItems("PayPal"), nullptr);
-    EXPECT_EQ(RdmApi::getAllItems("PayPal")->size(), 4u);
+    EXPECT_EQ(RedeemApi::getAllCurrency(), (std::vector<std::string>{"PayPal", "Amazon", "iPhone13"}));
+    ASSERT_NE(RedeemApi::getAllItems("PayPal"), nullptr);
+    EXPECT_EQ(RedeemApi::getAllItems("PayPal")->size(), 4u);
     EXPECT_TRUE(std::filesystem::exists(env_.dataDir / "rdm_config.dat"));
-    const auto offer = RdmApi::showCollectWithEvent("PayPal", "Slot1PP");
+    const auto offer = RedeemApi::showCollectWithEvent("PayPal", "Slot1PP");
     EXPECT_TRUE(offer.canShow) << offer.reason;
     EXPECT_GE(offer.value, 20);
     EXPECT_TRUE(server->stop()) << "the server ends cleanly on SIGTERM";
@@ -159,20 +159,20 @@ TEST_F(RewardServiceIntegration, ClosedConfigurationKeepsCashOff) {
     auto server = startServer({"--closed"});
     RedeemTestEnv::pointAt(server->baseUrl());
     startService();
-    EXPECT_EQ(RdmApi::getRdmStatus(), RdmStatus::RdmClose);
+    EXPECT_EQ(RedeemApi::getRedeemStatus(), RedeemStatus::Closed);
     EXPECT_EQ(closed_, 1);
 }
 
 TEST_F(RewardServiceIntegration, AcceptedCashOutIsDebitedAndRecorded) {
     auto server = startServer();
     openServiceAgainst(*server);
-    RdmApi::addCashWithType(CoinRuleType::Rand, 650, "PayPal");
+    RedeemApi::addCashWithType(CoinRuleType::Rand, 650, "PayPal");
     const auto outcome = cashOut(1);  // "PayPal 500"
     ASSERT_TRUE(outcome.ok) << outcome.code << " " << outcome.text;
     EXPECT_TRUE(outcome.text.starts_with("rv")) << outcome.text;
-    EXPECT_FLOAT_EQ(RdmApi::getCash("PayPal"), 150);
-    EXPECT_FLOAT_EQ(RdmAchievementManager::getRandCash("PayPal"), 150);
-    EXPECT_EQ(RdmStore::getString(RdmAchievementManager::kReviewId), "," + outcome.text);
+    EXPECT_FLOAT_EQ(RedeemApi::getCash("PayPal"), 150);
+    EXPECT_FLOAT_EQ(RedeemAchievementManager::getRandomCash("PayPal"), 150);
+    EXPECT_EQ(RedeemStore::getString(RedeemAchievementManager::kReviewId), "," + outcome.text);
     EXPECT_EQ(recordedCashouts(), 1);
 }
 
@@ -188,17 +188,17 @@ TEST_F(RewardServiceIntegration, RefusedCashOutsDebitNothing) {
         {"balance too low", {}, 120, "review is not pass right now.the balance is too low"},
     };
     for (const auto& c : cases) {
-        RdmSdk::destroy();
+        RedeemSdk::destroy();
         protectedPrefs().deleteAll();
         auto server = startServer(c.flags);
         openServiceAgainst(*server);
-        RdmApi::addCashWithType(CoinRuleType::Fixed, c.balance, "PayPal");
+        RedeemApi::addCashWithType(CoinRuleType::Fixed, c.balance, "PayPal");
         const auto outcome = cashOut(1);
         EXPECT_FALSE(outcome.ok) << c.name;
         EXPECT_EQ(outcome.code, -1) << c.name;
         EXPECT_TRUE(outcome.text.starts_with(c.expected)) << c.name << ": " << outcome.text;
-        EXPECT_FLOAT_EQ(RdmApi::getCash("PayPal"), c.balance) << c.name;
-        EXPECT_EQ(RdmStore::getString(RdmAchievementManager::kReviewId), "") << c.name;
+        EXPECT_FLOAT_EQ(RedeemApi::getCash("PayPal"), c.balance) << c.name;
+        EXPECT_EQ(RedeemStore::getString(RedeemAchievementManager::kReviewId), "") << c.name;
     }
     EXPECT_EQ(recordedCashouts(), 0);
 }
@@ -207,7 +207,7 @@ TEST_F(RewardServiceIntegration, ServerTimeIsTheServersClock) {
     auto server = startServer();
     RedeemTestEnv::pointAt(server->baseUrl());
     int seconds = 0;
-    RdmApi::getTimestampFromNetwork(
+    RedeemApi::getTimestampFromNetwork(
         processOwner(), [&](int s) { seconds = s; }, nullptr);
     ASSERT_TRUE(pumpUntil([&] { return seconds != 0; }));
     const auto now =
@@ -218,19 +218,19 @@ TEST_F(RewardServiceIntegration, ServerTimeIsTheServersClock) {
 
 TEST_F(RewardServiceIntegration, ConfigurationFaultsCloseTheServiceAndChangeNothing) {
     for (const auto& fault : faults()) {
-        RdmSdk::destroy();
+        RedeemSdk::destroy();
         scheduler().clear();
         std::filesystem::remove(env_.dataDir / "rdm_config.dat");
         protectedPrefs().deleteAll();
-        RdmStore::setFloat(RdmAchievementManager::cashKey("PayPal"), 42);
+        RedeemStore::setFloat(RedeemAchievementManager::cashKey("PayPal"), 42);
         auto server = startFaulty(fault);
         closed_ = 0;
         startService();
-        EXPECT_EQ(RdmApi::getRdmStatus(), RdmStatus::RdmClose) << fault.name;
+        EXPECT_EQ(RedeemApi::getRedeemStatus(), RedeemStatus::Closed) << fault.name;
         EXPECT_EQ(closed_, 1) << fault.name;
         EXPECT_FALSE(std::filesystem::exists(env_.dataDir / "rdm_config.dat")) << fault.name;
-        EXPECT_FLOAT_EQ(RdmAchievementManager::getCash("PayPal"), 42) << fault.name;
-        EXPECT_FALSE(RdmApi::showCollectWithEvent("PayPal", "Slot1PP").canShow) << fault.name;
+        EXPECT_FLOAT_EQ(RedeemAchievementManager::getCash("PayPal"), 42) << fault.name;
+        EXPECT_FALSE(RedeemApi::showCollectWithEvent("PayPal", "Slot1PP").canShow) << fault.name;
     }
 }
 
@@ -239,24 +239,24 @@ TEST_F(RewardServiceIntegration, ConfigurationFaultFallsBackToTheSavedCopy) {
         auto good = startServer();
         openServiceAgainst(*good);
     }
-    RdmSdk::destroy();
+    RedeemSdk::destroy();
     auto broken = startServer({"--garbage"});
     RedeemTestEnv::pointAt(broken->baseUrl());
     startService();
-    EXPECT_EQ(RdmApi::getRdmStatus(), RdmStatus::RdmOpen);
+    EXPECT_EQ(RedeemApi::getRedeemStatus(), RedeemStatus::Open);
 }
 
 TEST_F(RewardServiceIntegration, CashOutFaultsDebitNothing) {
     auto good = startServer();
     openServiceAgainst(*good);
-    RdmApi::addCashWithType(CoinRuleType::Rand, 650, "PayPal");
+    RedeemApi::addCashWithType(CoinRuleType::Rand, 650, "PayPal");
     for (const auto& fault : faults()) {
         auto server = startFaulty(fault);
         const auto outcome = cashOut(1);
         EXPECT_FALSE(outcome.ok) << fault.name;
-        EXPECT_FLOAT_EQ(RdmApi::getCash("PayPal"), 650) << fault.name;
-        EXPECT_FLOAT_EQ(RdmAchievementManager::getRandCash("PayPal"), 650) << fault.name;
-        EXPECT_EQ(RdmStore::getString(RdmAchievementManager::kReviewId), "") << fault.name;
+        EXPECT_FLOAT_EQ(RedeemApi::getCash("PayPal"), 650) << fault.name;
+        EXPECT_FLOAT_EQ(RedeemAchievementManager::getRandomCash("PayPal"), 650) << fault.name;
+        EXPECT_EQ(RedeemStore::getString(RedeemAchievementManager::kReviewId), "") << fault.name;
     }
 }
 
@@ -292,7 +292,7 @@ TEST_F(RewardServiceIntegration, ServerTimeFaultsLeaveItUnknown) {
         auto server = startFaulty(fault);
         bool failed = false;
         ServerTimeHelper::reset();
-        RdmApi::getTimestampFromNetwork(
+        RedeemApi::getTimestampFromNetwork(
             processOwner(), [](int s) { ServerTimeHelper::onServerTime(s); },
             [&](long, const std::string&) { failed = true; });
         EXPECT_TRUE(pumpUntil([&] { return failed; })) << fault.name;

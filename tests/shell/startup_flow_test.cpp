@@ -122,7 +122,7 @@ TEST_F(Startup, ASceneChangeSwitchesBehindTheFadeLayer) {
     EXPECT_FALSE(fade.visible());
 
     SceneHelper::performSceneTransition(
-        kSnGame, 0.5, 0.2, 0.4, [&] { events.push_back("switch at " + std::to_string(fade.opacity())); });
+        kSceneGame, 0.5, 0.2, 0.4, [&] { events.push_back("switch at " + std::to_string(fade.opacity())); });
     EXPECT_TRUE(fade.visible());
     run(0.25);
     EXPECT_NEAR(fade.opacity(), 0.5f, 0.05f);

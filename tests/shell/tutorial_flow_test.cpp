@@ -110,7 +110,7 @@ TEST_F(Tutorials, FirstGameTutorialLeavesOutTheCashStepWithoutCash) {
         completed_.clear();
         ended_ = 0;
         const bool cash = c.cash;
-        auto& tutorial = add<TutorialFirstGameRdm>(kTutorialLobbyRdm, steps(4), [cash] { return cash; });
+        auto& tutorial = add<TutorialFirstGameRedeem>(kTutorialLobbyRdm, steps(4), [cash] { return cash; });
         run(1.1);
         std::vector<int> seen{tutorial.currentIndex()};
         for (int i = 0; i < 5 && ended_ == 0; ++i) {

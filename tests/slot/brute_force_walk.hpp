@@ -21,7 +21,7 @@ inline CycleWalk bruteForceWalk(const Machine& m) {
         wins.searchWinSymbols(window);
         bool line = false;
         bool scatter = false;
-        const bool any = wins.hasAnyWinn(line, scatter);
+        const bool any = wins.hasAnyWin(line, scatter);
         const std::int64_t coins = wins.winCoinsAtLineBet(1);
         const std::int64_t spins = static_cast<std::int64_t>(wins.getWinSpins()) * wins.getFreeSpinsMultiplier();
         ++out.combinations;

@@ -139,8 +139,8 @@ TEST(JackPotStore, ChangesAreSavedBroadcastAndResetToStart) {
     jp.increase();
     jp.increase();
     EXPECT_EQ(store->getString("olympic_vq_slot_jackpot_Grand"), "1050");
-    EXPECT_EQ(JackPot::getJpAmount(*store, "olympic", "Grand", 10), 1050);
-    EXPECT_EQ(JackPot::getJpAmount(*store, "olympic", "Minor", 10), 10);
+    EXPECT_EQ(JackPot::getJackpotAmount(*store, "olympic", "Grand", 10), 1050);
+    EXPECT_EQ(JackPot::getJackpotAmount(*store, "olympic", "Minor", 10), 10);
     jp.setCount(0);
     EXPECT_EQ(jp.amount(), 1000);
     jp.setCount(1000);

@@ -87,7 +87,7 @@ class FakeControls final : public MachineControls {
     [[nodiscard]] std::int64_t totalBet() const override {
         return static_cast<std::int64_t>(bet) * lines;
     }
-    [[nodiscard]] bool Auto() const override { return autoMode; }
+    [[nodiscard]] bool isAutoMode() const override { return autoMode; }
     [[nodiscard]] int autoSpinsCounter() const override { return autoCounter; }
     [[nodiscard]] int autoSpinCount() const override { return autoCount; }
     void incAutoSpinsCounter() override { ++autoCounter; }

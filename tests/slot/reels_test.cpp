@@ -38,7 +38,7 @@ TEST(OutcomeDraw, EveryStopOfEveryReelIsDrawnAndNothingBeyond) {
     for (int i = 0; i < 2000; ++i) {
         rng.draw(random);
         for (std::size_t r = 0; r < m.reels.size(); ++r) {
-            const int s = rng.getRandSymbols()[r];
+            const int s = rng.getRandomSymbols()[r];
             ASSERT_GE(s, 0);
             ASSERT_LT(s, static_cast<int>(seen[r].size()));
             ++seen[r][static_cast<std::size_t>(s)];
@@ -58,7 +58,7 @@ TEST(OutcomeDraw, ShorterStripsAreDrawnAtTheirNewLength) {
     Random random(3);
     for (int i = 0; i < 500; ++i) {
         rng.draw(random);
-        const Window w = windowAt(m, rng.getRandSymbols());
+        const Window w = windowAt(m, rng.getRandomSymbols());
         for (int r = 0; r < w.reels; ++r) {
             for (int c = 0; c < w.rows[r]; ++c) ASSERT_NE(w.at(r, c), 4);
         }
@@ -257,7 +257,7 @@ TEST(WindowQueries, FindASymbolsCellsOnOneReelAndItsShareOfTheStrip) {
     EXPECT_TRUE(hasSymbolInAnyRayCaster(w, 1, 2, found));
     EXPECT_FALSE(hasSymbolInAnyRayCaster(w, 1, 4, found));
     EXPECT_EQ(found, (std::vector<Cell>{{1, 1}}));
-    const auto p = symbProbabilities(m, 2);
+    const auto p = symbolProbabilities(m, 2);
     EXPECT_FLOAT_EQ(p[3], 2.0f / 8.0f);
     EXPECT_FLOAT_EQ(p[1], 1.0f / 8.0f);
 }

@@ -48,7 +48,7 @@ class SlotControllerFlow : public MachineFlowTest {
 
     std::optional<bool> looseShowToEnd(double limit = 60.0) {
         std::optional<bool> need;
-        controller_->looseShow([&](bool n) { need = n; });
+        controller_->loseShow([&](bool n) { need = n; });
         for (int i = framesIn(limit); i > 0 && !need; --i) scheduler().advance(kFrame);
         return need;
     }
@@ -188,7 +188,7 @@ TEST_F(SlotControllerFlow, LossThatReachesALevelWaitsForTheLevelUpPopup) {
     spinToResult();
     EXPECT_FALSE(*lastWin_);
     std::optional<bool> need;
-    controller_->looseShow([&](bool n) { need = n; });
+    controller_->loseShow([&](bool n) { need = n; });
     play(9.0);
     EXPECT_FALSE(need) << "the sequence goes on only when the level-up chain closed";
     play(3.0);
@@ -260,7 +260,7 @@ TEST_F(SlotControllerFlow, FreeSpinsAreNotCountedAsAutoSpinsAndCostNothing) {
 TEST_F(SlotControllerFlow, EndlessSpinLandsOnlyWhenStopped) {
     make(alwaysWinningMachine(1));
     controls_.acceptBet();
-    controller_->runSlotEndLess();
+    controller_->runEndless();
     play(30.0);
     EXPECT_FALSE(lastWin_);
     controller_->stopSlot();

@@ -277,7 +277,7 @@ TEST_P(FastPaths, AgreeWithTheReferenceSearch) {
             const SpinResult res = fast.evaluate(stops);
             bool line = false;
             bool scatter = false;
-            ASSERT_EQ(res.anyWin(), wins.hasAnyWinn(line, scatter)) << name;
+            ASSERT_EQ(res.anyWin(), wins.hasAnyWin(line, scatter)) << name;
             ASSERT_EQ(res.linePay, static_cast<std::uint32_t>(wins.getLineWinCoins())) << name;
             ASSERT_EQ(res.scatterPay, static_cast<std::uint32_t>(wins.getScatterWinCoins()) * m.lines.size()) << name;
             ASSERT_EQ(res.coins(), wins.winCoinsAtLineBet(1)) << name;

@@ -244,18 +244,18 @@ TEST_F(Lobby, CashBalancesAndThePhoneButtonFollowTheCashSwitch) {
 
     // The reward service answers while the lobby shows.
     cash_ = true;
-    EventManager::triggerEvent(RdmStatusChangedEvent{});
+    EventManager::triggerEvent(RedeemStatusChangedEvent{});
     EXPECT_EQ(off.nodeCurrencyUIRdm()->state(), std::optional<bool>(true));
     EXPECT_TRUE(phone->visible());
     EXPECT_EQ(off.bottomBar()->listAllButton().size(), 4u);
     expectSpread(off.bottomBar()->anchors(), 0.08f);
 
     // A prize redeemed more than 30 days ago leaves the bar for good.
-    protectedPrefs().setInt(IphonePieceHelper::kStatusKey, static_cast<int>(RdmIphoneStatus::Congrats));
+    protectedPrefs().setInt(IphonePieceHelper::kStatusKey, static_cast<int>(RedeemIphoneStatus::Congrats));
     const auto redeemed = std::chrono::time_point_cast<std::chrono::seconds>(clock_->now() - std::chrono::days(31));
     protectedPrefs().setString(IphonePieceHelper::kDateRedeemedKey, text::formatDateTime(redeemed));
     LobbyController& later = open();
-    EXPECT_EQ(IphonePieceHelper::getStatus(), RdmIphoneStatus::Disappeared);
+    EXPECT_EQ(IphonePieceHelper::getStatus(), RedeemIphoneStatus::Disappeared);
     EXPECT_FALSE(later.bottomBar()->buttonIphone()->visible());
     expectSpread(later.bottomBar()->anchors(), 0.1f);
 }

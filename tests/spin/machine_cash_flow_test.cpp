@@ -43,7 +43,7 @@ class MachineCashFlow : public testing::CashFixture {
   protected:
     void SetUp() override {
         CashFixture::SetUp();
-        RdmSdk::destroy();
+        RedeemSdk::destroy();
         openService(kMachineCashConfig);
         CoinHelper::initCoins();
         LevelHelper::initLevel();
@@ -76,7 +76,7 @@ class MachineCashFlow : public testing::CashFixture {
         run(0.05);
     }
     [[nodiscard]] PopupBreakPiggyBank* piggyPopup() const {
-        for (const char* type : {PopupBreakPiggyBank::kTypeName, PopupBreakPiggyBankRdm::kTypeName}) {
+        for (const char* type : {PopupBreakPiggyBank::kTypeName, PopupBreakPiggyBankRedeem::kTypeName}) {
             auto* p = dynamic_cast<PopupBreakPiggyBank*>(canvas_->cached(type));
             if (p != nullptr && p->state() == Popup::State::Open) return p;
         }
@@ -98,8 +98,8 @@ TEST_F(MachineCashFlow, BalancesShowOnlyWhileCashIsOn) {
     ASSERT_NE(am, nullptr);
     EXPECT_EQ(am->text(), "<size=30>$</size>0.00");
 
-    RdmHelper::resetForTests();
-    EventManager::triggerEvent(RdmStatusChangedEvent{});
+    RedeemHelper::resetForTests();
+    EventManager::triggerEvent(RedeemStatusChangedEvent{});
     EXPECT_FALSE(balances->positive()->visibleInTree());
 }
 
@@ -117,20 +117,20 @@ TEST_F(MachineCashFlow, GiftBoxesTakeTurnsAndATapPaysItsCurrencyOnce) {
     tap(amazon);
     tap(amazon);
     ASSERT_NE(card(), nullptr);
-    EXPECT_FLOAT_EQ(RdmApi::getCash("Amazon"), 2) << "two taps, one offer";
+    EXPECT_FLOAT_EQ(RedeemApi::getCash("Amazon"), 2) << "two taps, one offer";
     card()->onClickButtonCollect();
     run(1.5);
-    EXPECT_FLOAT_EQ(RdmApi::getCash("Amazon"), 2);
+    EXPECT_FLOAT_EQ(RedeemApi::getCash("Amazon"), 2);
     EXPECT_TRUE(boxShown(screen, Currency::PayPal)) << "after the reward the other box follows at once";
     EXPECT_FALSE(boxShown(screen, Currency::Amazon));
 
     tap(*screen.cashPieces()->giftBox(Currency::PayPal));
     ASSERT_NE(card(), nullptr);
-    EXPECT_FLOAT_EQ(RdmApi::getCash("PayPal"), 1);
+    EXPECT_FLOAT_EQ(RedeemApi::getCash("PayPal"), 1);
 }
 
 TEST_F(MachineCashFlow, WithCashOffTheGiftBoxPaysCoinsAndTheBankIsThePlainOne) {
-    RdmHelper::resetForTests();
+    RedeemHelper::resetForTests();
     MachineScreen& screen = open();
     EXPECT_FALSE(screen.cashPieces()->cashBalances()->positive()->visibleInTree());
     IngameGiftBoxDirector& box = *screen.cashPieces()->giftBox(Currency::PayPal);
@@ -152,7 +152,7 @@ TEST_F(MachineCashFlow, WithCashOffTheGiftBoxPaysCoinsAndTheBankIsThePlainOne) {
     screen.controller()->onClickPiggyBank();
     PopupBreakPiggyBank* bank = piggyPopup();
     ASSERT_NE(bank, nullptr);
-    EXPECT_EQ(dynamic_cast<PopupBreakPiggyBankRdm*>(bank), nullptr);
+    EXPECT_EQ(dynamic_cast<PopupBreakPiggyBankRedeem*>(bank), nullptr);
 }
 
 TEST_F(MachineCashFlow, PiggyBankNeedsFiveStockedWinsAndBreaksOnceForItsCashAndCoins) {
@@ -175,21 +175,21 @@ TEST_F(MachineCashFlow, PiggyBankNeedsFiveStockedWinsAndBreaksOnceForItsCashAndC
     tap(*piggy);
     PopupBreakPiggyBank* bank = piggyPopup();
     ASSERT_NE(bank, nullptr);
-    EXPECT_NE(dynamic_cast<PopupBreakPiggyBankRdm*>(bank), nullptr) << "cash is on: the cash bank";
+    EXPECT_NE(dynamic_cast<PopupBreakPiggyBankRedeem*>(bank), nullptr) << "cash is on: the cash bank";
     EXPECT_EQ(bank->coins(), 100'000);
 
     const auto coins = CoinHelper::coins();
-    const int ads = RdmApi::getShowAdNumber();
+    const int ads = RedeemApi::getShowAdNumber();
     bank->onClickButtonBreak();
     bank->onClickButtonBreak();
     EXPECT_EQ(controller.piggyBankStockedTimes, 0) << "the machine's bank is emptied";
     EXPECT_FALSE(piggy->animating());
-    EXPECT_EQ(RdmApi::getShowAdNumber(), ads + 1);
+    EXPECT_EQ(RedeemApi::getShowAdNumber(), ads + 1);
     run(2);
     ASSERT_NE(card(), nullptr);
     card()->onClickButtonCollect();
     run(6);
-    EXPECT_FLOAT_EQ(RdmApi::getCash("PayPal") + RdmApi::getCash("Amazon") / 2, 1) << "one cash offer";
+    EXPECT_FLOAT_EQ(RedeemApi::getCash("PayPal") + RedeemApi::getCash("Amazon") / 2, 1) << "one cash offer";
     EXPECT_EQ(CoinHelper::coins(), coins + 100'000);
 }
 
@@ -200,10 +200,10 @@ TEST_F(MachineCashFlow, FlyingGiftCrossesTheMachineAndGivesItsFreeSpins) {
     ASSERT_NE(gift, nullptr) << "a rewarded ad is ready, so a gift comes every 30 s";
     run(5);  // well inside the screen
     const int spins = screen.controls()->freeSpins();
-    const int ads = RdmApi::getShowAdNumber();
+    const int ads = RedeemApi::getShowAdNumber();
     tap(*gift);
     EXPECT_EQ(screen.controls()->freeSpins(), spins + FlyingGift::kFreeSpins);
-    EXPECT_EQ(RdmApi::getShowAdNumber(), ads + 1);
+    EXPECT_EQ(RedeemApi::getShowAdNumber(), ads + 1);
     EXPECT_EQ(screen.findPath("flying_gifts/flying_gift"), nullptr);
 }
 
@@ -238,10 +238,10 @@ TEST_F(MachineCashFlow, TheLuckySpinMachineCarriesNoneOfThem) {
 
 TEST_F(MachineCashFlow, AddWildAdCountsForTheCashOutOrders) {
     MachineScreen& screen = open();
-    const int ads = RdmApi::getShowAdNumber();
+    const int ads = RedeemApi::getShowAdNumber();
     screen.controller()->onClickButtonAddWild();
     run(0.5);
-    EXPECT_EQ(RdmApi::getShowAdNumber(), ads + 1);
+    EXPECT_EQ(RedeemApi::getShowAdNumber(), ads + 1);
 }
 
 }  // namespace

@@ -135,7 +135,7 @@ TEST_F(MachinePanelFlow, AnAutoRunMakesThePickedNumberOfSpinsCountingDownOnThePa
     EXPECT_EQ(shown, (std::vector<std::string>{"AUTO SPIN 3", "AUTO SPIN 2", "AUTO SPIN 1"}));
     EXPECT_EQ(label, "STOP") << "the AUTO button tells that it stops the run";
     EXPECT_EQ(screen.controller()->spinCount - before, 3u);
-    EXPECT_FALSE(controls.Auto());
+    EXPECT_FALSE(controls.isAutoMode());
     EXPECT_TRUE(node(screen, "panel/auto_spins").visibleInTree());
     EXPECT_EQ(textOf(screen, "panel/auto_spins/value"), "3") << "the next run makes as many";
     EXPECT_EQ(textOf(screen, "panel/auto/label"), "AUTO");
@@ -148,7 +148,7 @@ TEST_F(MachinePanelFlow, TheAutoButtonStopsARunWhereverTheRunIs) {
     run(0.8);
     ASSERT_TRUE(screen.reelsTurning());
     tapAt(node(screen, "panel/auto"));
-    EXPECT_FALSE(screen.controls()->Auto());
+    EXPECT_FALSE(screen.controls()->isAutoMode());
     const unsigned spins = screen.controller()->spinCount;
     run(30);
     EXPECT_EQ(screen.controller()->spinCount, spins) << "no spin after the stop";

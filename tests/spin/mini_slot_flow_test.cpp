@@ -212,10 +212,10 @@ TEST_F(MiniSlot, AnAutoRunStopsWithTheDaysLastSpin) {
     spin.pointerDown();
     run(2.5);
     spin.pointerUp();
-    ASSERT_TRUE(scene.machineScreen()->controls()->Auto());
+    ASSERT_TRUE(scene.machineScreen()->controls()->isAutoMode());
     run(300);
     EXPECT_EQ(spinsLeft(), 0);
-    EXPECT_FALSE(scene.machineScreen()->controls()->Auto());
+    EXPECT_FALSE(scene.machineScreen()->controls()->isAutoMode());
     EXPECT_EQ(scene.nodeButtonSpinOutSpin()->state(), std::optional<bool>(false));
     const int spun = static_cast<int>(scene.machineScreen()->controller()->spinCount);
     run(60);

@@ -28,9 +28,9 @@
 #include "progress/sound_master.hpp"
 #include "redeem/cash_out_helper.hpp"
 #include "redeem/iphone_piece_helper.hpp"
-#include "redeem/rdm_achievement_manager.hpp"
-#include "redeem/rdm_config_manager.hpp"
-#include "redeem/rdm_store.hpp"
+#include "redeem/redeem_achievement_manager.hpp"
+#include "redeem/redeem_config_manager.hpp"
+#include "redeem/redeem_store.hpp"
 #include "redeem/server_time_helper.hpp"
 #include "redeem/unsettled_cash_outs.hpp"
 #include "shell/loading_scene.hpp"
@@ -144,7 +144,7 @@ TEST(PersistedNames, CashOutKeysStayAsSavedOrdersHoldThem) {
         {CashOutHelper::itemKey(CashOutHelper::kDateRedeemed, Currency::Amazon, 0), "rdm_date_redeemedAmazon0"},
         {CashOutHelper::itemKey(CashOutHelper::kNumAdsOnOrder, Currency::IPhone13, 1),
          "rdm_num_ads_on_orderiPhone131"},
-        {std::string(RdmConfigManager::kFileName), "rdm_config.dat"},
+        {std::string(RedeemConfigManager::kFileName), "rdm_config.dat"},
     });
 }
 
@@ -187,21 +187,21 @@ TEST(PersistedNames, KeysBuiltFromGameValuesStayAsSavedGamesHoldThem) {
 TEST(PersistedNames, RewardServiceKeysStayAsSavedGamesHoldThem) {
     installStores(std::make_unique<MemoryPreferences>(), std::make_unique<MemoryProtectedPreferences>());
     expectAll({
-        {std::string(RdmStore::kEyPrefix), "RDM_"},
-        {std::string(RdmStore::kAllKeys), "RDM_all_keys"},
-        {std::string(RdmAchievementManager::kCashAmount), "cash_amount"},
-        {std::string(RdmAchievementManager::kRandCashAmount), "rand_cash_amount"},
-        {std::string(RdmAchievementManager::kShowAdNumber), "show_ad_number"},
-        {std::string(RdmAchievementManager::kActiveDay), "active_day"},
-        {std::string(RdmAchievementManager::kLastDate), "last_date"},
-        {std::string(RdmAchievementManager::kOpenTimes), "open_times"},
-        {std::string(RdmAchievementManager::kReviewId), "review_ids"},
-        {std::string(RdmAchievementManager::kCpLevel), "cp_level"},
-        {std::string(RdmAchievementManager::kCpTollgate), "cp_tollgate"},
+        {std::string(RedeemStore::kKeyPrefix), "RDM_"},
+        {std::string(RedeemStore::kAllKeys), "RDM_all_keys"},
+        {std::string(RedeemAchievementManager::kCashAmount), "cash_amount"},
+        {std::string(RedeemAchievementManager::kRandCashAmount), "rand_cash_amount"},
+        {std::string(RedeemAchievementManager::kShowAdNumber), "show_ad_number"},
+        {std::string(RedeemAchievementManager::kActiveDay), "active_day"},
+        {std::string(RedeemAchievementManager::kLastDate), "last_date"},
+        {std::string(RedeemAchievementManager::kOpenTimes), "open_times"},
+        {std::string(RedeemAchievementManager::kReviewId), "review_ids"},
+        {std::string(RedeemAchievementManager::kCpLevel), "cp_level"},
+        {std::string(RedeemAchievementManager::kCpTollgate), "cp_tollgate"},
     });
-    RdmStore::setInt(RdmAchievementManager::kOpenTimes, 4);
-    RdmStore::setString(RdmAchievementManager::kLastDate, "2026-12-31");
-    RdmStore::setFloat(RdmAchievementManager::kCashAmount, 1.5f);
+    RedeemStore::setInt(RedeemAchievementManager::kOpenTimes, 4);
+    RedeemStore::setString(RedeemAchievementManager::kLastDate, "2026-12-31");
+    RedeemStore::setFloat(RedeemAchievementManager::kCashAmount, 1.5f);
     EXPECT_EQ(protectedPrefs().getInt("RDM_open_times", 0), 4);
     EXPECT_EQ(protectedPrefs().getString("RDM_last_date"), "2026-12-31");
     EXPECT_EQ(protectedPrefs().getFloat("RDM_cash_amount"), 1.5f);
@@ -241,10 +241,10 @@ TEST(PersistedNames, AuthoredNamesStayAsTheAssetsSpellThem) {
         {std::string(kSymbolNameAmazon), "Amazon"},
         {std::string(kSymbolNameWild), "Wild"},
         {std::string(kSymbolNameFirstBigWin), "K"},
-        {kSnHome, "Home"},
-        {kSnGame, "Game"},
-        {kSnLobby, "Lobby"},
-        {kSnLuckySpin, "LuckySpin"},
+        {kSceneHome, "Home"},
+        {kSceneGame, "Game"},
+        {kSceneLobby, "Lobby"},
+        {kSceneLuckySpin, "LuckySpin"},
     });
 }
 

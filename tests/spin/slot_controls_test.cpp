@@ -134,7 +134,7 @@ TEST_F(SlotControlsTest, AutoSpinGroupCountsDownTheRun) {
     settings.defAutoSpins = 10;
     auto panel = openPanel(settings);
     panel->setAutoSpinsMode();
-    EXPECT_TRUE(panel->Auto());
+    EXPECT_TRUE(panel->isAutoMode());
     panel->incAutoSpinsCounter();
     EXPECT_TRUE(panel->autoGroupShown());
     EXPECT_EQ(panel->autoGroupText(), "AUTO SPIN 10");

@@ -156,7 +156,7 @@ TEST_F(SpinStateMachineFlow, AutoRunPlaysItsCountAndThenWaits) {
     EXPECT_EQ(state(), "AutoSpinState");
     run(60.0);
     EXPECT_EQ(state(), "LooseState");
-    EXPECT_FALSE(pm_->controls().Auto());
+    EXPECT_FALSE(pm_->controls().isAutoMode());
     EXPECT_EQ(CoinHelper::coins(), start - 300);
     EXPECT_EQ(SpinJournal::totalBets(), 300);
     // The loose state set its input while the run was still on; the spin button starts the next.
@@ -170,10 +170,10 @@ TEST_F(SpinStateMachineFlow, SwitchingAutoOffDuringAnAutoSpinEndsTheRunAfterIt) 
     make(neverWinningMachine());
     longPress();
     EXPECT_EQ(state(), "AutoSpinState");
-    EXPECT_TRUE(pm_->controls().Auto());
+    EXPECT_TRUE(pm_->controls().isAutoMode());
     run(1.0);
     tap();
-    EXPECT_FALSE(pm_->controls().Auto());
+    EXPECT_FALSE(pm_->controls().isAutoMode());
     run(30.0);
     EXPECT_EQ(state(), "LooseState");
     EXPECT_EQ(SpinJournal::totalBets(), 100) << "only the running spin was played";
@@ -239,7 +239,7 @@ TEST_F(SpinStateMachineFlow, LongPressBetweenSpinsFollowsHoldToAutoSpin) {
         ASSERT_EQ(state(), "LooseState");
         longPress();
         EXPECT_EQ(state(), hold ? "AutoSpinState" : "LooseState");
-        EXPECT_EQ(pm_->controls().Auto(), hold);
+        EXPECT_EQ(pm_->controls().isAutoMode(), hold);
     }
 }
 
@@ -254,7 +254,7 @@ TEST_F(SpinStateMachineFlow, AutoSpinClickBetweenSpinsTogglesTheRun) {
     ASSERT_EQ(state(), "LooseState");
     EXPECT_EQ(pm_->controls().activity(), (ControlActivity{false, true, true}));
     tapAuto();
-    EXPECT_FALSE(pm_->controls().Auto());
+    EXPECT_FALSE(pm_->controls().isAutoMode());
     EXPECT_EQ(state(), "LooseState");
     EXPECT_EQ(pm_->controls().activity(), (ControlActivity{true, true, true}));
     const std::int64_t bets = SpinJournal::totalBets();

@@ -99,7 +99,7 @@ Json DesktopQuilloSdk::callStatic(std::string_view method, const Json& args) {
     } else if (method == "showOrReShowBanner") {
         const bool top =
             args.is_array() && !args.empty() && args[0].is_number_integer() && args[0].get<int>() == 0;
-        showBanner(top ? BannerPos::TOP : BannerPos::BOTTOM);
+        showBanner(top ? BannerPos::Top : BannerPos::Bottom);
     } else if (method == "hideBanner") {
         hideBanner();
     } else {

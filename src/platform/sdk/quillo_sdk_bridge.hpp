@@ -10,7 +10,7 @@
 
 namespace slots {
 
-enum class BannerPos { TOP = 0, BOTTOM = 1 };
+enum class BannerPos { Top = 0, Bottom = 1 };
 
 // The game's half of the SDK bridge: each operation is one call of the platform class by method
 // name, with the arguments and answers the SDK expects.

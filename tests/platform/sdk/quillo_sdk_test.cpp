@@ -56,8 +56,8 @@ TEST_F(QuilloSDKTest, BridgeOperationsCallThePlatformMethodsByName) {
         {[&] { bridge.showInterstitial("test"); }, "showInterstitial", Json::array({"test"})},
         {[&] { (void)bridge.hasReward(); }, "hasReward", Json::array()},
         {[&] { bridge.showReward("test"); }, "showReward", Json::array({"test"})},
-        {[&] { bridge.showOrReShowBanner(BannerPos::BOTTOM); }, "showOrReShowBanner", Json::array({1})},
-        {[&] { bridge.showOrReShowBanner(BannerPos::TOP); }, "showOrReShowBanner", Json::array({0})},
+        {[&] { bridge.showOrReShowBanner(BannerPos::Bottom); }, "showOrReShowBanner", Json::array({1})},
+        {[&] { bridge.showOrReShowBanner(BannerPos::Top); }, "showOrReShowBanner", Json::array({0})},
         {[&] { bridge.hideBanner(); }, "hideBanner", Json::array()},
         {[&] { (void)bridge.getStaticInfo(); }, "getStaticInfo", Json::array()},
     };
