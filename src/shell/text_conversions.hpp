@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdint>
-#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,20 +36,17 @@ class TextConversions {
     // characters and "...". Characters, not bytes: a name is never cut inside a letter.
     [[nodiscard]] static std::string cutString(std::string_view str, int maxlength);
 
-    // Composite formatting and concatenation through the shared builders; safe from any thread.
+    // Composite formatting ("{0}h {1}m"), and each value written as "{0}" writes it, one after
+    // the other ("Lv", 3 -> "Lv3"). Each call builds its own text, so any thread may call them.
     template <typename... Args>
-    [[nodiscard]] static std::string formatString(std::string_view format, const Args&... args) {
-        std::lock_guard lock(builderMutex_);
-        builder_.clear();
-        builder_ += text::format(format, args...);
-        return builder_;
+    [[nodiscard]] static std::string format(std::string_view pattern, const Args&... args) {
+        return text::format(pattern, args...);
     }
     template <typename... Args>
-    [[nodiscard]] static std::string getString(const Args&... args) {
-        std::lock_guard lock(builderMutex_);
-        builder_.clear();
-        (builder_.append(text::formatArg(text::makeArg(args), {})), ...);
-        return builder_;
+    [[nodiscard]] static std::string concat(const Args&... args) {
+        std::string out;
+        (out.append(text::formatArg(text::makeArg(args), {})), ...);
+        return out;
     }
 
     // Percent-escapes everything but letters, digits and "-_.~"; spaces become "%20", never "+".
@@ -63,10 +59,6 @@ class TextConversions {
     [[nodiscard]] static std::vector<std::uint8_t> hexToBytes(std::string_view hex);
     // The eight bytes of v, most significant first.
     [[nodiscard]] static std::array<std::uint8_t, 8> toBigEndianBytes(std::uint64_t v);
-
-  private:
-    inline static std::mutex builderMutex_;
-    inline static std::string builder_;
 };
 
 }  // namespace slots

@@ -74,18 +74,18 @@ TEST(TextConversions, CutStringCountsCharacters) {
 }
 
 TEST(TextConversions, TextsBuiltOnSeveralThreadsAtOnceNeverMix) {
-    EXPECT_EQ(TextConversions::formatString("{0}h {1}m", 1, 0), "1h 0m");
-    EXPECT_EQ(TextConversions::getString("Lv", 3, " x", 2.5, " ", 0.1f), "Lv3 x2.5 0.1");
+    EXPECT_EQ(TextConversions::format("{0}h {1}m", 1, 0), "1h 0m");
+    EXPECT_EQ(TextConversions::concat("Lv", 3, " x", 2.5, " ", 0.1f), "Lv3 x2.5 0.1");
 
-    // Both builders are shared: texts made at the same time on several threads must not mix.
+    // Texts made at the same time on several threads never mix.
     std::vector<std::thread> threads;
     std::vector<int> wrong(4, 0);
     for (int t = 0; t < 4; ++t) {
         threads.emplace_back([t, &wrong] {
             for (int i = 0; i < 2000; ++i) {
-                if (TextConversions::formatString("{0}-{1}", t, i) != std::to_string(t) + "-" + std::to_string(i))
+                if (TextConversions::format("{0}-{1}", t, i) != std::to_string(t) + "-" + std::to_string(i))
                     ++wrong[t];
-                if (TextConversions::getString(t, "/", i) != std::to_string(t) + "/" + std::to_string(i)) ++wrong[t];
+                if (TextConversions::concat(t, "/", i) != std::to_string(t) + "/" + std::to_string(i)) ++wrong[t];
             }
         });
     }
