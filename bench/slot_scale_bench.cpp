@@ -7,11 +7,10 @@
 #include <string>
 #include <thread>
 
-#include "platform/core/random.hpp"
 #include "slot/cycle_walk.hpp"
 #include "slot/machine_loader.hpp"
+#include "slot/monte_carlo.hpp"
 #include "slot/slot_math.hpp"
-#include "slot/stop_draws.hpp"
 
 namespace {
 
@@ -38,21 +37,14 @@ void BM_MonteCarlo(benchmark::State& state, const char* name) {
     state.SetItemsProcessed(static_cast<std::int64_t>(spins));
 }
 
-// The same loop doing nothing but draw every reel's stop: the floor under the Monte Carlo.
+// The same run drawing every reel's stop and scoring nothing (`slots-sim simulate --draws-only`): the
+// floor under the Monte Carlo.
 void BM_DrawsOnly(benchmark::State& state, const char* name) {
     const slots::Machine& m = machine(name);
-    std::array<std::uint32_t, slots::kMaxReels> lengths{};
-    const auto reels = m.reels.size();
-    for (std::size_t r = 0; r < reels; ++r) lengths[r] = static_cast<std::uint32_t>(m.reels[r].symbOrder.size());
-    slots::StopDraws draws(slots::Random(7));
     std::uint64_t spins = 0;
     for (auto _ : state) {
-        std::uint32_t sum = 0;
-        for (int i = 0; i < 4'000'000; ++i) {
-            for (std::size_t r = 0; r < reels; ++r) sum += draws.below(lengths[r]);
-        }
-        benchmark::DoNotOptimize(sum);
-        spins += 4'000'000;
+        const slots::MonteCarloOptions options{4'000'000, 1, 7, {}, {}, false, false, true};
+        spins += slots::runMonteCarlo(m, options).totalSpins;
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(spins));
 }

@@ -23,6 +23,43 @@ constexpr int kLanes = 16;
 // Byte 14 of a window is never a cell; byte 15 holds the window's scatter count.
 constexpr std::uint8_t kMissingCell = 14;
 constexpr int kScatterByte = 15;
+
+// Calls f with the number of reels as a constant, so that loops over the reels unroll.
+template <class F>
+decltype(auto) withReels(int reels, F&& f) {
+    switch (reels) {
+        case 1: return f(std::integral_constant<int, 1>{});
+        case 2: return f(std::integral_constant<int, 2>{});
+        case 3: return f(std::integral_constant<int, 3>{});
+        case 4: return f(std::integral_constant<int, 4>{});
+        default: return f(std::integral_constant<int, 5>{});
+    }
+}
+
+// The simulation's loop, the same on every path: a paid spin, then its free spins while any are
+// pending, at most `maxSpins` in all. `spin` scores the stops of one spin of R reels.
+template <int R, class Spin>
+__attribute__((always_inline)) inline void playChainsWith(const std::array<int, kMaxReels>& lengths, StopDraws& shared,
+                                                         std::uint64_t maxSpins, std::span<ChainResult> results,
+                                                         Spin spin) {
+    StopDraws draws = shared;  // a local copy stays in registers
+    std::array<int, kMaxReels> stops{};
+    for (ChainResult& out : results) {
+        out = ChainResult{};
+        std::uint64_t pending = 0;
+        do {
+            if (out.spins > 0) --pending;
+#pragma GCC unroll 8
+            for (int r = 0; r < R; ++r) stops[r] = static_cast<int>(draws.below(static_cast<std::uint32_t>(lengths[r])));
+            const SpinResult res = spin(stops.data());
+            out.coins += res.coins();
+            pending += static_cast<std::uint64_t>(res.spins());
+            out.hits += res.anyWin() ? 1 : 0;
+            ++out.spins;
+        } while (pending > 0 && out.spins < maxSpins);
+    }
+    shared = draws;
+}
 }  // namespace
 
 void expandWilds(const Machine& machine, Window& window) {
@@ -70,6 +107,10 @@ FastEvaluator::FastEvaluator(const Machine& machine, Path widest) {
     substitutes_.assign(static_cast<std::size_t>(std::max(symbols_, 16)), 0);
     for (int x = 0; x < symbols_; ++x) {
         substitutes_[static_cast<std::size_t>(x)] = machine.useWild && machine.slotIcons[static_cast<std::size_t>(x)].useWildSubstitute ? 0xFF : 0;
+    }
+    wildFor_.fill(kNoWild);
+    for (int x = 0; x < 16 && x < symbols_; ++x) {
+        if (substitutes_[static_cast<std::size_t>(x)] != 0) wildFor_[static_cast<std::size_t>(x)] = wild_;
     }
 
     // The best row for every (first symbol, qualifying cells), chosen exactly as the live search
@@ -221,8 +262,7 @@ struct FastKernel {
     __attribute__((target("ssse3"), always_inline)) static inline SpinResult run(const FastEvaluator& e,
                                                                                  const int* stops) {
         const __m128i one = _mm_set1_epi8(1);
-        const __m128i wild = _mm_set1_epi8(static_cast<char>(e.wild_));
-        const __m128i subs = _mm_loadu_si128(reinterpret_cast<const __m128i*>(e.substitutes_.data()));
+        const __m128i wildFor = _mm_loadu_si128(reinterpret_cast<const __m128i*>(e.wildFor_.data()));
         const __m128i minBelow = _mm_loadu_si128(reinterpret_cast<const __m128i*>(e.minCountBelow_.data()));
         __m128i win[R];
         std::uint32_t scatters = 0;
@@ -243,14 +283,12 @@ struct FastKernel {
             const auto& idx = e.cellIndex_[static_cast<std::size_t>(b)];
             const __m128i x =
                 _mm_shuffle_epi8(win[0], _mm_loadu_si128(reinterpret_cast<const __m128i*>(idx[0].data())));
-            const __m128i sub = _mm_shuffle_epi8(subs, x);
+            const __m128i wx = _mm_shuffle_epi8(wildFor, x);  // as in the 256-bit search
             __m128i count = one;
             for (int r = 1; r < R; ++r) {
                 const __m128i c =
                     _mm_shuffle_epi8(win[r], _mm_loadu_si128(reinterpret_cast<const __m128i*>(idx[r].data())));
-                const __m128i q =
-                    _mm_or_si128(_mm_cmpeq_epi8(c, x), _mm_and_si128(_mm_cmpeq_epi8(c, wild), sub));
-                count = _mm_sub_epi8(count, q);
+                count = _mm_sub_epi8(count, _mm_or_si128(_mm_cmpeq_epi8(c, x), _mm_cmpeq_epi8(c, wx)));
             }
             __m128i x8 = _mm_add_epi8(x, x);
             x8 = _mm_add_epi8(x8, x8);
@@ -303,8 +341,7 @@ struct FastKernel {
     __attribute__((target("avx2"), always_inline)) static inline SpinResult run256(const FastEvaluator& e,
                                                                                    const int* stops) {
         const __m256i one = _mm256_set1_epi8(1);
-        const __m256i wild = _mm256_set1_epi8(static_cast<char>(e.wild_));
-        const __m256i subs = both(e.substitutes_.data());
+        const __m256i wildFor = both(e.wildFor_.data());
         const __m256i minBelow = both(e.minCountBelow_.data());
         const __m256i zero = _mm256_setzero_si256();
         __m256i win[R];
@@ -320,20 +357,22 @@ struct FastKernel {
         for (std::size_t b = 0; b < e.cellIndex32_.size(); ++b) {
             const auto& idx = e.cellIndex32_[b];
             const __m256i x = _mm256_shuffle_epi8(win[0], _mm256_loadu_si256(reinterpret_cast<const __m256i*>(idx[0].data())));
-            const __m256i sub = _mm256_shuffle_epi8(subs, x);
+            // The wild where it stands in for the line's symbol, else a value no cell holds.
+            const __m256i wx = _mm256_shuffle_epi8(wildFor, x);
             __m256i count = one;
             for (int r = 1; r < R; ++r) {
                 const __m256i c =
                     _mm256_shuffle_epi8(win[r], _mm256_loadu_si256(reinterpret_cast<const __m256i*>(idx[r].data())));
-                count = _mm256_sub_epi8(
-                    count, _mm256_or_si256(_mm256_cmpeq_epi8(c, x), _mm256_and_si256(_mm256_cmpeq_epi8(c, wild), sub)));
+                count = _mm256_sub_epi8(count, _mm256_or_si256(_mm256_cmpeq_epi8(c, x), _mm256_cmpeq_epi8(c, wx)));
             }
             const __m256i valid = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(e.laneValid32_[b].data()));
             const __m256i may = _mm256_and_si256(_mm256_cmpgt_epi8(count, _mm256_shuffle_epi8(minBelow, x)), valid);
             __m256i low = zero;
             __m256i high = zero;
             __m256i spins = zero;
-            for (int c = e.minWinCount_; c <= R; ++c) {
+#pragma GCC unroll 8
+            for (int c = 1; c <= R; ++c) {
+                if (c < e.minWinCount_) continue;
                 const __m256i m = _mm256_and_si256(_mm256_cmpeq_epi8(count, _mm256_set1_epi8(static_cast<char>(c))), may);
                 low = _mm256_or_si256(low, _mm256_and_si256(_mm256_shuffle_epi8(both(e.payLow_[c].data()), x), m));
                 high = _mm256_or_si256(high, _mm256_and_si256(_mm256_shuffle_epi8(both(e.payHigh_[c].data()), x), m));
@@ -368,111 +407,39 @@ struct FastKernel {
     }
 
     template <int R>
-    __attribute__((target("avx2"))) static void chain256(const FastEvaluator& e, StopDraws& shared,
-                                                            std::uint64_t maxSpins, std::span<ChainResult> results) {
-        StopDraws draws = shared;  // a local copy stays in registers
-        int stops[R];
-        for (ChainResult& out : results) {
-            out = ChainResult{};
-            std::uint64_t pending = 0;
-            do {
-                if (out.spins > 0) --pending;
-                for (int r = 0; r < R; ++r) stops[r] = static_cast<int>(draws.below(static_cast<std::uint32_t>(e.lengths_[r])));
-                const SpinResult res = run256<R>(e, stops);
-                out.coins += res.coins();
-                pending += static_cast<std::uint64_t>(res.spins());
-                out.hits += res.anyWin() ? 1 : 0;
-                ++out.spins;
-            } while (pending > 0 && out.spins < maxSpins);
-        }
-        shared = draws;
+    __attribute__((target("ssse3"), flatten)) static void chains128(const FastEvaluator& e, StopDraws& draws,
+                                                                    std::uint64_t maxSpins, std::span<ChainResult> results) {
+        playChainsWith<R>(e.lengths_, draws, maxSpins, results,
+                          [&](const int* stops) __attribute__((target("ssse3"))) { return run<R>(e, stops); });
     }
 
     template <int R>
-    __attribute__((target("ssse3"))) static void chain(const FastEvaluator& e, StopDraws& shared,
-                                                            std::uint64_t maxSpins, std::span<ChainResult> results) {
-        StopDraws draws = shared;  // a local copy stays in registers
-        int stops[R];
-        for (ChainResult& out : results) {
-            out = ChainResult{};
-            std::uint64_t pending = 0;
-            do {
-                if (out.spins > 0) --pending;
-                for (int r = 0; r < R; ++r) stops[r] = static_cast<int>(draws.below(static_cast<std::uint32_t>(e.lengths_[r])));
-                const SpinResult res = run<R>(e, stops);
-                out.coins += res.coins();
-                pending += static_cast<std::uint64_t>(res.spins());
-                out.hits += res.anyWin() ? 1 : 0;
-                ++out.spins;
-            } while (pending > 0 && out.spins < maxSpins);
-        }
-        shared = draws;
+    __attribute__((target("avx2"), flatten)) static void chains256(const FastEvaluator& e, StopDraws& draws,
+                                                                   std::uint64_t maxSpins, std::span<ChainResult> results) {
+        playChainsWith<R>(e.lengths_, draws, maxSpins, results,
+                          [&](const int* stops) __attribute__((target("avx2"))) { return run256<R>(e, stops); });
     }
 #endif
+
+    // One spin of a machine whose lines are every path: the lines by table, the scatters by count.
+    template <int R>
+    __attribute__((always_inline)) static inline SpinResult ways(const FastEvaluator& e, const int* stops) {
+        std::uint32_t scatters = 0;
+        for (int r = 0; r < R; ++r) scatters += e.base_[r][static_cast<std::size_t>(stops[r]) * 16 + kScatterByte];
+        const WaysTable::Lines lines = e.ways_->lines<R>(e.base_[0] + static_cast<std::size_t>(stops[0]) * 16, stops);
+        SpinResult result;
+        result.linePay = lines.pay;
+        result.freeSpins = lines.spins;
+        result.winLines = lines.wins;
+        result.payMult = lines.payMult;
+        result.freeSpinsMult = lines.spinsMult;
+        e.addScatter(result, scatters);
+        return result;
+    }
 };
 
-namespace {
-
-// One spin of a machine whose lines are every path: the lines by table, the scatters by count.
-template <int R>
-__attribute__((always_inline)) inline SpinResult waysSpin(const WaysTable& ways, const std::array<const std::uint8_t*, kMaxReels>& base, const int* stops,
-                    std::uint32_t& scatters) {
-    scatters = 0;
-    for (int r = 0; r < R; ++r) scatters += base[r][static_cast<std::size_t>(stops[r]) * 16 + kScatterByte];
-    const WaysTable::Lines lines = ways.lines<R>(base[0] + static_cast<std::size_t>(stops[0]) * 16, stops);
-    SpinResult result;
-    result.linePay = lines.pay;
-    result.freeSpins = lines.spins;
-    result.winLines = lines.wins;
-    result.payMult = lines.payMult;
-    result.freeSpinsMult = lines.spinsMult;
-    return result;
-}
-
-}  // namespace
-
 SpinResult FastEvaluator::evaluateWays(const int* stops) const {
-    SpinResult result;
-    std::uint32_t scatters = 0;
-    switch (reels_) {
-        case 2: result = waysSpin<2>(*ways_, base_, stops, scatters); break;
-        case 3: result = waysSpin<3>(*ways_, base_, stops, scatters); break;
-        case 4: result = waysSpin<4>(*ways_, base_, stops, scatters); break;
-        default: result = waysSpin<5>(*ways_, base_, stops, scatters); break;
-    }
-    addScatter(result, scatters);
-    return result;
-}
-
-template <int R>
-void FastEvaluator::waysChains(StopDraws& shared, std::uint64_t maxSpins, std::span<ChainResult> results) const {
-    StopDraws draws = shared;  // a local copy stays in registers
-    std::array<int, kMaxReels> stops{};
-    for (ChainResult& out : results) {
-        out = ChainResult{};
-        std::uint64_t pending = 0;
-        do {
-            if (out.spins > 0) --pending;
-            for (int r = 0; r < R; ++r) stops[r] = static_cast<int>(draws.below(static_cast<std::uint32_t>(lengths_[r])));
-            std::uint32_t scatters = 0;
-            SpinResult res = waysSpin<R>(*ways_, base_, stops.data(), scatters);
-            addScatter(res, scatters);
-            out.coins += res.coins();
-            pending += static_cast<std::uint64_t>(res.spins());
-            out.hits += res.anyWin() ? 1 : 0;
-            ++out.spins;
-        } while (pending > 0 && out.spins < maxSpins);
-    }
-    shared = draws;
-}
-
-void FastEvaluator::playWaysChains(StopDraws& draws, std::uint64_t maxSpins, std::span<ChainResult> results) const {
-    switch (reels_) {
-        case 2: return waysChains<2>(draws, maxSpins, results);
-        case 3: return waysChains<3>(draws, maxSpins, results);
-        case 4: return waysChains<4>(draws, maxSpins, results);
-        default: return waysChains<5>(draws, maxSpins, results);
-    }
+    return withReels(reels_, [&](auto reels) { return FastKernel::ways<reels()>(*this, stops); });
 }
 
 ChainResult FastEvaluator::playChain(StopDraws& draws, std::uint64_t maxSpins) const {
@@ -482,66 +449,41 @@ ChainResult FastEvaluator::playChain(StopDraws& draws, std::uint64_t maxSpins) c
 }
 
 void FastEvaluator::playChains(StopDraws& draws, std::uint64_t maxSpins, std::span<ChainResult> results) const {
-    if (ways_) return playWaysChains(draws, maxSpins, results);
+    withReels(reels_, [&](auto reels) {
+        constexpr int R = reels();
+        if (ways_) {
+            return playChainsWith<R>(lengths_, draws, maxSpins, results,
+                                     [&](const int* stops) { return FastKernel::ways<R>(*this, stops); });
+        }
 #ifdef SLOTS_HAVE_X86
-    if (wide_) {
-        switch (reels_) {
-            case 1: return FastKernel::chain256<1>(*this, draws, maxSpins, results);
-            case 2: return FastKernel::chain256<2>(*this, draws, maxSpins, results);
-            case 3: return FastKernel::chain256<3>(*this, draws, maxSpins, results);
-            case 4: return FastKernel::chain256<4>(*this, draws, maxSpins, results);
-            default: return FastKernel::chain256<5>(*this, draws, maxSpins, results);
-        }
-    }
-    if (simd_) {
-        switch (reels_) {
-            case 1: return FastKernel::chain<1>(*this, draws, maxSpins, results);
-            case 2: return FastKernel::chain<2>(*this, draws, maxSpins, results);
-            case 3: return FastKernel::chain<3>(*this, draws, maxSpins, results);
-            case 4: return FastKernel::chain<4>(*this, draws, maxSpins, results);
-            default: return FastKernel::chain<5>(*this, draws, maxSpins, results);
-        }
-    }
+        if (wide_) return FastKernel::chains256<R>(*this, draws, maxSpins, results);
+        if (simd_) return FastKernel::chains128<R>(*this, draws, maxSpins, results);
 #endif
-    std::array<int, kMaxReels> stops{};
-    const std::span<const int> stopSpan(stops.data(), static_cast<std::size_t>(reels_));
-    for (ChainResult& out : results) {
-        out = ChainResult{};
-        std::uint64_t pending = 0;
-        do {
-            if (out.spins > 0) --pending;
-            for (int r = 0; r < reels_; ++r) stops[r] = static_cast<int>(draws.below(static_cast<std::uint32_t>(lengths_[r])));
-            const SpinResult res = evaluate(stopSpan);
-            out.coins += res.coins();
-            pending += static_cast<std::uint64_t>(res.spins());
-            out.hits += res.anyWin() ? 1 : 0;
-            ++out.spins;
-        } while (pending > 0 && out.spins < maxSpins);
-    }
+        playChainsWith<R>(lengths_, draws, maxSpins, results, [&](const int* stops) { return evaluatePlain(stops); });
+    });
+}
+
+void FastEvaluator::drawChains(StopDraws& draws, std::span<ChainResult> results) const {
+    withReels(reels_, [&](auto reels) {
+        playChainsWith<reels()>(lengths_, draws, 1, results, [reels](const int* stops) {
+            SpinResult result;  // something of every stop, so that no draw is left out
+            for (int r = 0; r < reels(); ++r) result.linePay += static_cast<std::uint32_t>(stops[r]);
+            result.linePay &= 1;
+            return result;
+        });
+    });
 }
 
 SpinResult FastEvaluator::evaluate(std::span<const int> stops) const {
     if (ways_) return evaluateWays(stops.data());
 #ifdef SLOTS_HAVE_X86
-    if (wide_) {
-        switch (reels_) {
-            case 1: return FastKernel::eval256<1>(*this, stops.data());
-            case 2: return FastKernel::eval256<2>(*this, stops.data());
-            case 3: return FastKernel::eval256<3>(*this, stops.data());
-            case 4: return FastKernel::eval256<4>(*this, stops.data());
-            default: return FastKernel::eval256<5>(*this, stops.data());
-        }
-    }
-    if (simd_) {
-        switch (reels_) {
-            case 1: return FastKernel::eval128<1>(*this, stops.data());
-            case 2: return FastKernel::eval128<2>(*this, stops.data());
-            case 3: return FastKernel::eval128<3>(*this, stops.data());
-            case 4: return FastKernel::eval128<4>(*this, stops.data());
-            default: return FastKernel::eval128<5>(*this, stops.data());
-        }
-    }
+    if (wide_) return withReels(reels_, [&](auto reels) { return FastKernel::eval256<reels()>(*this, stops.data()); });
+    if (simd_) return withReels(reels_, [&](auto reels) { return FastKernel::eval128<reels()>(*this, stops.data()); });
 #endif
+    return evaluatePlain(stops.data());
+}
+
+SpinResult FastEvaluator::evaluatePlain(const int* stops) const {
     const std::uint8_t* windows[kMaxReels];
     std::uint32_t scatters = 0;
     for (int r = 0; r < reels_; ++r) {

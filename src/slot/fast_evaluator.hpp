@@ -54,6 +54,8 @@ public:
     [[nodiscard]] ChainResult playChain(StopDraws& draws, std::uint64_t maxSpins) const;
     // The same for a batch of paid spins, one result each.
     void playChains(StopDraws& draws, std::uint64_t maxSpins, std::span<ChainResult> results) const;
+    // The same loop drawing the stops of one spin per result and scoring nothing: the floor under it.
+    void drawChains(StopDraws& draws, std::span<ChainResult> results) const;
     [[nodiscard]] int reelsCount() const { return reels_; }
     [[nodiscard]] int stripLength(int reel) const { return lengths_[static_cast<std::size_t>(reel)]; }
     [[nodiscard]] int linesCount() const { return lines_; }
@@ -98,6 +100,7 @@ private:
     std::array<std::array<std::uint8_t, 16>, 8> spinsByte_{};
     std::array<std::int8_t, 16> minCountBelow_{};  // per symbol: smallest winning count - 1
     std::vector<std::uint8_t> substitutes_;  // 0xFF where the wild may stand in for the symbol
+    std::array<std::uint8_t, 16> wildFor_{};  // per symbol: the wild where it may stand in, else no cell's value
     // Per code (symbol * 8 + qualifying cells): the line's pay, free spins and a win, packed.
     std::vector<std::uint64_t> lineResult_;
     std::vector<std::int32_t> linePayMult_;
@@ -109,9 +112,7 @@ private:
     int symbols_ = 0;
     std::optional<WaysTable> ways_;
     [[nodiscard]] SpinResult evaluateWays(const int* stops) const;
-    void playWaysChains(StopDraws& draws, std::uint64_t maxSpins, std::span<ChainResult> results) const;
-    template <int R>
-    void waysChains(StopDraws& draws, std::uint64_t maxSpins, std::span<ChainResult> results) const;
+    [[nodiscard]] SpinResult evaluatePlain(const int* stops) const;
 };
 
 // Applies the expanding wild: every reel whose window shows the wild becomes all wild.

@@ -24,6 +24,7 @@ using Clock = std::chrono::steady_clock;
 // spins average one or more a spin, and this caps the rare long chain of the others.
 constexpr std::uint64_t kMaxChain = 1'000'000;
 constexpr std::size_t kBatch = 256;
+constexpr std::uint64_t kChunk = std::uint64_t{1} << 18;  // paid spins a thread takes at a time
 
 // One spin scored the way the game scores it: the window read from the stops, the wild feature,
 // then the game's win search.
@@ -101,28 +102,35 @@ MonteCarloRun runMonteCarlo(const Machine& m, const MonteCarloOptions& o) {
     std::vector<double> upTo;  // cumulative weights of the scenarios
     for (const StopScenario& sc : o.scenarios) upTo.push_back((upTo.empty() ? 0.0 : upTo.back()) + sc.weight);
 
+    // The paid spins are dealt out in chunks as threads come free, so a thread slowed by other work on
+    // its core holds up no one; chunk c plays the stream of `seed` jumped c times.
+    std::atomic<std::uint64_t> nextChunk{0};
     auto worker = [&](int t) {
         Random random(o.seed);
-        for (int j = 0; j < t; ++j) random.jump();
+        std::uint64_t jumped = 0;
         StopDraws draws(random);
         std::optional<GameScorer> game;
         if (o.reference) game.emplace(m);
         Sums s;
         s.histogram.assign(edges.size() + 1, 0);
-        const std::uint64_t begin = o.paidSpins * static_cast<std::uint64_t>(t) / static_cast<std::uint64_t>(n);
-        const std::uint64_t end = o.paidSpins * static_cast<std::uint64_t>(t + 1) / static_cast<std::uint64_t>(n);
+        std::uint64_t i = 0;
+        std::uint64_t end = 0;
         std::array<ChainResult, kBatch> batch;
         std::array<int, kMaxReels> stops{};
         const std::span<const int> stopSpan(stops.data(), static_cast<std::size_t>(reels));
-        for (std::uint64_t i = begin; i < end && !stopped.load(std::memory_order_relaxed);) {
+        while (!stopped.load(std::memory_order_relaxed)) {
+            if (i == end) {
+                const std::uint64_t chunk = nextChunk.fetch_add(1);
+                if (chunk >= (o.paidSpins + kChunk - 1) / kChunk) break;
+                for (; jumped < chunk; ++jumped) random.jump();
+                draws = StopDraws(random);
+                i = chunk * kChunk;
+                end = std::min(o.paidSpins, i + kChunk);
+            }
             const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(kBatch, end - i));
             const std::span<ChainResult> chains(batch.data(), count);
             if (o.drawsOnly) {
-                for (ChainResult& c : chains) {
-                    std::uint32_t sum = 0;
-                    for (int r = 0; r < reels; ++r) sum += draws.below(static_cast<std::uint32_t>(fast.stripLength(r)));
-                    c = ChainResult{static_cast<std::int64_t>(sum & 1), 1, 0};
-                }
+                fast.drawChains(draws, chains);
             } else if (o.reference || o.singleSpins || arranged) {
                 for (ChainResult& c : chains) {
                     c = ChainResult{};

@@ -13,8 +13,9 @@
 namespace slots {
 
 // A Monte Carlo of the live rules that can be stopped at a deadline and can keep the distribution of
-// single spins as well as of paid spins with their free spins. Thread t plays the stream of `seed`
-// jumped t times, so a run that is not stopped repeats for a given seed and thread count.
+// single spins as well as of paid spins with their free spins. The paid spins are played in chunks,
+// chunk c on the stream of `seed` jumped c times, so a run that is not stopped repeats for a given
+// seed whatever the number of threads.
 struct MonteCarloOptions {
     std::uint64_t paidSpins = 0;
     int threads = 1;

@@ -30,6 +30,23 @@ TEST(MonteCarlo, EveryWayOfPlayingGivesTheSameRun) {
     }
 }
 
+// Threads take the paid spins a chunk at a time as they come free; a run of more than two chunks
+// (the last one partial) plays the same spins on one thread as on three.
+TEST(MonteCarlo, ASeedPlaysTheSameSpinsOnAnyNumberOfThreads) {
+    const Machine m = testing::shippedMachine("mysterious");
+    MonteCarloOptions options{600'000, 1, 17, {}, {}, false, false, false};
+    const MonteCarloRun one = runMonteCarlo(m, options);
+    options.threads = 3;
+    const MonteCarloRun three = runMonteCarlo(m, options);
+    EXPECT_TRUE(three.complete);
+    EXPECT_EQ(three.paidSpins, 600'000u);
+    EXPECT_EQ(three.totalSpins, one.totalSpins);
+    EXPECT_EQ(three.hits, one.hits);
+    EXPECT_TRUE(three.chainCoins == one.chainCoins);
+    EXPECT_TRUE(three.chainCoins2 == one.chainCoins2);
+    EXPECT_EQ(three.histogram, one.histogram);
+}
+
 TEST(MonteCarlo, StopsAtItsDeadlineAndSaysSo) {
     const Machine m = testing::shippedMachine("mysterious");
     MonteCarloOptions options{1'000'000'000, 2, 5, std::chrono::steady_clock::now(), {}, false, false, false};
