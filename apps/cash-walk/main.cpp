@@ -263,7 +263,7 @@ int main(int argc, char** argv) {
         installCashFeatures();
         RedeemSdk::create();
         RedeemApi::init({"slots", "android", "idfa", "0.1.0", "walk-device", "organic", settings().identifier}, nullptr,
-                     nullptr);
+                        nullptr);
         Walk w(*window, st, out);
         if (!w.until([] { return RedeemApi::getRedeemStatus() != RedeemStatus::Initializing; }) ||
             RedeemApi::getRedeemStatus() != RedeemStatus::Open) {

@@ -325,7 +325,7 @@ void PopupMiniPlinko::onCellEnter(BodyId ball, int cell) {
         // Cash is granted even when the game is then discarded: it does not wait for Take.
         scheduler().after(popupOwner_, 0.5, [amazon] {
             RedeemCurrencyHelper::showCollectWithEvent(amazon ? Currency::Amazon : Currency::PayPal,
-                                                    amazon ? "PlinkoAM" : "PlinkoPP", {});
+                                                       amazon ? "PlinkoAM" : "PlinkoPP", {});
         });
     }
     if (SoundManager* sound = SoundManager::instance()) sound->playCoinFlyIn();

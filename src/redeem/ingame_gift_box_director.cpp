@@ -88,7 +88,7 @@ void IngameGiftBoxDirector::onClick(std::function<void()> done) {
     cancelCountdownTime();
     if (RedeemHelper::isRdmEnabled()) {
         RedeemCurrencyHelper::showCollectWithEvent(currency_, currency_ == Currency::PayPal ? "CountPP" : "CountAM",
-                                                std::move(done));
+                                                   std::move(done));
         return;
     }
     const int coins = gameRandom().range(kMinCoins, kMaxCoins + 1);

@@ -83,7 +83,7 @@ void PopupBreakPiggyBankRedeem::reward() {
     const int coins = this->coins();
     close();
     RedeemCurrencyHelper::showCollectWithEvent(paypal ? Currency::PayPal : Currency::Amazon, paypal ? "CatPP" : "CatAM",
-                                            [coins] { showPopupCoinReward(coins); });
+                                               [coins] { showPopupCoinReward(coins); });
 }
 
 PopupBreakPiggyBank* showPopupBreakPiggyBank(int coins) {

@@ -110,7 +110,7 @@ void RedeemIphoneSectionSignIn::onClickButtonSign() {
             self->days_[days].statusDone->setVisible(true);
         }
         RedeemCurrencyHelper::showCollectWithEvent(Currency::IPhone13, IphonePieceHelper::listSignInReward()[days].rdmEvent,
-                                                piecesChanged);
+                                                   piecesChanged);
     });
 }
 

@@ -115,7 +115,7 @@ void RedeemBase::resetTimeouts() {
 }
 
 void RedeemBase::httpPostJson(const Owner& host, const std::string& url, const std::string& jsonBody,
-                           const std::string& key, SuccessDelegate onSuccess, FailDelegate onFail) {
+                              const std::string& key, SuccessDelegate onSuccess, FailDelegate onFail) {
     const auto sealed = aes::encryptToBase64(key, jsonBody);
     if (!sealed.ok()) {
         // Reported as a failure, so whoever waits for this request hears of it (a key of the wrong
@@ -148,7 +148,7 @@ void RedeemBase::httpPostJson(const Owner& host, const std::string& url, const s
 }
 
 void RedeemBase::httpGet(const Owner& host, const std::string& url,
-                      std::function<void(const std::string&)> onSuccess, FailDelegate onFail) {
+                         std::function<void(const std::string&)> onSuccess, FailDelegate onFail) {
     ensurePolled();
     const OwnerRef alive = host.ref();
     httpClient().get(

@@ -33,8 +33,8 @@ void RedeemCallbackManager::setSettlementHandler(SettlementHandler handler) {
 }
 
 void RedeemCallbackManager::sendReviewByItem(const std::string& email, const std::string& paypalAccount,
-                                          const RedeemItem& item, ReviewSuccessDelegate onSuccess,
-                                          ReviewFailDelegate onFail, const std::string& settlementTag) {
+                                             const RedeemItem& item, ReviewSuccessDelegate onSuccess,
+                                             ReviewFailDelegate onFail, const std::string& settlementTag) {
     // The same cash-out tried again after no answer came is the same request: it goes out again under
     // its first id, so a server that took the first copy does not pay it twice.
     UnsettledCashOut request;
@@ -93,7 +93,7 @@ void RedeemCallbackManager::sendReviewByItem(const std::string& email, const std
 }
 
 void RedeemCallbackManager::settleUnsettled(std::function<void(bool allSettled)> done,
-                                         const std::string& except) {
+                                            const std::string& except) {
     std::vector<UnsettledCashOut> waiting;
     for (auto& request : UnsettledCashOuts::all()) {
         if (!inFlight_.contains(request.requestId) && request.requestId != except) {
@@ -176,7 +176,7 @@ void RedeemCallbackManager::post(const UnsettledCashOut& request, AnswerHandler 
 }
 
 RedeemCallbackManager::Answer RedeemCallbackManager::settle(const std::optional<std::string>& text,
-                                                      const UnsettledCashOut& request) {
+                                                            const UnsettledCashOut& request) {
     const auto unreadable = [&](const std::string& why) {
         RedeemBase::log("review answer rejected: " + why);
         return Answer{Outcome::Unknown, {}, 0, kUnreadableAnswer, kUnreadableMessage};

@@ -119,7 +119,7 @@ std::string RedeemCurrencyHelper::prizeText(Currency currency, float min, float 
 }
 
 void RedeemCurrencyHelper::showCollectWithEvent(Currency currency, const std::string& eventName,
-                                             std::function<void()> onComplete) {
+                                                std::function<void()> onComplete) {
     auto done = once(std::move(onComplete));
     if (!RedeemHelper::isRdmEnabled()) {
         done();

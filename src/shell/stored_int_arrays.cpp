@@ -19,7 +19,7 @@ std::string_view typeName(StoredIntArrays::ArrayType type) {
 }  // namespace
 
 void StoredIntArrays::write(ProtectedPreferences& store, std::string_view key,
-                               const std::vector<int>& values) {
+                            const std::vector<int>& values) {
     std::vector<std::uint8_t> block;
     block.reserve(1 + values.size() * 4);
     block.push_back(static_cast<std::uint8_t>(ArrayType::Int32));
@@ -54,7 +54,7 @@ std::vector<int> StoredIntArrays::read(const ProtectedPreferences& store, std::s
 }
 
 std::vector<int> StoredIntArrays::read(const ProtectedPreferences& store, std::string_view key,
-                                           int defaultValue, int defaultSize) {
+                                       int defaultValue, int defaultSize) {
     if (!store.hasKey(key))
         return std::vector<int>(static_cast<std::size_t>(std::max(defaultSize, 0)), defaultValue);
     return read(store, key);

@@ -26,16 +26,16 @@ class StoredIntArrays {
     };
 
     static void write(ProtectedPreferences& store, std::string_view key,
-                            const std::vector<int>& values);
+                      const std::vector<int>& values);
 
     // Empty when the key is absent; also empty (and logged) when the stored block is damaged or holds
     // another type of array.
     [[nodiscard]] static std::vector<int> read(const ProtectedPreferences& store,
-                                                      std::string_view key);
+                                               std::string_view key);
 
     // defaultSize copies of defaultValue when the key is absent; otherwise as above.
     [[nodiscard]] static std::vector<int> read(const ProtectedPreferences& store, std::string_view key,
-                                                      int defaultValue, int defaultSize);
+                                               int defaultValue, int defaultSize);
 
     // The same on the game's protected store.
     static void write(std::string_view key, const std::vector<int>& values) {
@@ -45,7 +45,7 @@ class StoredIntArrays {
         return read(protectedPrefs(), key);
     }
     [[nodiscard]] static std::vector<int> read(std::string_view key, int defaultValue,
-                                                      int defaultSize) {
+                                               int defaultSize) {
         return read(protectedPrefs(), key, defaultValue, defaultSize);
     }
 

@@ -133,7 +133,7 @@ void TutorialDirector::end() {
 }
 
 TutorialFirstGameRedeem::TutorialFirstGameRedeem(std::string name, std::unique_ptr<Node> content,
-                                           std::function<bool()> cashEnabled)
+                                                 std::function<bool()> cashEnabled)
     : TutorialDirector(std::move(name), std::move(content)), cashEnabled_(std::move(cashEnabled)) {}
 
 int TutorialFirstGameRedeem::nextIndex(int current) const {

@@ -450,16 +450,18 @@ ChainResult FastEvaluator::playChain(StopDraws& draws, std::uint64_t maxSpins) c
 
 void FastEvaluator::playChains(StopDraws& draws, std::uint64_t maxSpins, std::span<ChainResult> results) const {
     withReels(reels_, [&](auto reels) {
-        constexpr int R = reels();
+        constexpr int reelCount = reels();
         if (ways_) {
-            return playChainsWith<R>(lengths_, draws, maxSpins, results,
-                                     [&](const int* stops) { return FastKernel::ways<R>(*this, stops); });
+            return playChainsWith<reelCount>(lengths_, draws, maxSpins, results, [&](const int* stops) {
+                return FastKernel::ways<reelCount>(*this, stops);
+            });
         }
 #ifdef SLOTS_HAVE_X86
-        if (wide_) return FastKernel::chains256<R>(*this, draws, maxSpins, results);
-        if (simd_) return FastKernel::chains128<R>(*this, draws, maxSpins, results);
+        if (wide_) return FastKernel::chains256<reelCount>(*this, draws, maxSpins, results);
+        if (simd_) return FastKernel::chains128<reelCount>(*this, draws, maxSpins, results);
 #endif
-        playChainsWith<R>(lengths_, draws, maxSpins, results, [&](const int* stops) { return evaluatePlain(stops); });
+        playChainsWith<reelCount>(lengths_, draws, maxSpins, results,
+                                  [&](const int* stops) { return evaluatePlain(stops); });
     });
 }
 

@@ -34,7 +34,7 @@ std::string JackPot::key(std::string_view machineID, std::string_view jpName) {
 }
 
 std::int64_t JackPot::getJackpotAmount(const ProtectedPreferences& store, std::string_view machineID,
-                                  std::string_view jpName, std::int64_t defaultValue) {
+                                       std::string_view jpName, std::int64_t defaultValue) {
     const std::string k = key(machineID, jpName);
     log::debug("get jp: " + k);
     const auto stored = parseStoredAmount(store.getString(k));

@@ -25,7 +25,7 @@ public:
 
     [[nodiscard]] static std::string key(std::string_view machineID, std::string_view jpName);
     [[nodiscard]] static std::int64_t getJackpotAmount(const ProtectedPreferences& store, std::string_view machineID,
-                                                  std::string_view jpName, std::int64_t defaultValue);
+                                                       std::string_view jpName, std::int64_t defaultValue);
 
     void load();
     // What one spin adds: incValue, or that percentage of the start amount (truncated).

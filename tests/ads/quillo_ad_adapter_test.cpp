@@ -27,7 +27,7 @@ class QuilloAdAdapterTest : public ::testing::Test {
     AdStatusHandler recorder(const char* format) {
         return [this, format](AdStatus status, const std::optional<std::string>& message) {
             heard_.push_back(std::string(format) + ":" + std::string(adStatusName(status)) + ":" +
-                            message.value_or("-"));
+                             message.value_or("-"));
         };
     }
     void initAll() {

@@ -32,7 +32,7 @@ inline const char* kCashConfig = R"({"isSuccess":true,"data":{"mulit_currency":[
 inline void openCashService(ScriptedHttpClient& http, const char* config = kCashConfig) {
     RedeemSdk::create();
     RedeemApi::init({"slots", "android", "idfa-1", "0.1.0", "device-1", "organic", "com.luckyreels.slots"}, nullptr,
-                 nullptr);
+                    nullptr);
     for (const auto& sent : http.outstanding()) {
         if (sent.request.url.ends_with("/mulitConfigV2_1")) {
             http.answer(sent.id, 200, aes::encryptToBase64(kTestKey, config).text);

@@ -279,7 +279,7 @@ TEST_F(RdmServiceFlow, CashOutRequestCarriesTheBalanceAndCounters) {
     openService();
     RedeemApi::addCashWithType(CoinRuleType::Fixed, 600.3f, "PayPal");
     RedeemApi::sendReviewByItem("me@example.com", "me@example.com", *RedeemApi::getRedeemItemByIndex("PayPal", 0),
-                             nullptr, nullptr);
+                                nullptr, nullptr);
     const auto request = http_.outstanding().back().request;
     EXPECT_EQ(request.url, "http://rdm.test/submitV2_1");
     const Json body = Json::parse(opened(request.body));
@@ -304,7 +304,7 @@ TEST_F(RdmServiceFlow, ACashOutThatCannotBeWrittenDownIsNotSent) {
     std::string message;
     const std::size_t sent = sentTo("/submitV2_1");
     RedeemApi::sendReviewByItem("me@example.com", "me@example.com", *RedeemApi::getRedeemItemByIndex("PayPal", 0), nullptr,
-                             [&](long c, const std::string& m) {
+                                [&](long c, const std::string& m) {
                                  code = c;
                                  message = m;
                              });
@@ -316,7 +316,7 @@ TEST_F(RdmServiceFlow, ACashOutThatCannotBeWrittenDownIsNotSent) {
 
     store->why = StoreProblem::None;
     RedeemApi::sendReviewByItem("me@example.com", "me@example.com", *RedeemApi::getRedeemItemByIndex("PayPal", 0), nullptr,
-                             nullptr);
+                                nullptr);
     EXPECT_EQ(sentTo("/submitV2_1"), sent + 1);
     EXPECT_EQ(UnsettledCashOuts::all().size(), 1u);
 }
@@ -390,7 +390,7 @@ TEST_F(RdmServiceFlow, RefusedOrUnreadableCashOutDebitsNothing) {
         EXPECT_EQ(RedeemStore::getString(RedeemAchievementManager::kReviewId), "") << c.name;
     }
     RedeemApi::sendReviewByItem("a@x.com", "a@x.com", *RedeemApi::getRedeemItemByIndex("PayPal", 0), nullptr,
-                             [&](long, const std::string& msg) {
+                                [&](long, const std::string& msg) {
                                  EXPECT_EQ(msg, "review is not pass right now.Account under review");
                              });
     http_.answer(http_.outstanding().back().id, 200, cases[0].body);
@@ -407,7 +407,7 @@ TEST_F(RdmServiceFlow, WholeBalanceCashOutNamesItselfAllAmount) {
     EXPECT_EQ(body["cashInfo"]["itemName"], "AllAmount");
     EXPECT_EQ(body["cashInfo"]["itemValue"].dump(), "300.25");
     http_.answer(http_.outstanding().back().id, 200,
-                sealed(R"({"isSuccess":true,"data":{"reviewId":"all1","timestamp":2147483647}})"));
+                 sealed(R"({"isSuccess":true,"data":{"reviewId":"all1","timestamp":2147483647}})"));
     http_.poll();
     EXPECT_EQ(timestamp, 2147483647);
     EXPECT_FLOAT_EQ(RedeemApi::getCash("PayPal"), 0);
@@ -578,14 +578,14 @@ TEST_F(RdmServiceFlow, ACashOutTriedAgainAfterNoAnswerIsTheSameRequestAndOthersW
     const auto settling = newest("/submitV2_1");
     EXPECT_EQ(idOf(settling), idOf(first));
     http_.answer(settling.id, 200,
-                sealed(R"({"isSuccess":true,"data":{"reviewId":"r1","timestamp":1798050000}})"));
+                 sealed(R"({"isSuccess":true,"data":{"reviewId":"r1","timestamp":1798050000}})"));
     http_.poll();
     const auto other = newest("/submitV2_1");
     EXPECT_NE(idOf(other), idOf(first));
     EXPECT_EQ(Json::parse(opened(other.request.body))["cashInfo"]["amount"].dump(), "1500.0")
         << "the new request reports the balance after the late debit";
     http_.answer(other.id, 200,
-                sealed(R"({"isSuccess":true,"data":{"reviewId":"r2","timestamp":1798050001}})"));
+                 sealed(R"({"isSuccess":true,"data":{"reviewId":"r2","timestamp":1798050001}})"));
     http_.poll();
 
     EXPECT_EQ(events, (std::vector<std::string>{"try 1 fail 0", "try 2 fail -2", "other fail -3",

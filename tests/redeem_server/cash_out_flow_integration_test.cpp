@@ -75,7 +75,7 @@ protected:
         RedeemTestEnv::pointAt(server.baseUrl());
         RedeemSdk::create();
         RedeemApi::init({"slots", "android", "idfa", "0.1.0", "device-7", "organic", "com.luckyreels.slots"}, nullptr,
-                     nullptr);
+                        nullptr);
         ASSERT_TRUE(pumpUntil([] { return RedeemApi::getRedeemStatus() != RedeemStatus::Initializing; }));
         ASSERT_EQ(RedeemApi::getRedeemStatus(), RedeemStatus::Open);
         RedeemHelper::reInit();

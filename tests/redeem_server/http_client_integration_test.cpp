@@ -75,7 +75,7 @@ TEST_F(CurlHttpClientTest, GetAndPostDeliverStatusAndBodyFromPoll) {
     std::optional<HttpResponse> posted;
     client_->get(server_.url("/hello"), 5s, [&](const HttpResponse& r) { got = r; });
     client_->post(server_.url("/echo"), "raw body", {{"Content-Type", "text/plain"}}, 5s,
-                 [&](const HttpResponse& r) { posted = r; });
+                  [&](const HttpResponse& r) { posted = r; });
     EXPECT_FALSE(got.has_value()) << "handlers run only from poll";
     drain();
 
@@ -134,7 +134,7 @@ TEST_F(CurlHttpClientTest, HandlerMaySendTheNextRequest) {
     client_->get(server_.url("/hello"), 5s, [&](const HttpResponse& first) {
         bodies.push_back(first.body);
         client_->post(server_.url("/echo"), "second", {}, 5s,
-                     [&](const HttpResponse& second) { bodies.push_back(second.body); });
+                      [&](const HttpResponse& second) { bodies.push_back(second.body); });
     });
     drain();
     ASSERT_EQ(bodies.size(), 2u);

@@ -242,7 +242,7 @@ class NetworkFaults : public ::testing::Test {
         RedeemTestEnv::pointAt(baseUrl);
         RedeemSdk::create();
         RedeemApi::init({"slots", "android", "idfa", "0.1.0", "device-9", "organic", "com.luckyreels.slots"},
-                     nullptr, nullptr);
+                        nullptr, nullptr);
         ASSERT_TRUE(pumpUntil([] { return RedeemApi::getRedeemStatus() != RedeemStatus::Initializing; }));
     }
 

@@ -23,7 +23,7 @@ class SlotControllerFlow : public MachineFlowTest {
             controls_.jackpots.push_back(jackpots_.back().get());
         }
         controller_ = std::make_unique<SlotController>(std::move(machine), controls_, view_, std::move(services),
-                                                      MachineFeatures{}, &random_);
+                                                       MachineFeatures{}, &random_);
         controller_->start();
         controller_->endWinCalcEvent.connect([this](bool won) { lastWin_ = won; });
         return *controller_;
@@ -327,7 +327,7 @@ TEST_F(SlotControllerFlow, PiggyBankFillsWithPaidWinsAndOpensAfterFive) {
         closed();
     };
     controller_ = std::make_unique<SlotController>(alwaysWinningMachine(2), controls_, view_, services,
-                                                  MachineFeatures{.piggyBank = true}, &random_);
+                                                   MachineFeatures{.piggyBank = true}, &random_);
     controller_->start();
     controller_->endWinCalcEvent.connect([this](bool won) { lastWin_ = won; });
     for (int i = 0; i < 4; ++i) {
@@ -355,7 +355,7 @@ TEST_F(SlotControllerFlow, GiftBoxesTakeTurnsAndAPressSwitchesThemEarly) {
         closed();
     };
     controller_ = std::make_unique<SlotController>(neverWinningMachine(), controls_, view_, services,
-                                                  MachineFeatures{.paypalGiftBox = true}, &random_);
+                                                   MachineFeatures{.paypalGiftBox = true}, &random_);
     controller_->start();
     play(31.0 + 21.0 + 0.5 + 0.1);
     EXPECT_EQ(phases, (std::vector<std::pair<Currency, Phase>>{{Currency::PayPal, Phase::Hidden},
@@ -383,7 +383,7 @@ TEST_F(SlotControllerFlow, FlyingGiftComesEveryThirtySecondsWhileAnAdIsReady) {
     services.rewardedAdReady = [&] { return ready; };
     services.createFlyingGift = [&] { ++gifts; };
     controller_ = std::make_unique<SlotController>(neverWinningMachine(), controls_, view_, services,
-                                                  MachineFeatures{.flyingGift = true}, &random_);
+                                                   MachineFeatures{.flyingGift = true}, &random_);
     controller_->start();
     play(61.0);
     EXPECT_EQ(gifts, 0);

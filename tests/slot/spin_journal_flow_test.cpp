@@ -42,7 +42,7 @@ class SpinJournalFlow : public MachineFlowTest {
             controls_.jackpots.push_back(jackpots_.back().get());
         }
         controller_ = std::make_unique<SlotController>(std::move(machine), controls_, view_, SpinServices{},
-                                                      MachineFeatures{}, &random_);
+                                                       MachineFeatures{}, &random_);
         controller_->start();
         controller_->endWinCalcEvent.connect([this](bool) { evaluated_ = true; });
     }

@@ -28,7 +28,7 @@ class SpinStateMachineFlow : public MachineFlowTest {
     void make(Machine machine, SlotControlsSettings settings = {}, bool openPanel = true) {
         settings.defAutoSpins = autoSpins_;
         pm_ = std::make_unique<PlayableMachine>(std::move(machine), view_, settings, SpinServices{},
-                                               MachineFeatures{}, &random_);
+                                                MachineFeatures{}, &random_);
         if (openPanel) {
             pm_->open();
         } else {

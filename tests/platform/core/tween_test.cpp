@@ -120,7 +120,7 @@ TEST_F(TweenTest, SequenceRunsItsStepsInOrderEvenInOneJump) {
     seq.append(Tween::to(0.0f, 1.0f, 1.0, Ease::Linear, [&](float v) { a = v; }).onComplete(note("a done")))
         .appendCallback([&] {
             log_.push_back("callback sees a=" + std::to_string(static_cast<int>(a)) +
-                          " b=" + std::to_string(static_cast<int>(b)));
+                           " b=" + std::to_string(static_cast<int>(b)));
         })
         .append(Tween::to(0.0f, 2.0f, 1.0, Ease::Linear, [&](float v) { b = v; }).onComplete(note("b done")))
         .join(Tween::to(0.0f, 3.0f, 0.5, Ease::Linear, [&](float v) { c = v; }).onComplete(note("c done")))
