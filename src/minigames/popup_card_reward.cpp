@@ -123,7 +123,7 @@ void PopupCardReward::onClickButtonCollect() {
 
 void PopupCardReward::onClickButtonCollectAd() {
     if (closing_ || (condition_ != PickCondition::Ad && condition_ != PickCondition::DoubleRule)) return;
-    requestRewardedAd(ad_placement::kRdmCardReward, [card = handle()] {
+    requestRewardedAd(ad_placement::kRedeemCardReward, [card = handle()] {
         auto* self = dynamic_cast<PopupCardReward*>(card.get());
         if (self == nullptr || self->closing_) return;
         RedeemApi::incShowAdNumber();

@@ -35,7 +35,7 @@ std::vector<ArrangeRule> arrangingRules(const Machine& machine, const ArrangeCon
         ArrangeRule china;
         china.chance = true;
         china.alternatives.push_back({0.15, row(machine, kSymbolNameAmazon, 3)});
-        china.alternatives.push_back({0.6, row(machine, kSymbolNamePaypal, 3)});
+        china.alternatives.push_back({0.6, row(machine, kSymbolNamePayPal, 3)});
         rules.push_back(std::move(china));
     }
     // The add-wild booster puts the machine's own wild into a random cell.
@@ -49,7 +49,7 @@ std::vector<ArrangeRule> arrangingRules(const Machine& machine, const ArrangeCon
     // A newcomer's first visit to mysterious: PayPal on the first spin, the first big win on the
     // third, Amazon on the fifth, each on every reel it can reach.
     if (context.spinCount == 1 && !context.freePayPalDone) {
-        rules.push_back(sure(row(machine, kSymbolNamePaypal, 10), "free_pp"));
+        rules.push_back(sure(row(machine, kSymbolNamePayPal, 10), "free_pp"));
     }
     if (context.spinCount == 5 && !context.freeAmazonDone) {
         rules.push_back(sure(row(machine, kSymbolNameAmazon, 10), "free_am"));
@@ -125,7 +125,7 @@ bool cashSymbolsLeaveStrips(const Machine& machine, bool rdmOn, bool freePayPalD
 
 void removeCashSymbols(Machine& machine) {
     removeSymbolFromInAllReel(machine, kSymbolNameAmazon);
-    removeSymbolFromInAllReel(machine, kSymbolNamePaypal);
+    removeSymbolFromInAllReel(machine, kSymbolNamePayPal);
 }
 
 }  // namespace slots

@@ -14,7 +14,7 @@ namespace slots {
 inline constexpr std::string_view kMachineIdMysterious = "mysterious";
 inline constexpr std::string_view kMachineIdChina = "china";
 inline constexpr std::string_view kMachineIdOlympic = "olympic";
-inline constexpr std::string_view kSymbolNamePaypal = "PayPal";
+inline constexpr std::string_view kSymbolNamePayPal = "PayPal";
 inline constexpr std::string_view kSymbolNameAmazon = "Amazon";
 inline constexpr std::string_view kSymbolNameWild = "Wild";
 inline constexpr std::string_view kSymbolNameFirstBigWin = "K";

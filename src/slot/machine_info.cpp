@@ -225,7 +225,7 @@ ReturnFigures computeReturnFigures(const Machine& machine, int threads, const st
     for (const Reel& reel : machine.reels) {
         for (int id : reel.symbOrder) {
             const std::string& name = machine.symbolName(id);
-            mode.cashOn = mode.cashOn || name == kSymbolNamePaypal || name == kSymbolNameAmazon;
+            mode.cashOn = mode.cashOn || name == kSymbolNamePayPal || name == kSymbolNameAmazon;
         }
     }
     mode.firstVisit = mode.cashOn;

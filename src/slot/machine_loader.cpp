@@ -193,7 +193,7 @@ void readSpecialSymbols(const Reader& root, Machine& m) {
 void checkCashRemoval(const Reader& root, const Machine& m) {
     std::vector<int> cash;
     for (std::size_t i = 0; i < m.slotIcons.size(); ++i) {
-        if (m.slotIcons[i].name == kSymbolNamePaypal || m.slotIcons[i].name == kSymbolNameAmazon) {
+        if (m.slotIcons[i].name == kSymbolNamePayPal || m.slotIcons[i].name == kSymbolNameAmazon) {
             cash.push_back(static_cast<int>(i));
         }
     }

@@ -122,7 +122,7 @@ void SlotController::onEvent(const RedeemStatusChangedEvent& e) {
 
 void SlotController::redeemSetUp() {
     if (rdmOn()) clearPiggyBank();
-    paypalSymbolId = machine_.findSymbolId(kSymbolNamePaypal);
+    paypalSymbolId = machine_.findSymbolId(kSymbolNamePayPal);
     amazonSymbolId = machine_.findSymbolId(kSymbolNameAmazon);
 }
 

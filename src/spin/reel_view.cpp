@@ -59,7 +59,7 @@ SymbolLook symbolLook(const Machine& machine, int symbolId) {
         look.top = Color::rgb(0xBA68C8);
         look.bottom = Color::rgb(0x4A148C);
         look.border = Color::rgb(0xFFD54F);
-    } else if (look.label == kSymbolNamePaypal) {
+    } else if (look.label == kSymbolNamePayPal) {
         look = {Color::rgb(0x42A5F5), Color::rgb(0x003087), Color::rgb(0xBBDEFB), "PayPal"};
     } else if (look.label == kSymbolNameAmazon) {
         look = {Color::rgb(0x424242), Color::rgb(0x111111), Color::rgb(0xFF9900), "Amazon"};

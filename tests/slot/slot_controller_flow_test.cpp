@@ -302,7 +302,7 @@ TEST_F(SlotControllerFlow, MysteriousFirstSpinArrangesAPayPalRowAndCollectsIt) {
     make(std::move(machine), services);
     spinToResult();
     ASSERT_TRUE(*lastWin_);
-    const int paypal = controller_->machine().findSymbolId(kSymbolNamePaypal);
+    const int paypal = controller_->machine().findSymbolId(kSymbolNamePayPal);
     const Window& w = controller_->outcome()->window;
     bool rowOfPayPal = false;
     for (int cell = 0; cell < w.rows[0]; ++cell) {
