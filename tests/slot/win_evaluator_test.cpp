@@ -308,6 +308,32 @@ TEST_P(FastPaths, AgreeWithMultipliersAndRefusedWilds) {
     }
 }
 
+// The scatters are looked up per count: of two rows for the same count the later one pays, and a
+// count no row names pays nothing.
+TEST_P(FastPaths, AgreeOnScatterRowsForTheSameCount) {
+    Json doc = testing::smallMachineJson();
+    doc["scatterPayTable"] = Json::parse(R"([{"scattersCount": 2, "pay": 2}, {"scattersCount": 2, "pay": 7, "freeSpins": 1},
+                                            {"scattersCount": 4, "pay": 30}])");
+    const Machine m = testing::machineFrom(doc);
+    const FastEvaluator fast(m, GetParam());
+    WinController wins(m);
+    std::vector<int> stops(3);
+    for (stops[0] = 0; stops[0] < 6; ++stops[0]) {
+        for (stops[1] = 0; stops[1] < 7; ++stops[1]) {
+            for (stops[2] = 0; stops[2] < 8; ++stops[2]) {
+                wins.SearchWinSymbols(windowAt(m, stops));
+                const SpinResult res = fast.evaluate(stops);
+                bool line = false;
+                bool scatter = false;
+                ASSERT_EQ(res.anyWin(), wins.HasAnyWinn(line, scatter));
+                ASSERT_EQ(res.scatterWin, scatter);
+                ASSERT_EQ(res.coins(), wins.winCoinsAtLineBet(1));
+                ASSERT_EQ(res.spins(), wins.GetWinSpins() * wins.GetFreeSpinsMultiplier());
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace slots
 
