@@ -348,7 +348,9 @@ struct FastKernel {
 
     // The same search over 32 lines at a time where the processor has 256-bit shuffles; the shuffles
     // work within each 128-bit half, so every window and table is repeated in both halves.
-    template <int R>
+    // OneBlock: the machine has at most 32 lines, so the loop over blocks goes and the windows stay
+    // in registers.
+    template <int R, bool OneBlock = false>
     __attribute__((target("avx2"), always_inline)) static inline SpinResult run256(const FastEvaluator& e,
                                                                                    const int* stops) {
         const __m256i one = _mm256_set1_epi8(1);
@@ -365,7 +367,8 @@ struct FastKernel {
         __m256i payAcc = zero;
         __m256i spinsAcc = zero;
         std::uint32_t winLines = 0;
-        for (std::size_t b = 0; b < e.cellIndex32_.size(); ++b) {
+        const std::size_t blocks = OneBlock ? 1 : e.cellIndex32_.size();
+        for (std::size_t b = 0; b < blocks; ++b) {
             const auto& idx = e.cellIndex32_[b];
             const __m256i x = _mm256_shuffle_epi8(win[0], _mm256_loadu_si256(reinterpret_cast<const __m256i*>(idx[0].data())));
             // The wild where it stands in for the line's symbol, else a value no cell holds.
@@ -431,6 +434,10 @@ struct FastKernel {
     template <int R>
     __attribute__((target("avx2"), flatten)) static void chains256(const FastEvaluator& e, StopDraws& draws,
                                                                    std::uint64_t maxSpins, std::span<ChainResult> results) {
+        if (e.cellIndex32_.size() == 1) {
+            return playChainsWith<R>(e.lengths_, draws, maxSpins, results,
+                                     [&](const int* stops) __attribute__((target("avx2"))) { return run256<R, true>(e, stops); });
+        }
         playChainsWith<R>(e.lengths_, draws, maxSpins, results,
                           [&](const int* stops) __attribute__((target("avx2"))) { return run256<R>(e, stops); });
     }

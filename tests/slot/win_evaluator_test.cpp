@@ -370,34 +370,37 @@ TEST(FastPathsPlain, ManySymbolMachinesAgreeToo) {
 namespace slots {
 namespace {
 
-// The simulation's own loop plays the same spins as evaluate() on the same draws.
+// The simulation's own loop plays the same spins as evaluate() on the same draws, on every shipped
+// machine (their line counts take the loop's one-block and every-path searches).
 TEST_P(FastPaths, ChainsPlayWhatEvaluateScores) {
-    const Machine m = testing::shippedMachine("mysterious");
-    const FastEvaluator fast(m, GetParam());
-    Random a(123);
-    Random b(123);
-    StopDraws drawsA(a);
-    StopDraws drawsB(b);
-    std::vector<int> stops(m.reels.size());
-    for (int i = 0; i < 2000; ++i) {
-        const ChainResult chain = fast.playChain(drawsA, 1000);
-        ChainResult expected;
-        std::int64_t pending = 0;
-        do {
-            if (expected.spins > 0) --pending;
-            for (std::size_t r = 0; r < stops.size(); ++r) {
-                stops[r] =
-                    static_cast<int>(drawsB.below(static_cast<std::uint32_t>(m.reels[r].symbOrder.size())));
-            }
-            const SpinResult res = fast.evaluate(stops);
-            expected.coins += res.coins();
-            pending += res.spins();
-            expected.hits += res.anyWin();
-            ++expected.spins;
-        } while (pending > 0 && expected.spins < 1000);
-        ASSERT_EQ(chain.coins, expected.coins);
-        ASSERT_EQ(chain.spins, expected.spins);
-        ASSERT_EQ(chain.hits, expected.hits);
+    for (const char* name : testing::kShippedMachines) {
+        const Machine m = testing::shippedMachine(name);
+        const FastEvaluator fast(m, GetParam());
+        Random a(123);
+        Random b(123);
+        StopDraws drawsA(a);
+        StopDraws drawsB(b);
+        std::vector<int> stops(m.reels.size());
+        for (int i = 0; i < 2000; ++i) {
+            const ChainResult chain = fast.playChain(drawsA, 1000);
+            ChainResult expected;
+            std::int64_t pending = 0;
+            do {
+                if (expected.spins > 0) --pending;
+                for (std::size_t r = 0; r < stops.size(); ++r) {
+                    stops[r] =
+                        static_cast<int>(drawsB.below(static_cast<std::uint32_t>(m.reels[r].symbOrder.size())));
+                }
+                const SpinResult res = fast.evaluate(stops);
+                expected.coins += res.coins();
+                pending += res.spins();
+                expected.hits += res.anyWin();
+                ++expected.spins;
+            } while (pending > 0 && expected.spins < 1000);
+            ASSERT_EQ(chain.coins, expected.coins) << name;
+            ASSERT_EQ(chain.spins, expected.spins) << name;
+            ASSERT_EQ(chain.hits, expected.hits) << name;
+        }
     }
 }
 
