@@ -288,34 +288,9 @@ TEST_P(FastPaths, AgreeWithTheReferenceSearch) {
     }
 }
 
-TEST_P(FastPaths, AgreeWithMultipliersAndRefusedWilds) {
-    Json doc = testing::smallMachineJson();
-    doc["payTable"][0]["payMult"] = 3;
-    doc["scatterPayTable"][0]["payMult"] = 2;
-    const Machine m = testing::machineFrom(doc);
-    const FastEvaluator fast(m, GetParam());
-    WinController wins(m);
-    std::vector<int> stops(3);
-    for (stops[0] = 0; stops[0] < 6; ++stops[0]) {
-        for (stops[1] = 0; stops[1] < 7; ++stops[1]) {
-            for (stops[2] = 0; stops[2] < 8; ++stops[2]) {
-                wins.SearchWinSymbols(windowAt(m, stops));
-                const SpinResult res = fast.evaluate(stops);
-                ASSERT_EQ(res.coins(), wins.winCoinsAtLineBet(1));
-                ASSERT_EQ(res.spins(), wins.GetWinSpins() * wins.GetFreeSpinsMultiplier());
-            }
-        }
-    }
-}
-
-// The scatters are looked up per count: of two rows for the same count the later one pays, and a
-// count no row names pays nothing.
-TEST_P(FastPaths, AgreeOnScatterRowsForTheSameCount) {
-    Json doc = testing::smallMachineJson();
-    doc["scatterPayTable"] = Json::parse(R"([{"scattersCount": 2, "pay": 2}, {"scattersCount": 2, "pay": 7, "freeSpins": 1},
-                                            {"scattersCount": 4, "pay": 30}])");
-    const Machine m = testing::machineFrom(doc);
-    const FastEvaluator fast(m, GetParam());
+// Every stop combination of the small three-reel machine scores the same in the fast evaluator as in
+// the game's search.
+void expectFastAgreesOnEveryStop(const Machine& m, const FastEvaluator& fast) {
     WinController wins(m);
     std::vector<int> stops(3);
     for (stops[0] = 0; stops[0] < 6; ++stops[0]) {
@@ -329,9 +304,30 @@ TEST_P(FastPaths, AgreeOnScatterRowsForTheSameCount) {
                 ASSERT_EQ(res.scatterWin, scatter);
                 ASSERT_EQ(res.coins(), wins.winCoinsAtLineBet(1));
                 ASSERT_EQ(res.spins(), wins.GetWinSpins() * wins.GetFreeSpinsMultiplier());
+                ASSERT_EQ(res.winLines, static_cast<std::uint32_t>(wins.GetWinLinesCount()));
             }
         }
     }
+}
+
+TEST_P(FastPaths, AgreeWithMultipliersAndRefusedWilds) {
+    Json doc = testing::smallMachineJson();
+    doc["payTable"][0]["payMult"] = 3;
+    doc["scatterPayTable"][0]["payMult"] = 2;
+    const Machine m = testing::machineFrom(doc);
+    const FastEvaluator fast(m, GetParam());
+    expectFastAgreesOnEveryStop(m, fast);
+}
+
+// The scatters are looked up per count: of two rows for the same count the later one pays, and a
+// count no row names pays nothing.
+TEST_P(FastPaths, AgreeOnScatterRowsForTheSameCount) {
+    Json doc = testing::smallMachineJson();
+    doc["scatterPayTable"] = Json::parse(R"([{"scattersCount": 2, "pay": 2}, {"scattersCount": 2, "pay": 7, "freeSpins": 1},
+                                            {"scattersCount": 4, "pay": 30}])");
+    const Machine m = testing::machineFrom(doc);
+    const FastEvaluator fast(m, GetParam());
+    expectFastAgreesOnEveryStop(m, fast);
 }
 
 }  // namespace
@@ -349,19 +345,7 @@ TEST(FastPathsPlain, ManySymbolMachinesAgreeToo) {
     const Machine m = testing::machineFrom(doc);
     const FastEvaluator fast(m);
     EXPECT_FALSE(fast.vectorised());
-    WinController wins(m);
-    std::vector<int> stops(3);
-    for (stops[0] = 0; stops[0] < 6; ++stops[0]) {
-        for (stops[1] = 0; stops[1] < 7; ++stops[1]) {
-            for (stops[2] = 0; stops[2] < 8; ++stops[2]) {
-                wins.SearchWinSymbols(windowAt(m, stops));
-                const SpinResult res = fast.evaluate(stops);
-                ASSERT_EQ(res.coins(), wins.winCoinsAtLineBet(1));
-                ASSERT_EQ(res.spins(), wins.GetWinSpins());
-                ASSERT_EQ(res.winLines, static_cast<std::uint32_t>(wins.GetWinLinesCount()));
-            }
-        }
-    }
+    expectFastAgreesOnEveryStop(m, fast);
 }
 
 }  // namespace
@@ -418,18 +402,7 @@ TEST_P(FastPaths, AgreeOnLinesShorterThanTheReels) {
     doc["payTable"].push_back(Json{{"line", {3}}, {"pay", 1}});
     const Machine m = testing::machineFrom(doc);
     const FastEvaluator fast(m, GetParam());
-    WinController wins(m);
-    std::vector<int> stops(3);
-    for (stops[0] = 0; stops[0] < 6; ++stops[0]) {
-        for (stops[1] = 0; stops[1] < 7; ++stops[1]) {
-            for (stops[2] = 0; stops[2] < 8; ++stops[2]) {
-                wins.SearchWinSymbols(windowAt(m, stops));
-                const SpinResult res = fast.evaluate(stops);
-                ASSERT_EQ(res.coins(), wins.winCoinsAtLineBet(1));
-                ASSERT_EQ(res.winLines, static_cast<std::uint32_t>(wins.GetWinLinesCount()));
-            }
-        }
-    }
+    expectFastAgreesOnEveryStop(m, fast);
 }
 
 }  // namespace
