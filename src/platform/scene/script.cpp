@@ -162,6 +162,16 @@ ScriptStep parseLine(std::string_view line, int number_) {
         if (args[0] != "lost" && args[0] != "gained") throw LineError{"focus takes lost or gained"};
         step.kind = ScriptStep::Kind::Focus;
         step.focused = args[0] == "gained";
+    } else if (verb == "repeat") {
+        need(1, 1, "a count");
+        const double n = num(0, "count");
+        if (n < 1 || n > 1e9 || n != std::floor(n))
+            throw LineError{"repeat: the count must be a whole number from 1"};
+        step.kind = ScriptStep::Kind::Repeat;
+        step.count = static_cast<int>(n);
+    } else if (verb == "end") {
+        need(0, 0, "nothing");
+        step.kind = ScriptStep::Kind::End;
     } else if (verb == "quit") {
         need(0, 0, "nothing");
         step.kind = ScriptStep::Kind::Quit;
@@ -177,6 +187,7 @@ ScriptParse parseScript(std::string_view source) {
     ScriptParse result;
     int lineNumber = 0;
     std::size_t pos = 0;
+    std::vector<std::size_t> open;  // the repeat steps whose end has not come yet
     while (pos <= source.size()) {
         const auto end = source.find('\n', pos);
         const std::string_view raw =
@@ -186,12 +197,25 @@ ScriptParse parseScript(std::string_view source) {
         const std::string_view line = trim(raw);
         if (line.empty() || line.front() == '#') continue;
         try {
-            result.steps.push_back(parseLine(line, lineNumber));
+            ScriptStep step = parseLine(line, lineNumber);
+            const std::size_t at = result.steps.size();
+            if (step.kind == ScriptStep::Kind::Repeat) open.push_back(at);
+            if (step.kind == ScriptStep::Kind::End) {
+                if (open.empty()) throw LineError{"end without a repeat"};
+                step.other = open.back();
+                result.steps[open.back()].other = at;
+                open.pop_back();
+            }
+            result.steps.push_back(std::move(step));
         } catch (const LineError& e) {
             result.steps.clear();
             result.error = "line " + std::to_string(lineNumber) + ": " + e.reason;
             return result;
         }
+    }
+    if (!open.empty()) {
+        result.error = "line " + std::to_string(result.steps[open.back()].line) + ": repeat without an end";
+        result.steps.clear();
     }
     return result;
 }

@@ -16,6 +16,7 @@ namespace slots {
 //   type TEXT                   wait SECONDS                  waitfor PATH [TIMEOUT]
 //   expect PATH TEXT            screenshot FILE.png           dump FILE             quit
 //   focus lost|gained           (the window leaves the player's eye and comes back)
+//   repeat N ... end            (the steps between, N times over; blocks may nest)
 struct ScriptStep {
     enum class Kind {
         TapPath,
@@ -32,6 +33,8 @@ struct ScriptStep {
         ShotIf,
         Dump,
         Focus,
+        Repeat,
+        End,
         Quit
     };
     Kind kind = Kind::Quit;
@@ -46,6 +49,8 @@ struct ScriptStep {
     double seconds = 0;
     Key key = Key::Other;
     bool focused = true;  // focus gained (true) or lost
+    int count = 0;        // how many times a repeat block runs
+    std::size_t other = 0;  // a repeat's end step, an end's repeat step (indexes into the steps)
 };
 
 struct ScriptParse {

@@ -65,7 +65,7 @@ std::string seconds(double s) {
 }  // namespace
 
 ScriptRunner::ScriptRunner(std::vector<ScriptStep> steps, Stage& stage, ScreenshotFn screenshot)
-    : steps_(std::move(steps)), stage_(stage), screenshot_(std::move(screenshot)) {
+    : steps_(std::move(steps)), left_(steps_.size(), 0), stage_(stage), screenshot_(std::move(screenshot)) {
     finished_ = steps_.empty();
 }
 
@@ -231,6 +231,13 @@ bool ScriptRunner::runStep(const ScriptStep& step, double dt) {
             }
             return true;
         }
+        case K::Repeat:
+            left_[index_] = step.count;
+            return true;
+        case K::End:
+            // Back to the first step of the block while it has runs left.
+            if (--left_[step.other] > 0) index_ = step.other;
+            return true;
         case K::Quit:
             finished_ = true;
             return true;

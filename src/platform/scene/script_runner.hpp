@@ -52,6 +52,7 @@ class ScriptRunner {
     bool runStep(const ScriptStep& step, double dt);
 
     std::vector<ScriptStep> steps_;
+    std::vector<int> left_;  // by repeat step: the runs of its block still to come
     Stage& stage_;
     ScreenshotFn screenshot_;
     std::size_t index_ = 0;

@@ -156,7 +156,6 @@ class CanvasRenderer final : public Renderer {
     pixman_image_t* layer_ = nullptr;
     std::vector<DrawOp> layerOps_;
     bool layerFresh_ = false;
-    int layerIdle_ = 0;
     bool redrawAll_ = true;
     std::uint64_t redrawnPixels_ = 0;
     std::map<std::uint32_t, pixman_image_t*> solids_;

@@ -77,7 +77,6 @@ constexpr int kTile = 64;
 constexpr int kStrip = 8;  // rows of a turned quad drawn at once
 // Opaque operations at least this large hide what is under them.
 constexpr long kCoverArea = 64 * 64;
-constexpr int kKeepLayerFrames = 300;  // frames without a dim before the layer beneath is let go
 
 bool isUpright(const Affine& m) {
     return m.b == 0 && m.c == 0 && m.a > 0 && m.d > 0;
@@ -201,6 +200,12 @@ CanvasRenderer::CanvasRenderer(int width, int height, std::filesystem::path font
       assetsDir_(std::move(assetsDir)),
       clip_{0, 0, width, height} {
     canvas_ = pixman_image_create_bits(PIXMAN_x8r8g8b8, width, height, pixels_.get(), width * 4);
+    // The layer beneath dims is made and its pages touched now, once: made on a popup's first
+    // frame, its 8 MiB (32 at 3840x2160) of fresh pages cost that frame 3-6 ms, on every popup
+    // after a quiet spell when it was let go in between.
+    layerPixels_.reset(
+        new std::uint32_t[static_cast<std::size_t>(width) * static_cast<std::size_t>(height)]());
+    layer_ = pixman_image_create_bits(PIXMAN_x8r8g8b8, width, height, layerPixels_.get(), width * 4);
 }
 
 CanvasRenderer::~CanvasRenderer() {
@@ -646,24 +651,31 @@ void turnedStrips(const DrawOp& op, std::vector<PixelBox>& out) {
 // How much of each pixel of `box` a turned fill covers, as a byte a pixel: the product of its
 // distances inside the edges along its two sides, in canvas pixels, each taken as the coverage of
 // a straight edge.
-void turnedCoverage(const DrawOp& op, const PixelBox& box, std::uint8_t* out, std::size_t stride) {
+__attribute__((optimize("no-trapping-math"))) void turnedCoverage(const DrawOp& op, const PixelBox& box,
+                                                                  std::uint8_t* out, std::size_t stride) {
     const Affine& m = op.toCanvas;
     const float det = m.a * m.d - m.b * m.c;
     const float ia = m.d / det, ib = -m.b / det, ic = -m.c / det, id = m.a / det;
     const float su = std::hypot(m.a, m.b), sv = std::hypot(m.c, m.d);
-    const float w = op.src.w, h = op.src.h;
+    const float w = op.src.w, h = op.src.h, tx = m.tx, ty = m.ty;
+    const int x0 = box.x0, count = box.x1 - box.x0;
     // Each pixel from its own coordinates, never stepped from the box's corner: a pixel comes out
-    // the same whatever part of the fill is drawn.
+    // the same whatever part of the fill is drawn. The row's loop has no branch and no store the
+    // compiler must fear aliases its inputs, so it runs several pixels an instruction.
     for (int y = box.y0; y < box.y1; ++y) {
-        const float py = static_cast<float>(y) + 0.5f - m.ty;
+        const float py = static_cast<float>(y) + 0.5f - ty;
         const float uy = ic * py, vy = id * py;
-        std::uint8_t* row = out + static_cast<std::size_t>(y - box.y0) * stride;
-        for (int x = box.x0; x < box.x1; ++x) {
-            const float px = static_cast<float>(x) + 0.5f - m.tx;
+        std::uint8_t* __restrict row = out + static_cast<std::size_t>(y - box.y0) * stride;
+        for (int i = 0; i < count; ++i) {
+            const float px = static_cast<float>(x0 + i) + 0.5f - tx;
             const float u = ia * px + uy, v = ib * px + vy;
-            const float du = std::clamp(std::min(u, w - u) * su + 0.5f, 0.0f, 1.0f);
-            const float dv = std::clamp(std::min(v, h - v) * sv + 0.5f, 0.0f, 1.0f);
-            row[x - box.x0] = static_cast<std::uint8_t>(du * dv * 255.0f + 0.5f);
+            const float eu = w - u < u ? w - u : u, ev = h - v < v ? h - v : v;
+            float du = eu * su + 0.5f, dv = ev * sv + 0.5f;
+            du = du > 0.0f ? du : 0.0f;
+            du = du < 1.0f ? du : 1.0f;
+            dv = dv > 0.0f ? dv : 0.0f;
+            dv = dv < 1.0f ? dv : 1.0f;
+            row[i] = static_cast<std::uint8_t>(static_cast<int>(du * dv * 255.0f + 0.5f));
         }
     }
 }
@@ -903,14 +915,24 @@ void CanvasRenderer::drawOps(std::size_t first, std::size_t last, pixman_region3
 }
 
 std::size_t CanvasRenderer::layerBeneath() const {
-    // The topmost translucent fill over the whole canvas: a popup's dim or a scene's fade.
-    for (std::size_t i = ops_.size(); i-- > 0;) {
+    // The lowest translucent fill over the whole canvas above the last opaque cover of it: a
+    // popup's dim or a scene's fade. With two popups open, the first one's dim fading out while
+    // the second's comes (a celebration handing over to the next) then lies above the layer, and
+    // the machine beneath is not drawn again on every frame of it.
+    const PixelBox whole{0, 0, width_, height_};
+    std::size_t lowest = 0;
+    bool found = false;
+    for (std::size_t i = 0; i < ops_.size(); ++i) {
         const DrawOp& op = ops_[i];
-        if (op.kind == DrawOp::Kind::Fill && op.upright && op.alpha < 255 &&
-            op.bounds == PixelBox{0, 0, width_, height_}) {
-            return i;
+        if (op.bounds != whole) continue;
+        if (opaqueCover(op) == whole) {
+            found = false;
+        } else if (!found && op.kind == DrawOp::Kind::Fill && op.upright && op.alpha < 255) {
+            lowest = i;
+            found = true;
         }
     }
+    if (found) return lowest;
     // Just gone, it leaves the layer it covered as the frame's first operations, still of use.
     const std::size_t kept = layerOps_.size();
     if (kept == 0 || ops_.size() < kept) return 0;
@@ -927,14 +949,6 @@ void CanvasRenderer::endFrame() {
     // the machine redraws only the dim and the popup.
     const std::size_t beneath = layerBeneath();
     if (beneath > 0) {
-        if (layer_ == nullptr) {
-            layerPixels_.reset(
-                new std::uint32_t[static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_)]);
-            layer_ =
-                pixman_image_create_bits(PIXMAN_x8r8g8b8, width_, height_, layerPixels_.get(), width_ * 4);
-            layerOps_.clear();
-            layerFresh_ = false;
-        }
         found_.clear();
         if (!layerFresh_ && redrawAll_) {
             found_.push_back({0, 0, width_, height_});
@@ -954,13 +968,6 @@ void CanvasRenderer::endFrame() {
         if (pixman_region32_not_empty(&area)) drawOps(0, beneath, &area, layer_, nullptr);
         pixman_region32_fini(&area);
         layerOps_.assign(ops_.begin(), ops_.begin() + static_cast<std::ptrdiff_t>(beneath));
-        layerIdle_ = 0;
-    } else if (layer_ != nullptr && ++layerIdle_ > kKeepLayerFrames) {
-        // Its memory back once no popup has been open for a while.
-        pixman_image_unref(layer_);
-        layer_ = nullptr;
-        layerPixels_.reset();
-        layerOps_.clear();
     } else {
         layerFresh_ = false;
         layerOps_.clear();

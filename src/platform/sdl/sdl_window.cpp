@@ -88,6 +88,12 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options, std::st
     // kept its high-water mark of pictures (4 to 14 MiB more at peak). Set before SDL starts its
     // threads: the limit is read when the second heap would be made.
     mallopt(M_ARENA_MAX, 1);
+    // Pictures, copies kept at their drawn size and the canvas's layers (a megabyte and more each)
+    // get pages of their own, handed back when they are freed. Left to itself the threshold rises
+    // to the largest block freed so far, after which such blocks come from the heap, and the holes
+    // they leave kept a long auto-spin session's memory growing (137 to 189 MiB over 10,000 spins
+    // while the memory in use stayed at 105-115 MiB).
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
 #endif
     if (options.headless) {
         // Set before SDL starts: the dummy drivers need no display and no sound card.

@@ -109,6 +109,11 @@ TEST(ScriptParse, ErrorsNameTheLine) {
         {"shotif popup/ok", "line 1: shotif takes a node path and a file name"},
         {"shotif popup/ok shot.bmp", "line 1: shotif: the file name must end in .png"},
         {"dump", "line 1: dump takes a file name"},
+        {"repeat", "line 1: repeat takes a count"},
+        {"repeat 0\nend", "line 1: repeat: the count must be a whole number from 1"},
+        {"repeat 2.5\nend", "line 1: repeat: the count must be a whole number from 1"},
+        {"wait 1\nend", "line 2: end without a repeat"},
+        {"repeat 2\nwait 1\nrepeat 3\nend", "line 1: repeat without an end"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
@@ -163,6 +168,17 @@ TEST_F(ScriptRunnerTest, DrivesTheGameLikeAPlayer) {
     EXPECT_TRUE(runner->finished());
     EXPECT_FALSE(runner->failed()) << runner->failure();
     EXPECT_EQ(shots, (std::vector<std::string>{"a.png"}));
+}
+
+// A block runs its count of times, a nested one that many times each time round, and the steps
+// after it run once.
+TEST_F(ScriptRunnerTest, RepeatBlocksRunTheirStepsThatManyTimes) {
+    run("repeat 3\nscreenshot a.png\nrepeat 2\nscreenshot b.png\nend\nend\nrepeat 1\nscreenshot c.png\nend\n"
+        "screenshot d.png");
+    EXPECT_TRUE(runner->finished());
+    EXPECT_FALSE(runner->failed()) << runner->failure();
+    EXPECT_EQ(shots, (std::vector<std::string>{"a.png", "b.png", "b.png", "a.png", "b.png", "b.png", "a.png",
+                                               "b.png", "b.png", "c.png", "d.png"}));
 }
 
 TEST_F(ScriptRunnerTest, AFailedStepStopsWithItsLineAndReason) {

@@ -146,6 +146,11 @@ TEST_F(CanvasRendererTest, AFrameDrawnInPartsIsTheFrameDrawnWhole) {
     add<Text>(window, {0, -200}, {800, 120}, "title", "BIG WIN", TextStyle{90, Color::rgb(0xFFD54F), true});
     Image& badge = add<Image>(window, {0, 100}, {200, 200}, "badge", "ui/soft");
     popup.setVisible(false);
+    // The next popup, coming while the first one's dim fades out under it.
+    Node& next = add<Node>(stage_.overlayLayer(), {960, 540}, {1920, 1080}, "next");
+    Panel& nextDim = add<Panel>(next, {0, 0}, {1920, 1080}, "", Fill{Color{10, 0, 30, 120}});
+    Panel& nextWindow = add<Panel>(next, {0, 0}, {600, 400}, "", Fill{Color::rgb(0x6A1B9A), {}, 24});
+    next.setVisible(false);
 
     std::size_t differ = 0;
     for (int f = 0; f < 150 && differ == 0; ++f) {
@@ -179,6 +184,11 @@ TEST_F(CanvasRendererTest, AFrameDrawnInPartsIsTheFrameDrawnWhole) {
             badge.setRotation(f >= 95 ? static_cast<float>(f) * 4 : 0);
         }
         if (f >= 142) popup.setVisible(false);
+        if (f >= 122) {
+            next.setVisible(true);
+            nextDim.setOpacity(std::min(1.0f, static_cast<float>(f - 122) / 12.0f));
+            nextWindow.setScale(std::min(1.0f, 0.6f + static_cast<float>(f - 122) / 30.0f));
+        }
         differ = frame();
         EXPECT_EQ(differ, 0u) << "frame " << f;
     }
