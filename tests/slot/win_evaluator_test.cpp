@@ -288,12 +288,9 @@ TEST_P(FastPaths, AgreeWithTheReferenceSearch) {
     }
 }
 
-TEST_P(FastPaths, AgreeWithMultipliersAndRefusedWilds) {
-    Json doc = testing::smallMachineJson();
-    doc["payTable"][0]["payMult"] = 3;
-    doc["scatterPayTable"][0]["payMult"] = 2;
-    const Machine m = testing::machineFrom(doc);
-    const FastEvaluator fast(m, GetParam());
+// Every stop combination of the small three-reel machine scores the same in the fast evaluator as in
+// the game's search.
+void expectFastAgreesOnEveryStop(const Machine& m, const FastEvaluator& fast) {
     WinController wins(m);
     std::vector<int> stops(3);
     for (stops[0] = 0; stops[0] < 6; ++stops[0]) {
@@ -301,11 +298,36 @@ TEST_P(FastPaths, AgreeWithMultipliersAndRefusedWilds) {
             for (stops[2] = 0; stops[2] < 8; ++stops[2]) {
                 wins.searchWinSymbols(windowAt(m, stops));
                 const SpinResult res = fast.evaluate(stops);
+                bool line = false;
+                bool scatter = false;
+                ASSERT_EQ(res.anyWin(), wins.hasAnyWin(line, scatter));
+                ASSERT_EQ(res.scatterWin, scatter);
                 ASSERT_EQ(res.coins(), wins.winCoinsAtLineBet(1));
                 ASSERT_EQ(res.spins(), wins.getWinSpins() * wins.getFreeSpinsMultiplier());
+                ASSERT_EQ(res.winLines, static_cast<std::uint32_t>(wins.getWinLinesCount()));
             }
         }
     }
+}
+
+TEST_P(FastPaths, AgreeWithMultipliersAndRefusedWilds) {
+    Json doc = testing::smallMachineJson();
+    doc["payTable"][0]["payMult"] = 3;
+    doc["scatterPayTable"][0]["payMult"] = 2;
+    const Machine m = testing::machineFrom(doc);
+    const FastEvaluator fast(m, GetParam());
+    expectFastAgreesOnEveryStop(m, fast);
+}
+
+// The scatters are looked up per count: of two rows for the same count the later one pays, and a
+// count no row names pays nothing.
+TEST_P(FastPaths, AgreeOnScatterRowsForTheSameCount) {
+    Json doc = testing::smallMachineJson();
+    doc["scatterPayTable"] = Json::parse(R"([{"scattersCount": 2, "pay": 2}, {"scattersCount": 2, "pay": 7, "freeSpins": 1},
+                                            {"scattersCount": 4, "pay": 30}])");
+    const Machine m = testing::machineFrom(doc);
+    const FastEvaluator fast(m, GetParam());
+    expectFastAgreesOnEveryStop(m, fast);
 }
 
 }  // namespace
@@ -323,19 +345,7 @@ TEST(FastPathsPlain, ManySymbolMachinesAgreeToo) {
     const Machine m = testing::machineFrom(doc);
     const FastEvaluator fast(m);
     EXPECT_FALSE(fast.vectorised());
-    WinController wins(m);
-    std::vector<int> stops(3);
-    for (stops[0] = 0; stops[0] < 6; ++stops[0]) {
-        for (stops[1] = 0; stops[1] < 7; ++stops[1]) {
-            for (stops[2] = 0; stops[2] < 8; ++stops[2]) {
-                wins.searchWinSymbols(windowAt(m, stops));
-                const SpinResult res = fast.evaluate(stops);
-                ASSERT_EQ(res.coins(), wins.winCoinsAtLineBet(1));
-                ASSERT_EQ(res.spins(), wins.getWinSpins());
-                ASSERT_EQ(res.winLines, static_cast<std::uint32_t>(wins.getWinLinesCount()));
-            }
-        }
-    }
+    expectFastAgreesOnEveryStop(m, fast);
 }
 
 }  // namespace
@@ -344,34 +354,37 @@ TEST(FastPathsPlain, ManySymbolMachinesAgreeToo) {
 namespace slots {
 namespace {
 
-// The simulation's own loop plays the same spins as evaluate() on the same draws.
+// The simulation's own loop plays the same spins as evaluate() on the same draws, on every shipped
+// machine (their line counts take the loop's one-block and every-path searches).
 TEST_P(FastPaths, ChainsPlayWhatEvaluateScores) {
-    const Machine m = testing::shippedMachine("mysterious");
-    const FastEvaluator fast(m, GetParam());
-    Random a(123);
-    Random b(123);
-    StopDraws drawsA(a);
-    StopDraws drawsB(b);
-    std::vector<int> stops(m.reels.size());
-    for (int i = 0; i < 2000; ++i) {
-        const ChainResult chain = fast.playChain(drawsA, 1000);
-        ChainResult expected;
-        std::int64_t pending = 0;
-        do {
-            if (expected.spins > 0) --pending;
-            for (std::size_t r = 0; r < stops.size(); ++r) {
-                stops[r] =
-                    static_cast<int>(drawsB.below(static_cast<std::uint32_t>(m.reels[r].symbOrder.size())));
-            }
-            const SpinResult res = fast.evaluate(stops);
-            expected.coins += res.coins();
-            pending += res.spins();
-            expected.hits += res.anyWin();
-            ++expected.spins;
-        } while (pending > 0 && expected.spins < 1000);
-        ASSERT_EQ(chain.coins, expected.coins);
-        ASSERT_EQ(chain.spins, expected.spins);
-        ASSERT_EQ(chain.hits, expected.hits);
+    for (const char* name : testing::kShippedMachines) {
+        const Machine m = testing::shippedMachine(name);
+        const FastEvaluator fast(m, GetParam());
+        Random a(123);
+        Random b(123);
+        StopDraws drawsA(a);
+        StopDraws drawsB(b);
+        std::vector<int> stops(m.reels.size());
+        for (int i = 0; i < 2000; ++i) {
+            const ChainResult chain = fast.playChain(drawsA, 1000);
+            ChainResult expected;
+            std::int64_t pending = 0;
+            do {
+                if (expected.spins > 0) --pending;
+                for (std::size_t r = 0; r < stops.size(); ++r) {
+                    stops[r] =
+                        static_cast<int>(drawsB.below(static_cast<std::uint32_t>(m.reels[r].symbOrder.size())));
+                }
+                const SpinResult res = fast.evaluate(stops);
+                expected.coins += res.coins();
+                pending += res.spins();
+                expected.hits += res.anyWin();
+                ++expected.spins;
+            } while (pending > 0 && expected.spins < 1000);
+            ASSERT_EQ(chain.coins, expected.coins) << name;
+            ASSERT_EQ(chain.spins, expected.spins) << name;
+            ASSERT_EQ(chain.hits, expected.hits) << name;
+        }
     }
 }
 
@@ -389,18 +402,7 @@ TEST_P(FastPaths, AgreeOnLinesShorterThanTheReels) {
     doc["payTable"].push_back(Json{{"line", {3}}, {"pay", 1}});
     const Machine m = testing::machineFrom(doc);
     const FastEvaluator fast(m, GetParam());
-    WinController wins(m);
-    std::vector<int> stops(3);
-    for (stops[0] = 0; stops[0] < 6; ++stops[0]) {
-        for (stops[1] = 0; stops[1] < 7; ++stops[1]) {
-            for (stops[2] = 0; stops[2] < 8; ++stops[2]) {
-                wins.searchWinSymbols(windowAt(m, stops));
-                const SpinResult res = fast.evaluate(stops);
-                ASSERT_EQ(res.coins(), wins.winCoinsAtLineBet(1));
-                ASSERT_EQ(res.winLines, static_cast<std::uint32_t>(wins.getWinLinesCount()));
-            }
-        }
-    }
+    expectFastAgreesOnEveryStop(m, fast);
 }
 
 }  // namespace
