@@ -32,7 +32,7 @@ Json sampleDocument() {
     })");
 }
 
-TEST(RdmConfigParse, ReadsEveryFieldOfAValidDocument) {
+TEST(RedeemConfigParse, ReadsEveryFieldOfAValidDocument) {
     const auto config = RedeemConfig::parse(sampleDocument().dump());
     ASSERT_NE(config, nullptr);
     EXPECT_TRUE(config->isSuccess);
@@ -65,14 +65,14 @@ TEST(RdmConfigParse, ReadsEveryFieldOfAValidDocument) {
     EXPECT_TRUE(config->getAllItems("Amazon")->empty());
 }
 
-TEST(RdmConfigParse, ClosedAnswerIsValidAndCarriesNoCurrencies) {
+TEST(RedeemConfigParse, ClosedAnswerIsValidAndCarriesNoCurrencies) {
     const auto config = RedeemConfig::parse(R"({"isSuccess": false, "data": "ignored"})");
     ASSERT_NE(config, nullptr);
     EXPECT_FALSE(config->isSuccess);
     EXPECT_TRUE(config->currencyMap.empty());
 }
 
-TEST(RdmConfigParse, PickConditionWordsAreExactAndAnyOtherMeansAd) {
+TEST(RedeemConfigParse, PickConditionWordsAreExactAndAnyOtherMeansAd) {
     const std::vector<std::pair<const char*, PickCondition>> cases = {
         {"ad", PickCondition::Ad},
         {"direct", PickCondition::Direct},
@@ -91,7 +91,7 @@ TEST(RdmConfigParse, PickConditionWordsAreExactAndAnyOtherMeansAd) {
     }
 }
 
-TEST(RdmConfigParse, IsFloatOnlyForTheTextOne) {
+TEST(RedeemConfigParse, IsFloatOnlyForTheTextOne) {
     const std::vector<std::pair<Json, bool>> cases = {
         {"1", true}, {"0", false}, {nullptr, false}, {"true", false}};
     for (const auto& [value, expected] : cases) {
@@ -103,7 +103,7 @@ TEST(RdmConfigParse, IsFloatOnlyForTheTextOne) {
     }
 }
 
-TEST(RdmConfigParse, RuleWithoutOptionalKeysGetsEmptyTexts) {
+TEST(RedeemConfigParse, RuleWithoutOptionalKeysGetsEmptyTexts) {
     Json doc = sampleDocument();
     doc["data"]["mulit_currency"][0]["pop_rules"][0].erase("event");
     const auto config = RedeemConfig::parse(doc.dump());
@@ -114,7 +114,7 @@ TEST(RdmConfigParse, RuleWithoutOptionalKeysGetsEmptyTexts) {
     EXPECT_EQ(rule.coinNum, "");
 }
 
-TEST(RdmConfigParse, CurrencyNamedTwiceKeepsFirstPlaceAndLastContents) {
+TEST(RedeemConfigParse, CurrencyNamedTwiceKeepsFirstPlaceAndLastContents) {
     Json doc = sampleDocument();
     Json second = doc["data"]["mulit_currency"][0];
     second["item_configs"] = Json::array();
@@ -125,7 +125,7 @@ TEST(RdmConfigParse, CurrencyNamedTwiceKeepsFirstPlaceAndLastContents) {
     EXPECT_TRUE(config->getAllItems("PayPal")->empty());
 }
 
-TEST(RdmConfigParse, RejectsDocumentsThatBreakTheSchema) {
+TEST(RedeemConfigParse, RejectsDocumentsThatBreakTheSchema) {
     using Edit = void (*)(Json&);
     const std::vector<std::pair<const char*, Edit>> cases = {
         {"is_float as a number", [](Json& d) { d["data"]["mulit_currency"][0]["is_float"] = 1; }},
@@ -167,7 +167,7 @@ TEST(RdmConfigParse, RejectsDocumentsThatBreakTheSchema) {
     }
 }
 
-TEST(RdmConfigParse, UnknownRuleKindKeepsItsParamUnchecked) {
+TEST(RedeemConfigParse, UnknownRuleKindKeepsItsParamUnchecked) {
     // Rules of kinds the game does not play are dropped later, so their parameter is never read.
     Json doc = sampleDocument();
     doc["data"]["mulit_currency"][0]["pop_rules"][0]["name"] = "event_with_moon_phase";
@@ -177,7 +177,7 @@ TEST(RdmConfigParse, UnknownRuleKindKeepsItsParamUnchecked) {
 
 // Damaged documents (bytes flipped, cut short, values swapped for other types) must be refused or
 // read, never crash the reader or the rules built from what it read.
-TEST(RdmConfigParse, DamagedDocumentsNeverThrow) {
+TEST(RedeemConfigParse, DamagedDocumentsNeverThrow) {
     testing::RedeemTestEnv env;
     std::ifstream in(paths::assetsDir() / "redeem" / "config.json");
     std::stringstream buffer;

@@ -38,9 +38,9 @@ std::string opened(const std::string& body) {
     return aes::decryptFromBase64(kTestKey, body).text;
 }
 
-class RdmServiceFlow : public ::testing::Test {
+class RedeemServiceFlow : public ::testing::Test {
   protected:
-    RdmServiceFlow() : http_(testing::installScriptedHttp()) {}
+    RedeemServiceFlow() : http_(testing::installScriptedHttp()) {}
 
     // Starts the service as start-up does: the object first (it asks the server time), then Init.
     void start() {
@@ -107,7 +107,7 @@ class RdmServiceFlow : public ::testing::Test {
     std::vector<std::string> failures_;
 };
 
-TEST_F(RdmServiceFlow, GoodAnswerOpensTheServiceAndIsSavedAsSent) {
+TEST_F(RedeemServiceFlow, GoodAnswerOpensTheServiceAndIsSavedAsSent) {
     start();
     EXPECT_EQ(RedeemApi::getRedeemStatus(), RedeemStatus::Initializing);
     const auto request = http_.outstanding().back().request;
@@ -128,7 +128,7 @@ TEST_F(RdmServiceFlow, GoodAnswerOpensTheServiceAndIsSavedAsSent) {
     EXPECT_TRUE(RedeemApi::showCollectWithEvent("PayPal", "Slot1PP").canShow);
 }
 
-TEST_F(RdmServiceFlow, FirstStartWithoutNetworkTriesThreeTimesTenSecondsApart) {
+TEST_F(RedeemServiceFlow, FirstStartWithoutNetworkTriesThreeTimesTenSecondsApart) {
     QuilloSDK::instance().setDebug(true);
     log::clearMessages();
     start();
@@ -159,7 +159,7 @@ TEST_F(RdmServiceFlow, FirstStartWithoutNetworkTriesThreeTimesTenSecondsApart) {
     QuilloSDK::instance().setDebug(false);
 }
 
-TEST_F(RdmServiceFlow, ItsDiagnosticsAreWrittenOnlyWhileTheSdksDebugFlagIsOn) {
+TEST_F(RedeemServiceFlow, ItsDiagnosticsAreWrittenOnlyWhileTheSdksDebugFlagIsOn) {
     log::clearMessages();
     for (const bool debug : {false, true}) {
         QuilloSDK::instance().setDebug(debug);
@@ -171,7 +171,7 @@ TEST_F(RdmServiceFlow, ItsDiagnosticsAreWrittenOnlyWhileTheSdksDebugFlagIsOn) {
     EXPECT_NE(logged.find("rdm:on"), std::string::npos);
 }
 
-TEST_F(RdmServiceFlow, RequestsWaitAsLongAsTheSettingsSay) {
+TEST_F(RedeemServiceFlow, RequestsWaitAsLongAsTheSettingsSay) {
     struct Case {
         double seconds;
         std::chrono::milliseconds post;
@@ -190,7 +190,7 @@ TEST_F(RdmServiceFlow, RequestsWaitAsLongAsTheSettingsSay) {
     }
 }
 
-TEST_F(RdmServiceFlow, SavedConfigurationIsUsedAfterOneFailedRequest) {
+TEST_F(RedeemServiceFlow, SavedConfigurationIsUsedAfterOneFailedRequest) {
     writeSavedFile(kConfig);
     start();
     http_.answer(waiting("/mulitConfigV2_1"), 500, "busy");
@@ -200,7 +200,7 @@ TEST_F(RdmServiceFlow, SavedConfigurationIsUsedAfterOneFailedRequest) {
     EXPECT_EQ(sentTo("/mulitConfigV2_1"), 1u);
 }
 
-TEST_F(RdmServiceFlow, BadAnswersAreNeitherUsedNorSaved) {
+TEST_F(RedeemServiceFlow, BadAnswersAreNeitherUsedNorSaved) {
     const std::vector<std::pair<const char*, std::string>> answers = {
         {"not Base64", "<html>gateway</html>"},
         {"another key", aes::encryptToBase64("fedcba9876543210", kConfig).text},
@@ -219,7 +219,7 @@ TEST_F(RdmServiceFlow, BadAnswersAreNeitherUsedNorSaved) {
     }
 }
 
-TEST_F(RdmServiceFlow, UnreadableSavedFileIsIgnored) {
+TEST_F(RedeemServiceFlow, UnreadableSavedFileIsIgnored) {
     writeSavedFile("{ this is not the configuration");
     start();
     failConfig();
@@ -230,7 +230,7 @@ TEST_F(RdmServiceFlow, UnreadableSavedFileIsIgnored) {
     EXPECT_EQ(savedFile(), kConfig);
 }
 
-TEST_F(RdmServiceFlow, ShorterAnswerReplacesTheWholeSavedText) {
+TEST_F(RedeemServiceFlow, ShorterAnswerReplacesTheWholeSavedText) {
     writeSavedFile(std::string(kConfig) + std::string(4000, ' '));
     start();
     answerConfig(R"({"isSuccess":false})");
@@ -240,7 +240,7 @@ TEST_F(RdmServiceFlow, ShorterAnswerReplacesTheWholeSavedText) {
     EXPECT_EQ(RedeemApi::showCollectWithEvent("PayPal", "Slot1PP").reason, "rdmsdk is not init");
 }
 
-TEST_F(RdmServiceFlow, SecondInitOnlyReplacesTheCallbacks) {
+TEST_F(RedeemServiceFlow, SecondInitOnlyReplacesTheCallbacks) {
     openService();
     int later = 0;
     RedeemApi::init(
@@ -250,7 +250,7 @@ TEST_F(RdmServiceFlow, SecondInitOnlyReplacesTheCallbacks) {
     EXPECT_EQ(RedeemApi::getRedeemStatus(), RedeemStatus::Open);
 }
 
-TEST_F(RdmServiceFlow, CollectsAndItemsWaitForAnOpenServiceAndLookupsStayInRange) {
+TEST_F(RedeemServiceFlow, CollectsAndItemsWaitForAnOpenServiceAndLookupsStayInRange) {
     EXPECT_EQ(RedeemApi::showCollectWithEvent("PayPal", "Slot1PP").reason, "rdmsdk is not init");
     EXPECT_EQ(RedeemApi::getAllItems("PayPal"), nullptr);
     EXPECT_EQ(RedeemApi::getCash("PayPal"), 0);
@@ -261,7 +261,7 @@ TEST_F(RdmServiceFlow, CollectsAndItemsWaitForAnOpenServiceAndLookupsStayInRange
     EXPECT_EQ(RedeemApi::getRedeemItemByIndex("Amazon", 0), nullptr);
 }
 
-TEST_F(RdmServiceFlow, CollectingCreditsAndCountsOpenTimes) {
+TEST_F(RedeemServiceFlow, CollectingCreditsAndCountsOpenTimes) {
     openService();
     const auto result = RedeemApi::showCollectWithEvent("PayPal", "Slot1PP");
     ASSERT_TRUE(result.canShow);
@@ -275,7 +275,7 @@ TEST_F(RdmServiceFlow, CollectingCreditsAndCountsOpenTimes) {
     EXPECT_EQ(RedeemApi::getShowAdNumber(), 1);
 }
 
-TEST_F(RdmServiceFlow, CashOutRequestCarriesTheBalanceAndCounters) {
+TEST_F(RedeemServiceFlow, CashOutRequestCarriesTheBalanceAndCounters) {
     openService();
     RedeemApi::addCashWithType(CoinRuleType::Fixed, 600.3f, "PayPal");
     RedeemApi::sendReviewByItem("me@example.com", "me@example.com", *RedeemApi::getRedeemItemByIndex("PayPal", 0),
@@ -294,7 +294,7 @@ TEST_F(RdmServiceFlow, CashOutRequestCarriesTheBalanceAndCounters) {
 
 // A cash-out is written down before it leaves; when that cannot be saved it does not leave at all,
 // so the server can never pay one the game would not debit.
-TEST_F(RdmServiceFlow, ACashOutThatCannotBeWrittenDownIsNotSent) {
+TEST_F(RedeemServiceFlow, ACashOutThatCannotBeWrittenDownIsNotSent) {
     openService();
     auto unsaved = std::make_unique<testing::UnsavedStore>(StoreProblem::DiskFull);
     testing::UnsavedStore* store = unsaved.get();
@@ -321,7 +321,7 @@ TEST_F(RdmServiceFlow, ACashOutThatCannotBeWrittenDownIsNotSent) {
     EXPECT_EQ(UnsettledCashOuts::all().size(), 1u);
 }
 
-TEST_F(RdmServiceFlow, OverlappingCashOutsEachKeepTheirOwnItemAndCallbacks) {
+TEST_F(RedeemServiceFlow, OverlappingCashOutsEachKeepTheirOwnItemAndCallbacks) {
     openService();
     RedeemApi::addCashWithType(CoinRuleType::Fixed, 2000, "PayPal");
     std::vector<std::string> events;
@@ -349,7 +349,7 @@ TEST_F(RdmServiceFlow, OverlappingCashOutsEachKeepTheirOwnItemAndCallbacks) {
     EXPECT_EQ(RedeemStore::getString(RedeemAchievementManager::kReviewId), ",r1");
 }
 
-TEST_F(RdmServiceFlow, RefusedOrUnreadableCashOutDebitsNothing) {
+TEST_F(RedeemServiceFlow, RefusedOrUnreadableCashOutDebitsNothing) {
     openService();
     RedeemApi::addCashWithType(CoinRuleType::Rand, 900, "PayPal");
     struct Case {
@@ -397,7 +397,7 @@ TEST_F(RdmServiceFlow, RefusedOrUnreadableCashOutDebitsNothing) {
     http_.poll();
 }
 
-TEST_F(RdmServiceFlow, WholeBalanceCashOutNamesItselfAllAmount) {
+TEST_F(RedeemServiceFlow, WholeBalanceCashOutNamesItselfAllAmount) {
     openService();
     RedeemApi::addCashWithType(CoinRuleType::Rand, 300.25f, "PayPal");
     int timestamp = 0;
@@ -413,7 +413,7 @@ TEST_F(RdmServiceFlow, WholeBalanceCashOutNamesItselfAllAmount) {
     EXPECT_FLOAT_EQ(RedeemApi::getCash("PayPal"), 0);
 }
 
-TEST_F(RdmServiceFlow, ServerDateCountsAnActiveDay) {
+TEST_F(RedeemServiceFlow, ServerDateCountsAnActiveDay) {
     ScopedManualWallClock clock;
     start();
     http_.answer(waiting("/timestamp"), 200, R"({"timestamp":1798050000123})");  // 2026-12-23 UTC
@@ -422,7 +422,7 @@ TEST_F(RdmServiceFlow, ServerDateCountsAnActiveDay) {
     EXPECT_EQ(RedeemStore::getString(RedeemAchievementManager::kLastDate), "2026-12-23");
 }
 
-TEST_F(RdmServiceFlow, EachServerTimeRequestKeepsItsOwnCallbacks) {
+TEST_F(RedeemServiceFlow, EachServerTimeRequestKeepsItsOwnCallbacks) {
     std::vector<std::string> heard;
     RedeemApi::getTimestampFromNetwork(
         processOwner(), [&](int s) { heard.push_back("a " + std::to_string(s)); },
@@ -438,7 +438,7 @@ TEST_F(RdmServiceFlow, EachServerTimeRequestKeepsItsOwnCallbacks) {
     EXPECT_EQ(heard, (std::vector<std::string>{"b 1000", "a 2000"}));
 }
 
-TEST_F(RdmServiceFlow, ServerTimeAnswersThatCannotBeRightAreFailures) {
+TEST_F(RedeemServiceFlow, ServerTimeAnswersThatCannotBeRightAreFailures) {
     for (const char* body : {"", "garbage", R"({"time":5})", R"({"timestamp":"1798050000123"})",
                              R"({"timestamp":1.5e12})", R"({"timestamp":-5000})", R"({"timestamp":999})",
                              R"({"timestamp":9999999999999})", R"({"timestamp":18446744073709551615})"}) {
@@ -453,7 +453,7 @@ TEST_F(RdmServiceFlow, ServerTimeAnswersThatCannotBeRightAreFailures) {
     }
 }
 
-TEST_F(RdmServiceFlow, ServerNowFollowsGameTimeOnly) {
+TEST_F(RedeemServiceFlow, ServerNowFollowsGameTimeOnly) {
     ScopedManualWallClock clock;
     EXPECT_FALSE(ServerTimeHelper::hasServerTime());
     ServerTimeHelper::markTimestamp("date_start24h_pending_stime");
@@ -483,7 +483,7 @@ TEST_F(RdmServiceFlow, ServerNowFollowsGameTimeOnly) {
 // A cash-out whose answer never came (the game was killed, the network cut, the answer unreadable)
 // is asked about again under its first request id when the service opens next; only that answer
 // settles it, and an accepted one is debited exactly once.
-TEST_F(RdmServiceFlow, ACashOutCutOffIsAskedAboutAgainUnderItsFirstIdAtTheNextStart) {
+TEST_F(RedeemServiceFlow, ACashOutCutOffIsAskedAboutAgainUnderItsFirstIdAtTheNextStart) {
     struct Case {
         const char* name;
         std::optional<std::string> lateAnswer;  // nullopt: no answer again
@@ -539,7 +539,7 @@ TEST_F(RdmServiceFlow, ACashOutCutOffIsAskedAboutAgainUnderItsFirstIdAtTheNextSt
     RedeemCallbackManager::setSettlementHandler(nullptr);
 }
 
-TEST_F(RdmServiceFlow, ACashOutTriedAgainAfterNoAnswerIsTheSameRequestAndOthersWaitForIt) {
+TEST_F(RedeemServiceFlow, ACashOutTriedAgainAfterNoAnswerIsTheSameRequestAndOthersWaitForIt) {
     openService();
     RedeemApi::addCashWithType(CoinRuleType::Fixed, 2000, "PayPal");
     std::vector<std::string> events;
@@ -595,7 +595,7 @@ TEST_F(RdmServiceFlow, ACashOutTriedAgainAfterNoAnswerIsTheSameRequestAndOthersW
     EXPECT_TRUE(UnsettledCashOuts::all().empty());
 }
 
-TEST_F(RdmServiceFlow, AnswersForAServiceThatIsGoneAreDropped) {
+TEST_F(RedeemServiceFlow, AnswersForAServiceThatIsGoneAreDropped) {
     start();
     const auto id = waiting("/mulitConfigV2_1");
     RedeemSdk::destroy();
@@ -616,18 +616,18 @@ class RecordingBridge final : public NativeBridgeClass {
     std::vector<Json> events;
 };
 
-class RdmServiceEvents : public RdmServiceFlow {
+class RedeemServiceEvents : public RedeemServiceFlow {
   protected:
-    RdmServiceEvents() {
+    RedeemServiceEvents() {
         resetQuilloSdk();
         QuilloSDKBridgeFactory::setPlatform(bridge_);
     }
-    ~RdmServiceEvents() override { resetQuilloSdk(); }
+    ~RedeemServiceEvents() override { resetQuilloSdk(); }
 
     std::shared_ptr<RecordingBridge> bridge_ = std::make_shared<RecordingBridge>();
 };
 
-TEST_F(RdmServiceEvents, OpeningReportsTheVerdictAndTheCounters) {
+TEST_F(RedeemServiceEvents, OpeningReportsTheVerdictAndTheCounters) {
     openService();
     ASSERT_EQ(bridge_->events.size(), 2u);
     EXPECT_EQ(bridge_->events[0]["eventName"], "rdm_open");
@@ -638,7 +638,7 @@ TEST_F(RdmServiceEvents, OpeningReportsTheVerdictAndTheCounters) {
               Json({{"RDM_open_times", "1"}}));
 }
 
-TEST_F(RdmServiceEvents, ClosedAnswerIsStillReported) {
+TEST_F(RedeemServiceEvents, ClosedAnswerIsStillReported) {
     start();
     answerConfig(R"({"isSuccess":false})");
     ASSERT_EQ(bridge_->events.size(), 1u);

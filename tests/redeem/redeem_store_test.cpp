@@ -11,12 +11,12 @@
 namespace slots {
 namespace {
 
-class RdmStoreTest : public ::testing::Test {
+class RedeemStoreTest : public ::testing::Test {
   protected:
     testing::RedeemTestEnv env_;
 };
 
-TEST_F(RdmStoreTest, FreshInstallReadsDefaults) {
+TEST_F(RedeemStoreTest, FreshInstallReadsDefaults) {
     EXPECT_EQ(RedeemAchievementManager::getCash("PayPal"), 0);
     EXPECT_EQ(RedeemAchievementManager::getRandomCash("Amazon"), 0);
     EXPECT_EQ(RedeemStore::getString(RedeemAchievementManager::kLastDate, RedeemAchievementManager::kNoDate),
@@ -25,7 +25,7 @@ TEST_F(RdmStoreTest, FreshInstallReadsDefaults) {
     EXPECT_TRUE(RedeemStore::getAll().empty());
 }
 
-TEST_F(RdmStoreTest, RegistryListsKeysOnceInFirstWriteOrderWithTheirType) {
+TEST_F(RedeemStoreTest, RegistryListsKeysOnceInFirstWriteOrderWithTheirType) {
     RedeemStore::addInt(RedeemAchievementManager::kOpenTimes, 1);
     RedeemAchievementManager::addCashWithType(CoinRuleType::Fixed, 1.5f, "PayPal");
     EXPECT_EQ(protectedPrefs().getString(RedeemStore::kAllKeys, ""),
@@ -46,7 +46,7 @@ TEST_F(RdmStoreTest, RegistryListsKeysOnceInFirstWriteOrderWithTheirType) {
     EXPECT_EQ(all, expected);
 }
 
-TEST_F(RdmStoreTest, ReadsDoNotRegisterAndOddRegistryEntriesAreSkipped) {
+TEST_F(RedeemStoreTest, ReadsDoNotRegisterAndOddRegistryEntriesAreSkipped) {
     (void)RedeemStore::getInt("never_written", 3);
     EXPECT_EQ(protectedPrefs().getString(RedeemStore::kAllKeys, ""), "");
 
@@ -57,13 +57,13 @@ TEST_F(RdmStoreTest, ReadsDoNotRegisterAndOddRegistryEntriesAreSkipped) {
     EXPECT_EQ(RedeemStore::getAll(), expected);
 }
 
-TEST_F(RdmStoreTest, KeyWhoseEntryEndsAnotherKeysEntryIsStillRegistered) {
+TEST_F(RedeemStoreTest, KeyWhoseEntryEndsAnotherKeysEntryIsStillRegistered) {
     RedeemStore::setInt("xcount", 1);
     RedeemStore::setInt("count", 2);
     EXPECT_EQ(protectedPrefs().getString(RedeemStore::kAllKeys, ""), "RDM_xcount#1,RDM_count#1,");
 }
 
-TEST_F(RdmStoreTest, RandomGrantsCountTowardsTheRandomPartAndCashOutsNeverPushItBelowZero) {
+TEST_F(RedeemStoreTest, RandomGrantsCountTowardsTheRandomPartAndCashOutsNeverPushItBelowZero) {
     RedeemAchievementManager::addCashWithType(CoinRuleType::Rand, 0.5f, "PayPal");
     RedeemAchievementManager::addCashWithType(CoinRuleType::Fixed, 1.0f, "PayPal");
     EXPECT_FLOAT_EQ(RedeemAchievementManager::getCash("PayPal"), 1.5f);
@@ -75,7 +75,7 @@ TEST_F(RdmStoreTest, RandomGrantsCountTowardsTheRandomPartAndCashOutsNeverPushIt
     EXPECT_FLOAT_EQ(RedeemAchievementManager::getRandomCash("PayPal"), 0);
 }
 
-TEST_F(RdmStoreTest, ActiveDaysCountDistinctDates) {
+TEST_F(RedeemStoreTest, ActiveDaysCountDistinctDates) {
     struct Step {
         const char* date;
         int activeDays;
@@ -88,13 +88,13 @@ TEST_F(RdmStoreTest, ActiveDaysCountDistinctDates) {
     }
 }
 
-TEST_F(RdmStoreTest, ReviewIdsAreCommaPrefixed) {
+TEST_F(RedeemStoreTest, ReviewIdsAreCommaPrefixed) {
     RedeemAchievementManager::addReviewId("id1");
     RedeemAchievementManager::addReviewId("id2");
     EXPECT_EQ(RedeemStore::getString(RedeemAchievementManager::kReviewId, ""), ",id1,id2");
 }
 
-TEST(RdmBaseNumbers, DecimalTextIsReadTheSameInEveryLanguage) {
+TEST(RedeemBaseNumbers, DecimalTextIsReadTheSameInEveryLanguage) {
     struct Case {
         const char* text;
         std::optional<float> value;
@@ -120,7 +120,7 @@ TEST(RdmBaseNumbers, DecimalTextIsReadTheSameInEveryLanguage) {
     EXPECT_EQ(RedeemBase::floatToString(1e-7f), "0.0000001");
 }
 
-TEST_F(RdmStoreTest, BalancesGoToTheServerAsPlainDecimals) {
+TEST_F(RedeemStoreTest, BalancesGoToTheServerAsPlainDecimals) {
     RedeemStore::setFloat("cash_amount_PayPal", 100000.0f);
     RedeemStore::setFloat("cash_amount_Amazon", 2.5e-6f);
     const auto pairs = RedeemStore::getAll();
