@@ -56,7 +56,7 @@ void runSpins(benchmark::State& state, bool onDisk) {
             ++frames;
             // At rest: the flow waits for the player, with no free spins of its own to play.
             const std::string now = machine.states().currentName();
-            if ((now == "LooseState" || now == "FreeInputWinState") && machine.controls().FreeSpins() == 0)
+            if ((now == "LooseState" || now == "FreeInputWinState") && machine.controls().freeSpins() == 0)
                 break;
         }
     }

@@ -82,14 +82,14 @@ Played play(const Machine& machine, const PlayMode& mode, std::uint64_t paid, st
     PlayableMachine game(machine, view, {}, services, {}, &random);
     game.open();
     SlotControls& controls = game.controls();
-    if (mode.lines > 0) controls.SetSelectedLinesCount(mode.lines, false);
+    if (mode.lines > 0) controls.setSelectedLinesCount(mode.lines, false);
     if (mode.addWild) game.controller().performAddWild(INT_MAX / 2);
 
     constexpr double kStep = 0.25;
     const auto atRest = [&game, &controls] {
         const std::string now = game.states().currentName();
-        return (now == "LooseState" || now == "FreeInputWinState" || now == "IdleState") && controls.FreeSpins() == 0 &&
-               !game.controller().ReelsSpin;
+        return (now == "LooseState" || now == "FreeInputWinState" || now == "IdleState") && controls.freeSpins() == 0 &&
+               !game.controller().reelsSpin;
     };
     const auto spinOnce = [&] {
         game.spinButton().pointerDown();
@@ -124,7 +124,7 @@ Played play(const Machine& machine, const PlayMode& mode, std::uint64_t paid, st
     for (std::uint64_t i = 0; i < paid; ++i) {
         CoinHelper::setCoins(1'000'000'000'000);
         const std::int64_t before = CoinHelper::coins();
-        const std::int64_t bet = controls.TotalBet();
+        const std::int64_t bet = controls.totalBet();
         spinOnce();
         const auto won = static_cast<double>(CoinHelper::coins() - before + bet);
         sum += won / static_cast<double>(bet);
@@ -181,7 +181,7 @@ PlayMode held(int reel, int stop) {
     return m;
 }
 
-const bool registered = [] {
+const bool kRegistered = [] {
     const std::vector<std::pair<std::string, Case>> cases{
         {"mysterious/cash_off", {"mysterious", mode(false)}},
         {"mysterious/cash_off_1_line", {"mysterious", mode(false, 1)}},

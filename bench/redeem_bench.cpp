@@ -7,8 +7,8 @@
 #include "platform/crypto/aes.hpp"
 #include "platform/store/memory_preferences.hpp"
 #include "platform/store/preferences.hpp"
-#include "redeem/rdm_config.hpp"
-#include "redeem/rdm_pop_manager.hpp"
+#include "redeem/redeem_config.hpp"
+#include "redeem/redeem_pop_manager.hpp"
 
 namespace {
 
@@ -22,7 +22,7 @@ std::string shippedConfig() {
 // Reading the configuration happens once per start, on the main thread, inside a frame.
 void BM_ParseShippedConfig(benchmark::State& state) {
     const std::string text = shippedConfig();
-    for (auto _ : state) benchmark::DoNotOptimize(slots::RdmConfig::Parse(text));
+    for (auto _ : state) benchmark::DoNotOptimize(slots::RedeemConfig::parse(text));
 }
 BENCHMARK(BM_ParseShippedConfig)->Unit(benchmark::kMicrosecond);
 
@@ -42,9 +42,9 @@ BENCHMARK(BM_TransportRoundTrip)->Unit(benchmark::kMicrosecond);
 void BM_PopDecision(benchmark::State& state) {
     slots::installStores(std::make_unique<slots::MemoryPreferences>(),
                          std::make_unique<slots::MemoryProtectedPreferences>());
-    const auto config = slots::RdmConfig::Parse(shippedConfig());
-    slots::RdmPopManager pop(*config);
-    for (auto _ : state) benchmark::DoNotOptimize(pop.CanShow("PayPal", "Slot1PP"));
+    const auto config = slots::RedeemConfig::parse(shippedConfig());
+    slots::RedeemPopManager pop(*config);
+    for (auto _ : state) benchmark::DoNotOptimize(pop.canShow("PayPal", "Slot1PP"));
 }
 BENCHMARK(BM_PopDecision);
 

@@ -45,8 +45,8 @@ void BM_ReferenceEvaluateWindow(benchmark::State& state, const char* name) {
     const auto stops = randomStops(m, 1024);
     std::size_t i = 0;
     for (auto _ : state) {
-        wins.SearchWinSymbols(slots::windowAt(m, stops[i++ & 1023]));
-        benchmark::DoNotOptimize(wins.GetWinCoins());
+        wins.searchWinSymbols(slots::windowAt(m, stops[i++ & 1023]));
+        benchmark::DoNotOptimize(wins.getWinCoins());
     }
 }
 
@@ -83,15 +83,15 @@ void BM_GameSpin(benchmark::State& state, const char* name) {
     slots::Random random(5);
     for (auto _ : state) {
         rng.draw(random);
-        const slots::Window window = slots::windowAt(m, rng.GetRandSymbols());
-        wins.SearchWinSymbols(window);
+        const slots::Window window = slots::windowAt(m, rng.getRandomSymbols());
+        wins.searchWinSymbols(window);
         bool lineWin = false;
         bool scatterWin = false;
-        benchmark::DoNotOptimize(wins.HasAnyWinn(lineWin, scatterWin));
-        benchmark::DoNotOptimize((wins.GetLineWinCoins() + wins.GetScatterWinCoins()) *
-                                 wins.GetPayMultiplier());
-        benchmark::DoNotOptimize(wins.GetWinSpins() * wins.GetFreeSpinsMultiplier());
-        benchmark::DoNotOptimize(wins.GetWinLines());
+        benchmark::DoNotOptimize(wins.hasAnyWin(lineWin, scatterWin));
+        benchmark::DoNotOptimize((wins.getLineWinCoins() + wins.getScatterWinCoins()) *
+                                 wins.getPayMultiplier());
+        benchmark::DoNotOptimize(wins.getWinSpins() * wins.getFreeSpinsMultiplier());
+        benchmark::DoNotOptimize(wins.getWinLines());
     }
 }
 

@@ -6,7 +6,7 @@
 #include "shell/composite_format.hpp"
 #include "shell/date_time_text.hpp"
 #include "shell/number_format.hpp"
-#include "shell/r_utils.hpp"
+#include "shell/text_conversions.hpp"
 
 // The counting balance texts format a number every frame, several at once during a big win.
 static void BM_CoinBalanceText(benchmark::State& state) {
@@ -27,7 +27,7 @@ BENCHMARK(BM_CashBalanceComposite);
 static void BM_CountdownText(benchmark::State& state) {
     std::int64_t seconds = 86'399;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(slots::RUtils::formatTimerHours(seconds, "{0:00}:{1:00}:{2:00}"));
+        benchmark::DoNotOptimize(slots::TextConversions::formatTimerHours(seconds, "{0:00}:{1:00}:{2:00}"));
         if (--seconds < 0) seconds = 86'399;
     }
 }

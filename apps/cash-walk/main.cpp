@@ -42,9 +42,9 @@
 #include "redeem/popup_order_request.hpp"
 #include "redeem/popup_redeem_24h.hpp"
 #include "redeem/popup_redeem_iphone.hpp"
-#include "redeem/rdm_api.hpp"
-#include "redeem/rdm_currency_helper.hpp"
-#include "redeem/rdm_helper.hpp"
+#include "redeem/redeem_api.hpp"
+#include "redeem/redeem_currency_helper.hpp"
+#include "redeem/redeem_helper.hpp"
 #include "shell/canvas_global.hpp"
 
 namespace {
@@ -119,27 +119,27 @@ int walk(Walk& w, Stage& stage) {
     w.run(0.1);
 
     // Cash cards: a direct offer, then a doubled one watched for its ad.
-    RdmCurrencyHelper::showCollectWithEvent(Currency::PayPal, "FreePP", nullptr);
+    RedeemCurrencyHelper::showCollectWithEvent(Currency::PayPal, "FreePP", nullptr);
     w.run(2);
     w.shot("01_card_direct");
     if (auto* card = w.open<PopupCardReward>()) card->onClickButtonCollect();
     w.run(0.4);
     w.shot("02_cash_flying");
     w.run(3);
-    RdmCurrencyHelper::showCollectWithEvent(Currency::Amazon, "CatAM", nullptr);
+    RedeemCurrencyHelper::showCollectWithEvent(Currency::Amazon, "CatAM", nullptr);
     w.run(3.6);
     w.shot("03_card_double");
     if (auto* card = w.open<PopupCardReward>()) card->onClickButtonCollectAd();
     w.run(3);
 
     // Amazon cash up to the first item, then its cash-out.
-    for (int i = 0; i < 5000 && RdmCurrencyHelper::cashAM() < 100; ++i) {
-        RdmCurrencyHelper::showCollectWithEvent(Currency::Amazon, "FreeAM", nullptr);
+    for (int i = 0; i < 5000 && RedeemCurrencyHelper::cashAM() < 100; ++i) {
+        RedeemCurrencyHelper::showCollectWithEvent(Currency::Amazon, "FreeAM", nullptr);
         if (auto* card = w.open<PopupCardReward>()) card->onClickButtonCollect();
         w.run(0.6);
     }
     w.run(2);
-    w.check(RdmCurrencyHelper::cashAM() >= 100, "Amazon cash reaches the first item");
+    w.check(RedeemCurrencyHelper::cashAM() >= 100, "Amazon cash reaches the first item");
     am.onClickButtonCashOutAM();
     w.run(1);
     w.shot("04_cash_out_amazon");
@@ -152,23 +152,23 @@ int walk(Walk& w, Stage& stage) {
     entry->inputEmail().setText("gift@example.com");
     entry->inputConfirmEmail().setText("gift@example.com");
     w.shot("05_account_entry");
-    const float before = RdmCurrencyHelper::cashAM();
+    const float before = RedeemCurrencyHelper::cashAM();
     entry->onClickButtonGo();
-    w.check(w.until([&] { return RdmCurrencyHelper::cashAM() < before; }), "the server accepts the cash-out");
+    w.check(w.until([&] { return RedeemCurrencyHelper::cashAM() < before; }), "the server accepts the cash-out");
     w.run(1);
     w.shot("06_delivery");
-    for (int i = 0; i < 80; ++i) RdmApi::IncShowAdNumber();
+    for (int i = 0; i < 80; ++i) RedeemApi::incShowAdNumber();
     am.onClickButtonCashOutAM();
     w.run(1);
     w.shot("07_pre_order");
-    for (int i = 0; i < 50; ++i) RdmApi::IncShowAdNumber();
+    for (int i = 0; i < 50; ++i) RedeemApi::incShowAdNumber();
     firstRow(*list)->onClickButtonRequestOrder();
     w.run(1.2);
     w.shot("08_order_request");
     if (auto* order = w.open<PopupOrderRequest>()) order->onClickButtonRequest();
     w.run(1.2);
     w.shot("09_congratulation");
-    w.check(CashOutHelper::getRdmItemStatus(Currency::Amazon, 0) == RdmItemStatus::Congrats, "the order is requested");
+    w.check(CashOutHelper::getRedeemItemStatus(Currency::Amazon, 0) == RedeemItemStatus::Congrats, "the order is requested");
     list->close();
     w.run(1);
 
@@ -179,19 +179,19 @@ int walk(Walk& w, Stage& stage) {
     CashOutHelper::set24hRedeemEmail("paypal@example.com");
     if (auto* wait = w.open<PopupRedeem24h>()) wait->close();
     w.run(1);
-    RdmApi::AddCashWithType(CoinRuleType::Fixed, 300, "PayPal");
+    RedeemApi::addCashWithType(CoinRuleType::Fixed, 300, "PayPal");
     pp.onClickButtonCashOutPP();
     w.run(1.5);
     w.shot("11_confirm_24h");
     if (auto* confirm = w.open<Popup24hCashOut>()) confirm->onClickButtonCashOut();
-    w.check(w.until([] { return CashOutHelper::get24hStatus() == Rdm24hStatus::Pending; }), "the 24-hour cash-out is pending");
+    w.check(w.until([] { return CashOutHelper::get24hStatus() == Redeem24hStatus::Pending; }), "the 24-hour cash-out is pending");
     w.run(1.5);
     w.shot("12_24h_pending");
-    for (int i = 0; i < 100; ++i) RdmApi::IncShowAdNumber();
+    for (int i = 0; i < 100; ++i) RedeemApi::incShowAdNumber();
     pp.onClickButtonCashOutPP();
     w.run(1.5);
     w.shot("13_24h_processing");
-    for (int i = 0; i < 80; ++i) RdmApi::IncShowAdNumber();
+    for (int i = 0; i < 80; ++i) RedeemApi::incShowAdNumber();
     pp.onClickButtonCashOutPP();
     w.run(1.5);
     w.shot("14_24h_successful");
@@ -202,7 +202,7 @@ int walk(Walk& w, Stage& stage) {
     showPopupBreakPiggyBank(250000);
     w.run(1);
     w.shot("15_piggy_bank");
-    if (auto* bank = w.open<PopupBreakPiggyBankRdm>()) bank->onClickButtonBreak();
+    if (auto* bank = w.open<PopupBreakPiggyBankRedeem>()) bank->onClickButtonBreak();
     w.run(1.6);
     w.shot("16_piggy_bank_cash");
     if (auto* card = w.open<PopupCardReward>()) card->onClickButtonCollect();
@@ -261,16 +261,16 @@ int main(int argc, char** argv) {
         LevelHelper::initLevel();
         MiniGameHelper::init();
         installCashFeatures();
-        RdmSdk::Create();
-        RdmApi::Init({"slots", "android", "idfa", "0.1.0", "walk-device", "organic", settings().identifier}, nullptr,
-                     nullptr);
+        RedeemSdk::create();
+        RedeemApi::init({"slots", "android", "idfa", "0.1.0", "walk-device", "organic", settings().identifier}, nullptr,
+                        nullptr);
         Walk w(*window, st, out);
-        if (!w.until([] { return RdmApi::GetRdmStatus() != RdmStatus::INITING; }) ||
-            RdmApi::GetRdmStatus() != RdmStatus::RDM_OPEN) {
+        if (!w.until([] { return RedeemApi::getRedeemStatus() != RedeemStatus::Initializing; }) ||
+            RedeemApi::getRedeemStatus() != RedeemStatus::Open) {
             std::fprintf(stderr, "cash-walk: the reward service did not open at %s\n", server.c_str());
             return 1;
         }
-        RdmHelper::reInit();
+        RedeemHelper::reInit();
         result = walk(w, st);
         st.overlayLayer().destroyChildren();
         st.advance(0);

@@ -346,10 +346,10 @@ int main(int argc, char** argv) {
         std::cout << slots::sim::alignedTable(pays.rows);
         for (const auto& line : pays.logLines) std::cout << line << '\n';
     } else if (calc->parsed()) {
-        const auto all = slots::CalcWin(m, workers);
+        const auto all = slots::calcWin(m, workers);
         for (const auto& line : all.logLines) std::cout << line << '\n';
         slots::Random random(sim.seed);
-        const auto test = slots::TestWin(m, random);
+        const auto test = slots::testWin(m, random);
         for (const auto& line : test.logLines) std::cout << line << '\n';
     } else if (rtp->parsed()) {
         status = rtpCommand(m, workers, rtpArgs, deadline, sim.seed);

@@ -84,9 +84,9 @@ void readDistribution(ParSheet& s, const Expectations& d, double bet) {
         }
         return k;
     };
-    const double big = above(BIGWIN_RATIO);
-    const double mega = above(MEGAWIN_RATIO);
-    s.superWin = above(SUPERWIN_RATIO);
+    const double big = above(kBigWinRatio);
+    const double mega = above(kMegaWinRatio);
+    s.superWin = above(kSuperWinRatio);
     s.megaWin = mega - s.superWin;
     s.bigWin = big - mega;
 

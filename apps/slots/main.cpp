@@ -212,7 +212,7 @@ std::optional<int> Game::start() {
 
     registerLobbyScene([this] { quit_ = true; });
     registerLuckySpinScene();
-    registerMachineScenes([] { SceneHelper::performSceneTransition(SN_LOBBY, 0.3, 0.1, 0.3); }, [] {
+    registerMachineScenes([] { SceneHelper::performSceneTransition(kSceneLobby, 0.3, 0.1, 0.3); }, [] {
         SpinServices services;
         fillCashServices(services);
         fillMiniGameServices(services);

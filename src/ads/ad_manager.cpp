@@ -18,9 +18,9 @@ struct Hooks {
     AdManager::AdapterFactory factory;
     AdManager::ToastHook toast;
     std::function<void()> rewardedWatched;
-    int interstitialPriority = AdManager::DEFAULT_INTERSTITIAL_PRIORITY;
-    int rewardedPriority = AdManager::DEFAULT_REWARDED_PRIORITY;
-    int bannerPriority = AdManager::DEFAULT_BANNER_PRIORITY;
+    int interstitialPriority = AdManager::kDefaultInterstitialPriority;
+    int rewardedPriority = AdManager::kDefaultRewardedPriority;
+    int bannerPriority = AdManager::kDefaultBannerPriority;
     bool editor = false;
 };
 

@@ -24,9 +24,9 @@ namespace slots {
 // when it was closed before its reward.
 class AdManager {
   public:
-    static constexpr int DEFAULT_INTERSTITIAL_PRIORITY = 3;
-    static constexpr int DEFAULT_REWARDED_PRIORITY = 3;
-    static constexpr int DEFAULT_BANNER_PRIORITY = 3;
+    static constexpr int kDefaultInterstitialPriority = 3;
+    static constexpr int kDefaultRewardedPriority = 3;
+    static constexpr int kDefaultBannerPriority = 3;
     static constexpr std::string_view kNoAdsMessage = "No more ads are available, please try again later!";
     static constexpr double kToastSeconds = 1.5;
     static constexpr double kAdapterSelectDelay = 1.0;

@@ -142,7 +142,7 @@ void DesktopAdOverlay::dismiss() {
 void DesktopAdOverlay::setBannerVisible(bool visible, BannerPos pos) {
     Node* b = banner_.get();
     if (!b) return;
-    b->setPosition({kScreen.x / 2, pos == BannerPos::TOP ? 60.0f : kScreen.y - 60});
+    b->setPosition({kScreen.x / 2, pos == BannerPos::Top ? 60.0f : kScreen.y - 60});
     b->setVisible(visible);
 }
 

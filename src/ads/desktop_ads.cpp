@@ -33,7 +33,7 @@ bool startDesktopAds(const DesktopAdsSwitches& switches, Node& overlayLayer, std
 
     QuilloSDKBridgeFactory::setPlatform(std::make_shared<DesktopQuilloSdk>(options));
     DesktopAdOverlay::install(overlayLayer);
-    QuilloSDK::instance().Init();
+    QuilloSDK::instance().init();
     return true;
 }
 

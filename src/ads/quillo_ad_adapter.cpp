@@ -14,9 +14,9 @@ void QuilloAdAdapter::registerWithSdk() {
     isInited_ = true;
     auto& sdk = QuilloSDKAd::instance();
     const auto self = shared_from_this();
-    sdk.SetQuilloSDKBannerAdListener(std::static_pointer_cast<QuilloSDKBannerAdListener>(self));
-    sdk.SetQuilloSDKInterstitialAdListener(std::static_pointer_cast<QuilloSDKInterstitialAdListener>(self));
-    sdk.SetQuilloSDKRewardedVideoListener(std::static_pointer_cast<QuilloSDKRewardedVideoListener>(self));
+    sdk.setQuilloSdkBannerAdListener(std::static_pointer_cast<QuilloSDKBannerAdListener>(self));
+    sdk.setQuilloSdkInterstitialAdListener(std::static_pointer_cast<QuilloSDKInterstitialAdListener>(self));
+    sdk.setQuilloSdkRewardedVideoListener(std::static_pointer_cast<QuilloSDKRewardedVideoListener>(self));
 }
 
 void QuilloAdAdapter::initInterstitial(AdStatusHandler handler) {
@@ -35,7 +35,7 @@ void QuilloAdAdapter::initBanner(AdStatusHandler handler) {
 }
 
 bool QuilloAdAdapter::isInterstitialReady() {
-    return QuilloSDKAd::instance().HasInterstitial();
+    return QuilloSDKAd::instance().hasInterstitial();
 }
 
 void QuilloAdAdapter::loadInterstitial() {
@@ -43,11 +43,11 @@ void QuilloAdAdapter::loadInterstitial() {
 }
 
 void QuilloAdAdapter::showInterstitial() {
-    QuilloSDKAd::instance().ShowInterstitial(kScene);
+    QuilloSDKAd::instance().showInterstitial(kScene);
 }
 
 bool QuilloAdAdapter::isRewardedReady() {
-    return QuilloSDKAd::instance().HasReward();
+    return QuilloSDKAd::instance().hasReward();
 }
 
 void QuilloAdAdapter::loadRewarded() {
@@ -55,19 +55,19 @@ void QuilloAdAdapter::loadRewarded() {
 }
 
 void QuilloAdAdapter::showRewarded() {
-    QuilloSDKAd::instance().ShowReward(kScene);
+    QuilloSDKAd::instance().showReward(kScene);
 }
 
 void QuilloAdAdapter::loadAndShowBanner() {
-    QuilloSDKAd::instance().ShowOrReShowBanner(BannerPos::BOTTOM);
+    QuilloSDKAd::instance().showOrReShowBanner(BannerPos::Bottom);
 }
 
 void QuilloAdAdapter::displayBanner() {
-    QuilloSDKAd::instance().ShowOrReShowBanner(BannerPos::BOTTOM);
+    QuilloSDKAd::instance().showOrReShowBanner(BannerPos::Bottom);
 }
 
 void QuilloAdAdapter::hideBanner() {
-    QuilloSDKAd::instance().HideBanner();
+    QuilloSDKAd::instance().hideBanner();
 }
 
 void QuilloAdAdapter::onInterstitialAdShow(const std::string&, const CallbackInfo&) {}

@@ -2,23 +2,23 @@
 
 #include <cmath>
 
-#include "shell/collection_x.hpp"
+#include "shell/list_algorithms.hpp"
 
 namespace slots {
 
 std::vector<int> BonusWheel::fillCodes(bool cashOn, Random& random) {
     std::vector<int> codes;
-    codes.reserve(NUM_ITEMS);
-    for (int i = 0; i < NUM_ITEMS; ++i) {
+    codes.reserve(kNumItems);
+    for (int i = 0; i < kNumItems; ++i) {
         if (cashOn && i <= 3) {
-            codes.push_back(ID_REWARD_PP);
+            codes.push_back(kPayPalRewardId);
         } else if (cashOn && i <= 5) {
-            codes.push_back(ID_REWARD_AM);
+            codes.push_back(kAmazonRewardId);
         } else {
             codes.push_back(random.range(kMinCoins, kMaxCoins));
         }
     }
-    CollectionX::shuffle(codes, random);
+    ListAlgorithms::shuffle(codes, random);
     return codes;
 }
 
@@ -31,13 +31,13 @@ double BonusWheel::spinDuration(float from, float to) {
 }
 
 BonusWheel::Snap BonusWheel::snap(float angle) {
-    const float m = std::fmod(angle, anglePerItem);
-    const float base = std::fabs(m) < anglePerItem * 0.3f ? angle : angle + anglePerItem;
-    const int k = static_cast<int>(std::trunc(base / anglePerItem));
+    const float m = std::fmod(angle, kAnglePerItem);
+    const float base = std::fabs(m) < kAnglePerItem * 0.3f ? angle : angle + kAnglePerItem;
+    const int k = static_cast<int>(std::trunc(base / kAnglePerItem));
     Snap s;
-    s.target = anglePerItem * static_cast<float>(k);
-    s.sector = k % NUM_ITEMS;
-    if (s.sector < 0) s.sector += NUM_ITEMS;
+    s.target = kAnglePerItem * static_cast<float>(k);
+    s.sector = k % kNumItems;
+    if (s.sector < 0) s.sector += kNumItems;
     return s;
 }
 

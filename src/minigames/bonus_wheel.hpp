@@ -8,10 +8,10 @@ namespace slots {
 
 // The arithmetic of the bonus wheel: what its twelve sectors hold and where a spin comes to rest.
 struct BonusWheel {
-    static constexpr int NUM_ITEMS = 12;
-    static constexpr float anglePerItem = 30.0f;
-    static constexpr int ID_REWARD_PP = -1;
-    static constexpr int ID_REWARD_AM = -2;
+    static constexpr int kNumItems = 12;
+    static constexpr float kAnglePerItem = 30.0f;
+    static constexpr int kPayPalRewardId = -1;
+    static constexpr int kAmazonRewardId = -2;
     static constexpr int kMinCoins = 60000;
     static constexpr int kMaxCoins = 800000;     // excluded
     static constexpr float kSpinSpeed = 300.0f;  // degrees a second of the long spin

@@ -64,7 +64,7 @@ void PopupBoxReward::setData(int value) {
             break;
         case BoxReward::Coin: textValue_->setText("+" + text::formatNumber(value, "#,##0")); break;
     }
-    if (type_ != BoxReward::Coin) EventManager::TriggerEvent(NotificationCountChangedEvent{});
+    if (type_ != BoxReward::Coin) EventManager::triggerEvent(NotificationCountChangedEvent{});
     scheduler().after(owner(), kAutoCloseDelay, [this] { close(); });
 }
 

@@ -13,15 +13,15 @@
 #include "redeem/popup_cash_out.hpp"
 #include "redeem/popup_redeem_24h.hpp"
 #include "redeem/popup_redeem_iphone.hpp"
-#include "redeem/rdm_api.hpp"
-#include "redeem/rdm_currency_helper.hpp"
-#include "redeem/rdm_helper.hpp"
+#include "redeem/redeem_api.hpp"
+#include "redeem/redeem_currency_helper.hpp"
+#include "redeem/redeem_helper.hpp"
 #include "slot/spin_services.hpp"
 
 namespace slots {
 
 void installCashFeatures() {
-    RdmHelper::installHooks();
+    RedeemHelper::installHooks();
     CurrencyUIDirector::registerWidgets();
     PopupCardReward::install();
     PopupCashOut::install();
@@ -45,13 +45,13 @@ void installCashFeatures() {
 }
 
 void fillCashServices(SpinServices& services) {
-    services.isRdmEnabled = [] { return RdmHelper::isRdmEnabled(); };
+    services.isRdmEnabled = [] { return RedeemHelper::isRdmEnabled(); };
     services.showCollect = [](Currency currency, const std::string& eventName, std::function<void()> done) {
-        RdmCurrencyHelper::showCollectWithEvent(currency, eventName, std::move(done));
+        RedeemCurrencyHelper::showCollectWithEvent(currency, eventName, std::move(done));
     };
     services.showSuperBox = [](std::function<void()> closed) { showPopupOpenSuperBox(std::move(closed)); };
     // Ads watched on the machine (the add-wild booster) count for the cash-out orders.
-    services.incShowAdNumber = [] { RdmApi::IncShowAdNumber(); };
+    services.incShowAdNumber = [] { RedeemApi::incShowAdNumber(); };
     services.showBoxReward = [](std::int64_t coins, std::function<void()> closed) {
         if (IngameGiftBoxDirector::showCoinReward) {
             IngameGiftBoxDirector::showCoinReward(static_cast<int>(coins), std::move(closed));

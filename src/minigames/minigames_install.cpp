@@ -10,7 +10,7 @@
 #include "minigames/popup_stamp.hpp"
 #include "minigames/popup_wheel_bonus.hpp"
 #include "redeem/piggy_bank.hpp"
-#include "redeem/rdm_helper.hpp"
+#include "redeem/redeem_helper.hpp"
 #include "slot/spin_services.hpp"
 
 namespace slots {
@@ -21,7 +21,7 @@ void reportLevelForMissions(int level) {
 }
 
 void installMiniGames() {
-    RdmHelper::setMissionReInit([] { MissionHelper::init(); });
+    RedeemHelper::setMissionReInit([] { MissionHelper::init(); });
     PiggyBankHooks::addBreakPiggyBankTask = [] {
         MissionHelper::increaseTaskProgress(MissionType::BreakPiggyBank, 1);
     };

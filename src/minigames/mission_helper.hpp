@@ -36,8 +36,8 @@ class MissionHelper {
     static constexpr const char* kStartKey = "date_start_3daymission";
     static constexpr const char* kStartServerKey = "date_start_3daymission_stime";
     static constexpr const char* kProgressEnumKey = "3day_mission_progress_enum";
-    static constexpr int MONEY_AMOUNT_REDEEM = 1000;
-    static constexpr int COIN_AMOUNT_REDEEM = 10000000;
+    static constexpr int kMoneyAmountRedeem = 1000;
+    static constexpr int kCoinAmountRedeem = 10000000;
     static constexpr int kDays = 3;
     static constexpr int kDaySeconds = 86400;
 

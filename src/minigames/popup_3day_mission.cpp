@@ -10,12 +10,12 @@
 #include "platform/scene/panel.hpp"
 #include "platform/scene/text.hpp"
 #include "progress/popup_coin_reward.hpp"
-#include "redeem/rdm_currency_helper.hpp"
-#include "redeem/rdm_helper.hpp"
+#include "redeem/redeem_currency_helper.hpp"
+#include "redeem/redeem_helper.hpp"
 #include "redeem/ui_who_withdrew.hpp"
 #include "shell/canvas_global.hpp"
 #include "shell/composite_format.hpp"
-#include "shell/r_utils.hpp"
+#include "shell/text_conversions.hpp"
 
 namespace slots {
 
@@ -126,7 +126,7 @@ void Popup3DayMission::refreshGroups() {
         group.ended->setVisible(day != today);
     }
     const bool all = allComplete();
-    const bool cash = RdmHelper::isRdmEnabled();
+    const bool cash = RedeemHelper::isRdmEnabled();
     buttonWithdraw_->setVisible(all && cash);
     buttonRedeem_->setVisible(all && !cash);
     buttonUncompleted_->setVisible(!all);
@@ -144,7 +144,7 @@ void Popup3DayMission::tick() {
     const long long left = std::max<long long>(
         0, static_cast<long long>(today + 1) * MissionHelper::kDaySeconds - MissionHelper::elapsedSeconds());
     Group& group = groups_[static_cast<std::size_t>(today)];
-    group.countdown->setText(RUtils::formatTimerHours(left, "{0:00}:{1:00}:{2:00}"));
+    group.countdown->setText(TextConversions::formatTimerHours(left, "{0:00}:{1:00}:{2:00}"));
     if (left <= 0) {
         scheduler().cancel(countdown_);
         countdown_ = 0;
@@ -181,7 +181,7 @@ void Popup3DayMission::onClickButtonWithdraw() {
         return;
     prizeTaken_ = true;
     MissionHelper::set3DayMissionProgressEnum(MissionProgressEnum::Done);
-    RdmCurrencyHelper::showCollectWithEvent(Currency::PayPal, "FixTaskPP", {});
+    RedeemCurrencyHelper::showCollectWithEvent(Currency::PayPal, "FixTaskPP", {});
     close();
 }
 
@@ -218,7 +218,7 @@ void Popup3DayMission::onClickButtonWithdrawUncompleted() {
                                                 "No, Thanks", "Yes");
     if (!listener) return;
     listener->setActionOnRightButtonClick([popup = handle(), missed] {
-        requestRewardedAd(AdPlacement::RestorePreviousTask, [popup, missed] {
+        requestRewardedAd(ad_placement::kRestorePreviousTask, [popup, missed] {
             MissionHelper::restoreToDayIndex(missed);
             auto* self = dynamic_cast<Popup3DayMission*>(popup.get());
             if (self == nullptr) return;
@@ -236,7 +236,7 @@ void Popup3DayMission::onPopupAction(PopupAction action) {
     scheduler().cancel(countdown_);
     if (payCoinsOnClose_) {
         payCoinsOnClose_ = false;
-        (void)showPopupCoinReward(MissionHelper::COIN_AMOUNT_REDEEM);
+        (void)showPopupCoinReward(MissionHelper::kCoinAmountRedeem);
     }
 }
 

@@ -11,8 +11,8 @@
 #include "platform/scene/progress_bar.hpp"
 #include "platform/scene/text.hpp"
 #include "redeem/cash_out_helper.hpp"
-#include "redeem/rdm_api.hpp"
-#include "redeem/rdm_currency_helper.hpp"
+#include "redeem/redeem_api.hpp"
+#include "redeem/redeem_currency_helper.hpp"
 #include "shell/canvas_global.hpp"
 #include "shell/composite_format.hpp"
 
@@ -56,10 +56,10 @@ void PopupCardReward::setData(float amount, Currency currency, PickCondition con
     closing_ = false;
     fxCash_->setVisible(true);
 
-    const bool withAd = condition == PickCondition::ad || condition == PickCondition::doubleRule;
+    const bool withAd = condition == PickCondition::Ad || condition == PickCondition::DoubleRule;
     buttonCollect_->setVisible(!withAd);
     buttonCollectAd_->setVisible(withAd);
-    textCollectAd_->setText(condition == PickCondition::doubleRule ? "COLLECT X2" : "COLLECT");
+    textCollectAd_->setText(condition == PickCondition::DoubleRule ? "COLLECT X2" : "COLLECT");
     buttonClose_->setVisible(false);
     buttonClose_->setOpacity(0);
     if (withAd) {
@@ -71,10 +71,10 @@ void PopupCardReward::setData(float amount, Currency currency, PickCondition con
         });
     }
 
-    textTitle_->setText(currency == Currency::iPhone13 ? "<b>Phone pieces!</b>" : "<b>Cash reward!</b>");
+    textTitle_->setText(currency == Currency::IPhone13 ? "<b>Phone pieces!</b>" : "<b>Cash reward!</b>");
     iconPP_->setVisible(currency == Currency::PayPal);
     iconAM_->setVisible(currency == Currency::Amazon);
-    iconIP_->setVisible(currency == Currency::iPhone13);
+    iconIP_->setVisible(currency == Currency::IPhone13);
 
     showAmount(0);
     tweens()
@@ -84,18 +84,18 @@ void PopupCardReward::setData(float amount, Currency currency, PickCondition con
 }
 
 void PopupCardReward::showAmount(float shown) {
-    textAmount_->setText(currency_ == Currency::iPhone13 ? text::format("x{0:#,##0.0}", shown)
+    textAmount_->setText(currency_ == Currency::IPhone13 ? text::format("x{0:#,##0.0}", shown)
                                                          : text::format("+{0:#,##0.#0}<size=26>USD</size>", shown));
 }
 
 void PopupCardReward::setupProgress() {
     const std::string name(currencyName(currency_));
-    const RdmItem* item = RdmApi::GetRdmItemByIndex(name, 0);
+    const RedeemItem* item = RedeemApi::getRedeemItemByIndex(name, 0);
     // The balance the widgets show with this card's amount in it, whether the offer has credited it
     // already or waits for the ad, so every card of one amount reads alike.
-    const float balance = RdmCurrencyHelper::shownBalance(currency_) + amount_;
-    const bool hide = item == nullptr || currency_ == Currency::iPhone13 ||
-                      CashOutHelper::getRdmItemStatus(currency_, 0) != RdmItemStatus::Redeem || balance >= item->value;
+    const float balance = RedeemCurrencyHelper::shownBalance(currency_) + amount_;
+    const bool hide = item == nullptr || currency_ == Currency::IPhone13 ||
+                      CashOutHelper::getRedeemItemStatus(currency_, 0) != RedeemItemStatus::Redeem || balance >= item->value;
     progress_->setVisible(!hide);
     if (hide) return;
     progressBar_->setValue(item->value > 0 ? balance / item->value : 1.0f);
@@ -117,16 +117,16 @@ void PopupCardReward::collect() {
 }
 
 void PopupCardReward::onClickButtonCollect() {
-    if (condition_ == PickCondition::ad || condition_ == PickCondition::doubleRule) return;
+    if (condition_ == PickCondition::Ad || condition_ == PickCondition::DoubleRule) return;
     collect();
 }
 
 void PopupCardReward::onClickButtonCollectAd() {
-    if (closing_ || (condition_ != PickCondition::ad && condition_ != PickCondition::doubleRule)) return;
-    requestRewardedAd(AdPlacement::RdmCardReward, [card = handle()] {
+    if (closing_ || (condition_ != PickCondition::Ad && condition_ != PickCondition::DoubleRule)) return;
+    requestRewardedAd(ad_placement::kRedeemCardReward, [card = handle()] {
         auto* self = dynamic_cast<PopupCardReward*>(card.get());
         if (self == nullptr || self->closing_) return;
-        RdmApi::IncShowAdNumber();
+        RedeemApi::incShowAdNumber();
         self->isWatchedRewardedAd_ = true;
         self->buttonClose_->setVisible(false);
         self->collect();
@@ -137,7 +137,7 @@ void PopupCardReward::onClickButtonClose() {
     if (closing_) return;
     closing_ = true;
     callbackOnCollect_ = nullptr;
-    const bool withAd = condition_ == PickCondition::ad || condition_ == PickCondition::doubleRule;
+    const bool withAd = condition_ == PickCondition::Ad || condition_ == PickCondition::DoubleRule;
     if (withAd && !isWatchedRewardedAd_) {
         // The declined card is gone before the interstitial covers the screen, so it does not show
         // again when the ad ends; its dim stays until the card has closed.
@@ -165,7 +165,7 @@ void PopupCardReward::onPopupAction(PopupAction action) {
 }
 
 void PopupCardReward::install() {
-    RdmCurrencyHelper::setCashCard(CashCard{
+    RedeemCurrencyHelper::setCashCard(CashCard{
         [] {
             CanvasGlobal* canvas = CanvasGlobal::instance();
             if (canvas == nullptr) return false;

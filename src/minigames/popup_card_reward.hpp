@@ -5,7 +5,7 @@
 
 #include "platform/core/vec2.hpp"
 #include "progress/currency.hpp"
-#include "redeem/rdm_config.hpp"
+#include "redeem/redeem_config.hpp"
 #include "shell/popup.hpp"
 
 namespace slots {
@@ -67,7 +67,7 @@ private:
 
     float amount_ = 0;
     Currency currency_ = Currency::PayPal;
-    PickCondition condition_ = PickCondition::direct;
+    PickCondition condition_ = PickCondition::Direct;
     std::function<void(Vec2)> callbackOnCollect_;
     std::function<void()> callbackOnClosed_;
     // The close of the last offer when the card is opened again before that close has finished.

@@ -11,12 +11,12 @@
 #include "platform/scene/progress_bar.hpp"
 #include "platform/scene/text.hpp"
 #include "progress/popup_coin_reward.hpp"
-#include "redeem/rdm_currency_helper.hpp"
-#include "redeem/rdm_helper.hpp"
+#include "redeem/redeem_currency_helper.hpp"
+#include "redeem/redeem_helper.hpp"
 #include "shell/bus_events.hpp"
 #include "shell/canvas_global.hpp"
 #include "shell/event_manager.hpp"
-#include "shell/r_utils.hpp"
+#include "shell/text_conversions.hpp"
 #include "shell/composite_format.hpp"
 
 namespace slots {
@@ -95,14 +95,14 @@ void PopupDailyReward::refresh() {
 
 void PopupDailyReward::refreshSignGroup() {
     const int s = DailyReward::signedDay();
-    const bool cash = RdmHelper::isRdmEnabled();
+    const bool cash = RedeemHelper::isRdmEnabled();
     const auto& coins = DailyReward::listDailyRewardCoin();
     for (std::size_t i = 0; i < signRows_.size(); ++i) {
         Row& row = signRows_[i];
         row.title->setText(text::format("Day {0}", static_cast<int>(i) + 1));
         // With cash on a day pays what the reward service decides; it shows what that is now.
-        row.amount->setText(cash ? RdmCurrencyHelper::prizeText(Currency::PayPal, kSignEvent).value_or("")
-                                 : RUtils::formatCurrencyAmount(coins[i], "#,##0.##"));
+        row.amount->setText(cash ? RedeemCurrencyHelper::prizeText(Currency::PayPal, kSignEvent).value_or("")
+                                 : TextConversions::formatCurrencyAmount(coins[i], "#,##0.##"));
         row.cashIcon->setVisible(cash);
         row.claimedMark->setVisible(s >= static_cast<int>(i) + 1);
     }
@@ -122,13 +122,13 @@ std::string PopupDailyReward::timeText(std::int64_t seconds) {
 void PopupDailyReward::refreshOnlineGroup() {
     stopCountdown();
     const OnlineRewardState state = DailyReward::onlineState();
-    const bool cash = RdmHelper::isRdmEnabled();
+    const bool cash = RedeemHelper::isRdmEnabled();
     const auto& rewards = DailyReward::listOnlineReward();
     for (std::size_t j = 0; j < onlineRows_.size(); ++j) {
         Row& row = onlineRows_[j];
         row.title->setText(text::format("{0}\nmins", rewards[j].mins));
-        row.amount->setText(cash ? RdmCurrencyHelper::prizeText(Currency::Amazon, kOnlineEvent).value_or("")
-                                 : RUtils::formatCurrencyAmount(rewards[j].coins, "#,##0.##"));
+        row.amount->setText(cash ? RedeemCurrencyHelper::prizeText(Currency::Amazon, kOnlineEvent).value_or("")
+                                 : TextConversions::formatCurrencyAmount(rewards[j].coins, "#,##0.##"));
         row.cashIcon->setVisible(cash);
         row.claimedMark->setVisible(state.claimed[j]);
     }
@@ -160,12 +160,12 @@ void PopupDailyReward::onClickButtonSignDailyReward() {
         return;
     }
     refreshSignGroup();
-    if (RdmHelper::isRdmEnabled()) {
-        RdmCurrencyHelper::showCollectWithEvent(Currency::PayPal, kSignEvent, {});
+    if (RedeemHelper::isRdmEnabled()) {
+        RedeemCurrencyHelper::showCollectWithEvent(Currency::PayPal, kSignEvent, {});
     } else {
         (void)showPopupCoinReward(DailyReward::listDailyRewardCoin()[static_cast<std::size_t>(day)]);
     }
-    EventManager::TriggerEvent(DailyRewardOnClaimEvent{});
+    EventManager::triggerEvent(DailyRewardOnClaimEvent{});
     AnalyticHelper::logEventSignDailyReward();
 }
 
@@ -181,13 +181,13 @@ void PopupDailyReward::onClickButtonSigned() {
 void PopupDailyReward::onClickButtonClaimOnlineReward() {
     const int index = DailyReward::claimOnline();
     if (index < 0) return;
-    if (RdmHelper::isRdmEnabled()) {
-        RdmCurrencyHelper::showCollectWithEvent(Currency::Amazon, kOnlineEvent, {});
+    if (RedeemHelper::isRdmEnabled()) {
+        RedeemCurrencyHelper::showCollectWithEvent(Currency::Amazon, kOnlineEvent, {});
     } else {
         (void)showPopupCoinReward(DailyReward::listOnlineReward()[static_cast<std::size_t>(index)].coins);
     }
     refreshOnlineGroup();
-    EventManager::TriggerEvent(DailyRewardOnClaimEvent{});
+    EventManager::triggerEvent(DailyRewardOnClaimEvent{});
     AnalyticHelper::logEventClaimOnlineReward();
 }
 

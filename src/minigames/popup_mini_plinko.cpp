@@ -11,13 +11,13 @@
 #include "progress/popup_coin_reward.hpp"
 #include "progress/sound_manager.hpp"
 #include "progress/vibration.hpp"
-#include "redeem/rdm_currency_helper.hpp"
-#include "redeem/rdm_helper.hpp"
+#include "redeem/redeem_currency_helper.hpp"
+#include "redeem/redeem_helper.hpp"
 #include "shell/bus_events.hpp"
 #include "shell/canvas_global.hpp"
-#include "shell/collection_x.hpp"
+#include "shell/list_algorithms.hpp"
 #include "shell/event_manager.hpp"
-#include "shell/r_utils.hpp"
+#include "shell/text_conversions.hpp"
 #include "minigames/plinko_ball_trail.hpp"
 #include "shell/composite_format.hpp"
 #include "shell/tutorial_director.hpp"
@@ -33,9 +33,9 @@ PopupMiniPlinko* liveInstance = nullptr;
 void PlinkoRewardCell::setReward(std::int64_t code) {
     coins = code;
     text->setVisible(code >= 0);
-    if (code >= 0) text->setText(RUtils::formatCurrencyAmount(code, "#,##0.##"));
-    iconPP->setVisible(code == PopupMiniPlinko::ID_REWARD_PP);
-    iconAM->setVisible(code == PopupMiniPlinko::ID_REWARD_AM);
+    if (code >= 0) text->setText(TextConversions::formatCurrencyAmount(code, "#,##0.##"));
+    iconPP->setVisible(code == PopupMiniPlinko::kPayPalRewardId);
+    iconAM->setVisible(code == PopupMiniPlinko::kAmazonRewardId);
 }
 
 const std::vector<std::int64_t>& PopupMiniPlinko::listRewardAmount() {
@@ -46,14 +46,14 @@ const std::vector<std::int64_t>& PopupMiniPlinko::listRewardAmount() {
 
 std::vector<std::int64_t> PopupMiniPlinko::drawCellCodes(int cells, bool cashOn, Random& random) {
     std::vector<std::int64_t> left =
-        CollectionX::sample(listRewardAmount(), cashOn ? cells - 3 : cells, random);
+        ListAlgorithms::sample(listRewardAmount(), cashOn ? cells - 3 : cells, random);
     if (cashOn) {
-        left.push_back(ID_REWARD_PP);
-        left.push_back(ID_REWARD_PP);
-        left.push_back(ID_REWARD_AM);
+        left.push_back(kPayPalRewardId);
+        left.push_back(kPayPalRewardId);
+        left.push_back(kAmazonRewardId);
     }
     std::vector<std::int64_t> codes;
-    for (int i = 0; i < cells; ++i) codes.push_back(CollectionX::takeOne(left, random));
+    for (int i = 0; i < cells; ++i) codes.push_back(ListAlgorithms::takeOne(left, random));
     return codes;
 }
 
@@ -139,7 +139,7 @@ void PopupMiniPlinko::setupNewPlinko() {
     setTotal(0);
     landings_.clear();
 
-    const std::vector<std::int64_t> codes = drawCellCodes(PlinkoBoard::kCells, RdmHelper::isRdmEnabled());
+    const std::vector<std::int64_t> codes = drawCellCodes(PlinkoBoard::kCells, RedeemHelper::isRdmEnabled());
     for (std::size_t i = 0; i < listRewardCell_.size(); ++i) {
         listRewardCell_[i].setReward(codes[i]);
         listRewardCell_[i].flash->setVisible(false);
@@ -151,8 +151,8 @@ void PopupMiniPlinko::setupNewPlinko() {
     trails_.clear();
     collideCount_.clear();
     currentBall_ = 0;
-    flapLeft_->setRotation(ROTOR_CLOSE_ROTATION);
-    flapRight_->setRotation(-ROTOR_CLOSE_ROTATION);
+    flapLeft_->setRotation(kRotorCloseRotation);
+    flapRight_->setRotation(-kRotorCloseRotation);
     patrolling_ = false;
     holderX_ = 0;
     holder_->setPosition({0, 0});
@@ -229,7 +229,7 @@ void PopupMiniPlinko::onTouchToReleaseBall() {
         flapRight_->setRotation(-r);
     };
     tweens()
-        .to(gameOwner_, ROTOR_CLOSE_ROTATION, ROTOR_CLOSE_ROTATION + ROTOR_OPEN_ROTATION, kFlapLeg,
+        .to(gameOwner_, kRotorCloseRotation, kRotorCloseRotation + kRotorOpenRotation, kFlapLeg,
             Ease::Linear, flap)
         .loops(2, LoopType::Yoyo)
         .onComplete([this] {
@@ -321,11 +321,11 @@ void PopupMiniPlinko::onCellEnter(BodyId ball, int cell) {
         tweens().to(gameOwner_, static_cast<float>(from), static_cast<float>(totalWin_), 2.0, Ease::Linear,
                     [this](float v) { setTotal(static_cast<std::int64_t>(v)); });
     } else {
-        const bool amazon = code == ID_REWARD_AM;
+        const bool amazon = code == kAmazonRewardId;
         // Cash is granted even when the game is then discarded: it does not wait for Take.
         scheduler().after(popupOwner_, 0.5, [amazon] {
-            RdmCurrencyHelper::showCollectWithEvent(amazon ? Currency::Amazon : Currency::PayPal,
-                                                    amazon ? "PlinkoAM" : "PlinkoPP", {});
+            RedeemCurrencyHelper::showCollectWithEvent(amazon ? Currency::Amazon : Currency::PayPal,
+                                                       amazon ? "PlinkoAM" : "PlinkoPP", {});
         });
     }
     if (SoundManager* sound = SoundManager::instance()) sound->playCoinFlyIn();
@@ -347,7 +347,7 @@ void PopupMiniPlinko::onClickButtonTake() {
     MiniGameHelper::updatePlinkoKeys(ballLeft_ - initBallCount_);
     payOnClose_ = totalWin_;
     close();
-    EventManager::TriggerEvent(NotificationCountChangedEvent{});
+    EventManager::triggerEvent(NotificationCountChangedEvent{});
 }
 
 void PopupMiniPlinko::onClickButtonTryAgain() {

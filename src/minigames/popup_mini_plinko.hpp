@@ -34,12 +34,12 @@ class PopupMiniPlinko : public Popup {
   public:
     static constexpr const char* kTypeName = "PopupMiniPlinko";
     static constexpr const char* kTutorialKey = "tutorial_plinko";
-    static constexpr int ID_REWARD_PP = -1;
-    static constexpr int ID_REWARD_AM = -2;
+    static constexpr int kPayPalRewardId = -1;
+    static constexpr int kAmazonRewardId = -2;
     static constexpr float kPatrolX = 545;
     static constexpr float kPatrolSpeed = 200;
-    static constexpr float ROTOR_CLOSE_ROTATION = -10;
-    static constexpr float ROTOR_OPEN_ROTATION = 80;
+    static constexpr float kRotorCloseRotation = -10;
+    static constexpr float kRotorOpenRotation = 80;
     static constexpr double kFlapLeg = 0.4;
     static constexpr double kCellWinFade = 0.5;
     static constexpr float kCellWinRise = 200;

@@ -11,7 +11,7 @@
 #include "progress/sound_manager.hpp"
 #include "progress/vibration.hpp"
 #include "shell/canvas_global.hpp"
-#include "shell/collection_x.hpp"
+#include "shell/list_algorithms.hpp"
 
 namespace slots {
 
@@ -62,7 +62,7 @@ void PopupOpenSuperBox::play() {
 }
 
 void PopupOpenSuperBox::burst() {
-    const BoxRewardInfo info = CollectionX::sampleOne(BoxRewardHelper::listBoxReward());
+    const BoxRewardInfo info = ListAlgorithms::sampleOne(BoxRewardHelper::listBoxReward());
     log::debug("super box: " + std::string(BoxRewardHelper::getTypeReward(info.rewardType)) + " " +
                std::to_string(info.rewardValue));
     PopupBoxReward* reward = showPopupBoxReward(BoxRewardHelper::getTypeReward(info.rewardType), info.rewardValue);

@@ -20,9 +20,9 @@
 #include "progress/popup_coin_reward.hpp"
 #include "progress/sound_manager.hpp"
 #include "progress/vibration.hpp"
-#include "redeem/rdm_api.hpp"
-#include "redeem/rdm_currency_helper.hpp"
-#include "redeem/rdm_helper.hpp"
+#include "redeem/redeem_api.hpp"
+#include "redeem/redeem_currency_helper.hpp"
+#include "redeem/redeem_helper.hpp"
 #include "shell/bus_events.hpp"
 #include "shell/canvas_global.hpp"
 #include "shell/composite_format.hpp"
@@ -61,10 +61,10 @@ bool PopupScratchCard::bind(TemplateBinder& binder) {
         onScratchLowPart();
     });
     highMask_->setOnUncovered([this] {
-        while (highPoint_ < REVEAL_POINT && cardLeft_ > 0) onScratchHighPart();
+        while (highPoint_ < kRevealPoint && cardLeft_ > 0) onScratchHighPart();
     });
     lowMask_->setOnUncovered([this] {
-        for (int left = REVEAL_POINT; left > 0 && lowPoint_ < REVEAL_POINT; --left) onScratchLowPart();
+        for (int left = kRevealPoint; left > 0 && lowPoint_ < kRevealPoint; --left) onScratchLowPart();
     });
     more->setOnClick([this] { onClickButtonMoreCard(); });
     buttonClose->setOnClick([this] {
@@ -98,7 +98,7 @@ void PopupScratchCard::onShown() {
 
 void PopupScratchCard::setupReward() {
     const double r = gameRandom().unit();
-    setPrize(drawPrize(r, RdmHelper::isRdmEnabled(), gameRandom().range(kMinCoins, kMaxCoins)));
+    setPrize(drawPrize(r, RedeemHelper::isRdmEnabled(), gameRandom().range(kMinCoins, kMaxCoins)));
 }
 
 void PopupScratchCard::setPrize(Prize prize) {
@@ -117,13 +117,13 @@ void PopupScratchCard::updateCardLeft() {
     textCardLeft_->setText(text::format("Card left: {0}", cardLeft_));
     cardState_->show(cardLeft_ > 0);
     // The mask of the half that is not yet open takes strokes only while a card is left.
-    highMask_->setScratchable(cardLeft_ > 0 && highPoint_ < REVEAL_POINT);
-    lowMask_->setScratchable(cardLeft_ > 0 && highPoint_ >= REVEAL_POINT && lowPoint_ < REVEAL_POINT);
+    highMask_->setScratchable(cardLeft_ > 0 && highPoint_ < kRevealPoint);
+    lowMask_->setScratchable(cardLeft_ > 0 && highPoint_ >= kRevealPoint && lowPoint_ < kRevealPoint);
 }
 
 void PopupScratchCard::onScratchHighPart() {
-    if (highPoint_ >= REVEAL_POINT || cardLeft_ <= 0) return;
-    if (++highPoint_ < REVEAL_POINT) return;
+    if (highPoint_ >= kRevealPoint || cardLeft_ <= 0) return;
+    if (++highPoint_ < kRevealPoint) return;
     isScratchingHighPart_ = true;
     highMask_->setScratchable(false);
     lowMask_->setScratchable(true);
@@ -131,14 +131,14 @@ void PopupScratchCard::onScratchHighPart() {
 }
 
 void PopupScratchCard::onScratchLowPart() {
-    if (highPoint_ < REVEAL_POINT || lowPoint_ >= REVEAL_POINT || cardLeft_ <= 0) return;
-    if (lowPoint_ + 1 >= REVEAL_POINT && cardsLeft() <= 0) {
+    if (highPoint_ < kRevealPoint || lowPoint_ >= kRevealPoint || cardLeft_ <= 0) return;
+    if (lowPoint_ + 1 >= kRevealPoint && cardsLeft() <= 0) {
         // The supply ran out while the card was being scratched (a clock set back takes the day's
         // cards away): the last stroke waits until there is a card to use.
         updateCardLeft();
         return;
     }
-    if (++lowPoint_ < REVEAL_POINT) return;
+    if (++lowPoint_ < kRevealPoint) return;
     lowMask_->setScratchable(false);
     revealing_ = true;
     if (!isScratchingHighPart_) {
@@ -171,7 +171,7 @@ void PopupScratchCard::revealCard() {
     }
     ++revealedCards_;
     updateCardLeft();
-    EventManager::TriggerEvent(NotificationCountChangedEvent{});
+    EventManager::triggerEvent(NotificationCountChangedEvent{});
     MissionHelper::increaseTaskProgress(MissionType::ScratchCard, 1);
     AnalyticHelper::logEventScratchedCard();
 
@@ -196,7 +196,7 @@ void PopupScratchCard::revealCard() {
         }
         scheduler().after(cardOwner_, 0.5, [this] {
             const bool amazon = currentCurrency_ == Currency::Amazon;
-            RdmCurrencyHelper::showCollectWithEvent(
+            RedeemCurrencyHelper::showCollectWithEvent(
                 currentCurrency_, amazon ? "ScratchAM" : "ScratchPP", [popup = handle()] {
                     if (auto* self = dynamic_cast<PopupScratchCard*>(popup.get()))
                         self->animateToNewCardStatus();
@@ -234,10 +234,10 @@ void PopupScratchCard::animateToNewCardStatus() {
 }
 
 void PopupScratchCard::onClickButtonMoreCard() {
-    requestRewardedAd(AdPlacement::MoreScratchCard, [popup = handle()] {
-        RdmApi::IncShowAdNumber();
+    requestRewardedAd(ad_placement::kMoreScratchCard, [popup = handle()] {
+        RedeemApi::incShowAdNumber();
         MiniGameHelper::updateScratchKeys(1);
-        EventManager::TriggerEvent(NotificationCountChangedEvent{});
+        EventManager::triggerEvent(NotificationCountChangedEvent{});
         if (auto* self = dynamic_cast<PopupScratchCard*>(popup.get())) self->updateCardLeft();
     });
 }

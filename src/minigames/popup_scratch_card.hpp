@@ -18,7 +18,7 @@ class Text;
 class PopupScratchCard : public Popup {
   public:
     static constexpr const char* kTypeName = "PopupScratchCard";
-    static constexpr int REVEAL_POINT = 3;
+    static constexpr int kRevealPoint = 3;
     static constexpr int kCoverPieces = 6;
     static constexpr int kMinCoins = 50000;
     static constexpr int kMaxCoins = 400000;  // excluded

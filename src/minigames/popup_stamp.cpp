@@ -17,13 +17,13 @@
 #include "progress/popup_coin_reward.hpp"
 #include "progress/sound_manager.hpp"
 #include "progress/vibration.hpp"
-#include "redeem/rdm_currency_helper.hpp"
-#include "redeem/rdm_helper.hpp"
+#include "redeem/redeem_currency_helper.hpp"
+#include "redeem/redeem_helper.hpp"
 #include "shell/bus_events.hpp"
 #include "shell/canvas_global.hpp"
 #include "shell/composite_format.hpp"
 #include "shell/event_manager.hpp"
-#include "shell/r_utils.hpp"
+#include "shell/text_conversions.hpp"
 #include "shell/tutorial_director.hpp"
 
 namespace slots {
@@ -126,7 +126,7 @@ void GroupNewStampDirector::flip(int index) {
     StampHelper::addAmount(stamp, 1);
     MiniGameHelper::updateStampKeys(-1);
     if (onNewStamp) onNewStamp(stamp);
-    EventManager::TriggerEvent(NotificationCountChangedEvent{});
+    EventManager::triggerEvent(NotificationCountChangedEvent{});
     AnalyticHelper::logEvenUnboxNewStamp();
     if (SoundManager* sound = SoundManager::instance()) sound->playItemChosen();
 
@@ -212,7 +212,7 @@ bool PopupStamp::bind(TemplateBinder& binder) {
         count.setSize({150, 44});
         stampCounts_.emplace_back(stamps[i].id, &count);
     }
-    const bool cash = RdmHelper::isRdmEnabled();
+    const bool cash = RedeemHelper::isRdmEnabled();
     tabs_->setVisible(cash);
     listCash_->setVisible(false);
     int coinIndex = 0;
@@ -250,7 +250,7 @@ PopupStamp::CollectionRow PopupStamp::makeRow(Node& parent, const StampCollectio
     const StampCollection* c = &collection;
     if (!cash) {
         row.coin =
-            &smallButton(root, "button_coin", RUtils::formatCurrencyAmount(collection.redeemCoin, "#,##0.##"),
+            &smallButton(root, "button_coin", TextConversions::formatCurrencyAmount(collection.redeemCoin, "#,##0.##"),
                          Color::rgb(0xFFB300));
         row.coin->setPosition({400, 0});
         row.coin->setOnClick([c] { (void)showPopupStampRedeem(Currency::Coin, *c); });
@@ -293,7 +293,7 @@ void PopupStamp::showGroup(View view) {
     viewAll_->setVisible(view == View::AllStamps);
     viewCollection_->setVisible(view == View::Collection);
     viewNew_->setVisible(view == View::NewStamp);
-    const bool cash = RdmHelper::isRdmEnabled();
+    const bool cash = RedeemHelper::isRdmEnabled();
     tabs_->setVisible(view == View::Collection && cash);
     switch (view) {
         case View::AllStamps:
@@ -360,7 +360,7 @@ void PopupStampRedeem::setData(Currency currency, const StampCollection& collect
     }
     // An incomplete collection's button stays pressable: it tells the player what is missing.
     buttonRedeem_->setOpacity(complete_ ? 1.0f : 0.5f);
-    const bool cash = currency != Currency::Coin && RdmHelper::isRdmEnabled();
+    const bool cash = currency != Currency::Coin && RedeemHelper::isRdmEnabled();
     cashBlock_->setVisible(cash);
     coinBlock_->setVisible(!cash);
     iconPP_->setVisible(currency == Currency::PayPal);
@@ -389,10 +389,10 @@ void PopupStampRedeem::onClickButtonRedeem() {
 void PopupStampRedeem::onPopupAction(PopupAction action) {
     if (action != PopupAction::Closed || !redeemed_) return;
     redeemed_ = false;
-    if (currency_ == Currency::Coin || !RdmHelper::isRdmEnabled()) {
+    if (currency_ == Currency::Coin || !RedeemHelper::isRdmEnabled()) {
         (void)showPopupCoinReward(collection_.redeemCoin);
     } else {
-        RdmCurrencyHelper::showCollectWithEvent(
+        RedeemCurrencyHelper::showCollectWithEvent(
             currency_, currency_ == Currency::PayPal ? collection_.rdmPPEvent : collection_.rdmAMEvent, {});
     }
 }

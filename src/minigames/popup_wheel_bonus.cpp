@@ -18,9 +18,9 @@
 #include "progress/sound_manager.hpp"
 #include "progress/ui_coin_director.hpp"
 #include "progress/vibration.hpp"
-#include "redeem/rdm_api.hpp"
-#include "redeem/rdm_currency_helper.hpp"
-#include "redeem/rdm_helper.hpp"
+#include "redeem/redeem_api.hpp"
+#include "redeem/redeem_currency_helper.hpp"
+#include "redeem/redeem_helper.hpp"
 #include "shell/bus_events.hpp"
 #include "shell/canvas_global.hpp"
 #include "shell/composite_format.hpp"
@@ -33,8 +33,8 @@ void LuckyWheelItem::setReward(int code) {
     coinsReward = code;
     text->setVisible(code >= 0);
     if (code >= 0) text->setText(text::format("{0:#,##0}", code));
-    iconPP->setVisible(code == BonusWheel::ID_REWARD_PP);
-    iconAM->setVisible(code == BonusWheel::ID_REWARD_AM);
+    iconPP->setVisible(code == BonusWheel::kPayPalRewardId);
+    iconAM->setVisible(code == BonusWheel::kAmazonRewardId);
 }
 
 float PopupWheelBonus::sectorTextRotation(float degrees) {
@@ -71,8 +71,8 @@ bool PopupWheelBonus::bind(TemplateBinder& binder) {
     // of neighbouring sectors never run into each other: from the hub out on the right half, from
     // the rim in on the left half, so no amount stands on its head while the wheel waits.
     constexpr float radius = 190;
-    for (int i = 0; i < BonusWheel::NUM_ITEMS; ++i) {
-        const float degrees = -BonusWheel::anglePerItem * static_cast<float>(i);
+    for (int i = 0; i < BonusWheel::kNumItems; ++i) {
+        const float degrees = -BonusWheel::kAnglePerItem * static_cast<float>(i);
         const float rad = degrees * std::numbers::pi_v<float> / 180.0f;
         LuckyWheelItem item;
         auto& sector = wheel_->emplaceChild<Node>("item" + std::to_string(i));
@@ -127,7 +127,7 @@ void PopupWheelBonus::updateSpinLeft() {
 }
 
 void PopupWheelBonus::fillWheel() {
-    const std::vector<int> codes = BonusWheel::fillCodes(RdmHelper::isRdmEnabled());
+    const std::vector<int> codes = BonusWheel::fillCodes(RedeemHelper::isRdmEnabled());
     for (std::size_t i = 0; i < listItem_.size(); ++i) {
         LuckyWheelItem& item = listItem_[i];
         item.setReward(codes[i]);
@@ -144,7 +144,7 @@ void PopupWheelBonus::setAngle(float angle) {
     // The pointer ticks each time a sector's edge passes under it while the wheel turns.
     const auto edge = [](float a) {
         return static_cast<long>(
-            std::floor((a + BonusWheel::anglePerItem * 0.5f) / BonusWheel::anglePerItem));
+            std::floor((a + BonusWheel::kAnglePerItem * 0.5f) / BonusWheel::kAnglePerItem));
     };
     if (status_ == RouletteStatus::Spinning && edge(angle) != edge(wheelAngle_)) {
         if (SoundManager* sound = SoundManager::instance()) sound->playWheelTick();
@@ -192,7 +192,7 @@ void PopupWheelBonus::onClickButtonSpinFree() {
     } else {
         MiniGameHelper::updateWheelKeys(-1);
     }
-    EventManager::TriggerEvent(NotificationCountChangedEvent{});
+    EventManager::triggerEvent(NotificationCountChangedEvent{});
     updateSpinLeft();
     setIdleEffects(false);
     fxSpin_->setVisible(true);
@@ -201,9 +201,9 @@ void PopupWheelBonus::onClickButtonSpinFree() {
 
 void PopupWheelBonus::onClickButtonSpinAd() {
     if (status_ != RouletteStatus::Ready) return;
-    requestRewardedAd(AdPlacement::XtraWheelSpin, [popup = handle()] {
+    requestRewardedAd(ad_placement::kXtraWheelSpin, [popup = handle()] {
         auto* self = dynamic_cast<PopupWheelBonus*>(popup.get());
-        RdmApi::IncShowAdNumber();
+        RedeemApi::incShowAdNumber();
         MiniGameHelper::updateWheelKeys(1);
         if (self != nullptr && self->state() == Popup::State::Open) self->onClickButtonSpinFree();
     });
@@ -259,8 +259,8 @@ void PopupWheelBonus::presentPrize(int sector) {
             return;
         }
         scheduler().after(wheelOwner_, 0.5, [this, code] {
-            const bool amazon = code == BonusWheel::ID_REWARD_AM;
-            RdmCurrencyHelper::showCollectWithEvent(
+            const bool amazon = code == BonusWheel::kAmazonRewardId;
+            RedeemCurrencyHelper::showCollectWithEvent(
                 amazon ? Currency::Amazon : Currency::PayPal, amazon ? "WheelAM" : "WheelPP",
                 [popup = handle()] {
                     if (auto* self = dynamic_cast<PopupWheelBonus*>(popup.get())) {

@@ -7,7 +7,7 @@
 #include "platform/core/log.hpp"
 #include "platform/core/paths.hpp"
 #include "platform/store/preferences.hpp"
-#include "shell/collection_x.hpp"
+#include "shell/list_algorithms.hpp"
 #include "shell/init_script.hpp"
 
 namespace slots {
@@ -74,7 +74,7 @@ void StampHelper::load(const Json& asset) {
         collection.rdmAMEvent = field<std::string>(c, "rdmAMEvent", "");
         for (const Json& name : c.value("stamps", Json::array())) {
             const auto id = name.is_string() ? stampFromName(name.get<std::string>()) : std::nullopt;
-            if (id) CollectionX::addUnique(collection.listStamp, *id);
+            if (id) ListAlgorithms::addUnique(collection.listStamp, *id);
         }
         if (collection.listStamp.empty()) {
             log::warn("stamps: collection " + std::to_string(collection.collectionId) +
@@ -163,7 +163,7 @@ bool StampHelper::redeem(const StampCollection& collection) {
 StampId StampHelper::drawStamp(Random& random) {
     const auto& stamps = listStamp();
     if (stamps.empty()) return StampId::Diamond;
-    return CollectionX::sampleOne(stamps, random).id;
+    return ListAlgorithms::sampleOne(stamps, random).id;
 }
 
 }  // namespace slots

@@ -8,7 +8,7 @@ std::string_view currencyName(Currency currency) {
         case Currency::Coin: return "Coin";
         case Currency::PayPal: return "PayPal";
         case Currency::Amazon: return "Amazon";
-        case Currency::iPhone13: return "iPhone13";
+        case Currency::IPhone13: return "iPhone13";
     }
     return "Unknown";
 }
@@ -17,7 +17,7 @@ std::string currencyIcon(Currency currency) {
     switch (currency) {
         case Currency::PayPal: return "art/ui/icon_cash";
         case Currency::Amazon: return "art/ui/icon_gift_card";
-        case Currency::iPhone13: return "art/ui/icon_phone_piece";
+        case Currency::IPhone13: return "art/ui/icon_phone_piece";
         default: return "art/ui/icon_coin";
     }
 }

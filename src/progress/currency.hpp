@@ -9,7 +9,7 @@ namespace slots {
 
 // What a reward or an offer is paid in. The numbers are stored and compared; the names are written
 // into texts and analytics. 2 is reserved.
-enum class Currency : int { Ad = 0, Coin = 1, PayPal = 3, Amazon = 4, iPhone13 = 5 };
+enum class Currency : int { Ad = 0, Coin = 1, PayPal = 3, Amazon = 4, IPhone13 = 5 };
 
 [[nodiscard]] std::string_view currencyName(Currency currency);
 // The picture of a currency: a banknote for PayPal cash, a gift card for Amazon cash, a phone piece,

@@ -25,7 +25,7 @@ Values& values() {
 void saveSettings() {
     if (!prefs().save())
         log::warn("settings: the store could not be saved; the change is kept for the next save");
-    EventManager::TriggerEvent(UpdateAudioVolumeEvent{});
+    EventManager::triggerEvent(UpdateAudioVolumeEvent{});
 }
 
 }  // namespace

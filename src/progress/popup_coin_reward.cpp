@@ -46,7 +46,7 @@ void PopupCoinReward::setCoins(std::int64_t coins) {
     phase_ = 0;
     tweens().kill(countTweenId_);
     tweens()
-        .to(owner(), 0.0f, static_cast<float>(coins), RAISE_UP_DURATION, Ease::Linear,
+        .to(owner(), 0.0f, static_cast<float>(coins), kRaiseUpDuration, Ease::Linear,
             [this](float v) { textCoinAmount_->setText(text::formatNumber(shownAmount(v), kCoinFormat)); })
         .id(countTweenId_)
         .onComplete([this] { coinFly(); });

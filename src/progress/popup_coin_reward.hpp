@@ -13,7 +13,7 @@ class Text;
 class PopupCoinReward : public Popup {
   public:
     static constexpr const char* kTypeName = "PopupCoinReward";
-    static constexpr double RAISE_UP_DURATION = 1.5;
+    static constexpr double kRaiseUpDuration = 1.5;
 
     explicit PopupCoinReward(std::string name = {});
 

@@ -13,7 +13,7 @@
 #include "progress/sound_manager.hpp"
 #include "shell/canvas_global.hpp"
 #include "shell/composite_format.hpp"
-#include "shell/r_utils.hpp"
+#include "shell/text_conversions.hpp"
 #include "shell/rating_helper.hpp"
 
 namespace slots {
@@ -87,7 +87,7 @@ void PopupSetting::onHelpButton() {
         log::warn("settings: no support address is set");
         return;
     }
-    const std::string subject = RUtils::escapeStringToUrl(kHelpSubject + device().identity().productName);
+    const std::string subject = TextConversions::escapeForUrl(kHelpSubject + device().identity().productName);
     if (!device().openUrl("mailto:" + address + "?subject=" + subject)) {
         log::warn("settings: the support mail could not be opened");
     }

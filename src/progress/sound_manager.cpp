@@ -22,8 +22,8 @@ SoundManager::SoundManager(SoundClips clips) : clips_(std::move(clips)) {
         return;
     }
     current() = this;
-    EventRegister::StartEventListener<AdActionEvent>(*this);
-    EventRegister::StartEventListener<ApplicationPauseEvent>(*this);
+    EventRegister::startEventListener<AdActionEvent>(*this);
+    EventRegister::startEventListener<ApplicationPauseEvent>(*this);
     scheduler().after(owner_, kMusicStartDelay, [this] {
         musicStarted_ = true;
         playMusic(clips_.music, true);
@@ -32,8 +32,8 @@ SoundManager::SoundManager(SoundClips clips) : clips_(std::move(clips)) {
 
 SoundManager::~SoundManager() {
     if (duplicate_) return;
-    EventRegister::StopEventListener<AdActionEvent>(*this);
-    EventRegister::StopEventListener<ApplicationPauseEvent>(*this);
+    EventRegister::stopEventListener<AdActionEvent>(*this);
+    EventRegister::stopEventListener<ApplicationPauseEvent>(*this);
     current() = nullptr;
 }
 
@@ -123,7 +123,7 @@ void SoundManager::setMaxScaledMusicVolume(float volume) {
     }
 }
 
-void SoundManager::OnEvent(const AdActionEvent& e) {
+void SoundManager::onEvent(const AdActionEvent& e) {
     Audio& device = audio();
     if (e.adAction == AdAction::Show) {
         adShowing_ = true;
@@ -138,7 +138,7 @@ void SoundManager::OnEvent(const AdActionEvent& e) {
     }
 }
 
-void SoundManager::OnEvent(const ApplicationPauseEvent& e) {
+void SoundManager::onEvent(const ApplicationPauseEvent& e) {
     Audio& device = audio();
     if (e.paused) {
         musicPlayingInBackground_ = device.musicChannel().isPlaying();
@@ -165,14 +165,14 @@ void SoundManager::resumeEffects() {
 }
 
 SoundVolumeDispatcher::SoundVolumeDispatcher() {
-    EventRegister::StartEventListener<UpdateAudioVolumeEvent>(*this);
+    EventRegister::startEventListener<UpdateAudioVolumeEvent>(*this);
 }
 
 SoundVolumeDispatcher::~SoundVolumeDispatcher() {
-    EventRegister::StopEventListener<UpdateAudioVolumeEvent>(*this);
+    EventRegister::stopEventListener<UpdateAudioVolumeEvent>(*this);
 }
 
-void SoundVolumeDispatcher::OnEvent(const UpdateAudioVolumeEvent&) {
+void SoundVolumeDispatcher::onEvent(const UpdateAudioVolumeEvent&) {
     SoundManager* player = SoundManager::instance();
     if (player == nullptr) return;
     player->setSoundVolume(GameSetting::soundFx());

@@ -114,8 +114,8 @@ class SoundManager : public Listener<AdActionEvent>, public Listener<Application
     [[nodiscard]] bool isMusicPlayingOnPause() const { return isMusicPlayingOnPause_; }
     [[nodiscard]] int soundSourceIndex() const { return soundSourceIndex_; }
 
-    void OnEvent(const AdActionEvent& e) override;
-    void OnEvent(const ApplicationPauseEvent& e) override;
+    void onEvent(const AdActionEvent& e) override;
+    void onEvent(const ApplicationPauseEvent& e) override;
 
   private:
     void pauseChannels();
@@ -144,7 +144,7 @@ class SoundVolumeDispatcher : public Listener<UpdateAudioVolumeEvent> {
     SoundVolumeDispatcher(const SoundVolumeDispatcher&) = delete;
     SoundVolumeDispatcher& operator=(const SoundVolumeDispatcher&) = delete;
 
-    void OnEvent(const UpdateAudioVolumeEvent& e) override;
+    void onEvent(const UpdateAudioVolumeEvent& e) override;
 };
 
 }  // namespace slots

@@ -123,7 +123,7 @@ void UICoinDirector::showCollectingFx(Vec2 worldPos, std::int64_t amount, std::f
     countText(amount, kCountDelay, kCountDuration, std::move(onComplete));
     const Vec2 start = fxLayer_->toLocal(worldPos);
     for (int i = 0; i < kFlyingIcons; ++i) {
-        scheduler().after(owner(), i * SPAWN_INTERVAL, [this, start] { spawnIcon(start); });
+        scheduler().after(owner(), i * kSpawnInterval, [this, start] { spawnIcon(start); });
     }
 }
 
@@ -139,7 +139,7 @@ void UICoinDirector::spawnIcon(Vec2 localPos) {
         .loops(2, LoopType::Yoyo);
     const Vec2 target = fxLayer_->toLocal(iconCoin_->worldCenter());
     tweens()
-        .to(icon.owner(), localPos, target, COLLECT_FX_DURATION, Ease::InSine,
+        .to(icon.owner(), localPos, target, kCollectFxDuration, Ease::InSine,
             [&icon](Vec2 p) { icon.setPosition(p); })
         .onComplete([&icon] { scheduler().after(icon.owner(), kIconLinger, [&icon] { icon.destroy(); }); });
 }

@@ -15,8 +15,8 @@ class Text;
 // itself is already credited when either starts; the widget only catches up with it.
 class UICoinDirector : public Node {
   public:
-    static constexpr double COLLECT_FX_DURATION = 1.0;
-    static constexpr double SPAWN_INTERVAL = 0.05;
+    static constexpr double kCollectFxDuration = 1.0;
+    static constexpr double kSpawnInterval = 0.05;
     static constexpr int kFlyingIcons = 30;
     static constexpr double kCountDelay = 1.0;
     static constexpr double kCountDuration = 1.5;

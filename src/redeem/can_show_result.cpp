@@ -4,7 +4,7 @@
 
 namespace slots {
 
-CanShowResult CanShowResult::Success(std::string currency, bool isFloat, PickCondition pickCondition,
+CanShowResult CanShowResult::success(std::string currency, bool isFloat, PickCondition pickCondition,
                                      CoinRuleType coinRuleType, float value) {
     CanShowResult result;
     result.currency = std::move(currency);
@@ -16,7 +16,7 @@ CanShowResult CanShowResult::Success(std::string currency, bool isFloat, PickCon
     return result;
 }
 
-CanShowResult CanShowResult::Fail(std::string reason) {
+CanShowResult CanShowResult::fail(std::string reason) {
     CanShowResult result;
     result.reason = std::move(reason);
     return result;

@@ -3,11 +3,11 @@
 #include <optional>
 #include <string>
 
-#include "redeem/rdm_config.hpp"
+#include "redeem/redeem_config.hpp"
 
 namespace slots {
 
-enum class CoinRuleType { Rand = 0, Fixed = 1, Unknow = 2 };
+enum class CoinRuleType { Rand = 0, Fixed = 1, Unknown = 2 };
 
 // The answer to "may cash pop for this event, and how much?".
 struct CanShowResult {
@@ -15,15 +15,15 @@ struct CanShowResult {
     bool isFloat = false;
     bool canShow = false;
     std::string reason;  // empty on success
-    PickCondition pickCondition = PickCondition::direct;
-    CoinRuleType coinRuleType = CoinRuleType::Unknow;
+    PickCondition pickCondition = PickCondition::Direct;
+    CoinRuleType coinRuleType = CoinRuleType::Unknown;
     float value = 0;
 
     // A whole-number currency gets the amount rounded down.
-    [[nodiscard]] static CanShowResult Success(std::string currency, bool isFloat,
+    [[nodiscard]] static CanShowResult success(std::string currency, bool isFloat,
                                                PickCondition pickCondition, CoinRuleType coinRuleType,
                                                float value);
-    [[nodiscard]] static CanShowResult Fail(std::string reason);
+    [[nodiscard]] static CanShowResult fail(std::string reason);
 };
 
 }  // namespace slots

@@ -5,8 +5,8 @@
 #include "platform/core/log.hpp"
 #include "redeem/cash_out_order.hpp"
 #include "redeem/cash_out_screens.hpp"
-#include "redeem/rdm_api.hpp"
-#include "redeem/rdm_currency_helper.hpp"
+#include "redeem/redeem_api.hpp"
+#include "redeem/redeem_currency_helper.hpp"
 #include "redeem/server_time_helper.hpp"
 #include "shell/canvas_global.hpp"
 #include "shell/date_time_text.hpp"
@@ -38,18 +38,18 @@ std::int64_t CashOut24h::timeLeft() {
 
 bool CashOut24h::isAvailable() {
     if (!CashOutHelper::get24hRedeemEmail()) return false;
-    const RdmItem* first = RdmApi::GetRdmItemByIndex("PayPal", 0);
-    if (first != nullptr && RdmCurrencyHelper::cashPP() >= first->value) return true;
+    const RedeemItem* first = RedeemApi::getRedeemItemByIndex("PayPal", 0);
+    if (first != nullptr && RedeemCurrencyHelper::cashPP() >= first->value) return true;
     return timeLeft() <= 0;
 }
 
 int CashOut24h::requiredPendingAds() {
-    const RdmItem* first = RdmApi::GetRdmItemByIndex("PayPal", 0);
+    const RedeemItem* first = RedeemApi::getRedeemItemByIndex("PayPal", 0);
     return first == nullptr ? kDefaultPendingAds : CashOutOrder::requiredAds(*first);
 }
 
 void CashOut24h::openEntry() {
-    if (CashOutHelper::get24hStatus() != Rdm24hStatus::Redeem) {
+    if (CashOutHelper::get24hStatus() != Redeem24hStatus::Redeem) {
         CashOutScreens::open(CashOutScreens::showPopupCashOutPP);
         return;
     }
@@ -58,17 +58,17 @@ void CashOut24h::openEntry() {
 
 namespace {
 void startPending() {
-    RdmCurrencyHelper::refreshCashWidgets();
-    CashOutHelper::set24hStatus(Rdm24hStatus::Pending);
+    RedeemCurrencyHelper::refreshCashWidgets();
+    CashOutHelper::set24hStatus(Redeem24hStatus::Pending);
     CashOutHelper::setDateStartPending24h(CashOutHelper::now());
-    CashOutHelper::setNumAdsOn24hPending(RdmApi::GetShowAdNumber());
+    CashOutHelper::setNumAdsOn24hPending(RedeemApi::getShowAdNumber());
 }
 }  // namespace
 
 void CashOut24h::submit(std::function<void(bool)> done) {
     const auto account = CashOutHelper::get24hRedeemEmail().value_or("");
-    CashOutHelper::setAmountCashOut24h(RdmCurrencyHelper::cashPP());
-    RdmApi::SendReviewWithAllAmount(
+    CashOutHelper::setAmountCashOut24h(RedeemCurrencyHelper::cashPP());
+    RedeemApi::sendReviewWithAllAmount(
         account, account, "PayPal",
         [done](const std::string& reviewId, int timestamp) {
             log::info("send review success: " + reviewId + ", time = " + std::to_string(timestamp));
@@ -86,16 +86,16 @@ void CashOut24h::submit(std::function<void(bool)> done) {
 void CashOut24h::settleLate(bool accepted) {
     log::info(std::string("the whole-balance cash-out sent earlier was ") +
               (accepted ? "accepted" : "refused"));
-    if (accepted && CashOutHelper::get24hStatus() == Rdm24hStatus::Redeem) startPending();
+    if (accepted && CashOutHelper::get24hStatus() == Redeem24hStatus::Redeem) startPending();
 }
 
 CashOut24hRowState CashOut24h::evaluate() {
     CashOut24hRowState state;
-    const Rdm24hStatus status = CashOutHelper::get24hStatus();
+    const Redeem24hStatus status = CashOutHelper::get24hStatus();
     state.panel = status;
-    const int counter = RdmApi::GetShowAdNumber();
+    const int counter = RedeemApi::getShowAdNumber();
     switch (status) {
-        case Rdm24hStatus::Pending: {
+        case Redeem24hStatus::Pending: {
             text::DateTime start = CashOutHelper::getDateStartPending24h();
             state.required = requiredPendingAds();
             if (windowOver(start)) {
@@ -105,9 +105,9 @@ CashOut24hRowState CashOut24h::evaluate() {
             } else if (counter - CashOutHelper::getNumAdsOn24hPending() >= state.required) {
                 start = CashOutHelper::now();
                 CashOutHelper::setDateStartProcessing24h(start);
-                CashOutHelper::set24hStatus(Rdm24hStatus::Processing);
+                CashOutHelper::set24hStatus(Redeem24hStatus::Processing);
                 CashOutHelper::setNumAdsOn24hProcessing(counter);
-                state.panel = Rdm24hStatus::Processing;
+                state.panel = Redeem24hStatus::Processing;
                 state.required = kProcessingAds;
                 state.secondsLeft = kWindowSeconds;
                 break;
@@ -116,7 +116,7 @@ CashOut24hRowState CashOut24h::evaluate() {
             state.secondsLeft = windowLeft(start);
             break;
         }
-        case Rdm24hStatus::Processing: {
+        case Redeem24hStatus::Processing: {
             text::DateTime start = CashOutHelper::getDateStartProcessing24h();
             state.required = kProcessingAds;
             if (windowOver(start)) {
@@ -125,19 +125,19 @@ CashOut24hRowState CashOut24h::evaluate() {
                 CashOutHelper::setNumAdsOn24hProcessing(counter);
             } else if (counter - CashOutHelper::getNumAdsOn24hProcessing() >= kProcessingAds) {
                 CashOutHelper::setDateStartSuccessful24h(CashOutHelper::now());
-                CashOutHelper::set24hStatus(Rdm24hStatus::Successful);
-                state.panel = Rdm24hStatus::Successful;
+                CashOutHelper::set24hStatus(Redeem24hStatus::Successful);
+                state.panel = Redeem24hStatus::Successful;
                 break;
             }
             state.watched = counter - CashOutHelper::getNumAdsOn24hProcessing();
             state.secondsLeft = windowLeft(start);
             break;
         }
-        case Rdm24hStatus::Successful:
+        case Redeem24hStatus::Successful:
             if (CashOutHelper::getDateStartSuccessful24h() + std::chrono::seconds(kSuccessfulSeconds) <
                 CashOutHelper::now()) {
-                CashOutHelper::set24hStatus(Rdm24hStatus::Disappeared);
-                state.panel = Rdm24hStatus::Disappeared;
+                CashOutHelper::set24hStatus(Redeem24hStatus::Disappeared);
+                state.panel = Redeem24hStatus::Disappeared;
             }
             break;
         default: break;

@@ -12,7 +12,7 @@ namespace slots {
 struct CashOut24hRowState {
     // Pending, Processing or Successful; Redeem and Disappeared remove the row; a value above 4
     // leaves the row as it was.
-    Rdm24hStatus panel = Rdm24hStatus::Redeem;
+    Redeem24hStatus panel = Redeem24hStatus::Redeem;
     int watched = 0;
     int required = 0;
     std::int64_t secondsLeft = 0;

@@ -5,9 +5,9 @@
 #include "platform/core/clock.hpp"
 #include "platform/core/log.hpp"
 #include "platform/store/preferences.hpp"
-#include "redeem/rdm_api.hpp"
+#include "redeem/redeem_api.hpp"
 #include "redeem/server_time_helper.hpp"
-#include "shell/r_utils.hpp"
+#include "shell/text_conversions.hpp"
 
 namespace slots {
 
@@ -35,7 +35,7 @@ void writeDate(std::string_view key, text::DateTime t) {
 
 int readCounter(const std::string& key) {
     const int stored = store().getInt(key, -1);
-    return stored < 0 ? RdmApi::GetShowAdNumber() : stored;
+    return stored < 0 ? RedeemApi::getShowAdNumber() : stored;
 }
 
 void writeInt(std::string_view key, int value) {
@@ -53,11 +53,11 @@ text::DateTime CashOutHelper::now() {
     return std::chrono::time_point_cast<std::chrono::seconds>(wallClock().now());
 }
 
-RdmItemStatus CashOutHelper::getRdmItemStatus(Currency currency, int index) {
-    return static_cast<RdmItemStatus>(store().getInt(itemKey(kItemStatus, currency, index), 0));
+RedeemItemStatus CashOutHelper::getRedeemItemStatus(Currency currency, int index) {
+    return static_cast<RedeemItemStatus>(store().getInt(itemKey(kItemStatus, currency, index), 0));
 }
 
-void CashOutHelper::setRdmItemStatus(Currency currency, int index, RdmItemStatus status) {
+void CashOutHelper::setRedeemItemStatus(Currency currency, int index, RedeemItemStatus status) {
     writeInt(itemKey(kItemStatus, currency, index), static_cast<int>(status));
 }
 
@@ -116,8 +116,8 @@ void CashOutHelper::increaseBreakPiggyBankNumber() {
 
 void CashOutHelper::setDataOnRedeemAnItem(Currency currency, int index) {
     store().setString(itemKey(kDateStartDelivery, currency, index), text::formatDateTime(now()));
-    store().setInt(itemKey(kNumAdsOnDelivery, currency, index), RdmApi::GetShowAdNumber());
-    store().setInt(itemKey(kItemStatus, currency, index), static_cast<int>(RdmItemStatus::Delivery));
+    store().setInt(itemKey(kNumAdsOnDelivery, currency, index), RedeemApi::getShowAdNumber());
+    store().setInt(itemKey(kItemStatus, currency, index), static_cast<int>(RedeemItemStatus::Delivery));
     store().setInt(itemKey(kNumBreakPbOnDelivery, currency, index), getBreakPiggyBankNumber());
     save();
 }
@@ -126,23 +126,23 @@ void CashOutHelper::clearDataOnRedeemAnItem(Currency currency, int index) {
     store().deleteKey(itemKey(kDateStartDelivery, currency, index));
     store().deleteKey(itemKey(kNumAdsOnDelivery, currency, index));
     store().deleteKey(itemKey(kNumBreakPbOnDelivery, currency, index));
-    store().setInt(itemKey(kItemStatus, currency, index), static_cast<int>(RdmItemStatus::Redeem));
+    store().setInt(itemKey(kItemStatus, currency, index), static_cast<int>(RedeemItemStatus::Redeem));
     save();
 }
 
 std::string CashOutHelper::exchangeSecondsToFormattedTime(std::int64_t seconds) {
-    return RUtils::formatTimerHours(seconds, "{0:00}:{1:00}:{2:00}");
+    return TextConversions::formatTimerHours(seconds, "{0:00}:{1:00}:{2:00}");
 }
 
 std::string CashOutHelper::exchangeSecondsToFormattedTime2(std::int64_t seconds) {
-    return RUtils::formatTimerHours(seconds, "{0:00}h {1:00}m {2:00}s");
+    return TextConversions::formatTimerHours(seconds, "{0:00}h {1:00}m {2:00}s");
 }
 
-Rdm24hStatus CashOutHelper::get24hStatus() {
-    return static_cast<Rdm24hStatus>(store().getInt(kRdm24hStatus, 0));
+Redeem24hStatus CashOutHelper::get24hStatus() {
+    return static_cast<Redeem24hStatus>(store().getInt(kRdm24hStatus, 0));
 }
 
-void CashOutHelper::set24hStatus(Rdm24hStatus status) {
+void CashOutHelper::set24hStatus(Redeem24hStatus status) {
     writeInt(kRdm24hStatus, static_cast<int>(status));
 }
 

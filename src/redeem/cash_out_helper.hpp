@@ -11,10 +11,10 @@
 namespace slots {
 
 // The phase of one cash-out item; the numbers are stored.
-enum class RdmItemStatus : int { Redeem = 0, Delivery = 1, PreOrder = 2, Order = 3, Congrats = 4, Disappeared = 5 };
+enum class RedeemItemStatus : int { Redeem = 0, Delivery = 1, PreOrder = 2, Order = 3, Congrats = 4, Disappeared = 5 };
 
 // The phase of the whole-balance PayPal cash-out; the numbers are stored.
-enum class Rdm24hStatus : int { Redeem = 0, Pending = 1, Processing = 2, Successful = 3, Disappeared = 4 };
+enum class Redeem24hStatus : int { Redeem = 0, Pending = 1, Processing = 2, Successful = 3, Disappeared = 4 };
 
 // The persisted bookkeeping of cash-out orders, all in the protected store. An item is named by its
 // currency and its position in that currency's item list. Dates are stored as ISO 8601 text, so a
@@ -47,8 +47,8 @@ public:
     // The wall clock now, in whole seconds.
     [[nodiscard]] static text::DateTime now();
 
-    [[nodiscard]] static RdmItemStatus getRdmItemStatus(Currency currency, int index);
-    static void setRdmItemStatus(Currency currency, int index, RdmItemStatus status);
+    [[nodiscard]] static RedeemItemStatus getRedeemItemStatus(Currency currency, int index);
+    static void setRedeemItemStatus(Currency currency, int index, RedeemItemStatus status);
     // Missing dates read as the earliest date: the phase has run out.
     [[nodiscard]] static text::DateTime getDateStartDelivery(Currency currency, int index);
     static void setDateStartDelivery(Currency currency, int index, text::DateTime t);
@@ -75,8 +75,8 @@ public:
     [[nodiscard]] static std::string exchangeSecondsToFormattedTime2(std::int64_t seconds);
 
     // The 24-hour cash-out.
-    [[nodiscard]] static Rdm24hStatus get24hStatus();
-    static void set24hStatus(Rdm24hStatus status);
+    [[nodiscard]] static Redeem24hStatus get24hStatus();
+    static void set24hStatus(Redeem24hStatus status);
     // The start of the 24-hour wait, created (with its server mark) the first time it is asked for.
     [[nodiscard]] static text::DateTime getDateStart24hRedeem();
     static void setDateStart24hRedeem(text::DateTime t);

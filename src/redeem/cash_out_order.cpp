@@ -6,8 +6,8 @@
 
 #include "platform/core/log.hpp"
 #include "redeem/cash_out_24h.hpp"
-#include "redeem/rdm_api.hpp"
-#include "redeem/rdm_currency_helper.hpp"
+#include "redeem/redeem_api.hpp"
+#include "redeem/redeem_currency_helper.hpp"
 #include "shell/bus_events.hpp"
 #include "shell/canvas_global.hpp"
 #include "shell/date_time_text.hpp"
@@ -28,46 +28,46 @@ bool expired(text::DateTime start, std::int64_t length) {
 
 }  // namespace
 
-int CashOutOrder::requiredAds(const RdmItem& item) {
+int CashOutOrder::requiredAds(const RedeemItem& item) {
     for (const auto& condition : item.conditions) {
         if (condition.name == "show_ad_number") return condition.value;
     }
     return kDefaultDeliveryAds;
 }
 
-CashOutRowState CashOutOrder::evaluate(const RdmItem& item, Currency currency, int index) {
+CashOutRowState CashOutOrder::evaluate(const RedeemItem& item, Currency currency, int index) {
     CashOutRowState state;
-    const RdmItemStatus status = CashOutHelper::getRdmItemStatus(currency, index);
+    const RedeemItemStatus status = CashOutHelper::getRedeemItemStatus(currency, index);
     state.panel = status;
     switch (status) {
-        case RdmItemStatus::Redeem: break;
-        case RdmItemStatus::Delivery: {
+        case RedeemItemStatus::Redeem: break;
+        case RedeemItemStatus::Delivery: {
             const text::DateTime start = CashOutHelper::getDateStartDelivery(currency, index);
             if (expired(start, kDeliverySeconds)) {
-                CashOutHelper::setRdmItemStatus(currency, index, RdmItemStatus::Redeem);
-                state.panel = RdmItemStatus::Redeem;
+                CashOutHelper::setRedeemItemStatus(currency, index, RedeemItemStatus::Redeem);
+                state.panel = RedeemItemStatus::Redeem;
                 break;
             }
             state.required = requiredAds(item);
-            state.watched = RdmApi::GetShowAdNumber() - CashOutHelper::getNumAdsOnDelivery(currency, index);
+            state.watched = RedeemApi::getShowAdNumber() - CashOutHelper::getNumAdsOnDelivery(currency, index);
             if (state.watched < state.required) {
                 state.secondsLeft = secondsLeft(start, kDeliverySeconds);
                 break;
             }
-            CashOutHelper::setNumAdsOnOrder(currency, index, RdmApi::GetShowAdNumber());
-            CashOutHelper::setRdmItemStatus(currency, index, RdmItemStatus::PreOrder);
+            CashOutHelper::setNumAdsOnOrder(currency, index, RedeemApi::getShowAdNumber());
+            CashOutHelper::setRedeemItemStatus(currency, index, RedeemItemStatus::PreOrder);
             CashOutHelper::setDateStartOrder(currency, index, CashOutHelper::now());
-            state.panel = RdmItemStatus::PreOrder;
+            state.panel = RedeemItemStatus::PreOrder;
             state.watched = 0;
             state.required = kOrderAds;
             state.secondsLeft = kPreOrderSeconds;
             break;
         }
-        case RdmItemStatus::PreOrder: {
+        case RedeemItemStatus::PreOrder: {
             const text::DateTime start = CashOutHelper::getDateStartOrder(currency, index);
             if (expired(start, kPreOrderSeconds)) {
-                CashOutHelper::setRdmItemStatus(currency, index, RdmItemStatus::Redeem);
-                state.panel = RdmItemStatus::Redeem;
+                CashOutHelper::setRedeemItemStatus(currency, index, RedeemItemStatus::Redeem);
+                state.panel = RedeemItemStatus::Redeem;
                 break;
             }
             state.required = kOrderAds;
@@ -75,10 +75,10 @@ CashOutRowState CashOutOrder::evaluate(const RdmItem& item, Currency currency, i
             state.secondsLeft = secondsLeft(start, kPreOrderSeconds);
             break;
         }
-        case RdmItemStatus::Congrats:
+        case RedeemItemStatus::Congrats:
             if (expired(CashOutHelper::getDateRedeemed(currency, index), kCongratsSeconds)) {
-                CashOutHelper::setRdmItemStatus(currency, index, RdmItemStatus::Disappeared);
-                state.panel = RdmItemStatus::Disappeared;
+                CashOutHelper::setRedeemItemStatus(currency, index, RedeemItemStatus::Disappeared);
+                state.panel = RedeemItemStatus::Disappeared;
             }
             break;
         default: break;
@@ -87,7 +87,7 @@ CashOutRowState CashOutOrder::evaluate(const RdmItem& item, Currency currency, i
 }
 
 int CashOutOrder::watchedSinceOrder(Currency currency, int index) {
-    return RdmApi::GetShowAdNumber() - CashOutHelper::getNumAdsOnOrder(currency, index);
+    return RedeemApi::getShowAdNumber() - CashOutHelper::getNumAdsOnOrder(currency, index);
 }
 
 std::int64_t CashOutOrder::preOrderSecondsLeft(Currency currency, int index) {
@@ -95,10 +95,10 @@ std::int64_t CashOutOrder::preOrderSecondsLeft(Currency currency, int index) {
 }
 
 bool CashOutOrder::requestOrder(Currency currency, int index) {
-    if (CashOutHelper::getRdmItemStatus(currency, index) != RdmItemStatus::PreOrder) return false;
+    if (CashOutHelper::getRedeemItemStatus(currency, index) != RedeemItemStatus::PreOrder) return false;
     if (watchedSinceOrder(currency, index) < kOrderAds) return false;
     CashOutHelper::setDateRedeemed(currency, index, CashOutHelper::now());
-    CashOutHelper::setRdmItemStatus(currency, index, RdmItemStatus::Congrats);
+    CashOutHelper::setRedeemItemStatus(currency, index, RedeemItemStatus::Congrats);
     return true;
 }
 
@@ -108,16 +108,16 @@ std::optional<std::string> CashOutOrder::checkAccount(const std::string& account
     return std::nullopt;
 }
 
-void CashOutOrder::submit(const RdmItem& item, Currency currency, int index, const std::string& account,
+void CashOutOrder::submit(const RedeemItem& item, Currency currency, int index, const std::string& account,
                           std::function<void(bool)> done) {
     CashOutHelper::setDataOnRedeemAnItem(currency, index);
     RedeemedItem redeemed{item.currency, item.name, item.value, index};
-    RdmApi::SendReviewByItem(
+    RedeemApi::sendReviewByItem(
         account, account, item,
         [redeemed, done](const std::string& reviewId, int timestamp) {
             log::info("send review success: " + reviewId + ", time = " + std::to_string(timestamp));
-            EventManager::TriggerEvent(RedeemEmailSuccessEvent{redeemed});
-            RdmCurrencyHelper::refreshCashWidgets();
+            EventManager::triggerEvent(RedeemEmailSuccessEvent{redeemed});
+            RedeemCurrencyHelper::refreshCashWidgets();
             if (done) done(true);
         },
         [currency, index, done](long code, const std::string& message) {
@@ -154,7 +154,7 @@ std::optional<CashOutOrder::OrderTag> CashOutOrder::parseSettlementTag(std::stri
     const auto index = number(tag.substr(colon + 1));
     if (!currency || !index) return std::nullopt;
     const auto which = static_cast<Currency>(*currency);
-    if (which != Currency::PayPal && which != Currency::Amazon && which != Currency::iPhone13) return std::nullopt;
+    if (which != Currency::PayPal && which != Currency::Amazon && which != Currency::IPhone13) return std::nullopt;
     return OrderTag{which, *index};
 }
 
@@ -167,19 +167,19 @@ void CashOutOrder::settleLate(const std::string& tag, bool accepted) {
     }
     const Currency which = order->currency;
     const int index = order->index;
-    const RdmItemStatus status = CashOutHelper::getRdmItemStatus(which, index);
+    const RedeemItemStatus status = CashOutHelper::getRedeemItemStatus(which, index);
     log::info(std::string("a cash-out sent earlier was ") + (accepted ? "accepted" : "refused") + " (" + tag +
               ")");
-    if (accepted && status == RdmItemStatus::Redeem) {
+    if (accepted && status == RedeemItemStatus::Redeem) {
         CashOutHelper::setDataOnRedeemAnItem(which, index);
-        if (const RdmItem* item = RdmApi::GetRdmItemByIndex(std::string(currencyName(which)), index)) {
-            EventManager::TriggerEvent(
+        if (const RedeemItem* item = RedeemApi::getRedeemItemByIndex(std::string(currencyName(which)), index)) {
+            EventManager::triggerEvent(
                 RedeemEmailSuccessEvent{{item->currency, item->name, item->value, index}});
         }
-    } else if (!accepted && status == RdmItemStatus::Delivery) {
+    } else if (!accepted && status == RedeemItemStatus::Delivery) {
         CashOutHelper::clearDataOnRedeemAnItem(which, index);
     }
-    RdmCurrencyHelper::refreshCashWidgets();
+    RedeemCurrencyHelper::refreshCashWidgets();
 }
 
 }  // namespace slots

@@ -7,7 +7,7 @@
 
 #include "progress/currency.hpp"
 #include "redeem/cash_out_helper.hpp"
-#include "redeem/rdm_config.hpp"
+#include "redeem/redeem_config.hpp"
 
 namespace slots {
 
@@ -15,7 +15,7 @@ namespace slots {
 struct CashOutRowState {
     // The panel: Redeem, Delivery, PreOrder or Congrats; Disappeared hides the row; Order (or a value
     // no flow assigns) leaves the row as it was.
-    RdmItemStatus panel = RdmItemStatus::Redeem;
+    RedeemItemStatus panel = RedeemItemStatus::Redeem;
     int watched = 0;
     int required = 0;
     // Whole seconds left of the running phase (Delivery and PreOrder).
@@ -34,9 +34,9 @@ public:
     static constexpr std::int64_t kCongratsSeconds = 15 * 86400;
 
     // The item's "show_ad_number" condition, or 100.
-    [[nodiscard]] static int requiredAds(const RdmItem& item);
+    [[nodiscard]] static int requiredAds(const RedeemItem& item);
     // Applies the transitions that are due and tells what to show.
-    [[nodiscard]] static CashOutRowState evaluate(const RdmItem& item, Currency currency, int index);
+    [[nodiscard]] static CashOutRowState evaluate(const RedeemItem& item, Currency currency, int index);
 
     // Ads watched since the pre-order began, and seconds left of it.
     [[nodiscard]] static int watchedSinceOrder(Currency currency, int index);
@@ -51,7 +51,7 @@ public:
     // Submits the cash-out of an item for `account`. The item is in Delivery while the request is
     // out; the server's success debits the balance and keeps it there, a refusal or a failed request
     // puts it back to Redeem without its submission data (after the toast). `done` tells which.
-    static void submit(const RdmItem& item, Currency currency, int index, const std::string& account,
+    static void submit(const RedeemItem& item, Currency currency, int index, const std::string& account,
                        std::function<void(bool accepted)> done);
 
     // The answer to a request sent in an earlier attempt (cut off by a kill or a timeout) came at

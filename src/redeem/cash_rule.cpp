@@ -2,18 +2,18 @@
 
 #include <limits>
 
-#include "redeem/rdm_achievement_manager.hpp"
-#include "redeem/rdm_base.hpp"
+#include "redeem/redeem_achievement_manager.hpp"
+#include "redeem/redeem_base.hpp"
 
 namespace slots {
 
 std::string_view cashRuleManagerTypeName(CashRuleManagerType type) {
     switch (type) {
-        case CashRuleManagerType::Unknow:
+        case CashRuleManagerType::Unknown:
             return "Unknow";
         case CashRuleManagerType::CostTotalCashRule:
             return "CostTotalCashRule";
-        case CashRuleManagerType::RandCostTotalCashRule:
+        case CashRuleManagerType::RandomCostTotalCashRule:
             return "RandCostTotalCashRule";
     }
     return "Unknow";
@@ -32,21 +32,21 @@ std::optional<CostTotalParam> BaseCostTotalCashRule::pickTier(const std::vector<
     return std::nullopt;
 }
 
-std::optional<ValueLimit> BaseCostTotalCashRule::GetNextValueLimit() const {
-    const auto tier = pickTier(param, GetJudgeValue());
+std::optional<ValueLimit> BaseCostTotalCashRule::getNextValueLimit() const {
+    const auto tier = pickTier(param, getJudgeValue());
     if (!tier) return std::nullopt;
-    RdmBase::Log("pick " + std::string(cashRuleManagerTypeName(GetCashRuleManagerType())) +
-                 " params amount:" + RdmBase::FloatToStirng(tier->minAmount) + "[" +
-                 RdmBase::FloatToStirng(tier->randMin) + "," + RdmBase::FloatToStirng(tier->randMax) + "]");
-    return ValueLimit{GetCashRuleManagerType(), tier->randMin, tier->randMax};
+    RedeemBase::log("pick " + std::string(cashRuleManagerTypeName(getCashRuleManagerType())) +
+                 " params amount:" + RedeemBase::floatToString(tier->minAmount) + "[" +
+                 RedeemBase::floatToString(tier->randMin) + "," + RedeemBase::floatToString(tier->randMax) + "]");
+    return ValueLimit{getCashRuleManagerType(), tier->randMin, tier->randMax};
 }
 
-float CostTotalCashRule::GetJudgeValue() const {
-    return RdmAchievementManager::GetCash(currency);
+float CostTotalCashRule::getJudgeValue() const {
+    return RedeemAchievementManager::getCash(currency);
 }
 
-float RandCostTotalCashRule::GetJudgeValue() const {
-    return RdmAchievementManager::GetRandCash(currency);
+float RandomCostTotalCashRule::getJudgeValue() const {
+    return RedeemAchievementManager::getRandomCash(currency);
 }
 
 }  // namespace slots

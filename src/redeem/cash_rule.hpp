@@ -7,11 +7,11 @@
 
 namespace slots {
 
-enum class CashRuleManagerType { Unknow = 0, CostTotalCashRule = 1, RandCostTotalCashRule = 2 };
+enum class CashRuleManagerType { Unknown = 0, CostTotalCashRule = 1, RandomCostTotalCashRule = 2 };
 
 // The amount range the cash rule allows right now.
 struct ValueLimit {
-    CashRuleManagerType cashRuleManagerType = CashRuleManagerType::Unknow;
+    CashRuleManagerType cashRuleManagerType = CashRuleManagerType::Unknown;
     float minLimit = 0;
     float maxLimit = 0;
 };
@@ -27,7 +27,7 @@ class CashRuleManager {
   public:
     virtual ~CashRuleManager() = default;
     // nullopt when the rule has no tier to pick from.
-    [[nodiscard]] virtual std::optional<ValueLimit> GetNextValueLimit() const = 0;
+    [[nodiscard]] virtual std::optional<ValueLimit> getNextValueLimit() const = 0;
 };
 
 // Amounts shrink as a balance grows: the tiers are indexed by a judge value read from the store.
@@ -36,9 +36,9 @@ class BaseCostTotalCashRule : public CashRuleManager {
     BaseCostTotalCashRule(std::string ofCurrency, std::vector<CostTotalParam> tiers)
         : currency(std::move(ofCurrency)), param(std::move(tiers)) {}
 
-    [[nodiscard]] std::optional<ValueLimit> GetNextValueLimit() const override;
-    [[nodiscard]] virtual CashRuleManagerType GetCashRuleManagerType() const = 0;
-    [[nodiscard]] virtual float GetJudgeValue() const = 0;
+    [[nodiscard]] std::optional<ValueLimit> getNextValueLimit() const override;
+    [[nodiscard]] virtual CashRuleManagerType getCashRuleManagerType() const = 0;
+    [[nodiscard]] virtual float getJudgeValue() const = 0;
 
     // The tier for a judge value: the last one whose successor starts above it. The first tier's own
     // minAmount is never compared, so it also covers values below it.
@@ -53,20 +53,20 @@ class BaseCostTotalCashRule : public CashRuleManager {
 class CostTotalCashRule final : public BaseCostTotalCashRule {
   public:
     using BaseCostTotalCashRule::BaseCostTotalCashRule;
-    [[nodiscard]] CashRuleManagerType GetCashRuleManagerType() const override {
+    [[nodiscard]] CashRuleManagerType getCashRuleManagerType() const override {
         return CashRuleManagerType::CostTotalCashRule;
     }
-    [[nodiscard]] float GetJudgeValue() const override;
+    [[nodiscard]] float getJudgeValue() const override;
 };
 
 // Judged by the part of the balance that random amounts made up.
-class RandCostTotalCashRule final : public BaseCostTotalCashRule {
+class RandomCostTotalCashRule final : public BaseCostTotalCashRule {
   public:
     using BaseCostTotalCashRule::BaseCostTotalCashRule;
-    [[nodiscard]] CashRuleManagerType GetCashRuleManagerType() const override {
-        return CashRuleManagerType::RandCostTotalCashRule;
+    [[nodiscard]] CashRuleManagerType getCashRuleManagerType() const override {
+        return CashRuleManagerType::RandomCostTotalCashRule;
     }
-    [[nodiscard]] float GetJudgeValue() const override;
+    [[nodiscard]] float getJudgeValue() const override;
 };
 
 [[nodiscard]] std::string_view cashRuleManagerTypeName(CashRuleManagerType type);

@@ -4,28 +4,28 @@
 
 namespace slots {
 
-float RandCoinRule::GetValue(const ValueLimit& limit) const {
+float RandomCoinRule::getValue(const ValueLimit& limit) const {
     return gameRandom().rangeFloat(limit.minLimit, limit.maxLimit);
 }
 
-std::optional<ValueLimit> RandCoinRule::valueRange(const ValueLimit& limit) const {
+std::optional<ValueLimit> RandomCoinRule::valueRange(const ValueLimit& limit) const {
     if (limit.maxLimit <= 0) return std::nullopt;
     return limit;
 }
 
 std::optional<ValueLimit> FixedCoinRule::valueRange(const ValueLimit& limit) const {
-    const float value = GetValue(limit);
+    const float value = getValue(limit);
     if (value <= 0) return std::nullopt;
     return ValueLimit{limit.cashRuleManagerType, value, value};
 }
 
-float FixedCoinRule::GetValue(const ValueLimit& limit) const {
+float FixedCoinRule::getValue(const ValueLimit& limit) const {
     switch (limit.cashRuleManagerType) {
-        case CashRuleManagerType::RandCostTotalCashRule:
+        case CashRuleManagerType::RandomCostTotalCashRule:
             return fixedValue;
         case CashRuleManagerType::CostTotalCashRule:
             return fixedValue < limit.maxLimit ? fixedValue : -1.0f;
-        case CashRuleManagerType::Unknow:
+        case CashRuleManagerType::Unknown:
             break;
     }
     return -1.0f;

@@ -12,17 +12,17 @@ class CoinRule {
   public:
     virtual ~CoinRule() = default;
     // A value of 0 or less refuses the pop.
-    [[nodiscard]] virtual float GetValue(const ValueLimit& limit) const = 0;
+    [[nodiscard]] virtual float getValue(const ValueLimit& limit) const = 0;
     // The least and the most GetValue can give under `limit`; none when it always refuses.
     [[nodiscard]] virtual std::optional<ValueLimit> valueRange(const ValueLimit& limit) const = 0;
-    [[nodiscard]] virtual CoinRuleType GetCoinRuleType() const = 0;
+    [[nodiscard]] virtual CoinRuleType getCoinRuleType() const = 0;
 };
 
-class RandCoinRule final : public CoinRule {
+class RandomCoinRule final : public CoinRule {
   public:
-    [[nodiscard]] float GetValue(const ValueLimit& limit) const override;
+    [[nodiscard]] float getValue(const ValueLimit& limit) const override;
     [[nodiscard]] std::optional<ValueLimit> valueRange(const ValueLimit& limit) const override;
-    [[nodiscard]] CoinRuleType GetCoinRuleType() const override { return CoinRuleType::Rand; }
+    [[nodiscard]] CoinRuleType getCoinRuleType() const override { return CoinRuleType::Rand; }
 };
 
 // A set amount. Under a whole-balance rule it must stay below the tier's ceiling, so a fixed grant
@@ -30,9 +30,9 @@ class RandCoinRule final : public CoinRule {
 class FixedCoinRule final : public CoinRule {
   public:
     explicit FixedCoinRule(float value) : fixedValue(value) {}
-    [[nodiscard]] float GetValue(const ValueLimit& limit) const override;
+    [[nodiscard]] float getValue(const ValueLimit& limit) const override;
     [[nodiscard]] std::optional<ValueLimit> valueRange(const ValueLimit& limit) const override;
-    [[nodiscard]] CoinRuleType GetCoinRuleType() const override { return CoinRuleType::Fixed; }
+    [[nodiscard]] CoinRuleType getCoinRuleType() const override { return CoinRuleType::Fixed; }
 
     float fixedValue;
 };

@@ -15,7 +15,7 @@
 #include "progress/sound_manager.hpp"
 #include "redeem/cash_out_24h.hpp"
 #include "redeem/cash_out_screens.hpp"
-#include "redeem/rdm_currency_helper.hpp"
+#include "redeem/redeem_currency_helper.hpp"
 #include "redeem/ui_director_iphone_piece.hpp"
 #include "shell/composite_format.hpp"
 
@@ -74,7 +74,7 @@ void CurrencyUIDirector::showValue(float value) {
 }
 
 void CurrencyUIDirector::refresh() {
-    showValue(RdmCurrencyHelper::shownBalance(currency_));
+    showValue(RedeemCurrencyHelper::shownBalance(currency_));
 }
 
 int CurrencyUIDirector::flyingIcons() const {
@@ -82,7 +82,7 @@ int CurrencyUIDirector::flyingIcons() const {
 }
 
 void CurrencyUIDirector::countText(float amount, double delay, double duration, std::function<void()> onComplete) {
-    const float to = RdmCurrencyHelper::shownBalance(currency_);
+    const float to = RedeemCurrencyHelper::shownBalance(currency_);
     const float from = to - amount;
     showValue(from);
     tweens()
@@ -105,7 +105,7 @@ void CurrencyUIDirector::showCollectingFx(Vec2 worldPos, float amount, int flyin
         }
     }
     if (amount > 0) {
-        countText(amount, COLLECT_FX_DURATION, flyingCount * kCountStepPerIcon, std::move(onComplete));
+        countText(amount, kCollectFxDuration, flyingCount * kCountStepPerIcon, std::move(onComplete));
     } else if (onComplete) {
         onComplete();
     }
@@ -131,11 +131,11 @@ void CurrencyUIDirector::spawnIcon(Vec2 localPos) {
             [jumpLayer](Vec2 p) { jumpLayer->setPosition(p); })
         .loops(2, LoopType::Yoyo);
     Node* iconLayer = &picture;
-    tweens().to(icon.owner(), turn, 0.0f, COLLECT_FX_DURATION, Ease::Linear,
+    tweens().to(icon.owner(), turn, 0.0f, kCollectFxDuration, Ease::Linear,
                 [iconLayer](float r) { iconLayer->setRotation(r); });
     const Vec2 target = canvasTransform_->toLocal(icon_->worldCenter());
     tweens()
-        .to(icon.owner(), localPos, target, COLLECT_FX_DURATION, Ease::InSine,
+        .to(icon.owner(), localPos, target, kCollectFxDuration, Ease::InSine,
             [&icon](Vec2 p) { icon.setPosition(p); })
         .onComplete([&icon] { scheduler().after(icon.owner(), kIconLinger, [&icon] { icon.destroy(); }); });
 }

@@ -18,7 +18,7 @@ class Button;
 // catches up with it.
 class CurrencyUIDirector : public Node {
 public:
-    static constexpr double COLLECT_FX_DURATION = 0.9;
+    static constexpr double kCollectFxDuration = 0.9;
     static constexpr int kFlyingIcons = 15;
     static constexpr double kSpawnInterval = 0.03;
     static constexpr double kCountStepPerIcon = 0.05;

@@ -2,49 +2,49 @@
 
 #include "platform/core/clock.hpp"
 #include "platform/core/random.hpp"
-#include "redeem/rdm_base.hpp"
+#include "redeem/redeem_base.hpp"
 
 namespace slots {
 
 namespace {
 std::int64_t nowTs() {
-    return RdmBase::ToTimestamp(wallClock().now());
+    return RedeemBase::toTimestamp(wallClock().now());
 }
 }  // namespace
 
-CanShowResult BaseEventPopManager::CanShowAndCount(const std::string& currency, bool isFloat,
+CanShowResult BaseEventPopManager::canShowAndCount(const std::string& currency, bool isFloat,
                                                    const ValueLimit& limit) {
     CanShowResult result;
-    if (const auto reason = Judge()) {
-        result = CanShowResult::Fail(*reason);
+    if (const auto reason = judge()) {
+        result = CanShowResult::fail(*reason);
     } else {
-        const CoinRuleType type = coinRule->GetCoinRuleType();
-        const float v = coinRule->GetValue(limit);
+        const CoinRuleType type = coinRule->getCoinRuleType();
+        const float v = coinRule->getValue(limit);
         if (v > 0) {
             // Half now, and the other half for watching an ad; rounding comes after the halving.
-            const bool halve = popRule.pickCondition == PickCondition::doubleRule;
+            const bool halve = popRule.pickCondition == PickCondition::DoubleRule;
             result =
-                CanShowResult::Success(currency, isFloat, popRule.pickCondition, type, halve ? v * 0.5f : v);
+                CanShowResult::success(currency, isFloat, popRule.pickCondition, type, halve ? v * 0.5f : v);
         } else {
-            result = CanShowResult::Fail("block by value " + RdmBase::FloatToStirng(v));
+            result = CanShowResult::fail("block by value " + RedeemBase::floatToString(v));
         }
     }
-    Count(result);
+    count(result);
     return result;
 }
 
-std::optional<std::string> EventWithRate::Judge() {
+std::optional<std::string> EventWithRate::judge() {
     const int r = gameRandom().range(0, 100);
     if (r < rate) return std::nullopt;
     return "block by rate " + std::to_string(r) + " " + std::to_string(rate);
 }
 
-std::optional<std::string> EventWithInterval::Judge() {
+std::optional<std::string> EventWithInterval::judge() {
     if (coolDown == 0) return std::nullopt;
     return "block by interval " + std::to_string(coolDown);
 }
 
-void EventWithInterval::Count(const CanShowResult& result) {
+void EventWithInterval::count(const CanShowResult& result) {
     if (result.canShow) {
         coolDown = interval;
     } else if (coolDown > 0) {
@@ -54,14 +54,14 @@ void EventWithInterval::Count(const CanShowResult& result) {
     }
 }
 
-std::optional<std::string> EventWithCoolDown::Judge() {
+std::optional<std::string> EventWithCoolDown::judge() {
     const std::int64_t now = nowTs();
     if (lastTs + interval < now) return std::nullopt;
     return "block by time " + std::to_string(lastTs) + " " + std::to_string(interval) + " " +
            std::to_string(now);
 }
 
-void EventWithCoolDown::Count(const CanShowResult& result) {
+void EventWithCoolDown::count(const CanShowResult& result) {
     if (result.canShow) lastTs = nowTs();
 }
 

@@ -6,7 +6,7 @@
 
 #include "redeem/can_show_result.hpp"
 #include "redeem/coin_rule.hpp"
-#include "redeem/rdm_config.hpp"
+#include "redeem/redeem_config.hpp"
 
 namespace slots {
 
@@ -14,8 +14,8 @@ namespace slots {
 class EventPopManager {
   public:
     virtual ~EventPopManager() = default;
-    [[nodiscard]] virtual const std::string& GetEventName() const = 0;
-    virtual CanShowResult CanShowAndCount(const std::string& currency, bool isFloat,
+    [[nodiscard]] virtual const std::string& getEventName() const = 0;
+    virtual CanShowResult canShowAndCount(const std::string& currency, bool isFloat,
                                           const ValueLimit& limit) = 0;
 };
 
@@ -24,12 +24,12 @@ class BaseEventPopManager : public EventPopManager {
     BaseEventPopManager(PopRule rule, std::unique_ptr<CoinRule> coin)
         : popRule(std::move(rule)), coinRule(std::move(coin)) {}
 
-    [[nodiscard]] const std::string& GetEventName() const override { return popRule.eventName; }
-    CanShowResult CanShowAndCount(const std::string& currency, bool isFloat,
+    [[nodiscard]] const std::string& getEventName() const override { return popRule.eventName; }
+    CanShowResult canShowAndCount(const std::string& currency, bool isFloat,
                                   const ValueLimit& limit) override;
     // nullopt allows; a text refuses, with that reason.
-    [[nodiscard]] virtual std::optional<std::string> Judge() = 0;
-    virtual void Count(const CanShowResult& result) = 0;
+    [[nodiscard]] virtual std::optional<std::string> judge() = 0;
+    virtual void count(const CanShowResult& result) = 0;
 
     PopRule popRule;
     std::unique_ptr<CoinRule> coinRule;
@@ -40,8 +40,8 @@ class EventWithRate final : public BaseEventPopManager {
   public:
     EventWithRate(PopRule rule, std::unique_ptr<CoinRule> coin, int value)
         : BaseEventPopManager(std::move(rule), std::move(coin)), rate(value) {}
-    [[nodiscard]] std::optional<std::string> Judge() override;
-    void Count(const CanShowResult&) override {}
+    [[nodiscard]] std::optional<std::string> judge() override;
+    void count(const CanShowResult&) override {}
 
     int rate;
 };
@@ -51,8 +51,8 @@ class EventWithInterval final : public BaseEventPopManager {
   public:
     EventWithInterval(PopRule rule, std::unique_ptr<CoinRule> coin, int value)
         : BaseEventPopManager(std::move(rule), std::move(coin)), interval(value) {}
-    [[nodiscard]] std::optional<std::string> Judge() override;
-    void Count(const CanShowResult& result) override;
+    [[nodiscard]] std::optional<std::string> judge() override;
+    void count(const CanShowResult& result) override;
 
     int interval;
     int coolDown = 0;
@@ -63,8 +63,8 @@ class EventWithCoolDown final : public BaseEventPopManager {
   public:
     EventWithCoolDown(PopRule rule, std::unique_ptr<CoinRule> coin, int value)
         : BaseEventPopManager(std::move(rule), std::move(coin)), interval(value) {}
-    [[nodiscard]] std::optional<std::string> Judge() override;
-    void Count(const CanShowResult& result) override;
+    [[nodiscard]] std::optional<std::string> judge() override;
+    void count(const CanShowResult& result) override;
 
     int interval;
     std::int64_t lastTs = 0;

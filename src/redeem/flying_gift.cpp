@@ -6,8 +6,8 @@
 #include "platform/core/tween.hpp"
 #include "platform/core/tweens.hpp"
 #include "platform/scene/image.hpp"
-#include "redeem/rdm_api.hpp"
-#include "redeem/rdm_helper.hpp"
+#include "redeem/redeem_api.hpp"
+#include "redeem/redeem_helper.hpp"
 
 namespace slots {
 
@@ -21,11 +21,11 @@ FlyingGift::FlyingGift() : Node("flying_gift") {
 
 void FlyingGift::show() {
     life_.endAll();
-    setPosition({START_POS_X, position().y});
+    setPosition({kStartPosX, position().y});
     setVisible(true);
     // It drifts across the screen and bobs on its way.
     const float y = position().y;
-    tweens().to(life_, START_POS_X, -START_POS_X, kLifeSeconds, Ease::Linear,
+    tweens().to(life_, kStartPosX, -kStartPosX, kLifeSeconds, Ease::Linear,
                 [this, y](float x) { setPosition({x, y}); });
     tweens().to(life_, 0.0f, 1.0f, 0.8, Ease::InOutSine, [this](float p) { setRotation(-8.0f + 16.0f * p); })
         .loops(-1, LoopType::Yoyo);
@@ -35,8 +35,8 @@ void FlyingGift::show() {
 void FlyingGift::onClick() {
     life_.endAll();
     destroy();
-    requestRewardedAd(AdPlacement::FlyingGift, [] {
-        if (RdmHelper::isRdmEnabled()) RdmApi::IncShowAdNumber();
+    requestRewardedAd(ad_placement::kFlyingGift, [] {
+        if (RedeemHelper::isRdmEnabled()) RedeemApi::incShowAdNumber();
         if (hooks.addFreeSpins) hooks.addFreeSpins(kFreeSpins);
         if (hooks.showFreeSpinsPopup) hooks.showFreeSpinsPopup(kFreeSpins);
     });

@@ -11,7 +11,7 @@ namespace slots {
 // free spins.
 class FlyingGift : public Node {
 public:
-    static constexpr float START_POS_X = 1300;
+    static constexpr float kStartPosX = 1300;
     static constexpr double kLifeSeconds = 20;
     static constexpr int kFreeSpins = 5;
 

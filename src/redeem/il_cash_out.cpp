@@ -12,8 +12,8 @@
 #include "redeem/cash_out_row_parts.hpp"
 #include "redeem/popup_input_email.hpp"
 #include "redeem/popup_order_request.hpp"
-#include "redeem/rdm_api.hpp"
-#include "redeem/rdm_currency_helper.hpp"
+#include "redeem/redeem_api.hpp"
+#include "redeem/redeem_currency_helper.hpp"
 #include "shell/canvas_global.hpp"
 #include "shell/composite_format.hpp"
 #include "shell/number_format.hpp"
@@ -74,34 +74,34 @@ ILvCashOut::ILvCashOut() : Node("item_cash_out") {
     congratsAmount_ = &addRowText(*statusCongrats_, "amount", {-540, 0}, {280, 90}, 60);
     addRowText(*statusCongrats_, "note", {100, 0}, {900, 60}, 36)
         .setText("<color=#7CFC9A>Congratulations! Your order has been requested.</color>");
-    show(RdmItemStatus::Redeem);
+    show(RedeemItemStatus::Redeem);
 }
 
-void ILvCashOut::show(RdmItemStatus panel) {
-    statusRedeem_->setVisible(panel == RdmItemStatus::Redeem);
-    statusDelivery_->setVisible(panel == RdmItemStatus::Delivery);
-    statusPreOrder_->setVisible(panel == RdmItemStatus::PreOrder);
-    statusCongrats_->setVisible(panel == RdmItemStatus::Congrats);
+void ILvCashOut::show(RedeemItemStatus panel) {
+    statusRedeem_->setVisible(panel == RedeemItemStatus::Redeem);
+    statusDelivery_->setVisible(panel == RedeemItemStatus::Delivery);
+    statusPreOrder_->setVisible(panel == RedeemItemStatus::PreOrder);
+    statusCongrats_->setVisible(panel == RedeemItemStatus::Congrats);
 }
 
-void ILvCashOut::setData(const RdmItem& item, Currency currency, int index) {
+void ILvCashOut::setData(const RedeemItem& item, Currency currency, int index) {
     rdmItem_ = item;
     currency_ = currency;
     index_ = index;
-    myCash_ = RdmCurrencyHelper::balance(currency);
+    myCash_ = RedeemCurrencyHelper::balance(currency);
     state_ = CashOutOrder::evaluate(item, currency, index);
     countdown_.endAll();
     switch (state_.panel) {
-        case RdmItemStatus::Redeem:
+        case RedeemItemStatus::Redeem:
             setVisible(true);
-            show(RdmItemStatus::Redeem);
+            show(RedeemItemStatus::Redeem);
             redeemAmount_->setText(dollarText(item.value));
             redeemBar_->setValue(item.value > 0 ? std::min(myCash_ / item.value, 1.0f) : 1.0f);
             redeemFill_->setText(text::format("${0:#,##0.#0} / ${1:#,##0.#0}", myCash_, item.value));
             break;
-        case RdmItemStatus::Delivery:
+        case RedeemItemStatus::Delivery:
             setVisible(true);
-            show(RdmItemStatus::Delivery);
+            show(RedeemItemStatus::Delivery);
             deliveryAmount_->setText(dollarText(item.value));
             deliveryBar_->setValue(
                 state_.required > 0 ? std::min(static_cast<float>(state_.watched) / state_.required, 1.0f) : 1.0f);
@@ -110,18 +110,18 @@ void ILvCashOut::setData(const RdmItem& item, Currency currency, int index) {
                 "You Mush Watch <color=#A63B4D><size=48>{0}</size></color> videos to activate order", state_.required));
             startCountdown(state_.secondsLeft, *deliveryTimeLeft_);
             break;
-        case RdmItemStatus::PreOrder:
+        case RedeemItemStatus::PreOrder:
             setVisible(true);
-            show(RdmItemStatus::PreOrder);
+            show(RedeemItemStatus::PreOrder);
             preOrderAmount_->setText(dollarText(item.value));
             startCountdown(state_.secondsLeft, *preOrderTimeLeft_);
             break;
-        case RdmItemStatus::Congrats:
+        case RedeemItemStatus::Congrats:
             setVisible(true);
-            show(RdmItemStatus::Congrats);
+            show(RedeemItemStatus::Congrats);
             congratsAmount_->setText(dollarText(item.value));
             break;
-        case RdmItemStatus::Disappeared: setVisible(false); break;
+        case RedeemItemStatus::Disappeared: setVisible(false); break;
         default: break;
     }
 }
@@ -131,7 +131,7 @@ void ILvCashOut::startCountdown(std::int64_t seconds, Text& target) {
     auto tick = [this, left, &target] {
         if (*left <= 0) {
             // The phase ran out while the player looked at it.
-            CashOutHelper::setRdmItemStatus(currency_, index_, RdmItemStatus::Redeem);
+            CashOutHelper::setRedeemItemStatus(currency_, index_, RedeemItemStatus::Redeem);
             refreshLater();
             return false;
         }

@@ -6,7 +6,7 @@
 #include "platform/scene/node.hpp"
 #include "progress/currency.hpp"
 #include "redeem/cash_out_order.hpp"
-#include "redeem/rdm_config.hpp"
+#include "redeem/redeem_config.hpp"
 
 namespace slots {
 
@@ -23,7 +23,7 @@ public:
 
     ILvCashOut();
 
-    virtual void setData(const RdmItem& item, Currency currency, int index);
+    virtual void setData(const RedeemItem& item, Currency currency, int index);
     void onClickButtonRedeem();
     void onClickButtonRequestOrder();
 
@@ -44,11 +44,11 @@ public:
     std::function<void()> onRedeemTapped;
 
 private:
-    void show(RdmItemStatus panel);
+    void show(RedeemItemStatus panel);
     void startCountdown(std::int64_t seconds, Text& target);
     void refreshLater();
 
-    RdmItem rdmItem_;
+    RedeemItem rdmItem_;
     Currency currency_ = Currency::PayPal;
     int index_ = 0;
     float myCash_ = 0;

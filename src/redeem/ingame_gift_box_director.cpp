@@ -11,8 +11,8 @@
 #include "platform/scene/panel.hpp"
 #include "platform/scene/text.hpp"
 #include "progress/sound_manager.hpp"
-#include "redeem/rdm_currency_helper.hpp"
-#include "redeem/rdm_helper.hpp"
+#include "redeem/redeem_currency_helper.hpp"
+#include "redeem/redeem_helper.hpp"
 #include "shell/composite_format.hpp"
 
 namespace slots {
@@ -28,7 +28,7 @@ IngameGiftBoxDirector::IngameGiftBoxDirector(Currency currency, std::string name
     const bool paypal = currency == Currency::PayPal;
     icons.emplaceChild<Image>("positive", paypal ? "art/ui/icon_cash" : "art/ui/icon_gift_card").setSize({60, 60});
     icons.emplaceChild<Image>("negative", "art/ui/icon_coin").setSize({56, 56});
-    nodeIconRdm_NonRdm_ = &icons;
+    nodeIconRdmNonRdm_ = &icons;
     auto& time = emplaceChild<Text>("time", "", TextStyle{30, Color::rgb(0xFFFFFF), true});
     time.setPosition({0, 75});
     time.setSize({150, 36});
@@ -38,16 +38,16 @@ IngameGiftBoxDirector::IngameGiftBoxDirector(Currency currency, std::string name
 
 void IngameGiftBoxDirector::doAppear() {
     setVisible(true);
-    animator_->play(TRIGGER_APPEAR);
-    nodeIconRdm_NonRdm_->show(RdmHelper::isRdmEnabled());
+    animator_->play(kTriggerAppear);
+    nodeIconRdmNonRdm_->show(RedeemHelper::isRdmEnabled());
 }
 
 void IngameGiftBoxDirector::doOpen() {
-    animator_->play(TRIGGER_OPEN);
+    animator_->play(kTriggerOpen);
 }
 
 void IngameGiftBoxDirector::doDisappear() {
-    animator_->play(TRIGGER_DISAPPEAR, [box = handle()] {
+    animator_->play(kTriggerDisappear, [box = handle()] {
         if (Node* self = box.get()) self->setVisible(false);
     });
 }
@@ -86,9 +86,9 @@ void IngameGiftBoxDirector::cancelCountdownTime() {
 
 void IngameGiftBoxDirector::onClick(std::function<void()> done) {
     cancelCountdownTime();
-    if (RdmHelper::isRdmEnabled()) {
-        RdmCurrencyHelper::showCollectWithEvent(currency_, currency_ == Currency::PayPal ? "CountPP" : "CountAM",
-                                                std::move(done));
+    if (RedeemHelper::isRdmEnabled()) {
+        RedeemCurrencyHelper::showCollectWithEvent(currency_, currency_ == Currency::PayPal ? "CountPP" : "CountAM",
+                                                   std::move(done));
         return;
     }
     const int coins = gameRandom().range(kMinCoins, kMaxCoins + 1);

@@ -18,9 +18,9 @@ class Text;
 // "CountAM"), or coins when the cash features are off.
 class IngameGiftBoxDirector : public Node {
 public:
-    static constexpr const char* TRIGGER_APPEAR = "Appear";
-    static constexpr const char* TRIGGER_OPEN = "Open";
-    static constexpr const char* TRIGGER_DISAPPEAR = "Disappear";
+    static constexpr const char* kTriggerAppear = "Appear";
+    static constexpr const char* kTriggerOpen = "Open";
+    static constexpr const char* kTriggerDisappear = "Disappear";
     static constexpr int kMinCoins = 30000;
     static constexpr int kMaxCoins = 199999;
 
@@ -40,7 +40,7 @@ public:
 
     [[nodiscard]] Currency currency() const { return currency_; }
     [[nodiscard]] Text& textTime() const { return *textTime_; }
-    [[nodiscard]] ItemNode& nodeIconRdmNonRdm() const { return *nodeIconRdm_NonRdm_; }
+    [[nodiscard]] ItemNode& nodeIconRdmNonRdm() const { return *nodeIconRdmNonRdm_; }
     [[nodiscard]] ClipPlayer& animator() const { return *animator_; }
 
 private:
@@ -49,7 +49,7 @@ private:
     Currency currency_;
     ClipPlayer* animator_ = nullptr;
     Text* textTime_ = nullptr;
-    ItemNode* nodeIconRdm_NonRdm_ = nullptr;
+    ItemNode* nodeIconRdmNonRdm_ = nullptr;
     int shownSecond_ = -1;
     Owner countdown_;
 };

@@ -2,8 +2,8 @@
 
 #include "platform/core/clock.hpp"
 #include "platform/store/preferences.hpp"
-#include "redeem/rdm_api.hpp"
-#include "redeem/rdm_helper.hpp"
+#include "redeem/redeem_api.hpp"
+#include "redeem/redeem_helper.hpp"
 
 namespace slots {
 
@@ -24,16 +24,16 @@ std::string trim(std::string_view s) {
 
 void IphonePieceHelper::initMaxValue() {
     maxValue_ = kDefaultMaxValue;
-    if (!RdmHelper::isRdmEnabled()) return;
-    if (const RdmItem* first = RdmApi::GetRdmItemByIndex("iPhone13", 0)) maxValue_ = first->value;
+    if (!RedeemHelper::isRdmEnabled()) return;
+    if (const RedeemItem* first = RedeemApi::getRedeemItemByIndex("iPhone13", 0)) maxValue_ = first->value;
 }
 
 const std::array<IphoneSpinRewardInfo, 8>& IphonePieceHelper::listSpinRewardInfo() {
     static const std::array<IphoneSpinRewardInfo, 8> list = {{
-        {Currency::iPhone13, {0, 0.5f}, "PuzzleiP1"},
-        {Currency::iPhone13, {0.5f, 2}, "PuzzleiP2"},
-        {Currency::iPhone13, {2, 5}, "PuzzleiP3"},
-        {Currency::iPhone13, {5, 10}, "PuzzleiP4"},
+        {Currency::IPhone13, {0, 0.5f}, "PuzzleiP1"},
+        {Currency::IPhone13, {0.5f, 2}, "PuzzleiP2"},
+        {Currency::IPhone13, {2, 5}, "PuzzleiP3"},
+        {Currency::IPhone13, {5, 10}, "PuzzleiP4"},
         {Currency::PayPal, {0, 0.5f}, "Puzzle1"},
         {Currency::PayPal, {0.5f, 5}, "Puzzle2"},
         {Currency::PayPal, {2, 5}, "Puzzle3"},
@@ -60,11 +60,11 @@ const std::array<IphoneSignInRewardInfo, 7>& IphonePieceHelper::listSignInReward
     return list;
 }
 
-RdmIphoneStatus IphonePieceHelper::getStatus() {
-    return static_cast<RdmIphoneStatus>(protectedPrefs().getInt(kStatusKey, 0));
+RedeemIphoneStatus IphonePieceHelper::getStatus() {
+    return static_cast<RedeemIphoneStatus>(protectedPrefs().getInt(kStatusKey, 0));
 }
 
-void IphonePieceHelper::setStatus(RdmIphoneStatus status) {
+void IphonePieceHelper::setStatus(RedeemIphoneStatus status) {
     protectedPrefs().setInt(kStatusKey, static_cast<int>(status));
     (void)protectedPrefs().save();
 }
@@ -126,7 +126,7 @@ bool IphonePieceHelper::redeem(const IphoneAddressInfo& address) {
     for (std::size_t i = 0; i < kAddressKeys.size(); ++i) protectedPrefs().setString(kAddressKeys[i], *values[i]);
     const auto now = std::chrono::time_point_cast<std::chrono::seconds>(wallClock().now());
     protectedPrefs().setString(kDateRedeemedKey, text::formatDateTime(now));
-    protectedPrefs().setInt(kStatusKey, static_cast<int>(RdmIphoneStatus::Congrats));
+    protectedPrefs().setInt(kStatusKey, static_cast<int>(RedeemIphoneStatus::Congrats));
     (void)protectedPrefs().save();
     return true;
 }

@@ -10,7 +10,7 @@
 
 namespace slots {
 
-enum class RdmIphoneStatus : int { Redeem = 0, Congrats = 1, Disappeared = 2 };
+enum class RedeemIphoneStatus : int { Redeem = 0, Congrats = 1, Disappeared = 2 };
 
 struct MinMax {
     float min = 0;
@@ -19,7 +19,7 @@ struct MinMax {
 
 // One cell of the phone program's lucky spin.
 struct IphoneSpinRewardInfo {
-    Currency currency = Currency::iPhone13;
+    Currency currency = Currency::IPhone13;
     MinMax amountRange;
     std::string rdmEvent;
 };
@@ -75,8 +75,8 @@ public:
     [[nodiscard]] static const std::array<IphoneAchievementInfo, 5>& listAchievementInfo();
     [[nodiscard]] static const std::array<IphoneSignInRewardInfo, 7>& listSignInReward();
 
-    [[nodiscard]] static RdmIphoneStatus getStatus();
-    static void setStatus(RdmIphoneStatus status);
+    [[nodiscard]] static RedeemIphoneStatus getStatus();
+    static void setStatus(RedeemIphoneStatus status);
     [[nodiscard]] static std::optional<text::DateTime> getDateRedeemed();
     [[nodiscard]] static int getSignedDay();
     static void setSignedDay(int days);

@@ -13,7 +13,7 @@
 #include "platform/scene/progress_bar.hpp"
 #include "platform/scene/text.hpp"
 #include "redeem/cash_out_row_parts.hpp"
-#include "redeem/rdm_api.hpp"
+#include "redeem/redeem_api.hpp"
 #include "shell/composite_format.hpp"
 
 namespace slots {
@@ -117,7 +117,7 @@ ItemCashOut24h::ItemCashOut24h() : Node("item_cash_out_24h") {
 }
 
 Text& ItemCashOut24h::textNumAds() const {
-    return state_.panel == Rdm24hStatus::Processing ? *processingNumAds_ : *pendingNumAds_;
+    return state_.panel == Redeem24hStatus::Processing ? *processingNumAds_ : *pendingNumAds_;
 }
 
 float ItemCashOut24h::progress() const {
@@ -129,11 +129,11 @@ void ItemCashOut24h::updateUI() {
     state_ = CashOut24h::evaluate();
     countdown_.endAll();
     switch (state_.panel) {
-        case Rdm24hStatus::Pending: showPending(); break;
-        case Rdm24hStatus::Processing: showProcessing(); break;
-        case Rdm24hStatus::Successful: showSuccessful(); break;
-        case Rdm24hStatus::Redeem:
-        case Rdm24hStatus::Disappeared: setVisible(false); break;
+        case Redeem24hStatus::Pending: showPending(); break;
+        case Redeem24hStatus::Processing: showProcessing(); break;
+        case Redeem24hStatus::Successful: showSuccessful(); break;
+        case Redeem24hStatus::Redeem:
+        case Redeem24hStatus::Disappeared: setVisible(false); break;
         default: break;
     }
 }
@@ -205,16 +205,16 @@ void ItemCashOut24h::startCountdown(std::int64_t seconds, Text& target) {
 
 void ItemCashOut24h::onClickButtonWatchAdPending() {
     if (onWatchTapped) onWatchTapped();
-    requestRewardedAd(AdPlacement::Pending24h, [row = handle()] {
-        RdmApi::IncShowAdNumber();
+    requestRewardedAd(ad_placement::kPending24h, [row = handle()] {
+        RedeemApi::incShowAdNumber();
         if (auto* self = dynamic_cast<ItemCashOut24h*>(row.get())) self->updateUI();
     });
 }
 
 void ItemCashOut24h::onClickButtonWatchAdProcessing() {
     if (onWatchTapped) onWatchTapped();
-    requestRewardedAd(AdPlacement::Processing24h, [row = handle()] {
-        RdmApi::IncShowAdNumber();
+    requestRewardedAd(ad_placement::kProcessing24h, [row = handle()] {
+        RedeemApi::incShowAdNumber();
         if (auto* self = dynamic_cast<ItemCashOut24h*>(row.get())) self->updateUI();
     });
 }

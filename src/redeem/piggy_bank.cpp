@@ -14,9 +14,9 @@
 #include "progress/popup_coin_reward.hpp"
 #include "progress/sound_manager.hpp"
 #include "redeem/cash_out_helper.hpp"
-#include "redeem/rdm_api.hpp"
-#include "redeem/rdm_currency_helper.hpp"
-#include "redeem/rdm_helper.hpp"
+#include "redeem/redeem_api.hpp"
+#include "redeem/redeem_currency_helper.hpp"
+#include "redeem/redeem_helper.hpp"
 #include "shell/canvas_global.hpp"
 #include "shell/number_format.hpp"
 
@@ -48,11 +48,11 @@ void PopupBreakPiggyBank::setCoins(int coins) {
 
 void PopupBreakPiggyBank::onClickButtonBreak() {
     if (broken_) return;
-    requestRewardedAd(AdPlacement::BreakPiggyBank, [popup = handle()] {
+    requestRewardedAd(ad_placement::kBreakPiggyBank, [popup = handle()] {
         auto* self = dynamic_cast<PopupBreakPiggyBank*>(popup.get());
         if (self == nullptr || self->broken_) return;
         self->broken_ = true;
-        RdmApi::IncShowAdNumber();
+        RedeemApi::incShowAdNumber();
         CashOutHelper::increaseBreakPiggyBankNumber();
         self->breakingEffect();
         if (PiggyBankHooks::emptyMachinePiggyBank) PiggyBankHooks::emptyMachinePiggyBank();
@@ -78,20 +78,20 @@ void PopupBreakPiggyBank::reward() {
     close();
 }
 
-void PopupBreakPiggyBankRdm::reward() {
+void PopupBreakPiggyBankRedeem::reward() {
     const bool paypal = gameRandom().range(0, 2) == 1;
     const int coins = this->coins();
     close();
-    RdmCurrencyHelper::showCollectWithEvent(paypal ? Currency::PayPal : Currency::Amazon, paypal ? "CatPP" : "CatAM",
-                                            [coins] { showPopupCoinReward(coins); });
+    RedeemCurrencyHelper::showCollectWithEvent(paypal ? Currency::PayPal : Currency::Amazon, paypal ? "CatPP" : "CatAM",
+                                               [coins] { showPopupCoinReward(coins); });
 }
 
 PopupBreakPiggyBank* showPopupBreakPiggyBank(int coins) {
     CanvasGlobal* canvas = CanvasGlobal::instance();
     if (canvas == nullptr) return nullptr;
     PopupBreakPiggyBank* popup = nullptr;
-    if (RdmHelper::isRdmEnabled()) {
-        popup = canvas->openPopupInternal<PopupBreakPiggyBankRdm>();
+    if (RedeemHelper::isRdmEnabled()) {
+        popup = canvas->openPopupInternal<PopupBreakPiggyBankRedeem>();
     } else {
         popup = canvas->openPopupInternal<PopupBreakPiggyBank>();
     }

@@ -54,11 +54,11 @@ private:
     bool broken_ = false;
 };
 
-class PopupBreakPiggyBankRdm : public PopupBreakPiggyBank {
+class PopupBreakPiggyBankRedeem : public PopupBreakPiggyBank {
 public:
     static constexpr const char* kTypeName = "PopupBreakPiggyBankRdm";
 
-    explicit PopupBreakPiggyBankRdm(std::string name = {}) : PopupBreakPiggyBank(std::move(name)) {}
+    explicit PopupBreakPiggyBankRedeem(std::string name = {}) : PopupBreakPiggyBank(std::move(name)) {}
 
 protected:
     void reward() override;

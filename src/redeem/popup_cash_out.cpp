@@ -10,8 +10,8 @@
 #include "redeem/cash_out_screens.hpp"
 #include "redeem/il_cash_out.hpp"
 #include "redeem/item_cash_out_24h.hpp"
-#include "redeem/rdm_api.hpp"
-#include "redeem/rdm_currency_helper.hpp"
+#include "redeem/redeem_api.hpp"
+#include "redeem/redeem_currency_helper.hpp"
 #include "redeem/server_time_helper.hpp"
 #include "shell/canvas_global.hpp"
 #include "shell/composite_format.hpp"
@@ -61,9 +61,9 @@ void PopupCashOut::setupUI() {
     std::size_t first = 0;
     if (currency_ == Currency::PayPal) {
         first = 1;
-        const Rdm24hStatus status = CashOutHelper::get24hStatus();
-        if (status == Rdm24hStatus::Pending || status == Rdm24hStatus::Processing ||
-            status == Rdm24hStatus::Successful) {
+        const Redeem24hStatus status = CashOutHelper::get24hStatus();
+        if (status == Redeem24hStatus::Pending || status == Redeem24hStatus::Processing ||
+            status == Redeem24hStatus::Successful) {
             auto& row = content.emplaceChild<ItemCashOut24h>();
             row.onWatchTapped = [this] { removeCashOutHint(); };
             row.updateUI();
@@ -71,7 +71,7 @@ void PopupCashOut::setupUI() {
         }
     }
     const std::string name(currencyName(currency_));
-    if (const auto* items = RdmApi::GetAllItems(name)) {
+    if (const auto* items = RedeemApi::getAllItems(name)) {
         for (std::size_t i = first; i < items->size(); ++i) {
             auto& row = content.emplaceChild<ILvCashOut>();
             // Named by its item, so a scripted run can reach any row.
@@ -87,7 +87,7 @@ void PopupCashOut::setupUI() {
 
 void PopupCashOut::refreshMyCash() {
     textMyCash_->setText(text::format("My cash <color=#FFDA28><size=56>{0:#,##0.#0}</size></color> USD",
-                                      RdmCurrencyHelper::balance(currency_)));
+                                      RedeemCurrencyHelper::balance(currency_)));
 }
 
 void PopupCashOut::removeCashOutHint() {
@@ -95,13 +95,13 @@ void PopupCashOut::removeCashOutHint() {
     tutCashoutFinger_->setVisible(false);
 }
 
-void PopupCashOut::OnEvent(const RedeemEmailSuccessEvent&) {
+void PopupCashOut::onEvent(const RedeemEmailSuccessEvent&) {
     refreshMyCash();
 }
 
 void PopupCashOut::onPopupAction(PopupAction action) {
-    if (action == PopupAction::PreOpen) EventManager::AddListener<RedeemEmailSuccessEvent>(*this);
-    if (action == PopupAction::Closed) EventManager::RemoveListener<RedeemEmailSuccessEvent>(*this);
+    if (action == PopupAction::PreOpen) EventManager::addListener<RedeemEmailSuccessEvent>(*this);
+    if (action == PopupAction::Closed) EventManager::removeListener<RedeemEmailSuccessEvent>(*this);
 }
 
 namespace {

@@ -23,7 +23,7 @@ public:
 
     void setData(Currency currency);
     void removeCashOutHint();
-    void OnEvent(const RedeemEmailSuccessEvent& e) override;
+    void onEvent(const RedeemEmailSuccessEvent& e) override;
 
     [[nodiscard]] Currency currency() const { return currency_; }
     [[nodiscard]] Node& contentLayout() const;

@@ -31,7 +31,7 @@ bool PopupInputEmail::bind(TemplateBinder& binder) {
     return true;
 }
 
-void PopupInputEmail::setData(const RdmItem& item, Currency currency, int index) {
+void PopupInputEmail::setData(const RedeemItem& item, Currency currency, int index) {
     rdmItem_ = item;
     currency_ = currency;
     index_ = index;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "progress/currency.hpp"
-#include "redeem/rdm_config.hpp"
+#include "redeem/redeem_config.hpp"
 #include "shell/popup.hpp"
 
 namespace slots {
@@ -16,7 +16,7 @@ public:
 
     explicit PopupInputEmail(std::string name = {});
 
-    void setData(const RdmItem& item, Currency currency, int index);
+    void setData(const RedeemItem& item, Currency currency, int index);
     void onClickButtonGo();
     void onClickTextTerms();
 
@@ -36,7 +36,7 @@ private:
     InputField* inputEmail_ = nullptr;
     InputField* inputConfirmEmail_ = nullptr;
     Text* textAsk_ = nullptr;
-    RdmItem rdmItem_;
+    RedeemItem rdmItem_;
     Currency currency_ = Currency::PayPal;
     int index_ = 0;
     bool isRedeemed_ = false;

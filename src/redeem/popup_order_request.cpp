@@ -30,7 +30,7 @@ bool PopupOrderRequest::bind(TemplateBinder& binder) {
     return true;
 }
 
-void PopupOrderRequest::setData(const RdmItem& item, Currency currency, int index) {
+void PopupOrderRequest::setData(const RedeemItem& item, Currency currency, int index) {
     rdmItem_ = item;
     currency_ = currency;
     index_ = index;
@@ -58,8 +58,8 @@ void PopupOrderRequest::tick() {
         "All orders have been sent out today and your order will be reset in <color=#752380><size=44>{0}</size></color>",
         CashOutHelper::exchangeSecondsToFormattedTime2(left)));
     if (left <= 0 && !isRequested_ &&
-        CashOutHelper::getRdmItemStatus(currency_, index_) == RdmItemStatus::PreOrder) {
-        CashOutHelper::setRdmItemStatus(currency_, index_, RdmItemStatus::Redeem);
+        CashOutHelper::getRedeemItemStatus(currency_, index_) == RedeemItemStatus::PreOrder) {
+        CashOutHelper::setRedeemItemStatus(currency_, index_, RedeemItemStatus::Redeem);
         setData(rdmItem_, currency_, index_);
     }
 }

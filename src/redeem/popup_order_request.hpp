@@ -1,7 +1,7 @@
 #pragma once
 
 #include "progress/currency.hpp"
-#include "redeem/rdm_config.hpp"
+#include "redeem/redeem_config.hpp"
 #include "shell/popup.hpp"
 
 namespace slots {
@@ -16,7 +16,7 @@ public:
 
     explicit PopupOrderRequest(std::string name = {});
 
-    void setData(const RdmItem& item, Currency currency, int index);
+    void setData(const RedeemItem& item, Currency currency, int index);
     void onClickButtonRequest();
 
     [[nodiscard]] bool canRequest() const { return canRequest_; }
@@ -40,7 +40,7 @@ private:
     ProgressBar* barFill_ = nullptr;
     Text* textFillAmount_ = nullptr;
     Text* textWatchAd_ = nullptr;
-    RdmItem rdmItem_;
+    RedeemItem rdmItem_;
     Currency currency_ = Currency::PayPal;
     int index_ = 0;
     bool canRequest_ = false;

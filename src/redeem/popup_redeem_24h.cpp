@@ -8,8 +8,8 @@
 #include "redeem/cash_out_screens.hpp"
 #include "redeem/popup_cash_out.hpp"
 #include "redeem/popup_input_email_24h.hpp"
-#include "redeem/rdm_api.hpp"
-#include "redeem/rdm_currency_helper.hpp"
+#include "redeem/redeem_api.hpp"
+#include "redeem/redeem_currency_helper.hpp"
 #include "redeem/server_time_helper.hpp"
 #include "shell/canvas_global.hpp"
 #include "shell/composite_format.hpp"
@@ -23,7 +23,7 @@ bool PopupRedeem24h::bind(TemplateBinder& binder) {
     textAmountCollected_ = binder.bind<Text>("window/amount_collected");
     textAmountG0_ = binder.bind<Text>("window/amount_g0");
     textEmail_ = binder.bind<Text>("window/email");
-    nodeFillAccount_Rebind_ = binder.bind<ItemNode>("window/account");
+    nodeFillAccountRebind_ = binder.bind<ItemNode>("window/account");
     auto* fill = binder.bind<Button>("window/account/positive");
     auto* rebind = binder.bind<Button>("window/account/negative");
     auto* closeButton = binder.bind<Button>("window/button_close");
@@ -46,8 +46,8 @@ void PopupRedeem24h::setup() {
 }
 
 void PopupRedeem24h::showTexts() {
-    textAmountCollected_->setText(text::format("{0}{1:#,##0.#0}", prefixCashValue, RdmCurrencyHelper::cashPP()));
-    if (const RdmItem* first = RdmApi::GetRdmItemByIndex("PayPal", 0)) {
+    textAmountCollected_->setText(text::format("{0}{1:#,##0.#0}", prefixCashValue, RedeemCurrencyHelper::cashPP()));
+    if (const RedeemItem* first = RedeemApi::getRedeemItemByIndex("PayPal", 0)) {
         textAmountG0_->setText(text::format(
             "Collect <color=#A63B4D><size=38>${0:#,##0.##}</size></color> to redeem immediately without waiting",
             first->value));
@@ -55,7 +55,7 @@ void PopupRedeem24h::showTexts() {
     const auto account = CashOutHelper::get24hRedeemEmail();
     textEmail_->setVisible(account.has_value());
     if (account) textEmail_->setText(*account);
-    nodeFillAccount_Rebind_->show(!account.has_value());
+    nodeFillAccountRebind_->show(!account.has_value());
 }
 
 void PopupRedeem24h::tick() {
@@ -102,7 +102,7 @@ bool Popup24hCashOut::bind(TemplateBinder& binder) {
 
 void Popup24hCashOut::setup() {
     isRedeemed_ = false;
-    const float balance = RdmCurrencyHelper::cashPP();
+    const float balance = RedeemCurrencyHelper::cashPP();
     textAmountCard_->setText(text::format("{0}{1:#,##0.#0}", prefixCashValue, balance));
     textAmountCollected_->setText(text::format(
         "You have collected <color=#A63B4D><size=40>${0:#,##0.#0}</size></color>. Please confirm your PayPal account",

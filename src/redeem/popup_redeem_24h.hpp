@@ -24,7 +24,7 @@ public:
     [[nodiscard]] Text& textAmountCollected() const { return *textAmountCollected_; }
     [[nodiscard]] Text& textAmountG0() const { return *textAmountG0_; }
     [[nodiscard]] Text& textEmail() const { return *textEmail_; }
-    [[nodiscard]] ItemNode& nodeFillAccountRebind() const { return *nodeFillAccount_Rebind_; }
+    [[nodiscard]] ItemNode& nodeFillAccountRebind() const { return *nodeFillAccountRebind_; }
 
     std::string prefixCashValue = "$";
 
@@ -39,7 +39,7 @@ private:
     Text* textAmountCollected_ = nullptr;
     Text* textAmountG0_ = nullptr;
     Text* textEmail_ = nullptr;
-    ItemNode* nodeFillAccount_Rebind_ = nullptr;
+    ItemNode* nodeFillAccountRebind_ = nullptr;
     std::int64_t left_ = 0;
     Owner countdown_;
 };

@@ -17,9 +17,9 @@
 #include "platform/scene/text.hpp"
 #include "progress/level_helper.hpp"
 #include "redeem/currency_ui_director.hpp"
-#include "redeem/rdm_api.hpp"
-#include "redeem/rdm_currency_helper.hpp"
-#include "redeem/rdm_helper.hpp"
+#include "redeem/redeem_api.hpp"
+#include "redeem/redeem_currency_helper.hpp"
+#include "redeem/redeem_helper.hpp"
 #include "shell/canvas_global.hpp"
 #include "shell/composite_format.hpp"
 
@@ -54,12 +54,12 @@ int count(const std::function<int()>& source) {
 }
 
 void piecesChanged() {
-    EventManager::TriggerEvent(RdmIphonePieceChangedEvent{});
+    EventManager::triggerEvent(RedeemIphonePieceChangedEvent{});
 }
 
 }  // namespace
 
-RdmIphoneSectionSignIn::RdmIphoneSectionSignIn() : Node("section_sign_in") {
+RedeemIphoneSectionSignIn::RedeemIphoneSectionSignIn() : Node("section_sign_in") {
     setSize({520, 700});
     addText(*this, "title", {0, -320}, {500, 50}, 34).setText("Daily sign-in");
     for (int i = 0; i < 7; ++i) {
@@ -81,11 +81,11 @@ RdmIphoneSectionSignIn::RdmIphoneSectionSignIn() : Node("section_sign_in") {
     nodeSign_ = &sign;
 }
 
-bool RdmIphoneSectionSignIn::signOffered() const {
+bool RedeemIphoneSectionSignIn::signOffered() const {
     return nodeSign_->positive() != nullptr && nodeSign_->positive()->visible();
 }
 
-void RdmIphoneSectionSignIn::init() {
+void RedeemIphoneSectionSignIn::init() {
     const int rewards = count(IphoneProgramAllowances::signInCount);
     const int days = IphonePieceHelper::getSignedDay();
     const auto& list = IphonePieceHelper::listSignInReward();
@@ -98,27 +98,27 @@ void RdmIphoneSectionSignIn::init() {
     nodeSign_->show(rewards > 0 && days < 7);
 }
 
-void RdmIphoneSectionSignIn::onClickButtonSign() {
-    requestRewardedAd(AdPlacement::SignIphone, [section = handle()] {
-        RdmApi::IncShowAdNumber();
+void RedeemIphoneSectionSignIn::onClickButtonSign() {
+    requestRewardedAd(ad_placement::kSignIphone, [section = handle()] {
+        RedeemApi::incShowAdNumber();
         if (IphoneProgramAllowances::consumeSignIn) IphoneProgramAllowances::consumeSignIn();
         const int days = IphonePieceHelper::getSignedDay();
         if (days >= 7) return;
         IphonePieceHelper::setSignedDay(days + 1);
-        if (auto* self = dynamic_cast<RdmIphoneSectionSignIn*>(section.get())) {
+        if (auto* self = dynamic_cast<RedeemIphoneSectionSignIn*>(section.get())) {
             self->nodeSign_->show(false);
             self->days_[days].statusDone->setVisible(true);
         }
-        RdmCurrencyHelper::showCollectWithEvent(Currency::iPhone13, IphonePieceHelper::listSignInReward()[days].rdmEvent,
-                                                piecesChanged);
+        RedeemCurrencyHelper::showCollectWithEvent(Currency::IPhone13, IphonePieceHelper::listSignInReward()[days].rdmEvent,
+                                                   piecesChanged);
     });
 }
 
-void RdmIphoneSectionSignIn::onClickButtonSigned() {
+void RedeemIphoneSectionSignIn::onClickButtonSigned() {
     toast(IphonePieceHelper::getSignedDay() < 7 ? "You've signed today, comeback tomorrow" : "You've claimed all rewards");
 }
 
-RdmIphoneSectionLuckySpin::RdmIphoneSectionLuckySpin() : Node("section_lucky_spin") {
+RedeemIphoneSectionLuckySpin::RedeemIphoneSectionLuckySpin() : Node("section_lucky_spin") {
     setSize({520, 700});
     addText(*this, "title", {0, -320}, {500, 50}, 34).setText("Lucky spin");
     for (int i = 0; i < 8; ++i) {
@@ -139,32 +139,32 @@ RdmIphoneSectionLuckySpin::RdmIphoneSectionLuckySpin() : Node("section_lucky_spi
     nodeSpinAd_ = &spinButtons;
 }
 
-bool RdmIphoneSectionLuckySpin::adSpinOffered() const {
+bool RedeemIphoneSectionLuckySpin::adSpinOffered() const {
     return nodeSpinAd_->positive() != nullptr && nodeSpinAd_->positive()->visible();
 }
 
-std::string RdmIphoneSectionLuckySpin::cellText(const IphoneSpinRewardInfo& info) {
+std::string RedeemIphoneSectionLuckySpin::cellText(const IphoneSpinRewardInfo& info) {
     // What the reward configuration would credit for the cell's event now; the printed range only
     // while the service has no answer.
-    if (!RdmHelper::isRdmEnabled()) {
-        return RdmCurrencyHelper::prizeText(info.currency, info.amountRange.min, info.amountRange.max);
+    if (!RedeemHelper::isRdmEnabled()) {
+        return RedeemCurrencyHelper::prizeText(info.currency, info.amountRange.min, info.amountRange.max);
     }
-    return RdmCurrencyHelper::prizeText(info.currency, info.rdmEvent).value_or("No prize");
+    return RedeemCurrencyHelper::prizeText(info.currency, info.rdmEvent).value_or("No prize");
 }
 
-void RdmIphoneSectionLuckySpin::refreshCells() {
+void RedeemIphoneSectionLuckySpin::refreshCells() {
     const auto& cells = IphonePieceHelper::listSpinRewardInfo();
     for (std::size_t i = 0; i < ranges_.size(); ++i) ranges_[i]->setText(cellText(cells[i]));
 }
 
-void RdmIphoneSectionLuckySpin::init() {
+void RedeemIphoneSectionLuckySpin::init() {
     refreshCells();
     for (Node* light : highlights_) light->setVisible(false);
     nodeSpinAd_->show(count(IphoneProgramAllowances::spinCount) <= 0);
     phase_ = 0;
 }
 
-void RdmIphoneSectionLuckySpin::select(int index) {
+void RedeemIphoneSectionLuckySpin::select(int index) {
     highlights_[static_cast<std::size_t>(currentIndex_)]->setVisible(false);
     currentIndex_ = index;
     Node* light = highlights_[static_cast<std::size_t>(index)];
@@ -172,23 +172,23 @@ void RdmIphoneSectionLuckySpin::select(int index) {
     light->setOpacity(1);
 }
 
-void RdmIphoneSectionLuckySpin::onClickButtonSpin() {
+void RedeemIphoneSectionLuckySpin::onClickButtonSpin() {
     if (phase_ > 0) return;
     if (IphoneProgramAllowances::consumeSpin) IphoneProgramAllowances::consumeSpin();
     nodeSpinAd_->show(count(IphoneProgramAllowances::spinCount) <= 0);
     spin(gameRandom().rangeFloat(4.0f, 8.0f));
 }
 
-void RdmIphoneSectionLuckySpin::onClickButtonSpinAd() {
+void RedeemIphoneSectionLuckySpin::onClickButtonSpinAd() {
     if (phase_ > 0) return;
-    requestRewardedAd(AdPlacement::SpinIphone, [section = handle()] {
-        RdmApi::IncShowAdNumber();
-        auto* self = dynamic_cast<RdmIphoneSectionLuckySpin*>(section.get());
+    requestRewardedAd(ad_placement::kSpinIphone, [section = handle()] {
+        RedeemApi::incShowAdNumber();
+        auto* self = dynamic_cast<RedeemIphoneSectionLuckySpin*>(section.get());
         if (self != nullptr && self->phase_ <= 0) self->spin(gameRandom().rangeFloat(4.0f, 8.0f));
     });
 }
 
-void RdmIphoneSectionLuckySpin::spin(float r) {
+void RedeemIphoneSectionLuckySpin::spin(float r) {
     phase_ = 1;
     const int from = currentIndex_;
     const int to = from + static_cast<int>(r * 8.0f);
@@ -206,9 +206,9 @@ void RdmIphoneSectionLuckySpin::spin(float r) {
                 .loops(10, LoopType::Yoyo);
             scheduler().after(spin_, 1.0, [this] {
                 const IphoneSpinRewardInfo info = IphonePieceHelper::listSpinRewardInfo()[static_cast<std::size_t>(currentIndex_)];
-                RdmCurrencyHelper::showCollectWithEvent(info.currency, info.rdmEvent, [section = handle(), info] {
-                    if (info.currency == Currency::iPhone13) piecesChanged();
-                    if (auto* self = dynamic_cast<RdmIphoneSectionLuckySpin*>(section.get())) {
+                RedeemCurrencyHelper::showCollectWithEvent(info.currency, info.rdmEvent, [section = handle(), info] {
+                    if (info.currency == Currency::IPhone13) piecesChanged();
+                    if (auto* self = dynamic_cast<RedeemIphoneSectionLuckySpin*>(section.get())) {
                         self->phase_ = 0;
                         self->refreshCells();
                     }
@@ -217,7 +217,7 @@ void RdmIphoneSectionLuckySpin::spin(float r) {
         });
 }
 
-RdmIphoneSectionAchievement::RdmIphoneSectionAchievement() : Node("section_achievement") {
+RedeemIphoneSectionAchievement::RedeemIphoneSectionAchievement() : Node("section_achievement") {
     setSize({520, 700});
     addText(*this, "title", {0, -320}, {500, 50}, 34).setText("Level rewards");
     for (int i = 0; i < 5; ++i) {
@@ -240,11 +240,11 @@ RdmIphoneSectionAchievement::RdmIphoneSectionAchievement() : Node("section_achie
     }
 }
 
-void RdmIphoneSectionAchievement::init() {
+void RedeemIphoneSectionAchievement::init() {
     for (int i = 0; i < 5; ++i) setRow(i);
 }
 
-void RdmIphoneSectionAchievement::setRow(int i) {
+void RedeemIphoneSectionAchievement::setRow(int i) {
     const auto& info = IphonePieceHelper::listAchievementInfo()[static_cast<std::size_t>(i)];
     Row& row = rows_[static_cast<std::size_t>(i)];
     const int level = LevelHelper::levelInt();
@@ -257,16 +257,16 @@ void RdmIphoneSectionAchievement::setRow(int i) {
     row.nodeGetting->setVisible(!done && level >= info.level);
 }
 
-void RdmIphoneSectionAchievement::onClickButtonGet(int i) {
+void RedeemIphoneSectionAchievement::onClickButtonGet(int i) {
     const auto info = IphonePieceHelper::listAchievementInfo()[static_cast<std::size_t>(i)];
     if (IphonePieceHelper::isAchievementCollected(info.level) || LevelHelper::levelInt() < info.level) return;
-    requestRewardedAd(AdPlacement::IphoneAchievement, [section = handle(), info, i] {
+    requestRewardedAd(ad_placement::kIphoneAchievement, [section = handle(), info, i] {
         if (IphonePieceHelper::isAchievementCollected(info.level)) return;
-        RdmApi::IncShowAdNumber();
+        RedeemApi::incShowAdNumber();
         IphonePieceHelper::setAchievementCollected(info.level);
-        RdmCurrencyHelper::showCollectWithEvent(Currency::iPhone13, info.rdmEvent, [section, i] {
+        RedeemCurrencyHelper::showCollectWithEvent(Currency::IPhone13, info.rdmEvent, [section, i] {
             piecesChanged();
-            if (auto* self = dynamic_cast<RdmIphoneSectionAchievement*>(section.get())) self->setRow(i);
+            if (auto* self = dynamic_cast<RedeemIphoneSectionAchievement*>(section.get())) self->setRow(i);
         });
     });
 }
@@ -296,16 +296,16 @@ bool PopupRedeemIphone::bind(TemplateBinder& binder) {
 }
 
 void PopupRedeemIphone::init() {
-    if (IphonePieceHelper::getStatus() != RdmIphoneStatus::Redeem) {
+    if (IphonePieceHelper::getStatus() != RedeemIphoneStatus::Redeem) {
         sections_->destroyChildren();
         sectionSignIn_ = nullptr;
         sectionLuckySpin_ = nullptr;
         sectionAchievement_ = nullptr;
     } else if (sectionSignIn_ == nullptr) {
-        sectionSignIn_ = &sections_->emplaceChild<RdmIphoneSectionSignIn>();
+        sectionSignIn_ = &sections_->emplaceChild<RedeemIphoneSectionSignIn>();
         sectionSignIn_->setPosition({-560, 0});
-        sectionLuckySpin_ = &sections_->emplaceChild<RdmIphoneSectionLuckySpin>();
-        sectionAchievement_ = &sections_->emplaceChild<RdmIphoneSectionAchievement>();
+        sectionLuckySpin_ = &sections_->emplaceChild<RedeemIphoneSectionLuckySpin>();
+        sectionAchievement_ = &sections_->emplaceChild<RedeemIphoneSectionAchievement>();
         sectionAchievement_->setPosition({560, 0});
     }
     if (sectionSignIn_ != nullptr) {
@@ -317,13 +317,13 @@ void PopupRedeemIphone::init() {
 }
 
 void PopupRedeemIphone::updateUI() {
-    const bool redeemed = IphonePieceHelper::getStatus() != RdmIphoneStatus::Redeem;
+    const bool redeemed = IphonePieceHelper::getStatus() != RedeemIphoneStatus::Redeem;
     nodeRedeemed_->show(redeemed);
     if (redeemed) {
         nodeButtonRedeem_->show(false);
         return;
     }
-    const float pieces = RdmCurrencyHelper::ipp();
+    const float pieces = RedeemCurrencyHelper::ipp();
     const float needed = IphonePieceHelper::maxValue();
     sliderPiece_->setValue(needed > 0 ? std::clamp(pieces / needed, 0.0f, 1.0f) : 1.0f);
     nodeButtonRedeem_->show(pieces >= needed);
@@ -331,7 +331,7 @@ void PopupRedeemIphone::updateUI() {
 }
 
 void PopupRedeemIphone::onClickButtonRedeem() {
-    if (IphonePieceHelper::getStatus() != RdmIphoneStatus::Redeem || RdmCurrencyHelper::ipp() < IphonePieceHelper::maxValue()) {
+    if (IphonePieceHelper::getStatus() != RedeemIphoneStatus::Redeem || RedeemCurrencyHelper::ipp() < IphonePieceHelper::maxValue()) {
         return;
     }
     CanvasGlobal* canvas = CanvasGlobal::instance();
@@ -349,13 +349,13 @@ void PopupRedeemIphone::onClickButtonViewInfo() {
     if (auto* popup = canvas->openPopupInternal<PopupCongratIphone>()) popup->showAddress();
 }
 
-void PopupRedeemIphone::OnEvent(const RdmIphonePieceChangedEvent&) {
+void PopupRedeemIphone::onEvent(const RedeemIphonePieceChangedEvent&) {
     updateUI();
 }
 
 void PopupRedeemIphone::onPopupAction(PopupAction action) {
-    if (action == PopupAction::PreOpen) EventManager::AddListener<RdmIphonePieceChangedEvent>(*this);
-    if (action == PopupAction::Closed) EventManager::RemoveListener<RdmIphonePieceChangedEvent>(*this);
+    if (action == PopupAction::PreOpen) EventManager::addListener<RedeemIphonePieceChangedEvent>(*this);
+    if (action == PopupAction::Closed) EventManager::removeListener<RedeemIphonePieceChangedEvent>(*this);
 }
 
 PopupInputAddressIphone::PopupInputAddressIphone(std::string name) : Popup(std::move(name)) {}

@@ -26,9 +26,9 @@ struct IphoneProgramAllowances {
 };
 
 // Seven days of sign-in, a piece reward a day.
-class RdmIphoneSectionSignIn : public Node {
+class RedeemIphoneSectionSignIn : public Node {
 public:
-    RdmIphoneSectionSignIn();
+    RedeemIphoneSectionSignIn();
     void init();
     void onClickButtonSign();
     void onClickButtonSigned();
@@ -48,11 +48,11 @@ private:
 };
 
 // Eight prize cells and a highlight that runs around them.
-class RdmIphoneSectionLuckySpin : public Node {
+class RedeemIphoneSectionLuckySpin : public Node {
 public:
     static constexpr float kCellsPerSecond = 12;
 
-    RdmIphoneSectionLuckySpin();
+    RedeemIphoneSectionLuckySpin();
     void init();
     void onClickButtonSpin();
     void onClickButtonSpinAd();
@@ -80,9 +80,9 @@ private:
 };
 
 // Levels to reach for pieces.
-class RdmIphoneSectionAchievement : public Node {
+class RedeemIphoneSectionAchievement : public Node {
 public:
-    RdmIphoneSectionAchievement();
+    RedeemIphoneSectionAchievement();
     void init();
     void onClickButtonGet(int row);
 
@@ -104,7 +104,7 @@ private:
 };
 
 // The phone program: pieces collected against pieces needed, and the three ways to get pieces.
-class PopupRedeemIphone : public Popup, public Listener<RdmIphonePieceChangedEvent> {
+class PopupRedeemIphone : public Popup, public Listener<RedeemIphonePieceChangedEvent> {
 public:
     static constexpr const char* kTypeName = "PopupRedeemIphone";
 
@@ -117,14 +117,14 @@ public:
     void updateUI();
     void onClickButtonRedeem();
     void onClickButtonViewInfo();
-    void OnEvent(const RdmIphonePieceChangedEvent& e) override;
+    void onEvent(const RedeemIphonePieceChangedEvent& e) override;
 
     [[nodiscard]] Text& textProgress() const { return *textProgress_; }
     [[nodiscard]] ItemNode& nodeButtonRedeem() const { return *nodeButtonRedeem_; }
     [[nodiscard]] ItemNode& nodeRedeemed() const { return *nodeRedeemed_; }
-    [[nodiscard]] RdmIphoneSectionSignIn* sectionSignIn() const { return sectionSignIn_; }
-    [[nodiscard]] RdmIphoneSectionLuckySpin* sectionLuckySpin() const { return sectionLuckySpin_; }
-    [[nodiscard]] RdmIphoneSectionAchievement* sectionAchievement() const { return sectionAchievement_; }
+    [[nodiscard]] RedeemIphoneSectionSignIn* sectionSignIn() const { return sectionSignIn_; }
+    [[nodiscard]] RedeemIphoneSectionLuckySpin* sectionLuckySpin() const { return sectionLuckySpin_; }
+    [[nodiscard]] RedeemIphoneSectionAchievement* sectionAchievement() const { return sectionAchievement_; }
 
 protected:
     [[nodiscard]] bool bind(TemplateBinder& binder) override;
@@ -137,9 +137,9 @@ private:
     ItemNode* nodeRedeemed_ = nullptr;
     ItemNode* nodeButtonRedeem_ = nullptr;
     Node* sections_ = nullptr;
-    RdmIphoneSectionSignIn* sectionSignIn_ = nullptr;
-    RdmIphoneSectionLuckySpin* sectionLuckySpin_ = nullptr;
-    RdmIphoneSectionAchievement* sectionAchievement_ = nullptr;
+    RedeemIphoneSectionSignIn* sectionSignIn_ = nullptr;
+    RedeemIphoneSectionLuckySpin* sectionLuckySpin_ = nullptr;
+    RedeemIphoneSectionAchievement* sectionAchievement_ = nullptr;
 };
 
 // The shipping address; saving it ends the program.

@@ -3,7 +3,7 @@
 #include "platform/core/clock.hpp"
 #include "platform/core/owner.hpp"
 #include "platform/store/preferences.hpp"
-#include "redeem/rdm_api.hpp"
+#include "redeem/redeem_api.hpp"
 #include "shell/date_time_text.hpp"
 
 namespace slots {
@@ -16,7 +16,7 @@ int secondsPlayed() {
 
 void ServerTimeHelper::getServerTime() {
     if (hasServerTime()) return;
-    RdmApi::GetTimestampFromNetwork(
+    RedeemApi::getTimestampFromNetwork(
         processOwner(), [](int seconds) { onServerTime(seconds); }, nullptr);
 }
 

@@ -8,7 +8,7 @@
 #include "platform/scene/panel.hpp"
 #include "platform/scene/text.hpp"
 #include "progress/sound_manager.hpp"
-#include "redeem/rdm_currency_helper.hpp"
+#include "redeem/redeem_currency_helper.hpp"
 #include "shell/number_format.hpp"
 
 namespace slots {
@@ -22,7 +22,7 @@ UIDirectorIphonePiece::UIDirectorIphonePiece(std::string name, Vec2 size) : Node
     auto& back = emplaceChild<Panel>("back", Fill{Color{0, 0, 0, 150}, std::nullopt, size.y / 2, 3,
                                                   Color::rgb(0xB0BEC5)});
     back.setSize(size);
-    auto& icon = emplaceChild<Image>("icon", currencyIcon(Currency::iPhone13));
+    auto& icon = emplaceChild<Image>("icon", currencyIcon(Currency::IPhone13));
     icon.setSize({kIconSize, kIconSize});
     icon.setPosition({-size.x / 2 + size.y / 2, 0});
     collectingPoint_ = &icon;
@@ -51,7 +51,7 @@ void UIDirectorIphonePiece::update(float dt) {
 }
 
 void UIDirectorIphonePiece::refresh() {
-    textValueUI_->setText(text::formatNumber(RdmCurrencyHelper::shownBalance(Currency::iPhone13), kValueFormat));
+    textValueUI_->setText(text::formatNumber(RedeemCurrencyHelper::shownBalance(Currency::IPhone13), kValueFormat));
 }
 
 int UIDirectorIphonePiece::flyingIcons() const {
@@ -59,7 +59,7 @@ int UIDirectorIphonePiece::flyingIcons() const {
 }
 
 void UIDirectorIphonePiece::countText(float amount, double delay, double duration, std::function<void()> onComplete) {
-    const float to = RdmCurrencyHelper::shownBalance(Currency::iPhone13);
+    const float to = RedeemCurrencyHelper::shownBalance(Currency::IPhone13);
     const float from = to - amount;
     textValueUI_->setText(text::formatNumber(from, kValueFormat));
     tweens()
@@ -81,7 +81,7 @@ void UIDirectorIphonePiece::showCollectingFx(Vec2 worldPos, float amount, std::f
     const Vec2 start = canvasTransform_->toLocal(worldPos);
     for (int i = 0; i < option.spawnCount; ++i) {
         scheduler().after(owner(), i * option.spawnInterval, [this, start, option] {
-            auto made = std::make_unique<Image>("cfx_icon", currencyIcon(Currency::iPhone13));
+            auto made = std::make_unique<Image>("cfx_icon", currencyIcon(Currency::IPhone13));
             made->setSize({kIconSize * option.itemScale, kIconSize * option.itemScale});
             Node& icon = canvasTransform_->addChild(std::move(made));
             icon.setPosition(start);

@@ -1,7 +1,7 @@
 #include "redeem/ui_who_withdrew.hpp"
 
 #include "platform/scene/text_measure.hpp"
-#include "redeem/rdm_helper.hpp"
+#include "redeem/redeem_helper.hpp"
 #include "redeem/who_withdrew_helper.hpp"
 
 namespace slots {
@@ -23,7 +23,7 @@ void UIWhoWithdrew::showAtLocalPosX(float x, std::function<void()> onComplete) {
     move_.kill(false);
     const Vec2 at = position();
     setPosition({x, at.y});
-    const std::string line = WhoWithdrewHelper::lineText(RdmHelper::isRdmEnabled());
+    const std::string line = WhoWithdrewHelper::lineText(RedeemHelper::isRdmEnabled());
     TextStyle style;
     style.size = kLineFontSize;
     width_ = measureLineWidth(line, style);

@@ -46,7 +46,7 @@ std::string WhoWithdrewHelper::lineText(bool isRdmEnabled) {
     const auto& emails = listEmail();
     const std::string& account = emails[gameRandom().below(static_cast<std::uint32_t>(emails.size()))];
     const std::string amount = text::formatNumber(amountFor(isRdmEnabled), "#,##0");
-    return text::format(isRdmEnabled ? RAW_CONTENT_RDM : RAW_CONTENT_COIN, account, amount,
+    return text::format(isRdmEnabled ? kRawContentRedeem : kRawContentCoin, account, amount,
                         getRandomWithdrawTime());
 }
 

@@ -11,10 +11,10 @@ namespace slots {
 // drawn within the last ten days. This is its logic; the line widgets only place and move the texts.
 class WhoWithdrewHelper {
   public:
-    static constexpr const char* RAW_CONTENT_RDM =
+    static constexpr const char* kRawContentRedeem =
         "<size=38><color=#FF5858>{0}</color></size> withdrew <size=38><color=#93FF42>${1}</color></size> at "
         "<size=38><color=#FFEA72>{2}</color></size>";
-    static constexpr const char* RAW_CONTENT_COIN =
+    static constexpr const char* kRawContentCoin =
         "<size=38><color=#FF5858>{0}</color></size> redeemed <size=38><color=#93FF42>{1} "
         "coins</color></size> at "
         "<size=38><color=#FFEA72>{2}</color></size>";

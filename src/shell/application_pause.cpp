@@ -13,7 +13,7 @@ void ApplicationPause::setPaused(bool paused) {
     log::info(paused ? "app: in the background, the game is paused" : "app: back in front, the game goes on");
     gameClock().setPaused(paused);
     QuilloSDK::instance().onApplicationPause(paused);
-    EventManager::TriggerEvent(ApplicationPauseEvent{paused});
+    EventManager::triggerEvent(ApplicationPauseEvent{paused});
 }
 
 }  // namespace slots

@@ -10,12 +10,12 @@ NumberReachedEvent numberReachedRecord;
 
 void AdActionEvent::trigger(AdAction adAction) {
     adActionRecord.adAction = adAction;
-    EventManager::TriggerEvent(adActionRecord);
+    EventManager::triggerEvent(adActionRecord);
 }
 
 void NumberReachedEvent::trigger(int number) {
     numberReachedRecord.number = number;
-    EventManager::TriggerEvent(numberReachedRecord);
+    EventManager::triggerEvent(numberReachedRecord);
 }
 
 }  // namespace slots

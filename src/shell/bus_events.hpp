@@ -24,10 +24,10 @@ struct ApplicationPauseEvent {
 struct NotificationCountChangedEvent {};
 
 // The redeem service has been (re)initialised: cash displays refresh.
-struct RdmStatusChangedEvent {};
+struct RedeemStatusChangedEvent {};
 
 // The number of phone-prize pieces changed.
-struct RdmIphonePieceChangedEvent {};
+struct RedeemIphonePieceChangedEvent {};
 
 // The cash-out item the player redeemed. The bus sits below the redeem service, so it carries what
 // identifies the item rather than the service's own item type.

@@ -58,8 +58,8 @@ CanvasGlobal* CanvasGlobal::instance() {
 }
 
 Popup* CanvasGlobal::cached(std::string_view identifier) const {
-    const auto it = GOCache_.find(identifier);
-    return it == GOCache_.end() ? nullptr : dynamic_cast<Popup*>(it->second.get());
+    const auto it = goCache_.find(identifier);
+    return it == goCache_.end() ? nullptr : dynamic_cast<Popup*>(it->second.get());
 }
 
 bool CanvasGlobal::isShown(std::string_view identifier) const {
@@ -69,7 +69,7 @@ bool CanvasGlobal::isShown(std::string_view identifier) const {
 
 void CanvasGlobal::clearPopupCache(std::string_view id) {
     if (id.empty()) return;
-    if (auto it = GOCache_.find(id); it != GOCache_.end()) GOCache_.erase(it);
+    if (auto it = goCache_.find(id); it != goCache_.end()) goCache_.erase(it);
 }
 
 Popup* CanvasGlobal::openPopup(const std::string& id, Node* root,
@@ -106,7 +106,7 @@ Popup* CanvasGlobal::openPopup(const std::string& id, Node* root,
         return nullptr;
     }
     Popup& popup = parent.addChild(std::move(made));
-    GOCache_[id] = popup.handle();
+    goCache_[id] = popup.handle();
     popup.setActive(true);
     popup.open();
     return &popup;

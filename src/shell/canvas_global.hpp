@@ -79,7 +79,7 @@ class CanvasGlobal {
     Node* globalCanvas_ = nullptr;
     Node* raycastBlocker_ = nullptr;
     Toast* toast_ = nullptr;
-    std::map<std::string, NodeHandle, std::less<>> GOCache_;
+    std::map<std::string, NodeHandle, std::less<>> goCache_;
     bool duplicate_ = false;
 };
 

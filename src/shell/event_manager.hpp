@@ -25,7 +25,7 @@ class Listener : public ListenerBase {
     Listener& operator=(const Listener&) = delete;
     virtual ~Listener();
 
-    virtual void OnEvent(const E& e) = 0;
+    virtual void onEvent(const E& e) = 0;
 };
 
 // The game's publish/subscribe bus, keyed by event type: distant parts of the game react to a change
@@ -38,7 +38,7 @@ class Listener : public ListenerBase {
 class EventManager {
   public:
     template <typename E>
-    static void AddListener(Listener<E>& listener) {
+    static void addListener(Listener<E>& listener) {
         auto& list = listOf<E>(true)->entries;
         if (findEntry(list, &listener) == list.end()) {
             list.push_back(std::make_shared<Entry>(Entry{static_cast<ListenerBase*>(&listener), true}));
@@ -46,7 +46,7 @@ class EventManager {
     }
 
     template <typename E>
-    static void RemoveListener(Listener<E>& listener) {
+    static void removeListener(Listener<E>& listener) {
         List* list = listOf<E>(false);
         if (list == nullptr) return;
         const auto it = findEntry(list->entries, &listener);
@@ -57,27 +57,27 @@ class EventManager {
     }
 
     template <typename E>
-    [[nodiscard]] static bool SubscriptionExists(const Listener<E>& listener) {
+    [[nodiscard]] static bool subscriptionExists(const Listener<E>& listener) {
         const List* list = listOf<E>(false);
         return list != nullptr && findEntry(list->entries, &listener) != list->entries.end();
     }
 
     // Whether any listener of E is subscribed (the type has a list).
     template <typename E>
-    [[nodiscard]] static bool HasList() {
+    [[nodiscard]] static bool hasList() {
         return listOf<E>(false) != nullptr;
     }
 
     // Calls OnEvent on every listener of E in the order they subscribed. The record is copied first,
     // so a listener raising the same type again cannot change what the others receive.
     template <typename E>
-    static void TriggerEvent(const E& e) {
+    static void triggerEvent(const E& e) {
         List* list = listOf<E>(false);
         if (list == nullptr) return;
         const E record = e;  // NOLINT(performance-unnecessary-copy-initialization): see above
         const std::vector<std::shared_ptr<Entry>> snapshot = list->entries;
         for (const auto& entry : snapshot) {
-            if (entry->live) static_cast<Listener<E>*>(entry->listener)->OnEvent(record);
+            if (entry->live) static_cast<Listener<E>*>(entry->listener)->onEvent(record);
         }
     }
 
@@ -117,18 +117,18 @@ class EventManager {
 
 template <typename E>
 Listener<E>::~Listener() {
-    EventManager::RemoveListener<E>(*this);
+    EventManager::removeListener<E>(*this);
 }
 
 // The forms listeners use: Start when they become visible, Stop when they are hidden.
 struct EventRegister {
     template <typename E>
-    static void StartEventListener(Listener<E>& listener) {
-        EventManager::AddListener<E>(listener);
+    static void startEventListener(Listener<E>& listener) {
+        EventManager::addListener<E>(listener);
     }
     template <typename E>
-    static void StopEventListener(Listener<E>& listener) {
-        EventManager::RemoveListener<E>(listener);
+    static void stopEventListener(Listener<E>& listener) {
+        EventManager::removeListener<E>(listener);
     }
 };
 

@@ -89,7 +89,7 @@ void InitScript::resetForTests() {
 void InitScript::start() {
     if (duplicate_) return;
     saveGuard_.start();
-    QuilloSDK::SetAttributionInfoListener([this, alive = owner_.ref()](const AttributionInfo& info) {
+    QuilloSDK::setAttributionInfoListener([this, alive = owner_.ref()](const AttributionInfo& info) {
         if (alive.alive()) onAttribution(info);
     });
     call(services_.getServerTime);
@@ -97,7 +97,7 @@ void InitScript::start() {
 
 void InitScript::onAttribution(const AttributionInfo& info) {
     if (!services_.initRedeem) return;
-    const StaticInfo staticInfo = QuilloSDK::GetStaticInfo();
+    const StaticInfo staticInfo = QuilloSDK::getStaticInfo();
     services_.initRedeem(
         staticInfo, info.network,
         [this, alive = owner_.ref()] {

@@ -25,7 +25,7 @@ LoadingScene::LoadingScene(std::vector<std::function<void()>> objectsToLoad, std
     }
     if (!loadLobby_) {
         loadLobby_ = [] {
-            if (!SceneHelper::loadScene(SN_LOBBY)) log::error("loading: the lobby could not be loaded");
+            if (!SceneHelper::loadScene(kSceneLobby)) log::error("loading: the lobby could not be loaded");
         };
     }
 

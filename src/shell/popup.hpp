@@ -37,7 +37,7 @@ class Popup : public Node, public BackPressListener {
         close();
     }
 
-    void SetPopupListener(std::function<void(PopupAction)> listener) { popupListener_ = std::move(listener); }
+    void setPopupListener(std::function<void(PopupAction)> listener) { popupListener_ = std::move(listener); }
     void setOnClosedListener(std::function<void()> callback) { onClosedCallback_ = std::move(callback); }
     // Runs `callback` at the popup's next close only: a popup that is reused keeps no listener of
     // this caller's after it.

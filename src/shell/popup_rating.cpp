@@ -9,7 +9,7 @@
 #include "platform/scene/button.hpp"
 #include "platform/scene/item_node.hpp"
 #include "shell/canvas_global.hpp"
-#include "shell/r_utils.hpp"
+#include "shell/text_conversions.hpp"
 #include "shell/rating_helper.hpp"
 
 namespace slots {
@@ -100,7 +100,7 @@ void PopupRating::rate() {
 
 void PopupRating::sendFeedback() {
     const std::string address = settings().supportAddress;
-    const std::string subject = RUtils::escapeStringToUrl(kFeedbackSubject + device().identity().productName);
+    const std::string subject = TextConversions::escapeForUrl(kFeedbackSubject + device().identity().productName);
     if (address.empty() || !device().openUrl("mailto:" + address + "?subject=" + subject)) {
         log::warn("rating: the feedback mail could not be opened");
     }

@@ -6,10 +6,10 @@
 
 namespace slots {
 
-inline constexpr const char* SN_HOME = "Home";
-inline constexpr const char* SN_GAME = "Game";
-inline constexpr const char* SN_LOBBY = "Lobby";
-inline constexpr const char* SN_LUCKY_SPIN = "LuckySpin";
+inline constexpr const char* kSceneHome = "Home";
+inline constexpr const char* kSceneGame = "Game";
+inline constexpr const char* kSceneLobby = "Lobby";
+inline constexpr const char* kSceneLuckySpin = "LuckySpin";
 
 // Scene changes behind the global overlay's fade layer: fade to black, switch, hold, fade back.
 class SceneHelper {

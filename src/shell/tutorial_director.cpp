@@ -132,11 +132,11 @@ void TutorialDirector::end() {
     });
 }
 
-TutorialFirstGameRdm::TutorialFirstGameRdm(std::string name, std::unique_ptr<Node> content,
-                                           std::function<bool()> cashEnabled)
+TutorialFirstGameRedeem::TutorialFirstGameRedeem(std::string name, std::unique_ptr<Node> content,
+                                                 std::function<bool()> cashEnabled)
     : TutorialDirector(std::move(name), std::move(content)), cashEnabled_(std::move(cashEnabled)) {}
 
-int TutorialFirstGameRdm::nextIndex(int current) const {
+int TutorialFirstGameRedeem::nextIndex(int current) const {
     if (current == 0 && !(cashEnabled_ && cashEnabled_())) return 2;
     return current + 1;
 }
@@ -171,7 +171,7 @@ TutorialDirector* createTutorial(Node& parent, std::string_view name, std::funct
     if (!content) return nullptr;
     std::unique_ptr<TutorialDirector> tutorial;
     if (name == kTutorialLobbyRdm) {
-        tutorial = std::make_unique<TutorialFirstGameRdm>(std::string(name), std::move(content), std::move(cashEnabled));
+        tutorial = std::make_unique<TutorialFirstGameRedeem>(std::string(name), std::move(content), std::move(cashEnabled));
     } else if (name == kTutorialIngame) {
         tutorial = std::make_unique<TutorialIngame>(std::string(name), std::move(content));
     } else {

@@ -77,9 +77,9 @@ class TutorialDirector : public Node {
 
 // The lobby's first-game tutorial. Its second step shows the cash balance, so a game without cash
 // goes from the first step straight to the third.
-class TutorialFirstGameRdm : public TutorialDirector {
+class TutorialFirstGameRedeem : public TutorialDirector {
   public:
-    TutorialFirstGameRdm(std::string name, std::unique_ptr<Node> content, std::function<bool()> cashEnabled);
+    TutorialFirstGameRedeem(std::string name, std::unique_ptr<Node> content, std::function<bool()> cashEnabled);
 
   protected:
     [[nodiscard]] int nextIndex(int current) const override;

@@ -31,31 +31,31 @@ const ArrangeAction* ArrangeRule::pick(Random& random) const {
 std::vector<ArrangeRule> arrangingRules(const Machine& machine, const ArrangeContext& context) {
     std::vector<ArrangeRule> rules;
     // China: a cash row on reels 1 to 3 on 60 % of spins, Amazon on 15 %, PayPal on 45 %.
-    if (context.rdmOn && machine.machineID == MACHINE_ID_CHINA) {
+    if (context.rdmOn && machine.machineID == kMachineIdChina) {
         ArrangeRule china;
         china.chance = true;
-        china.alternatives.push_back({0.15, row(machine, SYMBOL_NAME_AMAZON, 3)});
-        china.alternatives.push_back({0.6, row(machine, SYMBOL_NAME_PAYPAL, 3)});
+        china.alternatives.push_back({0.15, row(machine, kSymbolNameAmazon, 3)});
+        china.alternatives.push_back({0.6, row(machine, kSymbolNamePayPal, 3)});
         rules.push_back(std::move(china));
     }
     // The add-wild booster puts the machine's own wild into a random cell.
     if (context.addWild) {
-        const int wild = machine.useWild ? machine.wild_id : -1;
+        const int wild = machine.useWild ? machine.wildId : -1;
         ArrangeRule booster = sure({ArrangeAction::Kind::RandomCell, wild, 1});
         booster.usesAddWild = true;
         rules.push_back(std::move(booster));
     }
-    if (!context.rdmOn || machine.machineID != MACHINE_ID_MYSTERIOUS) return rules;
+    if (!context.rdmOn || machine.machineID != kMachineIdMysterious) return rules;
     // A newcomer's first visit to mysterious: PayPal on the first spin, the first big win on the
     // third, Amazon on the fifth, each on every reel it can reach.
     if (context.spinCount == 1 && !context.freePayPalDone) {
-        rules.push_back(sure(row(machine, SYMBOL_NAME_PAYPAL, 10), "free_pp"));
+        rules.push_back(sure(row(machine, kSymbolNamePayPal, 10), "free_pp"));
     }
     if (context.spinCount == 5 && !context.freeAmazonDone) {
-        rules.push_back(sure(row(machine, SYMBOL_NAME_AMAZON, 10), "free_am"));
+        rules.push_back(sure(row(machine, kSymbolNameAmazon, 10), "free_am"));
     }
     if (context.spinCount == 3 && !context.firstBigWinDone) {
-        rules.push_back(sure(row(machine, SYMBOL_NAME_FIRST_BIG_WIN, 5), "first_big_win"));
+        rules.push_back(sure(row(machine, kSymbolNameFirstBigWin, 5), "first_big_win"));
     }
     return rules;
 }
@@ -120,12 +120,12 @@ std::optional<std::vector<int>> steerLuckySpin(const Machine& machine, Random& r
 }
 
 bool cashSymbolsLeaveStrips(const Machine& machine, bool rdmOn, bool freePayPalDone, bool freeAmazonDone) {
-    return !rdmOn || (freePayPalDone && freeAmazonDone && machine.machineID == MACHINE_ID_MYSTERIOUS);
+    return !rdmOn || (freePayPalDone && freeAmazonDone && machine.machineID == kMachineIdMysterious);
 }
 
 void removeCashSymbols(Machine& machine) {
-    removeSymbolFromInAllReel(machine, SYMBOL_NAME_AMAZON);
-    removeSymbolFromInAllReel(machine, SYMBOL_NAME_PAYPAL);
+    removeSymbolFromInAllReel(machine, kSymbolNameAmazon);
+    removeSymbolFromInAllReel(machine, kSymbolNamePayPal);
 }
 
 }  // namespace slots

@@ -23,17 +23,17 @@ void SlotController::collect(Currency currency, const std::string& eventName, st
 
 void SlotController::cashSymbolChecks() {
     if (!rdmOn()) return;
-    if (spinCount == 1 && isMachine(MACHINE_ID_MYSTERIOUS) &&
+    if (spinCount == 1 && isMachine(kMachineIdMysterious) &&
         win_.hasWinLineWithSymbolCount(paypalSymbolId, 5)) {
         collect(Currency::PayPal, "FreePP", [this] { freePayPalTutorial(); });
     }
-    if (spinCount == 5 && isMachine(MACHINE_ID_MYSTERIOUS) &&
+    if (spinCount == 5 && isMachine(kMachineIdMysterious) &&
         win_.hasWinLineWithSymbolCount(amazonSymbolId, 5)) {
         collect(Currency::Amazon, "FreeAM", [this] { isShowingPopup = false; });
         removeCashSymbols(machine_);
-        StripsChangedEvent();
+        stripsChangedEvent();
     }
-    if (isMachine(MACHINE_ID_CHINA)) {
+    if (isMachine(kMachineIdChina)) {
         if (win_.hasWinLineWithSymbolCount(paypalSymbolId, 3)) {
             collect(Currency::PayPal, "Slot2PP", [this] { isShowingPopup = false; });
         } else if (win_.hasWinLineWithSymbolCount(amazonSymbolId, 3)) {
@@ -44,7 +44,7 @@ void SlotController::cashSymbolChecks() {
 
 void SlotController::winLineCashCheck() {
     if (!rdmOn() || isShownUpRdmEvent) return;
-    if (!isMachine(MACHINE_ID_MYSTERIOUS) && !isMachine(MACHINE_ID_OLYMPIC)) return;
+    if (!isMachine(kMachineIdMysterious) && !isMachine(kMachineIdOlympic)) return;
     if (win_.maxWinSymbolCount == 3) {
         collect(Currency::PayPal, "Slot1PP", [this] { isShowingPopup = false; });
     } else if (win_.maxWinSymbolCount > 3) {

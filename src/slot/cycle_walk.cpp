@@ -42,7 +42,7 @@ public:
     Walker(const Machine& m, const std::vector<std::vector<int>>* stops) : m_(m), fast_(m) {
         reels_ = m.reelsCount();
         symbols_ = static_cast<int>(m.slotIcons.size());
-        wild_ = m.useWild ? m.wild_id : -1;
+        wild_ = m.useWild ? m.wildId : -1;
         for (int r = 0; r < reels_; ++r) {
             if (stops && r < static_cast<int>(stops->size())) only_[r] = (*stops)[r];
             lengths_[r] = only_[r].empty() ? fast_.stripLength(r) : static_cast<int>(only_[r].size());

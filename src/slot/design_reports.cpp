@@ -87,7 +87,7 @@ PayTableReport payTableReport(const Machine& m) {
     return report;
 }
 
-CalcWinResult CalcWin(const Machine& m, int threads) {
+CalcWinResult calcWin(const Machine& m, int threads) {
     const auto started = std::chrono::steady_clock::now();
     CalcWinResult out;
     const int reels = m.reelsCount();
@@ -114,12 +114,12 @@ CalcWinResult CalcWin(const Machine& m, int threads) {
             stops.fill(0);
             stops[0] = static_cast<int>(job);
             while (true) {
-                wins.SearchWinCalc(windowAt(m, std::span<const int>(stops.data(), static_cast<std::size_t>(reels))));
-                const double mult = static_cast<double>(wins.GetLinePayMultiplierCalc() * wins.GetScatterPayMultiplierCalc());
-                const double lineCoins = wins.GetLineWinCoinsCalc() * mult;
-                const int scatterCoins = wins.GetScatterWinCoinsCalc();
+                wins.searchWinCalc(windowAt(m, std::span<const int>(stops.data(), static_cast<std::size_t>(reels))));
+                const double mult = static_cast<double>(wins.getLinePayMultiplierCalc() * wins.getScatterPayMultiplierCalc());
+                const double lineCoins = wins.getLineWinCoinsCalc() * mult;
+                const int scatterCoins = wins.getScatterWinCoinsCalc();
                 sum += weight / lines * lineCoins + weight * scatterCoins;
-                if (lineCoins > 0 || scatterCoins > 0 || wins.GetLineWinSpinsCalc() > 0) ++count;
+                if (lineCoins > 0 || scatterCoins > 0 || wins.getLineWinSpinsCalc() > 0) ++count;
                 int r = reels - 1;
                 while (r >= 1 && ++stops[r] == static_cast<int>(m.reels[r].symbOrder.size())) {
                     stops[r] = 0;
@@ -145,7 +145,7 @@ CalcWinResult CalcWin(const Machine& m, int threads) {
     return out;
 }
 
-TestWinResult TestWin(const Machine& m, Random& random) {
+TestWinResult testWin(const Machine& m, Random& random) {
     const auto started = std::chrono::steady_clock::now();
     TestWinResult out;
     WinController wins(m);
@@ -162,12 +162,12 @@ TestWinResult TestWin(const Machine& m, Random& random) {
         } else {
             --pending;
         }
-        wins.SearchWinCalc(windowAt(m, stops));
-        const int lineCoins = wins.GetLineWinCoinsCalc();
-        const int scatterCoins = wins.GetScatterWinCoinsCalc();
+        wins.searchWinCalc(windowAt(m, stops));
+        const int lineCoins = wins.getLineWinCoinsCalc();
+        const int scatterCoins = wins.getScatterWinCoinsCalc();
         out.payout += m.linebet * lineCoins + totalBet * scatterCoins;
-        if (lineCoins > 0 || scatterCoins > 0 || wins.GetLineWinSpinsCalc() > 0) ++out.wins;
-        pending += wins.GetLineWinSpinsCalc();
+        if (lineCoins > 0 || scatterCoins > 0 || wins.getLineWinSpinsCalc() > 0) ++out.wins;
+        pending += wins.getLineWinSpinsCalc();
         ++out.calcs;
     }
     const double percent = out.sumBets > 0.0 ? out.payout / out.sumBets * 100.0 : 0.0;

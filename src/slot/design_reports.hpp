@@ -29,7 +29,7 @@ struct CalcWinResult {
     std::vector<std::string> logLines;
 };
 // Every combination of reel windows under the positional rule, spread over `threads`.
-[[nodiscard]] CalcWinResult CalcWin(const Machine& machine, int threads);
+[[nodiscard]] CalcWinResult calcWin(const Machine& machine, int threads);
 
 struct TestWinResult {
     int calcs = 0;
@@ -39,6 +39,6 @@ struct TestWinResult {
     std::vector<std::string> logLines;
 };
 // Ten thousand sampled windows under the positional rule, with free spins replayed.
-[[nodiscard]] TestWinResult TestWin(const Machine& machine, Random& random);
+[[nodiscard]] TestWinResult testWin(const Machine& machine, Random& random);
 
 }  // namespace slots

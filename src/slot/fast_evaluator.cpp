@@ -45,18 +45,23 @@ __attribute__((always_inline)) inline void playChainsWith(const std::array<int, 
     StopDraws draws = shared;  // a local copy stays in registers
     std::array<int, kMaxReels> stops{};
     for (ChainResult& out : results) {
-        out = ChainResult{};
+        // Sums in locals, and a win counted without a branch: three spins in four win something, so
+        // a branch on it would be mispredicted often.
+        std::int64_t coins = 0;
+        std::uint64_t spins = 0;
+        std::uint64_t hits = 0;
         std::uint64_t pending = 0;
         do {
-            if (out.spins > 0) --pending;
+            if (spins > 0) --pending;
 #pragma GCC unroll 8
             for (int r = 0; r < R; ++r) stops[r] = static_cast<int>(draws.below(static_cast<std::uint32_t>(lengths[r])));
             const SpinResult res = spin(stops.data());
-            out.coins += res.coins();
+            coins += res.coins();
             pending += static_cast<std::uint64_t>(res.spins());
-            out.hits += res.anyWin() ? 1 : 0;
-            ++out.spins;
-        } while (pending > 0 && out.spins < maxSpins);
+            hits += static_cast<std::uint64_t>((res.winLines != 0) | res.scatterWin);
+            ++spins;
+        } while (pending > 0 && spins < maxSpins);
+        out = ChainResult{coins, spins, hits};
     }
     shared = draws;
 }
@@ -66,8 +71,8 @@ void expandWilds(const Machine& machine, Window& window) {
     if (!machine.useWild || machine.wildFeature != WildFeatureKind::Expanding) return;
     for (int r = 0; r < window.reels; ++r) {
         const auto begin = window.id[r].begin();
-        if (std::find(begin, begin + window.rows[r], machine.wild_id) == begin + window.rows[r]) continue;
-        std::fill(begin, begin + window.rows[r], machine.wild_id);
+        if (std::find(begin, begin + window.rows[r], machine.wildId) == begin + window.rows[r]) continue;
+        std::fill(begin, begin + window.rows[r], machine.wildId);
     }
 }
 
@@ -75,7 +80,7 @@ FastEvaluator::FastEvaluator(const Machine& machine, Path widest) {
     reels_ = machine.reelsCount();
     lines_ = static_cast<int>(machine.lines.size());
     symbols_ = static_cast<int>(machine.slotIcons.size());
-    wild_ = machine.useWild ? static_cast<std::uint8_t>(machine.wild_id) : kNoWild;
+    wild_ = machine.useWild ? static_cast<std::uint8_t>(machine.wildId) : kNoWild;
 
     int maxScatters = 0;
     for (int r = 0; r < reels_; ++r) {
@@ -96,7 +101,7 @@ FastEvaluator::FastEvaluator(const Machine& machine, Path widest) {
             int scatters = 0;
             for (int c = 0; c < reel.windowSize; ++c) {
                 windows_[r][static_cast<std::size_t>(stop) * 16 + c] = static_cast<std::uint8_t>(w.id[r][c]);
-                scatters += machine.useScatter && w.id[r][c] == machine.scatter_id;
+                scatters += machine.useScatter && w.id[r][c] == machine.scatterId;
             }
             windows_[r][static_cast<std::size_t>(stop) * 16 + kScatterByte] = static_cast<std::uint8_t>(scatters);
         }
@@ -164,15 +169,23 @@ FastEvaluator::FastEvaluator(const Machine& machine, Path widest) {
         }
     }
 
-    scatterRows_ = machine.scatterPayTable;
-    scatterRow_.assign(static_cast<std::size_t>(maxScatters) + 1, -1);
+    // What the scatters add for every count in the window, so that a spin looks it up without a
+    // branch: a scatter win comes in a few spins in a hundred, too irregular to predict.
+    scatterResult_.assign(static_cast<std::size_t>(maxScatters) + 1, SpinResult{});
     if (machine.useScatter) {
-        for (std::size_t i = 0; i < scatterRows_.size(); ++i) {
-            const int c = scatterRows_[i].scattersCount;
-            if (c > 0 && c <= maxScatters) scatterRow_[static_cast<std::size_t>(c)] = static_cast<int>(i);
+        for (const ScatterPay& row : machine.scatterPayTable) {
+            const int c = row.scattersCount;
+            if (c <= 0 || c > maxScatters) continue;
+            SpinResult& out = scatterResult_[static_cast<std::size_t>(c)];  // a later row for the count wins
+            out.scatterWin = true;
+            // A scatter pays per total bet: its pay times the lines played.
+            out.scatterPay = static_cast<std::uint32_t>(row.pay) * static_cast<std::uint32_t>(lines_);
+            out.freeSpins = static_cast<std::uint32_t>(row.freeSpins);
+            out.payMult = row.payMult >= 2 ? row.payMult : 1;
+            out.freeSpinsMult = row.freeSpinsMult >= 2 ? row.freeSpinsMult : 1;
         }
     }
-    for (const ScatterPay& row : scatterRows_) {
+    for (const ScatterPay& row : machine.scatterPayTable) {
         multipliers_ = multipliers_ || row.payMult >= 2 || row.freeSpinsMult >= 2;
     }
 
@@ -241,15 +254,13 @@ SpinResult FastEvaluator::finish(const std::uint8_t* codes, const std::uint16_t*
 }
 
 void FastEvaluator::addScatter(SpinResult& result, std::uint32_t scatters) const {
-    const int row = scatterRow_[scatters];
-    if (row >= 0) {
-        const ScatterPay& s = scatterRows_[static_cast<std::size_t>(row)];
-        result.scatterWin = true;
-        // A scatter pays per total bet: its pay times the lines played.
-        result.scatterPay = static_cast<std::uint32_t>(s.pay) * static_cast<std::uint32_t>(lines_);
-        result.freeSpins += static_cast<std::uint32_t>(s.freeSpins);
-        if (s.payMult >= 2) result.payMult *= s.payMult;
-        if (s.freeSpinsMult >= 2) result.freeSpinsMult *= s.freeSpinsMult;
+    const SpinResult& s = scatterResult_[scatters];
+    result.scatterWin = s.scatterWin;
+    result.scatterPay = s.scatterPay;
+    result.freeSpins += s.freeSpins;
+    if (multipliers_) {
+        result.payMult *= s.payMult;
+        result.freeSpinsMult *= s.freeSpinsMult;
     }
 }
 
@@ -337,7 +348,9 @@ struct FastKernel {
 
     // The same search over 32 lines at a time where the processor has 256-bit shuffles; the shuffles
     // work within each 128-bit half, so every window and table is repeated in both halves.
-    template <int R>
+    // OneBlock: the machine has at most 32 lines, so the loop over blocks goes and the windows stay
+    // in registers.
+    template <int R, bool OneBlock = false>
     __attribute__((target("avx2"), always_inline)) static inline SpinResult run256(const FastEvaluator& e,
                                                                                    const int* stops) {
         const __m256i one = _mm256_set1_epi8(1);
@@ -354,7 +367,8 @@ struct FastKernel {
         __m256i payAcc = zero;
         __m256i spinsAcc = zero;
         std::uint32_t winLines = 0;
-        for (std::size_t b = 0; b < e.cellIndex32_.size(); ++b) {
+        const std::size_t blocks = OneBlock ? 1 : e.cellIndex32_.size();
+        for (std::size_t b = 0; b < blocks; ++b) {
             const auto& idx = e.cellIndex32_[b];
             const __m256i x = _mm256_shuffle_epi8(win[0], _mm256_loadu_si256(reinterpret_cast<const __m256i*>(idx[0].data())));
             // The wild where it stands in for the line's symbol, else a value no cell holds.
@@ -392,7 +406,11 @@ struct FastKernel {
         result.linePay = static_cast<std::uint32_t>(_mm_cvtsi128_si64(sums));
         result.freeSpins = static_cast<std::uint32_t>(_mm_extract_epi64(sums, 1));
         result.winLines = winLines;
-        e.addScatter(result, scatters);
+        // This path serves only machines without multipliers.
+        const SpinResult& s = e.scatterResult_[scatters];
+        result.scatterWin = s.scatterWin;
+        result.scatterPay = s.scatterPay;
+        result.freeSpins += s.freeSpins;
         return result;
     }
 
@@ -416,6 +434,10 @@ struct FastKernel {
     template <int R>
     __attribute__((target("avx2"), flatten)) static void chains256(const FastEvaluator& e, StopDraws& draws,
                                                                    std::uint64_t maxSpins, std::span<ChainResult> results) {
+        if (e.cellIndex32_.size() == 1) {
+            return playChainsWith<R>(e.lengths_, draws, maxSpins, results,
+                                     [&](const int* stops) __attribute__((target("avx2"))) { return run256<R, true>(e, stops); });
+        }
         playChainsWith<R>(e.lengths_, draws, maxSpins, results,
                           [&](const int* stops) __attribute__((target("avx2"))) { return run256<R>(e, stops); });
     }
@@ -450,16 +472,18 @@ ChainResult FastEvaluator::playChain(StopDraws& draws, std::uint64_t maxSpins) c
 
 void FastEvaluator::playChains(StopDraws& draws, std::uint64_t maxSpins, std::span<ChainResult> results) const {
     withReels(reels_, [&](auto reels) {
-        constexpr int R = reels();
+        constexpr int reelCount = reels();
         if (ways_) {
-            return playChainsWith<R>(lengths_, draws, maxSpins, results,
-                                     [&](const int* stops) { return FastKernel::ways<R>(*this, stops); });
+            return playChainsWith<reelCount>(lengths_, draws, maxSpins, results, [&](const int* stops) {
+                return FastKernel::ways<reelCount>(*this, stops);
+            });
         }
 #ifdef SLOTS_HAVE_X86
-        if (wide_) return FastKernel::chains256<R>(*this, draws, maxSpins, results);
-        if (simd_) return FastKernel::chains128<R>(*this, draws, maxSpins, results);
+        if (wide_) return FastKernel::chains256<reelCount>(*this, draws, maxSpins, results);
+        if (simd_) return FastKernel::chains128<reelCount>(*this, draws, maxSpins, results);
 #endif
-        playChainsWith<R>(lengths_, draws, maxSpins, results, [&](const int* stops) { return evaluatePlain(stops); });
+        playChainsWith<reelCount>(lengths_, draws, maxSpins, results,
+                                  [&](const int* stops) { return evaluatePlain(stops); });
     });
 }
 

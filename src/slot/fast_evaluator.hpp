@@ -105,9 +105,8 @@ private:
     std::vector<std::uint64_t> lineResult_;
     std::vector<std::int32_t> linePayMult_;
     std::vector<std::int32_t> lineSpinsMult_;
-    // Per scatter count: the scatter row that pays it, or -1.
-    std::vector<int> scatterRow_;
-    std::vector<ScatterPay> scatterRows_;
+    // Per scatter count in the window: what the scatter row for it adds to the spin (nothing without one).
+    std::vector<SpinResult> scatterResult_;
     std::vector<std::vector<std::uint8_t>> lineCells_;  // the scalar path
     int symbols_ = 0;
     std::optional<WaysTable> ways_;

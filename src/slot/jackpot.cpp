@@ -33,15 +33,15 @@ std::string JackPot::key(std::string_view machineID, std::string_view jpName) {
     return std::string(machineID) + "_vq_slot_jackpot_" + std::string(jpName);
 }
 
-std::int64_t JackPot::GetJPAmount(const ProtectedPreferences& store, std::string_view machineID,
-                                  std::string_view jpName, std::int64_t defaultValue) {
+std::int64_t JackPot::getJackpotAmount(const ProtectedPreferences& store, std::string_view machineID,
+                                       std::string_view jpName, std::int64_t defaultValue) {
     const std::string k = key(machineID, jpName);
     log::debug("get jp: " + k);
     const auto stored = parseStoredAmount(store.getString(k));
     return std::max(defaultValue, stored.value_or(defaultValue));
 }
 
-void JackPot::Load() {
+void JackPot::load() {
     if (store_) {
         const std::string k = key(machineID_, data_.jpName);
         log::debug("Load jp: " + k);
@@ -53,7 +53,7 @@ void JackPot::Load() {
         }
         amount_ = std::max(data_.startAmount, stored.value_or(data_.startAmount));
         const auto spins = static_cast<std::uint64_t>(std::max<std::int64_t>(0, store_->getLong(SpinJournal::kSeqKey, 0)));
-        if (const std::int64_t most = MostAfterSpins(spins); amount_ > most) {
+        if (const std::int64_t most = mostAfterSpins(spins); amount_ > most) {
             log::warn("jackpot " + k + ": the saved amount is more than " + std::to_string(spins) +
                       " spins can have grown it; it reads as " + std::to_string(most));
             amount_ = most;
@@ -67,37 +67,37 @@ void JackPot::Load() {
     } else {
         amount_ = data_.startAmount;
     }
-    if (LoadEvent) LoadEvent(amount_);
+    if (loadEvent) loadEvent(amount_);
 }
 
-std::int64_t JackPot::MostAfterSpins(std::uint64_t spins) const {
+std::int64_t JackPot::mostAfterSpins(std::uint64_t spins) const {
     const auto count = static_cast<std::int64_t>(std::min<std::uint64_t>(spins, coins::kMost));
-    return coins::add(data_.startAmount, coins::multiply(std::max<std::int64_t>(0, Increment()), count));
+    return coins::add(data_.startAmount, coins::multiply(std::max<std::int64_t>(0, increment()), count));
 }
 
-std::int64_t JackPot::Increment() const {
+std::int64_t JackPot::increment() const {
     return data_.increment();
 }
 
-void JackPot::Increase() {
-    SetCount(coins::add(amount_, Increment()));
+void JackPot::increase() {
+    setCount(coins::add(amount_, increment()));
 }
 
-void JackPot::Add(std::int64_t count) {
-    SetCount(coins::add(amount_, count));
+void JackPot::add(std::int64_t count) {
+    setCount(coins::add(amount_, count));
 }
 
-void JackPot::SetCount(std::int64_t count) {
+void JackPot::setCount(std::int64_t count) {
     const std::int64_t next = std::max(data_.startAmount, count);
     if (next == amount_) return;
     amount_ = next;
     if (store_) store_->setString(key(machineID_, data_.jpName), std::to_string(amount_));
-    if (ChangeEvent) ChangeEvent(amount_);
-    if (ChangeJackpotEvent) ChangeJackpotEvent(machineID_, data_.jpName, amount_);
+    if (changeEvent) changeEvent(amount_);
+    if (changeJackpotEvent) changeJackpotEvent(machineID_, data_.jpName, amount_);
 }
 
-void JackPot::SearchWin(const Window& window) {
-    WinSymbols.reset();
+void JackPot::searchWin(const Window& window) {
+    winSymbols.reset();
     if (!active) return;
     // Groups in order of first appearance: reels left to right, cells top to bottom.
     std::vector<int> order;
@@ -115,12 +115,12 @@ void JackPot::SearchWin(const Window& window) {
         }
     }
     for (std::size_t g = 0; g < order.size(); ++g) {
-        if (data_.jp_symbol_id != -1 && order[g] != data_.jp_symbol_id) continue;
+        if (data_.jpSymbolId != -1 && order[g] != data_.jpSymbolId) continue;
         if (static_cast<int>(groups[g].size()) == data_.symbolsCount) {
-            WinSymbols = std::move(groups[g]);
+            winSymbols = std::move(groups[g]);
             return;
         }
-        if (data_.jp_symbol_id != -1) return;
+        if (data_.jpSymbolId != -1) return;
     }
 }
 

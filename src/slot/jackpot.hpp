@@ -24,36 +24,36 @@ public:
     JackPot(JackPotData data, std::string machineID, ProtectedPreferences* store, Preferences* olderStore = nullptr);
 
     [[nodiscard]] static std::string key(std::string_view machineID, std::string_view jpName);
-    [[nodiscard]] static std::int64_t GetJPAmount(const ProtectedPreferences& store, std::string_view machineID,
-                                                  std::string_view jpName, std::int64_t defaultValue);
+    [[nodiscard]] static std::int64_t getJackpotAmount(const ProtectedPreferences& store, std::string_view machineID,
+                                                       std::string_view jpName, std::int64_t defaultValue);
 
-    void Load();
+    void load();
     // What one spin adds: incValue, or that percentage of the start amount (truncated).
-    [[nodiscard]] std::int64_t Increment() const;
+    [[nodiscard]] std::int64_t increment() const;
     // The most this jackpot can hold after the spins the journal counts: its start amount plus one
     // increment a spin. A loaded amount above it was not grown by play.
-    [[nodiscard]] std::int64_t MostAfterSpins(std::uint64_t spins) const;
-    void Increase();
-    void Add(std::int64_t count);
-    void SetCount(std::int64_t count);
-    void ResetAmount() { SetCount(data_.startAmount); }
+    [[nodiscard]] std::int64_t mostAfterSpins(std::uint64_t spins) const;
+    void increase();
+    void add(std::int64_t count);
+    void setCount(std::int64_t count);
+    void resetAmount() { setCount(data_.startAmount); }
 
-    void SearchWin(const Window& window);
-    [[nodiscard]] bool HaveWin() const {
-        return WinSymbols && static_cast<int>(WinSymbols->size()) == data_.symbolsCount;
+    void searchWin(const Window& window);
+    [[nodiscard]] bool haveWin() const {
+        return winSymbols && static_cast<int>(winSymbols->size()) == data_.symbolsCount;
     }
-    void ResetWin() { WinSymbols.reset(); }
+    void resetWin() { winSymbols.reset(); }
 
-    [[nodiscard]] std::int64_t Amount() const { return amount_; }
+    [[nodiscard]] std::int64_t amount() const { return amount_; }
     [[nodiscard]] const JackPotData& data() const { return data_; }
     [[nodiscard]] const std::string& machineID() const { return machineID_; }
 
     bool active = true;
-    std::optional<std::vector<Cell>> WinSymbols;
-    std::function<void(std::int64_t)> ChangeEvent;
-    std::function<void(std::int64_t)> LoadEvent;
+    std::optional<std::vector<Cell>> winSymbols;
+    std::function<void(std::int64_t)> changeEvent;
+    std::function<void(std::int64_t)> loadEvent;
     // The machine-wide broadcast (machine id, jackpot name, amount) the lobby displays listen to.
-    std::function<void(const std::string&, const std::string&, std::int64_t)> ChangeJackpotEvent;
+    std::function<void(const std::string&, const std::string&, std::int64_t)> changeJackpotEvent;
 
 private:
     JackPotData data_;

@@ -20,19 +20,19 @@ JackPotInfo::JackPotInfo(std::string name, std::string jpName, std::string machi
     setSize(size);
     text_ = &emplaceChild<Text>("amount", "", style);
     text_->setSize(size);
-    show(GetAmount());
-    link_ = GameEvents::ChangeJackpotEvent().connect(
+    show(getAmount());
+    link_ = GameEvents::changeJackpotEvent().connect(
         [this](const std::string& machine, const std::string& jackpot, std::int64_t amount) {
             if (machine == machineID_ && jackpot == jpName_) show(amount);
         });
 }
 
 JackPotInfo::~JackPotInfo() {
-    GameEvents::ChangeJackpotEvent().disconnect(link_);
+    GameEvents::changeJackpotEvent().disconnect(link_);
 }
 
-std::int64_t JackPotInfo::GetAmount() const {
-    return JackPot::GetJPAmount(store_, machineID_, jpName_, defaultValue_);
+std::int64_t JackPotInfo::getAmount() const {
+    return JackPot::getJackpotAmount(store_, machineID_, jpName_, defaultValue_);
 }
 
 void JackPotInfo::show(std::int64_t amount) {

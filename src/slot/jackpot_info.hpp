@@ -26,9 +26,9 @@ class JackPotInfo : public Node {
 
     [[nodiscard]] const std::string& jpName() const { return jpName_; }
     [[nodiscard]] const std::string& machineID() const { return machineID_; }
-    [[nodiscard]] std::int64_t Amount() const { return amount_; }
+    [[nodiscard]] std::int64_t amount() const { return amount_; }
     // The stored amount, read again.
-    [[nodiscard]] std::int64_t GetAmount() const;
+    [[nodiscard]] std::int64_t getAmount() const;
     [[nodiscard]] Text& amountText() const { return *text_; }
 
   private:

@@ -13,13 +13,13 @@ PayLine PayLine::copyRow() const {
     copy.line = line;
     copy.pay = pay;
     copy.freeSpins = freeSpins;
-    copy.LineEvent = LineEvent;
+    copy.lineEvent = lineEvent;
     copy.payMult = payMult;
     return copy;
 }
 
-void PayLine::ClampLine(int reelsCount) {
-    RebuildLine();
+void PayLine::clampLine(int reelsCount) {
+    rebuildLine();
     for (int i = std::max(reelsCount, 0); i < kPayLineLength; ++i) line[i] = -1;
 }
 
@@ -36,7 +36,7 @@ void PayLine::setupPayLineData(const Machine& machine) {
                             : true;
 }
 
-std::vector<PayLine> PayLine::GetWildLines(const Machine& machine) const {
+std::vector<PayLine> PayLine::getWildLines(const Machine& machine) const {
     std::vector<PayLine> variants;
     if (!machine.useWild) return variants;
     const bool wildFirst = machine.useWildInFirstPosition;
@@ -45,7 +45,7 @@ std::vector<PayLine> PayLine::GetWildLines(const Machine& machine) const {
     int realCount = 0;
     for (int i = 0; i < kPayLineLength && i < machine.reelsCount(); ++i) {
         const int id = line[i];
-        if (id == -1 || id == machine.wild_id) continue;
+        if (id == -1 || id == machine.wildId) continue;
         ++realCount;
         if (realCount == 1 && !wildFirst) continue;
         if (id >= 0 && id < static_cast<int>(machine.slotIcons.size()) && machine.slotIcons[id].useWildSubstitute) {
@@ -62,7 +62,7 @@ std::vector<PayLine> PayLine::GetWildLines(const Machine& machine) const {
         if (size < 1 || size > maxWilds) continue;
         PayLine variant = copyRow();
         for (int digit = 0; digit < n; ++digit) {
-            if (mask & (1u << digit)) variant.line[candidates[n - 1 - digit]] = machine.wild_id;
+            if (mask & (1u << digit)) variant.line[candidates[n - 1 - digit]] = machine.wildId;
         }
         variants.push_back(std::move(variant));
     }
@@ -105,29 +105,29 @@ std::string Machine::symbolPicture(int id) const {
     return artFolder() + "/" + slotIcons[static_cast<std::size_t>(id)].name;
 }
 
-void Machine::CreateFullPaytable() {
+void Machine::createFullPaytable() {
     payTableFull.clear();
     for (PayLine& row : payTable) {
         row.useWildInFirstPosition = useWildInFirstPosition;
-        row.ClampLine(reelsCount());
+        row.clampLine(reelsCount());
         row.setupPayLineData(*this);
         payTableFull.push_back(row);
         if (!useWild) continue;
-        for (PayLine& variant : row.GetWildLines(*this)) {
+        for (PayLine& variant : row.getWildLines(*this)) {
             variant.setupPayLineData(*this);
             payTableFull.push_back(std::move(variant));
         }
     }
 }
 
-std::string Machine::PaytableToJsonString() const {
+std::string Machine::paytableToJsonString() const {
     Json list = Json::array();
     for (const PayLine& row : payTable) {
         list.push_back({{"line", row.line},
                         {"pay", row.pay},
                         {"freeSpins", row.freeSpins},
                         {"showEvent", row.showEvent},
-                        {"LineEvent", row.LineEvent},
+                        {"LineEvent", row.lineEvent},
                         {"payMult", row.payMult},
                         {"freeSpinsMult", row.freeSpinsMult},
                         {"useWildInFirstPosition", row.useWildInFirstPosition}});
@@ -135,8 +135,8 @@ std::string Machine::PaytableToJsonString() const {
     return Json{{"list", list}}.dump();
 }
 
-void Machine::SetPayTableFromJson() {
-    log::info("old paytable json: " + PaytableToJsonString());
+void Machine::setPayTableFromJson() {
+    log::info("old paytable json: " + paytableToJsonString());
     if (payTableJsonString.empty()) {
         log::info("payTableJsonString : empty");
         return;
@@ -156,7 +156,7 @@ void Machine::SetPayTableFromJson() {
         row.pay = item.value("pay", 0);
         row.freeSpins = item.value("freeSpins", 0);
         row.showEvent = item.value("showEvent", false);
-        row.LineEvent = item.value("LineEvent", std::string());
+        row.lineEvent = item.value("LineEvent", std::string());
         row.payMult = item.value("payMult", 1);
         row.freeSpinsMult = item.value("freeSpinsMult", 1);
         row.useWildInFirstPosition = item.value("useWildInFirstPosition", false);

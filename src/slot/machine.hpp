@@ -11,16 +11,16 @@
 
 namespace slots {
 
-inline constexpr std::string_view MACHINE_ID_MYSTERIOUS = "mysterious";
-inline constexpr std::string_view MACHINE_ID_CHINA = "china";
-inline constexpr std::string_view MACHINE_ID_OLYMPIC = "olympic";
-inline constexpr std::string_view SYMBOL_NAME_PAYPAL = "PayPal";
-inline constexpr std::string_view SYMBOL_NAME_AMAZON = "Amazon";
-inline constexpr std::string_view SYMBOL_NAME_WILD = "Wild";
-inline constexpr std::string_view SYMBOL_NAME_FIRST_BIG_WIN = "K";
-inline constexpr int BIGWIN_RATIO = 3;
-inline constexpr int MEGAWIN_RATIO = 5;
-inline constexpr int SUPERWIN_RATIO = 7;
+inline constexpr std::string_view kMachineIdMysterious = "mysterious";
+inline constexpr std::string_view kMachineIdChina = "china";
+inline constexpr std::string_view kMachineIdOlympic = "olympic";
+inline constexpr std::string_view kSymbolNamePayPal = "PayPal";
+inline constexpr std::string_view kSymbolNameAmazon = "Amazon";
+inline constexpr std::string_view kSymbolNameWild = "Wild";
+inline constexpr std::string_view kSymbolNameFirstBigWin = "K";
+inline constexpr int kBigWinRatio = 3;
+inline constexpr int kMegaWinRatio = 5;
+inline constexpr int kSuperWinRatio = 7;
 
 // A pay row always names five reels, whatever the machine has; machines have at most five reels.
 inline constexpr int kPayLineLength = 5;
@@ -41,7 +41,7 @@ struct PayLine {
     int pay = 0;
     int freeSpins = 0;
     bool showEvent = false;
-    std::string LineEvent;  // name of the action the scene binds to this row; empty for none
+    std::string lineEvent;  // name of the action the scene binds to this row; empty for none
     int payMult = 1;
     int freeSpinsMult = 1;
     bool useWildInFirstPosition = false;
@@ -53,10 +53,10 @@ struct PayLine {
     // Copying a row keeps what the designer wrote but not its free-spin multiplier, which only the
     // authored row carries; the derived fields are recomputed by setupPayLineData.
     [[nodiscard]] PayLine copyRow() const;
-    void RebuildLine() {}  // `line` is a fixed array of five, so it is always normalised
-    void ClampLine(int reelsCount);
+    void rebuildLine() {}  // `line` is a fixed array of five, so it is always normalised
+    void clampLine(int reelsCount);
     void setupPayLineData(const Machine& machine);
-    [[nodiscard]] std::vector<PayLine> GetWildLines(const Machine& machine) const;
+    [[nodiscard]] std::vector<PayLine> getWildLines(const Machine& machine) const;
 };
 
 struct ScatterPay {
@@ -65,7 +65,7 @@ struct ScatterPay {
     int freeSpins = 0;
     int payMult = 1;
     int freeSpinsMult = 1;
-    std::string WinEvent;
+    std::string winEvent;
 };
 
 // One reel of a machine: its strip, its window and how it turns.
@@ -91,7 +91,7 @@ enum class JackPotIncType { Const = 0, Percent = 1 };
 
 struct JackPotData {
     std::string jpName;
-    int jp_symbol_id = -1;
+    int jpSymbolId = -1;
     int symbolsCount = 7;
     std::int64_t startAmount = 0;
     JackPotIncType incType = JackPotIncType::Const;
@@ -138,9 +138,9 @@ struct Machine {
     std::string machineID;
     bool isMiniGame = false;
     std::vector<SlotIcon> slotIcons;
-    int wild_id = -1;
+    int wildId = -1;
     bool useWild = false;
-    int scatter_id = -1;
+    int scatterId = -1;
     bool useScatter = false;
     std::vector<Reel> reels;
     std::vector<LineDef> lines;
@@ -166,10 +166,10 @@ struct Machine {
     [[nodiscard]] std::string artFolder() const { return "art/" + machineID; }
     // The picture a symbol is drawn with, "art/<machine id>/<symbol name>"; empty for an unknown id.
     [[nodiscard]] std::string symbolPicture(int id) const;
-    void CreateFullPaytable();
+    void createFullPaytable();
     // Design time: the authored pay table as JSON ({"list": [rows]}) and back from payTableJsonString.
-    [[nodiscard]] std::string PaytableToJsonString() const;
-    void SetPayTableFromJson();
+    [[nodiscard]] std::string paytableToJsonString() const;
+    void setPayTableFromJson();
     std::string payTableJsonString;
     // One line for every combination of one cell per reel, the last reel turning fastest.
     void createAllLines();

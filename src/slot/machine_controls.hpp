@@ -14,21 +14,21 @@ class MachineControls {
   public:
     virtual ~MachineControls() = default;
 
-    [[nodiscard]] virtual int LineBet() const = 0;
-    [[nodiscard]] virtual int SelectedLinesCount() const = 0;
+    [[nodiscard]] virtual int lineBet() const = 0;
+    [[nodiscard]] virtual int selectedLinesCount() const = 0;
     // Line bet × selected lines × hold multiplier.
-    [[nodiscard]] virtual std::int64_t TotalBet() const = 0;
+    [[nodiscard]] virtual std::int64_t totalBet() const = 0;
 
-    [[nodiscard]] virtual bool Auto() const = 0;
-    [[nodiscard]] virtual int AutoSpinsCounter() const = 0;
-    [[nodiscard]] virtual int AutoSpinCount() const = 0;
-    virtual void IncAutoSpinsCounter() = 0;
-    virtual void ResetAutoSpinsMode() = 0;
+    [[nodiscard]] virtual bool isAutoMode() const = 0;
+    [[nodiscard]] virtual int autoSpinsCounter() const = 0;
+    [[nodiscard]] virtual int autoSpinCount() const = 0;
+    virtual void incAutoSpinsCounter() = 0;
+    virtual void resetAutoSpinsMode() = 0;
 
-    [[nodiscard]] virtual bool HasFreeSpin() const = 0;
-    [[nodiscard]] virtual int FreeSpins() const = 0;
+    [[nodiscard]] virtual bool hasFreeSpin() const = 0;
+    [[nodiscard]] virtual int freeSpins() const = 0;
     [[nodiscard]] virtual bool autoPlayFreeSpins() const = 0;
-    virtual void AddFreeSpins(int count) = 0;
+    virtual void addFreeSpins(int count) = 0;
 
     // The bet the spin states accepted for the spin about to run, taken once by the conductor so that
     // the debit goes to the store together with the spin's journal. 0 for a free spin.

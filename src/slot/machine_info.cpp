@@ -50,7 +50,7 @@ MachineInfo describeMachine(const Machine& machine, std::int64_t lineBet, int se
     }
     for (auto& [id, symbol] : bySymbol) {
         symbol.name = machine.symbolName(id);
-        symbol.isWild = machine.useWild && id == machine.wild_id;
+        symbol.isWild = machine.useWild && id == machine.wildId;
         for (int count = 1; count <= longest; ++count) {
             const PayLine* best = nullptr;
             for (const PayLine& row : machine.payTableFull) {
@@ -67,9 +67,9 @@ MachineInfo describeMachine(const Machine& machine, std::int64_t lineBet, int se
         return top(a) > top(b);
     });
 
-    if (machine.useScatter && machine.scatter_id >= 0) {
-        info.scatter.symbolId = machine.scatter_id;
-        info.scatter.name = machine.symbolName(machine.scatter_id);
+    if (machine.useScatter && machine.scatterId >= 0) {
+        info.scatter.symbolId = machine.scatterId;
+        info.scatter.name = machine.symbolName(machine.scatterId);
         info.scatter.isScatter = true;
         const auto all = static_cast<int>(machine.lines.size());
         const std::int64_t played = selectedLines > 0 ? std::min(selectedLines, all) : all;
@@ -92,10 +92,10 @@ MachineInfo describeMachine(const Machine& machine, std::int64_t lineBet, int se
         {"Pay lines", text::format("{0} lines. A line pays when its first reel shows the symbol and enough of its "
                                    "reels show it anywhere along the line. Each line pays its best win.",
                                    static_cast<int>(machine.lines.size()))});
-    if (machine.useWild && machine.wild_id >= 0) {
+    if (machine.useWild && machine.wildId >= 0) {
         info.features.push_back({"Wild", text::format("{0} stands in for every symbol that accepts it, but not on the "
                                                       "first reel of a line.",
-                                                      machine.symbolName(machine.wild_id))});
+                                                      machine.symbolName(machine.wildId))});
     }
     if (!info.scatter.pays.empty()) {
         std::string body = text::format("{0} pays anywhere in the window, for its exact count.", info.scatter.name);
@@ -113,14 +113,14 @@ MachineInfo describeMachine(const Machine& machine, std::int64_t lineBet, int se
         info.features.push_back({"Free spins", "Some line wins also give free spins, played at the same bet."});
     }
     for (const JackPotData& jp : machine.jackPots) {
-        if (jp.jp_symbol_id < 0) continue;
+        if (jp.jpSymbolId < 0) continue;
         const std::string growth =
             jp.increment() > 0 ? text::format(" It starts at {0} coins and grows with every spin.",
                                               text::formatNumber(jp.startAmount, "#,##0"))
                                : text::format(" It pays {0} coins.", text::formatNumber(jp.startAmount, "#,##0"));
         info.features.push_back(
             {"Jackpot " + jp.jpName, text::format("{0} or more {1} in the window win the {2} jackpot.", jp.symbolsCount,
-                                                  machine.symbolName(jp.jp_symbol_id), jp.jpName) +
+                                                  machine.symbolName(jp.jpSymbolId), jp.jpName) +
                                          growth});
     }
     if (machine.wildFeature == WildFeatureKind::Expanding) {
@@ -180,8 +180,8 @@ std::string machineFingerprint(const Machine& machine) {
         mix(row.payMult);
         mix(row.freeSpinsMult);
     }
-    mix(machine.wild_id);
-    mix(machine.scatter_id);
+    mix(machine.wildId);
+    mix(machine.scatterId);
     // The figures' rules: scatters pay per total bet and the arranging rules count, so figures cached
     // under older rules no longer answer.
     mix(3);
@@ -225,7 +225,7 @@ ReturnFigures computeReturnFigures(const Machine& machine, int threads, const st
     for (const Reel& reel : machine.reels) {
         for (int id : reel.symbOrder) {
             const std::string& name = machine.symbolName(id);
-            mode.cashOn = mode.cashOn || name == SYMBOL_NAME_PAYPAL || name == SYMBOL_NAME_AMAZON;
+            mode.cashOn = mode.cashOn || name == kSymbolNamePayPal || name == kSymbolNameAmazon;
         }
     }
     mode.firstVisit = mode.cashOn;

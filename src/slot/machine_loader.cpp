@@ -172,20 +172,20 @@ void readSpecialSymbols(const Reader& root, Machine& m) {
     const int symbols = static_cast<int>(m.slotIcons.size());
     m.useWild = root.boolOr("useWild", false);
     m.useScatter = root.boolOr("useScatter", false);
-    m.wild_id = root.intOr("wild_id", -1);
-    m.scatter_id = root.intOr("scatter_id", -1);
-    if (m.useWild) m.wild_id = symbolIdAt(root.at("wild_id"), symbols, false);
-    if (m.useScatter) m.scatter_id = symbolIdAt(root.at("scatter_id"), symbols, false);
+    m.wildId = root.intOr("wild_id", -1);
+    m.scatterId = root.intOr("scatter_id", -1);
+    if (m.useWild) m.wildId = symbolIdAt(root.at("wild_id"), symbols, false);
+    if (m.useScatter) m.scatterId = symbolIdAt(root.at("scatter_id"), symbols, false);
     // A special symbol named while its rule is off is a half-made machine: say what the game would do.
-    if (!m.useWild && m.wild_id != -1) {
+    if (!m.useWild && m.wildId != -1) {
         root.at("wild_id").fail("set while useWild is off: the game would play without a wild (no symbol stands in "
                                 "and no wild rows are added); set useWild to true or remove wild_id");
     }
-    if (!m.useScatter && m.scatter_id != -1) {
+    if (!m.useScatter && m.scatterId != -1) {
         root.at("scatter_id").fail("set while useScatter is off: the game would count no scatters and pay no "
                                    "scatter row; set useScatter to true or remove scatter_id");
     }
-    if (m.useWild && m.useScatter && m.wild_id == m.scatter_id) root.at("scatter_id").fail("the scatter cannot be the wild");
+    if (m.useWild && m.useScatter && m.wildId == m.scatterId) root.at("scatter_id").fail("the scatter cannot be the wild");
 }
 
 // Without the cash symbols a strip must still have something to draw; otherwise switching the cash
@@ -193,7 +193,7 @@ void readSpecialSymbols(const Reader& root, Machine& m) {
 void checkCashRemoval(const Reader& root, const Machine& m) {
     std::vector<int> cash;
     for (std::size_t i = 0; i < m.slotIcons.size(); ++i) {
-        if (m.slotIcons[i].name == SYMBOL_NAME_PAYPAL || m.slotIcons[i].name == SYMBOL_NAME_AMAZON) {
+        if (m.slotIcons[i].name == kSymbolNamePayPal || m.slotIcons[i].name == kSymbolNameAmazon) {
             cash.push_back(static_cast<int>(i));
         }
     }
@@ -269,7 +269,7 @@ void readPayTable(const Reader& root, Machine& m) {
         row.payMult = nonNegative(r, "payMult", 1, kMostMultiplier);
         row.freeSpinsMult = nonNegative(r, "freeSpinsMult", 1, kMostMultiplier);
         row.showEvent = r.boolOr("showEvent", false);
-        row.LineEvent = r.textOr("LineEvent", "");
+        row.lineEvent = r.textOr("LineEvent", "");
         m.payTable.push_back(std::move(row));
     }
 }
@@ -287,7 +287,7 @@ void readScatterPays(const Reader& root, Machine& m) {
         row.freeSpins = nonNegative(r, "freeSpins", 0, kMostFreeSpins);
         row.payMult = std::max(1, nonNegative(r, "payMult", 1, kMostMultiplier));
         row.freeSpinsMult = nonNegative(r, "freeSpinsMult", 1, kMostMultiplier);
-        row.WinEvent = r.textOr("WinEvent", "");
+        row.winEvent = r.textOr("WinEvent", "");
         m.scatterPayTable.push_back(std::move(row));
     }
 }
@@ -303,7 +303,7 @@ void readJackpots(const Reader& root, Machine& m) {
         JackPotData jp;
         jp.jpName = r.at("jpName").text();
         if (jp.jpName.empty()) r.at("jpName").fail("empty jackpot name");
-        jp.jp_symbol_id = r.has("jp_symbol_id") ? symbolIdAt(r.at("jp_symbol_id"), symbols, true) : -1;
+        jp.jpSymbolId = r.has("jp_symbol_id") ? symbolIdAt(r.at("jp_symbol_id"), symbols, true) : -1;
         jp.symbolsCount = std::max(1, r.intOr("symbolsCount", 7));
         jp.startAmount = r.longOr("startAmount", 0);
         if (jp.startAmount < 0) r.at("startAmount").fail("must not be negative");
@@ -387,7 +387,7 @@ Machine readMachine(const Json& doc) {
     m.useWildInFirstPosition = root.boolOr("useWildInFirstPosition", false);
     m.useLineBetMultiplier = root.boolOr("useLineBetMultiplier", true);
     m.linebet = root.has("linebet") ? root.at("linebet").number() : 0.004;
-    m.CreateFullPaytable();
+    m.createFullPaytable();
     if (const auto problem = checkMachineMath(m)) throw DataError(problem->where, problem->rule);
     return m;
 }

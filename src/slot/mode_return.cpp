@@ -76,17 +76,17 @@ class Engine {
 public:
     explicit Engine(const Machine& m) : m_(m), fast_(m) {
         symbols_ = static_cast<int>(m.slotIcons.size());
-        wild_ = m.useWild ? m.wild_id : -1;
+        wild_ = m.useWild ? m.wildId : -1;
         rows_.assign(static_cast<std::size_t>(symbols_), std::vector<RowValue>(kMaxReels + 1));
         for (int x = 0; x < symbols_; ++x) {
             for (int c = 1; c <= kMaxReels; ++c) rows_[x][c] = bestRow(x, c);
         }
         bool anySymbol = false;
-        for (const JackPotData& jp : m.jackPots) anySymbol = anySymbol || jp.jp_symbol_id == -1;
+        for (const JackPotData& jp : m.jackPots) anySymbol = anySymbol || jp.jpSymbolId == -1;
         countIndex_.assign(static_cast<std::size_t>(symbols_), -1);
         for (int x = 0; x < symbols_; ++x) {
             bool needed = anySymbol;
-            for (const JackPotData& jp : m.jackPots) needed = needed || jp.jp_symbol_id == x;
+            for (const JackPotData& jp : m.jackPots) needed = needed || jp.jpSymbolId == x;
             if (!needed) continue;
             countIndex_[x] = static_cast<int>(counted_.size());
             counted_.push_back(x);
@@ -174,7 +174,7 @@ public:
             const JackPotData& jp = m_.jackPots[j];
             const auto n = static_cast<std::size_t>(std::max(1, jp.symbolsCount));
             for (std::size_t k = 0; k < counted_.size(); ++k) {
-                if (jp.jp_symbol_id != -1 && counted_[k] != jp.jp_symbol_id) continue;
+                if (jp.jpSymbolId != -1 && counted_[k] != jp.jpSymbolId) continue;
                 if (n < windowCounts[k].size()) out.jackpot[j] += windowCounts[k][n];
             }
         }
@@ -279,7 +279,7 @@ bool jackpotChanceExact(const Machine& machine, const JackPotData& jackpot) {
     int cells = 0;
     for (const Reel& r : machine.reels) cells += r.windowSize;
     // Two symbols cannot both fill more than half the window.
-    return jackpot.jp_symbol_id != -1 || 2 * jackpot.symbolsCount > cells;
+    return jackpot.jpSymbolId != -1 || 2 * jackpot.symbolsCount > cells;
 }
 
 double ModeReturn::jackpotReturn(std::int64_t lineBet) const {
@@ -419,7 +419,7 @@ ModeTable modeTable(const Machine& machine, std::int64_t lineBet) {
     if (!offOn) states.push_back({"cash on", on});
     if (!playsAlike(on, first)) states.push_back({"cash on, first visit", first});
 
-    const int wild = machine.useWild ? machine.wild_id : -1;
+    const int wild = machine.useWild ? machine.wildId : -1;
     table.worst = -1.0;
     table.lowest = std::numeric_limits<double>::infinity();
     for (const State& state : states) {
@@ -487,14 +487,14 @@ MiniGamePrize miniGamePrize(const Machine& machine, std::int64_t lineBet) {
     };
     const auto score = [&](std::span<const int> stops, double weight, Spin& into) {
         Window window = windowAt(machine, stops);
-        if (expand) expanding.EndSpinEventHandler(window);
-        wins.SearchWinSymbols(window);
-        if (expand) expanding.StartSpinEventHandler(window);
+        if (expand) expanding.endSpinEventHandler(window);
+        wins.searchWinSymbols(window);
+        if (expand) expanding.startSpinEventHandler(window);
         bool line = false;
         bool scatter = false;
         into.coins += weight * static_cast<double>(wins.winCoinsAtLineBet(lineBet));
-        into.wins += wins.HasAnyWinn(line, scatter) ? weight : 0.0;
-        for (const std::string& e : wins.StartLineEvents()) into.events[e] += weight;
+        into.wins += wins.hasAnyWin(line, scatter) ? weight : 0.0;
+        for (const std::string& e : wins.startLineEvents()) into.events[e] += weight;
     };
 
     Spin free;

@@ -35,19 +35,19 @@ public:
     SpinResult score(std::span<const int> stops) {
         Window window = windowAt(machine_, stops);
         const bool expand = machine_.useWild && machine_.wildFeature == WildFeatureKind::Expanding;
-        if (expand) expanding_.EndSpinEventHandler(window);
-        wins_.SearchWinSymbols(window);
-        if (expand) expanding_.StartSpinEventHandler(window);
+        if (expand) expanding_.endSpinEventHandler(window);
+        wins_.searchWinSymbols(window);
+        if (expand) expanding_.startSpinEventHandler(window);
         bool line = false;
         bool scatter = false;
         SpinResult res;
-        res.winLines = static_cast<std::uint32_t>(wins_.GetWinLinesCount());
-        res.scatterWin = wins_.HasAnyWinn(line, scatter) && scatter;
-        res.linePay = static_cast<std::uint32_t>(wins_.GetLineWinCoins());
-        res.scatterPay = static_cast<std::uint32_t>(wins_.GetScatterWinCoins() * wins_.selectedLinesCount());
-        res.freeSpins = static_cast<std::uint32_t>(wins_.GetWinSpins());
-        res.payMult = wins_.GetPayMultiplier();
-        res.freeSpinsMult = wins_.GetFreeSpinsMultiplier();
+        res.winLines = static_cast<std::uint32_t>(wins_.getWinLinesCount());
+        res.scatterWin = wins_.hasAnyWin(line, scatter) && scatter;
+        res.linePay = static_cast<std::uint32_t>(wins_.getLineWinCoins());
+        res.scatterPay = static_cast<std::uint32_t>(wins_.getScatterWinCoins() * wins_.selectedLinesCount());
+        res.freeSpins = static_cast<std::uint32_t>(wins_.getWinSpins());
+        res.payMult = wins_.getPayMultiplier();
+        res.freeSpinsMult = wins_.getFreeSpinsMultiplier();
         return res;
     }
 

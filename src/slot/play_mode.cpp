@@ -105,7 +105,7 @@ Machine machineAsPlayed(const Machine& machine, const PlayMode& mode) {
                            [name](const SlotIcon& icon) { return icon.name == name; });
     };
     // A machine without cash symbols has nothing to take off (and nothing to log about it).
-    if (!mode.asWritten && (has(SYMBOL_NAME_PAYPAL) || has(SYMBOL_NAME_AMAZON)) &&
+    if (!mode.asWritten && (has(kSymbolNamePayPal) || has(kSymbolNameAmazon)) &&
         cashSymbolsLeaveStrips(played, c.rdmOn, c.freePayPalDone, c.freeAmazonDone))
         removeCashSymbols(played);
     const int lines = mode.linesPlayed(played);

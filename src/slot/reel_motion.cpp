@@ -9,14 +9,14 @@ namespace slots {
 
 void ReelMotion::restOn(int stop) {
     phase_ = Phase::Idle;
-    CurrOrderPosition = stop;
-    NextOrderPosition = stop;
+    currentOrderPosition = stop;
+    nextOrderPosition = stop;
     angle_ = stop * anglePerTile();
 }
 
-void ReelMotion::NextRotateCylinderEase(const ReelTurn& turn, int target, std::function<void()> landed,
+void ReelMotion::nextRotateCylinderEase(const ReelTurn& turn, int target, std::function<void()> landed,
                                         Random& random) {
-    NextOrderPosition = simulate ? simPos : target;
+    nextOrderPosition = simulate ? simPos : target;
     turn_ = turn;
     turn_.inTime = std::clamp(turn.inTime, 0.0f, 1.0f);
     turn_.outTime = std::clamp(turn.outTime, 0.0f, 1.0f);
@@ -52,15 +52,15 @@ void ReelMotion::nextPhase() {
             return;
         case Phase::WindUp:
         case Phase::Endless:
-            if (NextOrderPosition == -1) {
+            if (nextOrderPosition == -1) {
                 enter(Phase::Endless, turn_.mainTime, revolution, Ease::Linear);
                 return;
             }
             {
                 // A strip that lost its cash symbols may now be shorter than the stop the reel rests
                 // on; counting from that stop's place on the shorter strip keeps the turn forwards.
-                const int current = n > 0 ? CurrOrderPosition % n : 0;
-                const int target = n > 0 ? NextOrderPosition % n : 0;
+                const int current = n > 0 ? currentOrderPosition % n : 0;
+                const int target = n > 0 ? nextOrderPosition % n : 0;
                 const int tiles = current < target ? target - current : target - current + n;
                 const double distance = step * tiles + revolution * std::max(0, reel_->spinSpeedMultiplier);
                 enter(Phase::Main, mainDuration_, distance + turn_.outAngle + turn_.inAngle, turn_.mainEase);
@@ -71,7 +71,7 @@ void ReelMotion::nextPhase() {
             return;
         case Phase::Settle: {
             phase_ = Phase::Idle;
-            CurrOrderPosition = NextOrderPosition;
+            currentOrderPosition = nextOrderPosition;
             auto landed = std::move(landed_);
             landed_ = nullptr;
             if (landed) landed();
@@ -86,7 +86,7 @@ void ReelMotion::advance(double dt) {
     while (phase_ != Phase::Idle) {
         // A reel told to turn endlessly in no time would never finish a revolution; it just waits
         // for its target.
-        if (phase_ == Phase::Endless && duration_ <= 0.0 && NextOrderPosition == -1) return;
+        if (phase_ == Phase::Endless && duration_ <= 0.0 && nextOrderPosition == -1) return;
         const double remaining = duration_ - elapsed_;
         if (dt < remaining) {
             elapsed_ += dt;
@@ -127,25 +127,25 @@ ReelTurn SlotReels::turnOf() const {
     return t;
 }
 
-void SlotReels::RotateSlots(std::span<const int> randSymb, std::span<const bool> holdReels,
+void SlotReels::rotateSlots(std::span<const int> randomSymbol, std::span<const bool> holdReels,
                             std::function<void()> onDone) {
-    start(randSymb, holdReels, false, std::move(onDone));
+    start(randomSymbol, holdReels, false, std::move(onDone));
 }
 
-void SlotReels::RotateSlotsEndless(std::span<const int> randSymb, std::span<const bool> holdReels,
+void SlotReels::rotateSlotsEndless(std::span<const int> randomSymbol, std::span<const bool> holdReels,
                                    std::function<void()> onDone) {
-    start(randSymb, holdReels, true, std::move(onDone));
+    start(randomSymbol, holdReels, true, std::move(onDone));
 }
 
-void SlotReels::start(std::span<const int> randSymb, std::span<const bool> holdReels, bool endless,
+void SlotReels::start(std::span<const int> randomSymbol, std::span<const bool> holdReels, bool endless,
                       std::function<void()> onDone) {
-    for (ReelMotion& r : reels_) r.CancelRotation();
-    randsCache_.assign(randSymb.begin(), randSymb.end());
+    for (ReelMotion& r : reels_) r.cancelRotation();
+    randsCache_.assign(randomSymbol.begin(), randomSymbol.end());
     randsCache_.resize(reels_.size(), 0);
     std::vector<int> targets = randsCache_;
     const bool useHold = holdReels.size() == reels_.size();
     for (std::size_t i = 0; i < reels_.size(); ++i) {
-        if (useHold && holdReels[i]) targets[i] = reels_[i].CurrOrderPosition;
+        if (useHold && holdReels[i]) targets[i] = reels_[i].currentOrderPosition;
     }
     if (machine_->reelSettings.debugPredictSymbols) {
         for (std::size_t i = 0; i < reels_.size(); ++i) {
@@ -173,7 +173,7 @@ void SlotReels::start(std::span<const int> randSymb, std::span<const bool> holdR
     }
     for (std::size_t i = 0; i < reels_.size(); ++i) {
         if (useHold && holdReels[i]) continue;
-        reels_[i].NextRotateCylinderEase(turn, endless ? -1 : targets[i], [this, i] {
+        reels_[i].nextRotateCylinderEase(turn, endless ? -1 : targets[i], [this, i] {
             if (onReelLanded) onReelLanded(static_cast<int>(i));
             if (--turningCount_ > 0) return;
             spinning_ = false;
@@ -182,9 +182,9 @@ void SlotReels::start(std::span<const int> randSymb, std::span<const bool> holdR
     }
 }
 
-void SlotReels::StopSlot() {
+void SlotReels::stopSlot() {
     if (!spinning_) return;
-    for (std::size_t i = 0; i < reels_.size(); ++i) reels_[i].SetNextOrder(randsCache_[i]);
+    for (std::size_t i = 0; i < reels_.size(); ++i) reels_[i].setNextOrder(randsCache_[i]);
 }
 
 void SlotReels::advance(double dt) {
@@ -224,7 +224,7 @@ void SlotReels::clearArrangedWin() {
 std::vector<int> SlotReels::stops() const {
     std::vector<int> s;
     s.reserve(reels_.size());
-    for (const ReelMotion& r : reels_) s.push_back(r.CurrOrderPosition);
+    for (const ReelMotion& r : reels_) s.push_back(r.currentOrderPosition);
     return s;
 }
 

@@ -34,11 +34,11 @@ public:
     ReelMotion(const Reel& reel, int tilesCount) : reel_(&reel), tiles_(tilesCount) {}
 
     // Turns the reel to `target`, or keeps it turning when the target is -1 until SetNextOrder.
-    void NextRotateCylinderEase(const ReelTurn& turn, int target, std::function<void()> landed, Random& random);
-    void SetNextOrder(int stop) {
-        if (NextOrderPosition == -1) NextOrderPosition = stop;
+    void nextRotateCylinderEase(const ReelTurn& turn, int target, std::function<void()> landed, Random& random);
+    void setNextOrder(int stop) {
+        if (nextOrderPosition == -1) nextOrderPosition = stop;
     }
-    void CancelRotation() { phase_ = Phase::Idle; }
+    void cancelRotation() { phase_ = Phase::Idle; }
     void advance(double dt);
     // Puts the reel on a stop at once, as building the machine with a random start position does.
     void restOn(int stop);
@@ -48,8 +48,8 @@ public:
     [[nodiscard]] double angle() const { return angle_; }
     [[nodiscard]] double anglePerTile() const { return 360.0 / tiles_; }
 
-    int NextOrderPosition = 0;
-    int CurrOrderPosition = 0;
+    int nextOrderPosition = 0;
+    int currentOrderPosition = 0;
     bool simulate = false;
     int simPos = 0;
 
@@ -78,10 +78,10 @@ public:
     SlotReels(const Machine& machine, Random& random);
 
     // `holdReels` holds reels in place when it has exactly one flag per reel.
-    void RotateSlots(std::span<const int> randSymb, std::span<const bool> holdReels, std::function<void()> onDone);
-    void RotateSlotsEndless(std::span<const int> randSymb, std::span<const bool> holdReels,
+    void rotateSlots(std::span<const int> randomSymbol, std::span<const bool> holdReels, std::function<void()> onDone);
+    void rotateSlotsEndless(std::span<const int> randomSymbol, std::span<const bool> holdReels,
                             std::function<void()> onDone);
-    void StopSlot();
+    void stopSlot();
     void advance(double dt);
     // The spread of the reels' start delays and turn times comes from `random` from now on: a screen
     // that turns the reels keeps its timing apart from the draws of the outcomes.
@@ -108,7 +108,7 @@ public:
     std::function<void(int)> onReelLanded;
 
 private:
-    void start(std::span<const int> randSymb, std::span<const bool> holdReels, bool endless,
+    void start(std::span<const int> randomSymbol, std::span<const bool> holdReels, bool endless,
                std::function<void()> onDone);
     [[nodiscard]] ReelTurn turnOf() const;
 

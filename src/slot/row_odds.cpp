@@ -25,7 +25,7 @@ RowOdds rowOdds(const Machine& m, const std::vector<std::vector<int>>& only) {
     out.lineHits.assign(m.payTableFull.size(), 0.0);
     for (std::size_t j = 0; j < m.payTable.size(); ++j) {
         out.authoredRow.push_back(static_cast<int>(j));
-        if (m.useWild) out.authoredRow.insert(out.authoredRow.end(), m.payTable[j].GetWildLines(m).size(), static_cast<int>(j));
+        if (m.useWild) out.authoredRow.insert(out.authoredRow.end(), m.payTable[j].getWildLines(m).size(), static_cast<int>(j));
     }
     out.authoredRow.resize(m.payTableFull.size(), -1);
     out.scatterHits.assign(m.scatterPayTable.size(), 0.0);
@@ -33,7 +33,7 @@ RowOdds rowOdds(const Machine& m, const std::vector<std::vector<int>>& only) {
     const FastEvaluator fast(m);
     const int reels = m.reelsCount();
     const int symbols = static_cast<int>(m.slotIcons.size());
-    const int wild = m.useWild ? m.wild_id : -1;
+    const int wild = m.useWild ? m.wildId : -1;
 
     std::vector<std::array<int, kMaxReels + 1>> rowFor(symbols);
     for (int x = 0; x < symbols; ++x) {

@@ -91,7 +91,7 @@ void SlotController::clearPiggyBank() {
 }
 
 bool SlotController::offersAddWild() const {
-    const int wild = machine_.wild_id;
+    const int wild = machine_.wildId;
     if (wild < 0 || wild >= static_cast<int>(machine_.slotIcons.size())) return false;
     return std::any_of(machine_.reels.begin(), machine_.reels.end(), [wild](const Reel& reel) {
         return std::find(reel.symbOrder.begin(), reel.symbOrder.end(), wild) != reel.symbOrder.end();

@@ -19,26 +19,26 @@ namespace slots {
 
 namespace {
 
-SlotController*& currentSlot() {
+SlotController*& currentSlotRef() {
     static SlotController* current = nullptr;
     return current;
 }
 
 }  // namespace
 
-Signal<const std::string&>& GameEvents::SpinEvent() {
+Signal<const std::string&>& GameEvents::spinEvent() {
     static Signal<const std::string&> s;
     return s;
 }
-Signal<const std::string&>& GameEvents::WinEvent() {
+Signal<const std::string&>& GameEvents::winEvent() {
     static Signal<const std::string&> s;
     return s;
 }
-Signal<const std::string&, int>& GameEvents::WinCoinsEvent() {
+Signal<const std::string&, int>& GameEvents::winCoinsEvent() {
     static Signal<const std::string&, int> s;
     return s;
 }
-Signal<const std::string&, const std::string&, std::int64_t>& GameEvents::ChangeJackpotEvent() {
+Signal<const std::string&, const std::string&, std::int64_t>& GameEvents::changeJackpotEvent() {
     static Signal<const std::string&, const std::string&, std::int64_t> s;
     return s;
 }
@@ -60,11 +60,11 @@ SlotController::SlotController(Machine machine, MachineControls& controls, Machi
       win_(machine_) {}
 
 SlotController::~SlotController() {
-    if (currentSlot() == this) currentSlot() = nullptr;
+    if (currentSlotRef() == this) currentSlotRef() = nullptr;
 }
 
-SlotController* SlotController::CurrentSlot() {
-    return currentSlot();
+SlotController* SlotController::currentSlot() {
+    return currentSlotRef();
 }
 
 bool SlotController::rdmOn() const {
@@ -84,16 +84,16 @@ void SlotController::start() {
     }
     reels_ = std::make_unique<SlotReels>(machine_, *random_);
     rng_ = std::make_unique<RNG>(machine_);
-    currentSlot() = this;
+    currentSlotRef() = this;
     if (machine_.useWild && machine_.wildFeature == WildFeatureKind::Expanding) {
         wild_ = std::make_unique<ExpandingWildFeature>(machine_);
     } else if (machine_.useWild && machine_.wildFeature == WildFeatureKind::Tracking) {
         wild_ = std::make_unique<WildFeature>(machine_);
     }
-    StartSpinEvent.connect([this] { GameEvents::SpinEvent()(machine_.machineID); });
-    AnyWinEvent.connect([this] { GameEvents::WinEvent()(machine_.machineID); });
-    WinCoinsEvent.connect(
-        [this](double c) { GameEvents::WinCoinsEvent()(machine_.machineID, static_cast<int>(c)); });
+    startSpinEvent.connect([this] { GameEvents::spinEvent()(machine_.machineID); });
+    anyWinEvent.connect([this] { GameEvents::winEvent()(machine_.machineID); });
+    winCoinsEvent.connect(
+        [this](double c) { GameEvents::winCoinsEvent()(machine_.machineID, static_cast<int>(c)); });
 
     if (!machine_.isMiniGame && prefsFlag("ingame_tutorial") == 0) {
         setPrefsFlag("ingame_tutorial");
@@ -110,39 +110,39 @@ void SlotController::start() {
     }
     startGiftBoxes();
     redeemSetUp();
-    EventManager::AddListener<RdmStatusChangedEvent>(*this);
+    EventManager::addListener<RedeemStatusChangedEvent>(*this);
     if (services_.hideBanner) services_.hideBanner();
     started_ = true;
 }
 
-void SlotController::OnEvent(const RdmStatusChangedEvent& e) {
+void SlotController::onEvent(const RedeemStatusChangedEvent& e) {
     static_cast<void>(e);
     redeemSetUp();
 }
 
 void SlotController::redeemSetUp() {
     if (rdmOn()) clearPiggyBank();
-    paypalSymbolId = machine_.findSymbolId(SYMBOL_NAME_PAYPAL);
-    amazonSymbolId = machine_.findSymbolId(SYMBOL_NAME_AMAZON);
+    paypalSymbolId = machine_.findSymbolId(kSymbolNamePayPal);
+    amazonSymbolId = machine_.findSymbolId(kSymbolNameAmazon);
 }
 
 void SlotController::leave() {
     sequence_.endAll();
     giftBox_.endAll();
     owner_.endAll();
-    EventManager::RemoveListener<RdmStatusChangedEvent>(*this);
+    EventManager::removeListener<RedeemStatusChangedEvent>(*this);
     // A jackpot left mid-display was paid (now, if not before): it starts again like any paid one.
-    for (JackPot* jp : std::exchange(jackpotsToReset_, {})) jp->ResetAmount();
+    for (JackPot* jp : std::exchange(jackpotsToReset_, {})) jp->resetAmount();
     if (SpinJournal::open()) {
         const std::int64_t paid = SpinJournal::complete();
         if (paid > 0)
             log::info("machine: left mid-spin; the rest of its win was paid: " + std::to_string(paid));
     }
-    if (currentSlot() == this) currentSlot() = nullptr;
+    if (currentSlotRef() == this) currentSlotRef() = nullptr;
 }
 
 bool SlotController::needSpin() const {
-    return controls_->Auto() || playFreeSpins;
+    return controls_->isAutoMode() || playFreeSpins;
 }
 
 void SlotController::after(double seconds, const Next& next) {
@@ -169,30 +169,30 @@ std::function<void()> SlotController::popupShown(const Next& next) {
     };
 }
 
-void SlotController::RunSlot() {
+void SlotController::runSlot() {
     if (machine_.isMiniGame) AnalyticHelper::logEvenSpinMiniSlot();
     runSpin(false);
 }
 
-void SlotController::RunSlotEndLess() {
+void SlotController::runEndless() {
     log::debug("RunSlotEndLess");
     runSpin(true);
 }
 
-void SlotController::StopSlot() {
+void SlotController::stopSlot() {
     if (endless_ && !landed_) view_->stopReels();
 }
 
 void SlotController::runSpin(bool endless) {
     sequence_.endAll();
-    for (JackPot* jp : std::exchange(jackpotsToReset_, {})) jp->ResetAmount();
+    for (JackPot* jp : std::exchange(jackpotsToReset_, {})) jp->resetAmount();
     if (!reels_) start();
     rng_->draw(*random_);
-    const std::vector<int> drawn = rng_->GetRandSymbols();
-    StartSpinEvent();
+    const std::vector<int> drawn = rng_->getRandomSymbols();
+    startSpinEvent();
     jackPotsWinCoins = 0;
-    ReelsSpin = true;
-    if (controls_->Auto() && !IsFreeSpin) controls_->IncAutoSpinsCounter();
+    reelsSpin = true;
+    if (controls_->isAutoMode() && !isFreeSpin) controls_->incAutoSpinsCounter();
     ++spinCount;
     log::debug("Spins count from game start: " + std::to_string(spinCount));
     controls_->setWinCoinCount(0);
@@ -209,7 +209,7 @@ void SlotController::runSpin(bool endless) {
     if (wild_) {
         // The expanded reels of the last spin get their own symbols back before this one is read.
         Window previous = outcome_ ? outcome_->window : Window{};
-        wild_->StartSpinEventHandler(previous);
+        wild_->startSpinEventHandler(previous);
     }
 
     outcome_ = decide(drawn);
@@ -220,7 +220,7 @@ void SlotController::runSpin(bool endless) {
     JournaledSpin record;
     record.machine = machine_.machineID;
     record.bet = controls_->takeAcceptedBet();
-    record.freeSpin = IsFreeSpin;
+    record.freeSpin = isFreeSpin;
     record.stops = outcome_->stops;
     record.lineWin = outcome_->coins;
     for (const auto& j : outcome_->jackpots) {
@@ -257,7 +257,7 @@ void SlotController::applyArrangingRules() {
     context.rdmOn = rdmOn();
     context.spinCount = spinCount;
     context.addWild = numAddWildLeft > 0;
-    if (context.rdmOn && isMachine(MACHINE_ID_MYSTERIOUS)) {
+    if (context.rdmOn && isMachine(kMachineIdMysterious)) {
         context.freePayPalDone = prefsFlag("free_pp") != 0;
         context.freeAmazonDone = prefsFlag("free_am") != 0;
         context.firstBigWinDone = prefsFlag("first_big_win") != 0;
@@ -274,7 +274,7 @@ void SlotController::applyArrangingRules() {
 
 SpinOutcome SlotController::decide(const std::vector<int>& drawn) {
     SpinOutcome o;
-    o.totalBet = controls_->TotalBet();
+    o.totalBet = controls_->totalBet();
     const std::vector<bool> held = controls_->heldReels();
     const bool useHold = held.size() == static_cast<std::size_t>(reels_->count());
     o.stops.resize(static_cast<std::size_t>(reels_->count()));
@@ -285,37 +285,37 @@ SpinOutcome SlotController::decide(const std::vector<int>& drawn) {
             // A held reel stays where the player sees it; a strip that lost its cash symbols since
             // may be shorter than the stop it rests on.
             const int n = static_cast<int>(machine_.reels[k].symbOrder.size());
-            o.stops[k] = n > 0 ? r.CurrOrderPosition % n : 0;
+            o.stops[k] = n > 0 ? r.currentOrderPosition % n : 0;
         } else {
             o.stops[k] = r.simulate ? r.simPos : drawn[k];
         }
     }
     o.window = windowAt(machine_, o.stops);
-    if (wild_) wild_->EndSpinEventHandler(o.window);
-    win_.setSelectedLinesCount(controls_->SelectedLinesCount());
-    win_.SearchWinSymbols(o.window);
+    if (wild_) wild_->endSpinEventHandler(o.window);
+    win_.setSelectedLinesCount(controls_->selectedLinesCount());
+    win_.searchWinSymbols(o.window);
     bool lineWin = false;
     bool scatterWin = false;
-    o.hasWin = win_.HasAnyWinn(lineWin, scatterWin);
+    o.hasWin = win_.hasAnyWin(lineWin, scatterWin);
     const std::vector<JackPot*> jackpots = controls_->jackPots();
     for (std::size_t i = 0; i < jackpots.size(); ++i) {
         JackPot* jp = jackpots[i];
-        jp->SearchWin(o.window);
-        if (!jp->HaveWin()) continue;
+        jp->searchWin(o.window);
+        if (!jp->haveWin()) continue;
         // The jackpot grows once at the end of every spin before it is paid, so the win is its
         // amount after this spin's growth.
-        const std::int64_t amount = std::max(jp->data().startAmount, coins::add(jp->Amount(), jp->Increment()));
+        const std::int64_t amount = std::max(jp->data().startAmount, coins::add(jp->amount(), jp->increment()));
         o.jackpots.push_back({jp, static_cast<int>(i), amount});
         o.hasWin = true;
     }
-    o.coins = win_.winCoinsAtLineBet(controls_->LineBet());
+    o.coins = win_.winCoinsAtLineBet(controls_->lineBet());
     o.freeSpins =
-        static_cast<int>(static_cast<std::int64_t>(win_.GetWinSpins()) * win_.GetFreeSpinsMultiplier());
-    o.presentation.lines = win_.GetWinLines();
+        static_cast<int>(static_cast<std::int64_t>(win_.getWinSpins()) * win_.getFreeSpinsMultiplier());
+    o.presentation.lines = win_.getWinLines();
     for (const int l : o.presentation.lines) o.presentation.lineWins.push_back(*win_.lineWin(l));
     if (win_.scatterWin) o.presentation.scatterCells = win_.scatterWin->symbols;
     for (const auto& j : o.jackpots)
-        o.presentation.jackpotCells.push_back(j.jackpot->WinSymbols.value_or(std::vector<Cell>{}));
+        o.presentation.jackpotCells.push_back(j.jackpot->winSymbols.value_or(std::vector<Cell>{}));
     return o;
 }
 
@@ -325,32 +325,32 @@ void SlotController::restOnOutcome() {
     for (int i = 0; i < reels_->count(); ++i) {
         ReelMotion& r = reels_->reel(i);
         const int stop = outcome_->stops[static_cast<std::size_t>(i)];
-        if (!r.turning() && r.CurrOrderPosition != stop) r.restOn(stop);
+        if (!r.turning() && r.currentOrderPosition != stop) r.restOn(stop);
     }
 }
 
 void SlotController::landed() {
     SpinOutcome& o = *outcome_;
-    EndSpinEvent();
-    for (JackPot* jp : controls_->jackPots()) jp->Increase();
-    BeginWinCalcEvent();
+    endSpinEvent();
+    for (JackPot* jp : controls_->jackPots()) jp->increase();
+    beginWinCalcEvent();
     jackPotWin.clear();
     for (const auto& j : o.jackpots) jackPotWin.push_back(j.jackpot);
 
     StatisticData stats;
     stats.bet = static_cast<double>(o.totalBet);
-    stats.isFreeSpin = IsFreeSpin;
+    stats.isFreeSpin = isFreeSpin;
     if (o.hasWin) {
-        AnyWinEvent();
+        anyWinEvent();
         const std::int64_t w = o.total();
-        if (w > 0) WinCoinsEvent(static_cast<double>(w));
-        if (o.freeSpins > 0) FreeSpinWinEvent(o.freeSpins);
+        if (w > 0) winCoinsEvent(static_cast<double>(w));
+        if (o.freeSpins > 0) freeSpinWinEvent(o.freeSpins);
         stats.winCoins = static_cast<double>(w);
         stats.lineWins = o.presentation.lineWins;
         stats.scatterWin = win_.scatterWin;
         for (const auto& j : o.jackpots) {
             WinData d;
-            d.symbols = j.jackpot->WinSymbols.value_or(std::vector<Cell>{});
+            d.symbols = j.jackpot->winSymbols.value_or(std::vector<Cell>{});
             d.pay = static_cast<int>(j.amount);
             stats.jpWins.push_back(std::move(d));
         }
@@ -362,7 +362,7 @@ void SlotController::landed() {
         SlotStatistic::add(std::move(stats));
         controls_->increaseProgressMiniGame(0.04f);
     }
-    EndWinCalcEvent(o.hasWin);
+    endWinCalcEvent(o.hasWin);
     if (services_.hideBanner) services_.hideBanner();
 }
 

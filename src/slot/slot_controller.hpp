@@ -31,11 +31,11 @@ enum class WinLineFlashing { All = 0, Sequenced = 1, None = 2 };
 
 // Broadcasts of every machine, for listeners outside a machine (the mini slot, the lobby displays).
 struct GameEvents {
-    static Signal<const std::string&>& SpinEvent();
-    static Signal<const std::string&>& WinEvent();
-    static Signal<const std::string&, int>& WinCoinsEvent();
+    static Signal<const std::string&>& spinEvent();
+    static Signal<const std::string&>& winEvent();
+    static Signal<const std::string&, int>& winCoinsEvent();
     // Machine id, jackpot name, amount.
-    static Signal<const std::string&, const std::string&, std::int64_t>& ChangeJackpotEvent();
+    static Signal<const std::string&, const std::string&, std::int64_t>& changeJackpotEvent();
 };
 
 // Which side features the machine screen carries.
@@ -67,11 +67,11 @@ struct SpinOutcome {
 // draw to the evaluated result, and then the long sequence that pays and celebrates a win or closes a
 // loss. The spin states decide when; the control panel owns bet, lines and counters; the screen
 // draws. Every wait of a sequence is bound to this machine: leave() ends them all.
-class SlotController : public Listener<RdmStatusChangedEvent> {
+class SlotController : public Listener<RedeemStatusChangedEvent> {
   public:
-    static constexpr int BIGWIN_RATIO = slots::BIGWIN_RATIO;
-    static constexpr int MEGAWIN_RATIO = slots::MEGAWIN_RATIO;
-    static constexpr int SUPERWIN_RATIO = slots::SUPERWIN_RATIO;
+    static constexpr int kBigWinRatio = slots::kBigWinRatio;
+    static constexpr int kMegaWinRatio = slots::kMegaWinRatio;
+    static constexpr int kSuperWinRatio = slots::kSuperWinRatio;
 
     SlotController(Machine machine, MachineControls& controls, MachineView& view, SpinServices services = {},
                    MachineFeatures features = {}, Random* random = nullptr);
@@ -86,21 +86,21 @@ class SlotController : public Listener<RdmStatusChangedEvent> {
     void leave();
     // The redeem economy was switched (on start and on its status change).
     void redeemSetUp();
-    void OnEvent(const RdmStatusChangedEvent& e) override;
+    void onEvent(const RedeemStatusChangedEvent& e) override;
 
-    [[nodiscard]] static SlotController* CurrentSlot();
+    [[nodiscard]] static SlotController* currentSlot();
 
-    void RunSlot();
-    void RunSlotEndLess();
-    void StopSlot();
-    void WinShow(std::function<void()> onDone);
-    void FreeInputWinShow(std::function<void(bool needSpin)> onDone);
-    void LooseShow(std::function<void(bool needSpin)> onDone);
+    void runSlot();
+    void runEndless();
+    void stopSlot();
+    void winShow(std::function<void()> onDone);
+    void freeInputWinShow(std::function<void(bool needSpin)> onDone);
+    void loseShow(std::function<void(bool needSpin)> onDone);
 
     // The last win's presentation.
-    void WinEffectsShow(bool flashingLines, bool showSymbolParticles);
-    void WinShowCancel();
-    void ResetWin();
+    void winEffectsShow(bool flashingLines, bool showSymbolParticles);
+    void winShowCancel();
+    void resetWin();
 
     void onClickPiggyBank();
     void onClickIngameGiftbox(Currency currency);
@@ -128,21 +128,21 @@ class SlotController : public Listener<RdmStatusChangedEvent> {
     [[nodiscard]] bool needSpin() const;
 
     // Machine notifications, in the order a spin raises them.
-    Signal<> StartSpinEvent;
-    Signal<> EndSpinEvent;
-    Signal<> BeginWinCalcEvent;
-    Signal<bool> EndWinCalcEvent;
-    Signal<> AnyWinEvent;
-    Signal<double> WinCoinsEvent;
-    Signal<int> FreeSpinWinEvent;
-    Signal<> StartFreeGamesEvent;
-    Signal<> EndFreeGamesEvent;
-    Signal<> AnyWinShowEvent;
+    Signal<> startSpinEvent;
+    Signal<> endSpinEvent;
+    Signal<> beginWinCalcEvent;
+    Signal<bool> endWinCalcEvent;
+    Signal<> anyWinEvent;
+    Signal<double> winCoinsEvent;
+    Signal<int> freeSpinWinEvent;
+    Signal<> startFreeGamesEvent;
+    Signal<> endFreeGamesEvent;
+    Signal<> anyWinShowEvent;
     // The cash symbols left the strips (after the free Amazon collect): the reels are drawn anew.
-    Signal<> StripsChangedEvent;
+    Signal<> stripsChangedEvent;
 
-    bool ReelsSpin = false;
-    bool IsFreeSpin = false;
+    bool reelsSpin = false;
+    bool isFreeSpin = false;
     unsigned int spinCount = 0;
     bool playFreeSpins = false;
     bool startFreeGames = false;

@@ -18,19 +18,19 @@ namespace slots {
 namespace {
 
 WinGrade gradeOf(std::int64_t coins, std::int64_t totalBet) {
-    if (coins > totalBet * SUPERWIN_RATIO) return WinGrade::Super;
-    if (coins > totalBet * MEGAWIN_RATIO) return WinGrade::Mega;
-    if (coins > totalBet * BIGWIN_RATIO) return WinGrade::Big;
+    if (coins > totalBet * kSuperWinRatio) return WinGrade::Super;
+    if (coins > totalBet * kMegaWinRatio) return WinGrade::Mega;
+    if (coins > totalBet * kBigWinRatio) return WinGrade::Big;
     return WinGrade::None;
 }
 
 }  // namespace
 
-void SlotController::WinShow(std::function<void()> onDone) {
+void SlotController::winShow(std::function<void()> onDone) {
     StepSequence(sequence_)
         .then([this](const Next& next) {
             isShownUpRdmEvent = spinCount == 1;
-            AnyWinShowEvent();
+            anyWinShowEvent();
             waitForPopups(next);
         })
         .doing([this] {
@@ -57,7 +57,7 @@ void SlotController::WinShow(std::function<void()> onDone) {
         .then([this](const Next& next) { scatterEvent(next); })
         .then([this](const Next& next) {
             if (services_.raiseLineEvent) {
-                for (const auto& e : win_.StartLineEvents()) services_.raiseLineEvent(e);
+                for (const auto& e : win_.startLineEvents()) services_.raiseLineEvent(e);
             }
             cashSymbolChecks();
             waitForPopups(next);
@@ -74,7 +74,7 @@ void SlotController::WinShow(std::function<void()> onDone) {
         .then([this](const Next& next) { freeGamesStart(next); })
         .then([this](const Next& next) { superBox(next); })
         .doing([this, onDone = std::move(onDone)] {
-            ReelsSpin = false;
+            reelsSpin = false;
             finishAutoRun();
             if (onDone) onDone();
         })
@@ -91,10 +91,10 @@ void SlotController::payJackpots(std::size_t index, const Next& next) {
         SpinJournal::pay(j.amount);
         view_->showJackpotWin(j.index, j.amount);
         view_->playSound("jackpot");
-        const bool closeEarly = controls_->HasFreeSpin() || controls_->Auto();
+        const bool closeEarly = controls_->hasFreeSpin() || controls_->isAutoMode();
         after(closeEarly ? 5.0 : 3.0, [this, j, index, next, closeEarly] {
             if (closeEarly) view_->closeJackpotWin(j.index);
-            j.jackpot->ResetAmount();
+            j.jackpot->resetAmount();
             std::erase(jackpotsToReset_, j.jackpot);
             payJackpots(index + 1, next);
         });
@@ -147,12 +147,12 @@ void SlotController::bigWin(const Next& next) {
 
 void SlotController::freeSpinsWon() {
     const int f = outcome_ ? outcome_->freeSpins : 0;
-    controls_->AddFreeSpins(f);
-    playFreeSpins = controls_->autoPlayFreeSpins() && controls_->HasFreeSpin();
-    if (IsFreeSpin) {
+    controls_->addFreeSpins(f);
+    playFreeSpins = controls_->autoPlayFreeSpins() && controls_->hasFreeSpin();
+    if (isFreeSpin) {
         startFreeGames = false;
         endFreeGames = !playFreeSpins;
-        if (!controls_->HasFreeSpin()) EndFreeGamesEvent();
+        if (!controls_->hasFreeSpin()) endFreeGamesEvent();
     } else {
         startFreeGames = playFreeSpins;
         endFreeGames = false;
@@ -177,7 +177,7 @@ void SlotController::scatterEvent(const Next& next) {
 
 void SlotController::experience(bool won, const Next& next) {
     userLevelBeforeSpin = LevelHelper::levelInt();
-    const std::int64_t bet = outcome_ ? outcome_->totalBet : controls_->TotalBet();
+    const std::int64_t bet = outcome_ ? outcome_->totalBet : controls_->totalBet();
     LevelHelper::updateXp(LevelHelper::xpForSpin(bet, won));
     view_->refreshLevel([] {});
     if (LevelHelper::levelInt() <= userLevelBeforeSpin) return next();
@@ -210,7 +210,7 @@ void SlotController::freeGamesStart(const Next& next) {
     after(0.2, [this, next] {
         const int f = outcome_ ? outcome_->freeSpins : 0;
         if (f > 0) view_->showFreeSpins(f, popupShown([] {}));
-        StartFreeGamesEvent();
+        startFreeGamesEvent();
         waitForPopups(next);
     });
 }
@@ -236,16 +236,16 @@ void SlotController::superBox(const Next& next) {
 }
 
 void SlotController::finishAutoRun() {
-    if (controls_->Auto() && controls_->AutoSpinsCounter() >= controls_->AutoSpinCount())
-        controls_->ResetAutoSpinsMode();
+    if (controls_->isAutoMode() && controls_->autoSpinsCounter() >= controls_->autoSpinCount())
+        controls_->resetAutoSpinsMode();
 }
 
-void SlotController::FreeInputWinShow(std::function<void(bool needSpin)> onDone) {
+void SlotController::freeInputWinShow(std::function<void(bool needSpin)> onDone) {
     if (!outcome_) {
         if (onDone) onDone(needSpin());
         return;
     }
-    const bool autoPlay = controls_->Auto() || controls_->HasFreeSpin();
+    const bool autoPlay = controls_->isAutoMode() || controls_->hasFreeSpin();
     const double maxSeconds = autoPlay ? std::max(3.0, static_cast<double>(lineWinShowTime)) : 0.0;
     const OwnerRef alive = sequence_.ref();
     auto reported = std::make_shared<bool>(false);
@@ -257,11 +257,11 @@ void SlotController::FreeInputWinShow(std::function<void(bool needSpin)> onDone)
                               });
 }
 
-void SlotController::LooseShow(std::function<void(bool needSpin)> onDone) {
+void SlotController::loseShow(std::function<void(bool needSpin)> onDone) {
     StepSequence(sequence_)
         .then([this](const Next& next) {
-            playFreeSpins = controls_->autoPlayFreeSpins() && controls_->HasFreeSpin();
-            ReelsSpin = false;
+            playFreeSpins = controls_->autoPlayFreeSpins() && controls_->hasFreeSpin();
+            reelsSpin = false;
             // Nothing to pay: the spin's journal entry was closed with its debit.
             waitForMessageLayer(next);
         })
@@ -280,7 +280,7 @@ void SlotController::LooseShow(std::function<void(bool needSpin)> onDone) {
         .start();
 }
 
-void SlotController::WinEffectsShow(bool flashingLines, bool showSymbolParticles) {
+void SlotController::winEffectsShow(bool flashingLines, bool showSymbolParticles) {
     if (!flashingLines && !showSymbolParticles) {
         view_->hidePayLines();
         return;
@@ -288,13 +288,13 @@ void SlotController::WinEffectsShow(bool flashingLines, bool showSymbolParticles
     if (outcome_) view_->showWinEffects(outcome_->presentation, flashingLines, showSymbolParticles);
 }
 
-void SlotController::WinShowCancel() {
+void SlotController::winShowCancel() {
     view_->stopWinEffects();
 }
 
-void SlotController::ResetWin() {
-    win_.ResetWin();
-    for (JackPot* jp : controls_->jackPots()) jp->ResetWin();
+void SlotController::resetWin() {
+    win_.resetWin();
+    for (JackPot* jp : controls_->jackPots()) jp->resetWin();
 }
 
 }  // namespace slots

@@ -45,7 +45,7 @@ std::optional<WaysTable> WaysTable::build(const Machine& m, const FastEvaluator&
     }
     if (t.entriesPerSymbol_ * static_cast<std::size_t>(t.symbols_) > kMostEntries) return std::nullopt;
 
-    const int wild = m.useWild ? m.wild_id : -1;
+    const int wild = m.useWild ? m.wildId : -1;
     for (int r = 1; r < t.reels_; ++r) {
         const int rows = m.reels[r].windowSize;
         auto& offsets = t.offset_[r];

@@ -4,12 +4,12 @@
 
 namespace slots {
 
-void WildFeature::GetWildsOnReel(const Window& window) {
+void WildFeature::getWildsOnReel(const Window& window) {
     wildSymbols.clear();
     wildReels.clear();
     for (int reel = 0; reel < window.reels; ++reel) {
         for (int cell = 0; cell < window.rows[reel]; ++cell) {
-            if (window.at(reel, cell) == wild_id) wildSymbols.push_back(Cell{reel, cell});
+            if (window.at(reel, cell) == wildId) wildSymbols.push_back(Cell{reel, cell});
         }
     }
     for (const Cell& c : wildSymbols) {
@@ -17,19 +17,19 @@ void WildFeature::GetWildsOnReel(const Window& window) {
     }
 }
 
-void ExpandingWildFeature::EndSpinEventHandler(Window& window) {
-    GetWildsOnReel(window);
+void ExpandingWildFeature::endSpinEventHandler(Window& window) {
+    getWildsOnReel(window);
     ewObjects.clear();
     for (int reel : wildReels) {
         for (int cell = 0; cell < window.rows[reel]; ++cell) {
             dict.push_back(Replaced{Cell{reel, cell}, window.at(reel, cell)});
-            window.at(reel, cell) = wild_id;
+            window.at(reel, cell) = wildId;
         }
         ewObjects.push_back(reel);
     }
 }
 
-void ExpandingWildFeature::StartSpinEventHandler(Window& window) {
+void ExpandingWildFeature::startSpinEventHandler(Window& window) {
     for (const Replaced& r : dict) window.at(r.cell.reel, r.cell.cell) = r.previous;
     ewObjects.clear();
     dict.clear();
@@ -39,15 +39,15 @@ HoldFeature::HoldFeature(const HoldSettings& settings, int buttons)
     : holdReels(static_cast<std::size_t>(std::max(buttons, 0)), false),
       settings_(settings),
       buttons_(static_cast<std::size_t>(std::max(buttons, 0)), false) {
-    multiplier = GetMultiplier();
+    multiplier = getMultiplier();
 }
 
-int HoldFeature::GetMultiplier() const {
+int HoldFeature::getMultiplier() const {
     return settings_.multiplierFor(static_cast<int>(std::count(buttons_.begin(), buttons_.end(), true)));
 }
 
 void HoldFeature::click(int index, bool isPressed) {
-    if (index < 0 || index >= Length()) return;
+    if (index < 0 || index >= length()) return;
     buttons_[static_cast<std::size_t>(index)] = isPressed;
     if (isPressed) {
         // The oldest hold gives way when the player is already holding as many reels as allowed.
@@ -59,8 +59,8 @@ void HoldFeature::click(int index, bool isPressed) {
     } else {
         std::erase(pressed, index);
     }
-    multiplier = GetMultiplier();
-    if (ChangeBetMultiplierEvent) ChangeBetMultiplierEvent(multiplier);
+    multiplier = getMultiplier();
+    if (changeBetMultiplierEvent) changeBetMultiplierEvent(multiplier);
     for (std::size_t i = 0; i < buttons_.size(); ++i) holdReels[i] = buttons_[i];
 }
 

@@ -13,15 +13,15 @@ namespace slots {
 // Where the wilds landed on the last spin.
 class WildFeature {
 public:
-    explicit WildFeature(const Machine& machine) : wild_id(machine.wild_id) {}
+    explicit WildFeature(const Machine& machine) : wildId(machine.wildId) {}
     virtual ~WildFeature() = default;
 
-    virtual void StartSpinEventHandler(Window& window) { static_cast<void>(window); }
+    virtual void startSpinEventHandler(Window& window) { static_cast<void>(window); }
     // Runs after the window is read and before the win search.
-    virtual void EndSpinEventHandler(Window& window) { GetWildsOnReel(window); }
-    void GetWildsOnReel(const Window& window);
+    virtual void endSpinEventHandler(Window& window) { getWildsOnReel(window); }
+    void getWildsOnReel(const Window& window);
 
-    int wild_id;
+    int wildId;
     std::vector<Cell> wildSymbols;
     std::vector<int> wildReels;
 };
@@ -32,8 +32,8 @@ class ExpandingWildFeature : public WildFeature {
 public:
     using WildFeature::WildFeature;
 
-    void StartSpinEventHandler(Window& window) override;
-    void EndSpinEventHandler(Window& window) override;
+    void startSpinEventHandler(Window& window) override;
+    void endSpinEventHandler(Window& window) override;
 
     struct Replaced {
         Cell cell;
@@ -50,15 +50,15 @@ public:
 
     // The player toggled button `index` to `pressed`.
     void click(int index, bool pressed);
-    [[nodiscard]] int GetMultiplier() const;
-    [[nodiscard]] const std::vector<bool>& GetHoldReels() const { return holdReels; }
+    [[nodiscard]] int getMultiplier() const;
+    [[nodiscard]] const std::vector<bool>& getHoldReels() const { return holdReels; }
     [[nodiscard]] bool isPressed(int index) const { return buttons_[static_cast<std::size_t>(index)]; }
-    [[nodiscard]] int Length() const { return static_cast<int>(buttons_.size()); }
+    [[nodiscard]] int length() const { return static_cast<int>(buttons_.size()); }
 
     int multiplier = 1;
     std::vector<int> pressed;
     std::vector<bool> holdReels;
-    std::function<void(int)> ChangeBetMultiplierEvent;
+    std::function<void(int)> changeBetMultiplierEvent;
 
 private:
     HoldSettings settings_;

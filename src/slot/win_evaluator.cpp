@@ -10,7 +10,7 @@ namespace {
 
 // A machine without wilds has no stand-in, whatever id its data carries.
 int liveWildId(const Machine& machine) {
-    return machine.useWild ? machine.wild_id : -1;
+    return machine.useWild ? machine.wildId : -1;
 }
 
 template <typename Result>
@@ -20,14 +20,14 @@ bool replaces(const std::optional<Result>& current, const Result& candidate) {
 
 }  // namespace
 
-std::optional<WinData> GetPayLineWin(const Machine& machine, const LineDef& line, const Window& window,
+std::optional<WinData> getPayLineWin(const Machine& machine, const LineDef& line, const Window& window,
                                      const PayLine& row) {
     WinData win;
-    if (!FillPayLineWin(machine, line, window, row, win)) return std::nullopt;
+    if (!fillPayLineWin(machine, line, window, row, win)) return std::nullopt;
     return win;
 }
 
-bool FillPayLineWin(const Machine& machine, const LineDef& line, const Window& window, const PayLine& row,
+bool fillPayLineWin(const Machine& machine, const LineDef& line, const Window& window, const PayLine& row,
                     WinData& win) {
     if (line.cells.size() > row.line.size() || line.cells.empty()) return false;
     if (window.at(0, line.cells[0]) != row.symbolId) return false;
@@ -50,11 +50,11 @@ bool FillPayLineWin(const Machine& machine, const LineDef& line, const Window& w
     win.pay = row.pay;
     win.payMult = row.payMult;
     win.freeSpinsMult = row.freeSpinsMult;
-    win.winEvent = row.LineEvent;
+    win.winEvent = row.lineEvent;
     return true;
 }
 
-std::optional<WinDataCalc> GetPayLineWinCalc(const LineDef& line, const Window& window, const PayLine& row) {
+std::optional<WinDataCalc> getPayLineWinCalc(const LineDef& line, const Window& window, const PayLine& row) {
     if (line.cells.size() > row.line.size()) return std::nullopt;
     WinDataCalc win;
     for (std::size_t reel = 0; reel < line.cells.size(); ++reel) {
@@ -116,7 +116,7 @@ void WinController::setSelectedLinesCount(int count) {
     selectedCount_ = std::clamp(count, 0, static_cast<int>(machine_->lines.size()));
 }
 
-void WinController::SearchWinSymbols(const Window& window) {
+void WinController::searchWinSymbols(const Window& window) {
     maxWinSymbolCount = 0;
     for (int l = 0; l < selectedCount_; ++l) {
         auto& best = wins_[static_cast<std::size_t>(l)];
@@ -165,7 +165,7 @@ void WinController::SearchWinSymbols(const Window& window) {
                 spareWins_.pop_back();
             }
         }
-        if (!FillPayLineWin(*machine_, line, window,
+        if (!fillPayLineWin(*machine_, line, window,
                             machine_->payTableFull[static_cast<std::size_t>(bestRow)], *best))
             lose();
         if (best) maxWinSymbolCount = std::max(maxWinSymbolCount, static_cast<int>(best->symbols.size()));
@@ -174,7 +174,7 @@ void WinController::SearchWinSymbols(const Window& window) {
     scatterWinSymbols.clear();
     for (int reel = 0; reel < window.reels; ++reel) {
         for (int cell = 0; cell < window.rows[reel]; ++cell) {
-            if (window.at(reel, cell) == machine_->scatter_id) scatterWinSymbols.push_back(Cell{reel, cell});
+            if (window.at(reel, cell) == machine_->scatterId) scatterWinSymbols.push_back(Cell{reel, cell});
         }
     }
     scatterWin.reset();
@@ -184,25 +184,25 @@ void WinController::SearchWinSymbols(const Window& window) {
             if (row.scattersCount <= 0 || row.scattersCount != count) continue;
             WinData win;
             win.symbols = scatterWinSymbols;
-            win.symbIDs.assign(scatterWinSymbols.size(), machine_->scatter_id);
+            win.symbIDs.assign(scatterWinSymbols.size(), machine_->scatterId);
             win.freeSpins = row.freeSpins;
             win.pay = row.pay;
             win.payMult = row.payMult;
             win.freeSpinsMult = row.freeSpinsMult;
-            win.winEvent = row.WinEvent;
+            win.winEvent = row.winEvent;
             scatterWin = std::move(win);
         }
     }
     if (!scatterWin) scatterWinSymbols.clear();
 }
 
-bool WinController::HasAnyWinn(bool& lineWin, bool& scatter) const {
-    lineWin = GetWinLinesCount() > 0;
-    scatter = machine_->useScatter && HasScatterWin();
+bool WinController::hasAnyWin(bool& lineWin, bool& scatter) const {
+    lineWin = getWinLinesCount() > 0;
+    scatter = machine_->useScatter && hasScatterWin();
     return lineWin || scatter;
 }
 
-int WinController::GetLineWinCoins() const {
+int WinController::getLineWinCoins() const {
     int coins = 0;
     for (const auto& w : wins_) {
         if (w) coins += w->pay;
@@ -212,13 +212,13 @@ int WinController::GetLineWinCoins() const {
 
 std::int64_t WinController::winCoinsAtLineBet(std::int64_t lineBet) const {
     const std::int64_t unit = machine_->useLineBetMultiplier ? lineBet : 1;
-    const std::int64_t lines = GetLineWinCoins();
-    const std::int64_t scatter = GetScatterWinCoins();
+    const std::int64_t lines = getLineWinCoins();
+    const std::int64_t scatter = getScatterWinCoins();
     const std::int64_t pay = coins::add(lines, coins::multiply(scatter, selectedCount_));
-    return coins::multiply(coins::multiply(pay, unit), GetPayMultiplier());
+    return coins::multiply(coins::multiply(pay, unit), getPayMultiplier());
 }
 
-std::int64_t WinController::GetPayMultiplier() const {
+std::int64_t WinController::getPayMultiplier() const {
     std::int64_t m = 1;
     for (const auto& w : wins_) {
         if (w && w->payMult >= 2) m *= w->payMult;
@@ -227,7 +227,7 @@ std::int64_t WinController::GetPayMultiplier() const {
     return m;
 }
 
-int WinController::GetWinSpins() const {
+int WinController::getWinSpins() const {
     int spins = 0;
     for (const auto& w : wins_) {
         if (w) spins += w->freeSpins;
@@ -236,7 +236,7 @@ int WinController::GetWinSpins() const {
     return spins;
 }
 
-std::int64_t WinController::GetFreeSpinsMultiplier() const {
+std::int64_t WinController::getFreeSpinsMultiplier() const {
     std::int64_t m = 1;
     for (const auto& w : wins_) {
         if (w && w->freeSpinsMult != 0) m *= w->freeSpinsMult;
@@ -245,7 +245,7 @@ std::int64_t WinController::GetFreeSpinsMultiplier() const {
     return m;
 }
 
-std::vector<int> WinController::GetWinLines() const {
+std::vector<int> WinController::getWinLines() const {
     std::vector<int> lines;
     for (std::size_t l = 0; l < wins_.size(); ++l) {
         if (wins_[l]) lines.push_back(static_cast<int>(l));
@@ -253,7 +253,7 @@ std::vector<int> WinController::GetWinLines() const {
     return lines;
 }
 
-int WinController::GetWinLinesCount() const {
+int WinController::getWinLinesCount() const {
     int n = 0;
     for (const auto& w : wins_) n += w ? 1 : 0;
     return n;
@@ -270,7 +270,7 @@ bool WinController::hasWinLineWithSymbolCount(int symbolId, int count) const {
     return false;
 }
 
-std::vector<std::string> WinController::StartLineEvents() const {
+std::vector<std::string> WinController::startLineEvents() const {
     std::vector<std::string> events;
     for (const auto& w : wins_) {
         if (w && !w->winEvent.empty()) events.push_back(w->winEvent);
@@ -278,28 +278,28 @@ std::vector<std::string> WinController::StartLineEvents() const {
     return events;
 }
 
-void WinController::ResetWin() {
+void WinController::resetWin() {
     for (auto& w : wins_) w.reset();
     scatterWinSymbols.clear();
     scatterWin.reset();
     maxWinSymbolCount = 0;
 }
 
-void WinController::SearchWinCalc(const Window& window) {
+void WinController::searchWinCalc(const Window& window) {
     for (std::size_t l = 0; l < machine_->lines.size(); ++l) {
         auto& best = winCalcs_[l];
         best.reset();
         const int first = window.at(0, machine_->lines[l].cells[0]);
         if (first < 0 || static_cast<std::size_t>(first) >= calcRows_.size()) continue;
         for (std::size_t index : calcRows_[static_cast<std::size_t>(first)]) {
-            auto win = GetPayLineWinCalc(machine_->lines[l], window, machine_->payTableFull[index]);
+            auto win = getPayLineWinCalc(machine_->lines[l], window, machine_->payTableFull[index]);
             if (win && replaces(best, *win)) best = win;
         }
     }
     int scatters = 0;
     for (int reel = 0; reel < window.reels; ++reel) {
         for (int cell = 0; cell < window.rows[reel]; ++cell)
-            scatters += window.at(reel, cell) == machine_->scatter_id;
+            scatters += window.at(reel, cell) == machine_->scatterId;
     }
     scatterWinCalc.reset();
     if (!machine_->useScatter) return;
@@ -310,19 +310,19 @@ void WinController::SearchWinCalc(const Window& window) {
     }
 }
 
-int WinController::GetLineWinCoinsCalc() const {
+int WinController::getLineWinCoinsCalc() const {
     int coins = 0;
     for (const auto& w : winCalcs_) coins += w ? w->pay : 0;
     return coins;
 }
 
-int WinController::GetLineWinSpinsCalc() const {
+int WinController::getLineWinSpinsCalc() const {
     int spins = 0;
     for (const auto& w : winCalcs_) spins += w ? w->freeSpins : 0;
     return spins;
 }
 
-std::int64_t WinController::GetLinePayMultiplierCalc() const {
+std::int64_t WinController::getLinePayMultiplierCalc() const {
     std::int64_t m = 1;
     for (const auto& w : winCalcs_) {
         if (w && w->payMult != 0) m *= w->payMult;
@@ -330,12 +330,12 @@ std::int64_t WinController::GetLinePayMultiplierCalc() const {
     return m;
 }
 
-std::int64_t WinController::GetScatterPayMultiplierCalc() const {
+std::int64_t WinController::getScatterPayMultiplierCalc() const {
     if (!scatterWinCalc || scatterWinCalc->payMult == 0) return 1;
     return scatterWinCalc->payMult;
 }
 
-int WinController::GetWinLinesCountCalc() const {
+int WinController::getWinLinesCountCalc() const {
     int n = 0;
     for (const auto& w : winCalcs_) n += w ? 1 : 0;
     return n;

@@ -29,13 +29,13 @@ struct WinDataCalc {
 
 // How a row pays on a line during play: the first cell must show the row's symbol, and the row wins
 // when enough cells anywhere along the line show that symbol (or a wild that may stand in for it).
-[[nodiscard]] std::optional<WinData> GetPayLineWin(const Machine& machine, const LineDef& line,
+[[nodiscard]] std::optional<WinData> getPayLineWin(const Machine& machine, const LineDef& line,
                                                    const Window& window, const PayLine& row);
 // The same into `win`, reusing its storage; false (and `win` unchanged) when the row does not win.
-bool FillPayLineWin(const Machine& machine, const LineDef& line, const Window& window, const PayLine& row,
+bool fillPayLineWin(const Machine& machine, const LineDef& line, const Window& window, const PayLine& row,
                     WinData& win);
 // The designers' positional rule: every named entry must match its reel's cell exactly.
-[[nodiscard]] std::optional<WinDataCalc> GetPayLineWinCalc(const LineDef& line, const Window& window,
+[[nodiscard]] std::optional<WinDataCalc> getPayLineWinCalc(const LineDef& line, const Window& window,
                                                            const PayLine& row);
 
 // The machine's win search over one window, kept plain and close to the rules: the fast evaluator
@@ -48,44 +48,44 @@ class WinController {
     void setSelectedLinesCount(int count);
     [[nodiscard]] int selectedLinesCount() const { return selectedCount_; }
 
-    void SearchWinSymbols(const Window& window);
+    void searchWinSymbols(const Window& window);
     // Line win, scatter win; jackpots are searched by the jackpots themselves.
-    [[nodiscard]] bool HasAnyWinn(bool& lineWin, bool& scatterWin) const;
-    [[nodiscard]] bool HasScatterWin() const { return scatterWin.has_value(); }
-    [[nodiscard]] int GetLineWinCoins() const;
-    [[nodiscard]] int GetScatterWinCoins() const { return scatterWin ? scatterWin->pay : 0; }
-    [[nodiscard]] int GetWinCoins() const { return GetLineWinCoins() + GetScatterWinCoins(); }
+    [[nodiscard]] bool hasAnyWin(bool& lineWin, bool& scatterWin) const;
+    [[nodiscard]] bool hasScatterWin() const { return scatterWin.has_value(); }
+    [[nodiscard]] int getLineWinCoins() const;
+    [[nodiscard]] int getScatterWinCoins() const { return scatterWin ? scatterWin->pay : 0; }
+    [[nodiscard]] int getWinCoins() const { return getLineWinCoins() + getScatterWinCoins(); }
     // Coins the last search pays at a line bet: a line pays its row's pay per line bet, the scatter
     // its row's pay per total bet of the selected lines (line bet x selected lines), so playing fewer
     // lines never makes a scatter worth more; the pay multiplier applies to the whole. A machine that
     // does not multiply by the line bet pays as at a line bet of 1.
     [[nodiscard]] std::int64_t winCoinsAtLineBet(std::int64_t lineBet) const;
-    [[nodiscard]] std::int64_t GetPayMultiplier() const;
-    [[nodiscard]] int GetWinSpins() const;
-    [[nodiscard]] std::int64_t GetFreeSpinsMultiplier() const;
+    [[nodiscard]] std::int64_t getPayMultiplier() const;
+    [[nodiscard]] int getWinSpins() const;
+    [[nodiscard]] std::int64_t getFreeSpinsMultiplier() const;
     // Indices into the machine's lines, in line order.
-    [[nodiscard]] std::vector<int> GetWinLines() const;
-    [[nodiscard]] int GetWinLinesCount() const;
+    [[nodiscard]] std::vector<int> getWinLines() const;
+    [[nodiscard]] int getWinLinesCount() const;
     [[nodiscard]] bool hasWinLineWithSymbolCount(int symbolId, int count) const;
     // Event names of the winning lines that have one, in line order.
-    [[nodiscard]] std::vector<std::string> StartLineEvents() const;
-    void ResetWin();
+    [[nodiscard]] std::vector<std::string> startLineEvents() const;
+    void resetWin();
 
     [[nodiscard]] const std::optional<WinData>& lineWin(int line) const {
         return wins_[static_cast<std::size_t>(line)];
     }
 
     // Design time, over every line whatever the selection.
-    void SearchWinCalc(const Window& window);
-    [[nodiscard]] int GetLineWinCoinsCalc() const;
-    [[nodiscard]] int GetScatterWinCoinsCalc() const { return scatterWinCalc ? scatterWinCalc->pay : 0; }
-    [[nodiscard]] int GetLineWinSpinsCalc() const;
-    [[nodiscard]] int GetScatterWinSpinsCalc() const {
+    void searchWinCalc(const Window& window);
+    [[nodiscard]] int getLineWinCoinsCalc() const;
+    [[nodiscard]] int getScatterWinCoinsCalc() const { return scatterWinCalc ? scatterWinCalc->pay : 0; }
+    [[nodiscard]] int getLineWinSpinsCalc() const;
+    [[nodiscard]] int getScatterWinSpinsCalc() const {
         return scatterWinCalc ? scatterWinCalc->freeSpins : 0;
     }
-    [[nodiscard]] std::int64_t GetLinePayMultiplierCalc() const;
-    [[nodiscard]] std::int64_t GetScatterPayMultiplierCalc() const;
-    [[nodiscard]] int GetWinLinesCountCalc() const;
+    [[nodiscard]] std::int64_t getLinePayMultiplierCalc() const;
+    [[nodiscard]] std::int64_t getScatterPayMultiplierCalc() const;
+    [[nodiscard]] int getWinLinesCountCalc() const;
 
     std::optional<WinData> scatterWin;
     std::vector<Cell> scatterWinSymbols;

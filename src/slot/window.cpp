@@ -13,7 +13,7 @@ Window windowAt(const Machine& machine, std::span<const int> stops) {
     return w;
 }
 
-bool HasSymbolInAnyRayCaster(const Window& window, int reel, int symbolId, std::vector<Cell>& found) {
+bool hasSymbolInAnyRayCaster(const Window& window, int reel, int symbolId, std::vector<Cell>& found) {
     bool any = false;
     for (int cell = 0; cell < window.rows[reel]; ++cell) {
         if (window.at(reel, cell) != symbolId) continue;
@@ -23,7 +23,7 @@ bool HasSymbolInAnyRayCaster(const Window& window, int reel, int symbolId, std::
     return any;
 }
 
-std::vector<float> SymbProbabilities(const Machine& machine, int reel) {
+std::vector<float> symbolProbabilities(const Machine& machine, int reel) {
     std::vector<float> p(machine.slotIcons.size(), 0.0f);
     const auto& strip = machine.reels[static_cast<std::size_t>(reel)].symbOrder;
     for (int id : strip) {
@@ -34,9 +34,9 @@ std::vector<float> SymbProbabilities(const Machine& machine, int reel) {
 }
 
 void RNG::draw(Random& random) {
-    randSymb.resize(machine_->reels.size());
-    for (std::size_t i = 0; i < randSymb.size(); ++i) {
-        randSymb[i] = static_cast<int>(random.below(static_cast<std::uint32_t>(machine_->reels[i].symbOrder.size())));
+    randomSymbol.resize(machine_->reels.size());
+    for (std::size_t i = 0; i < randomSymbol.size(); ++i) {
+        randomSymbol[i] = static_cast<int>(random.below(static_cast<std::uint32_t>(machine_->reels[i].symbOrder.size())));
     }
 }
 

@@ -37,25 +37,25 @@ struct Window {
 [[nodiscard]] Window windowAt(const Machine& machine, std::span<const int> stops);
 
 // The cells of one reel (top first) that show `symbolId`, appended to `found`; true when any does.
-bool HasSymbolInAnyRayCaster(const Window& window, int reel, int symbolId, std::vector<Cell>& found);
+bool hasSymbolInAnyRayCaster(const Window& window, int reel, int symbolId, std::vector<Cell>& found);
 
 // Per symbol id: its occurrences on the reel's strip divided by the strip's length.
-[[nodiscard]] std::vector<float> SymbProbabilities(const Machine& machine, int reel);
+[[nodiscard]] std::vector<float> symbolProbabilities(const Machine& machine, int reel);
 
 // The outcome generator: one uniform stop per reel. It reads the machine's strips at every draw, so a
 // strip that lost its cash symbols is drawn at its new length.
 class RNG {
 public:
-    explicit RNG(const Machine& machine) : machine_(&machine), randSymb(machine.reels.size(), 0) {}
+    explicit RNG(const Machine& machine) : machine_(&machine), randomSymbol(machine.reels.size(), 0) {}
 
     void draw(Random& random);
-    [[nodiscard]] const std::vector<int>& GetRandSymbols() const { return randSymb; }
+    [[nodiscard]] const std::vector<int>& getRandomSymbols() const { return randomSymbol; }
 
 private:
     const Machine* machine_;
 
 public:
-    std::vector<int> randSymb;
+    std::vector<int> randomSymbol;
 };
 
 }  // namespace slots

@@ -19,9 +19,9 @@ AutoSpinSelector::AutoSpinSelector(SlotControls& controls, Nodes nodes, bool pic
 
 void AutoSpinSelector::step(int direction, int amount) {
     if (amount == 1) {
-        direction > 0 ? controls_.AutoSpinPlus_Click() : controls_.AutoSpinMinus_Click();
+        direction > 0 ? controls_.autoSpinPlusClick() : controls_.autoSpinMinusClick();
     } else {
-        controls_.AddAutoSpins(direction * amount);
+        controls_.addAutoSpins(direction * amount);
     }
 }
 
@@ -49,8 +49,8 @@ void AutoSpinSelector::refresh() {
     const std::string count = controls_.autoSpinCountText();
     if (nodes_.value.text() != count) nodes_.value.setText(count);
     const bool free = controls_.activity().others;
-    nodes_.minus.setEnabled(free && controls_.AutoSpinCount() > 1);
-    nodes_.plus.setEnabled(free && controls_.AutoSpinCount() < controls_.settings().maxAutoSpins);
+    nodes_.minus.setEnabled(free && controls_.autoSpinCount() > 1);
+    nodes_.plus.setEnabled(free && controls_.autoSpinCount() < controls_.settings().maxAutoSpins);
 }
 
 }  // namespace slots

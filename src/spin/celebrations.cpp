@@ -40,9 +40,9 @@ void bindBackground(TemplateBinder& binder, std::function<void()> onTap) {
 
 WinGrade winGradeFor(std::int64_t win, std::int64_t totalBet) {
     if (win <= 0 || totalBet <= 0) return WinGrade::None;
-    if (win > totalBet * SUPERWIN_RATIO) return WinGrade::Super;
-    if (win > totalBet * MEGAWIN_RATIO) return WinGrade::Mega;
-    if (win > totalBet * BIGWIN_RATIO) return WinGrade::Big;
+    if (win > totalBet * kSuperWinRatio) return WinGrade::Super;
+    if (win > totalBet * kMegaWinRatio) return WinGrade::Mega;
+    if (win > totalBet * kBigWinRatio) return WinGrade::Big;
     return WinGrade::None;
 }
 

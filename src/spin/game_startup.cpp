@@ -19,9 +19,9 @@
 #include "redeem/init_info.hpp"
 #include "redeem/iphone_piece_helper.hpp"
 #include "redeem/location_helper.hpp"
-#include "redeem/rdm_api.hpp"
-#include "redeem/rdm_base.hpp"
-#include "redeem/rdm_helper.hpp"
+#include "redeem/redeem_api.hpp"
+#include "redeem/redeem_base.hpp"
+#include "redeem/redeem_helper.hpp"
 #include "redeem/server_time_helper.hpp"
 #include "shell/back_press_handler.hpp"
 #include "shell/key_press_handler.hpp"
@@ -42,7 +42,7 @@ InitInfo makeInitInfo(const StaticInfo& info, const std::string& network) {
     InitInfo init;
     init.gameId = info.gameName;
     // Every request to the reward server names the same system: the reward service's own.
-    init.system = RdmBase::GetSystem();
+    init.system = RedeemBase::getSystem();
     init.idfa = info.idfa;
     init.appVersion = app.version;
     init.deviceId = info.deviceid;
@@ -61,14 +61,14 @@ InitScript::Services gameServices(const StartupOptions& options) {
     s.ratingInit = [] { RatingHelper::init(); };
     s.miniGameInit = [] { MiniGameHelper::init(); };
     s.iphonePieceInit = [] { IphonePieceHelper::init(); };
-    s.reInitRdmHelper = [] { RdmHelper::reInit(); };
+    s.reInitRdmHelper = [] { RedeemHelper::reInit(); };
     s.setTargetFrameRate = options.setTargetFrameRate;
     s.keepScreenAwake = options.keepScreenAwake;
     s.detectCountry = [] { LocationHelper::detectCountry(); };
     s.getServerTime = [] { ServerTimeHelper::getServerTime(); };
     s.initRedeem = [](const StaticInfo& info, const std::string& network, std::function<void()> onSuccess,
                       std::function<void(const std::string&)> onFail) {
-        RdmApi::Init(
+        RedeemApi::init(
             makeInitInfo(info, network), [ok = std::move(onSuccess)](const auto&) { ok(); },
             [fail = std::move(onFail)](const std::string& reason) { fail(reason); });
     };

@@ -35,7 +35,7 @@
 #include "redeem/server_time_helper.hpp"
 #include "shell/canvas_global.hpp"
 #include "shell/composite_format.hpp"
-#include "shell/r_utils.hpp"
+#include "shell/text_conversions.hpp"
 #include "shell/scene_helper.hpp"
 #include "shell/tutorial_director.hpp"
 #include "shell/tutorial_flags.hpp"
@@ -144,7 +144,7 @@ void openMachineScene(int sceneIndex) {
     }
     selectMachine(machine);
     preloadMachinePictures(machine);
-    SceneHelper::performSceneTransition(SN_GAME, 0.3, 0.1, 0.3);
+    SceneHelper::performSceneTransition(kSceneGame, 0.3, 0.1, 0.3);
 }
 
 }  // namespace
@@ -181,16 +181,16 @@ LobbyBottomAligner::LobbyBottomAligner(Node& bar, Button* buttonIphone, std::vec
     : bar_(bar), buttonIphone_(buttonIphone), all_(std::move(listAllButton)), list_(all_) {}
 
 void LobbyBottomAligner::layout(bool cashEnabled) {
-    RdmIphoneStatus status = IphonePieceHelper::getStatus();
-    if (status == RdmIphoneStatus::Congrats) {
+    RedeemIphoneStatus status = IphonePieceHelper::getStatus();
+    if (status == RedeemIphoneStatus::Congrats) {
         const auto redeemed = IphonePieceHelper::getDateRedeemed();
         const auto now = std::chrono::time_point_cast<std::chrono::seconds>(wallClock().now());
         if (redeemed && now - *redeemed > std::chrono::days(kPhonePrizeDays)) {
-            IphonePieceHelper::setStatus(RdmIphoneStatus::Disappeared);
-            status = RdmIphoneStatus::Disappeared;
+            IphonePieceHelper::setStatus(RedeemIphoneStatus::Disappeared);
+            status = RedeemIphoneStatus::Disappeared;
         }
     }
-    const bool phone = buttonIphone_ != nullptr && status != RdmIphoneStatus::Disappeared && cashEnabled;
+    const bool phone = buttonIphone_ != nullptr && status != RedeemIphoneStatus::Disappeared && cashEnabled;
     // The list keeps the bar's own order, with the phone button in its place or left out.
     list_.clear();
     for (Node* button : all_) {
@@ -250,8 +250,8 @@ LobbyController::LobbyController(LobbyHooks hooks) : Node("lobby_scene"), hooks_
 
     refreshCash();
     refreshBadges();
-    EventManager::AddListener<RdmStatusChangedEvent>(*this);
-    EventManager::AddListener<NotificationCountChangedEvent>(*this);
+    EventManager::addListener<RedeemStatusChangedEvent>(*this);
+    EventManager::addListener<NotificationCountChangedEvent>(*this);
     if (SoundManager* sound = SoundManager::instance()) {
         sound->playSceneMusic("music_lobby");
         sound->setMaxScaledMusicVolume(1.0f);
@@ -260,8 +260,8 @@ LobbyController::LobbyController(LobbyHooks hooks) : Node("lobby_scene"), hooks_
 }
 
 LobbyController::~LobbyController() {
-    EventManager::RemoveListener<RdmStatusChangedEvent>(*this);
-    EventManager::RemoveListener<NotificationCountChangedEvent>(*this);
+    EventManager::removeListener<RedeemStatusChangedEvent>(*this);
+    EventManager::removeListener<NotificationCountChangedEvent>(*this);
     BackPressHandler::removeListener(this);
     if (instance_ == this) instance_ = nullptr;
 }
@@ -319,20 +319,20 @@ void LobbyController::refreshBadges() {
     }
 }
 
-void LobbyController::OnEvent(const RdmStatusChangedEvent&) {
+void LobbyController::onEvent(const RedeemStatusChangedEvent&) {
     if (!visibleInTree()) return;
     refreshCash();
     if (bottomBar_) bottomBar_->layout(cashEnabled());
 }
 
-void LobbyController::OnEvent(const NotificationCountChangedEvent&) {
+void LobbyController::onEvent(const NotificationCountChangedEvent&) {
     if (visibleInTree()) refreshBadges();
     // The last daily wheel spin used starts the countdown to the next ones.
     startWheelCountdown();
 }
 
 void LobbyController::showWheelTime(std::int64_t seconds) {
-    wheelText_->setText(RUtils::formatTimerHours(seconds, kWheelFormat));
+    wheelText_->setText(TextConversions::formatTimerHours(seconds, kWheelFormat));
 }
 
 void LobbyController::startWheelCountdown() {
@@ -390,8 +390,8 @@ void registerLobbyScene(std::function<void()> onQuit) {
         switch (gate) {
             case Gate::LuckySpin:
                 // The lucky spin leads back to where it was entered: the lobby, or a machine's panel.
-                MiniSlotController::previousScene = LobbyController::instance() != nullptr ? SN_LOBBY : SN_GAME;
-                SceneHelper::performSceneTransition(SN_LUCKY_SPIN, 0.5, 0.5, 0.3);
+                MiniSlotController::previousScene = LobbyController::instance() != nullptr ? kSceneLobby : kSceneGame;
+                SceneHelper::performSceneTransition(kSceneLuckySpin, 0.5, 0.5, 0.3);
                 break;
             case Gate::PhonePrize: (void)showPopupRedeemIphone(); break;
             // The wheel, plinko, scratch card, daily rewards, missions and stamps open as popups.
@@ -399,7 +399,7 @@ void registerLobbyScene(std::function<void()> onQuit) {
         }
     };
     MiniGameGates::setSources(std::move(sources));
-    scenes().add(SN_LOBBY, [onQuit = std::move(onQuit)]() -> std::unique_ptr<Node> {
+    scenes().add(kSceneLobby, [onQuit = std::move(onQuit)]() -> std::unique_ptr<Node> {
         LobbyHooks hooks;
         hooks.onQuit = onQuit;
         auto lobby = std::make_unique<LobbyController>(std::move(hooks));

@@ -37,7 +37,7 @@ class ILvListTheme {
 
     [[nodiscard]] Node& root() const { return root_; }
     [[nodiscard]] const ThemeInfo& themeInfo() const { return themeInfo_; }
-    [[nodiscard]] ItemNode* nodeButtonPlay_LockedLevel() const { return state_; }
+    [[nodiscard]] ItemNode* nodeButtonPlayLockedLevel() const { return state_; }
     [[nodiscard]] Text* textLockedByLevel() const { return lockedText_; }
 
   private:
@@ -85,7 +85,7 @@ struct LobbyHooks {
 // buttons with their badges, the bottom bar and the cash balances while cash is on.
 class LobbyController : public Node,
                         public BackPressListener,
-                        public Listener<RdmStatusChangedEvent>,
+                        public Listener<RedeemStatusChangedEvent>,
                         public Listener<NotificationCountChangedEvent> {
   public:
     static constexpr const char* kTemplate = "Lobby";
@@ -112,8 +112,8 @@ class LobbyController : public Node,
 
     void update(float dt) override;
     bool onBackPress() override;
-    void OnEvent(const RdmStatusChangedEvent& e) override;
-    void OnEvent(const NotificationCountChangedEvent& e) override;
+    void onEvent(const RedeemStatusChangedEvent& e) override;
+    void onEvent(const NotificationCountChangedEvent& e) override;
 
   private:
     void start();

@@ -11,7 +11,7 @@
 #include "redeem/flying_gift.hpp"
 #include "redeem/ingame_gift_box_director.hpp"
 #include "redeem/piggy_bank.hpp"
-#include "redeem/rdm_helper.hpp"
+#include "redeem/redeem_helper.hpp"
 #include "spin/slot_controls.hpp"
 
 namespace slots {
@@ -28,11 +28,11 @@ constexpr int kFlyingGiftZ = 4;
 MachineCashPieces::MachineCashPieces() {
     // The screen template places the balances by their widget types.
     CurrencyUIDirector::registerWidgets();
-    EventManager::AddListener<RdmStatusChangedEvent>(*this);
+    EventManager::addListener<RedeemStatusChangedEvent>(*this);
 }
 
 MachineCashPieces::~MachineCashPieces() {
-    EventManager::RemoveListener<RdmStatusChangedEvent>(*this);
+    EventManager::removeListener<RedeemStatusChangedEvent>(*this);
     // The hooks point into this screen's machine, unless a newer screen (built before this one
     // went) has taken them over.
     if (hooked_ == this) {
@@ -94,7 +94,7 @@ void MachineCashPieces::attach(Node& root, SlotController& controller, SlotContr
             });
         }
     }
-    FlyingGift::hooks.addFreeSpins = [&controls](int spins) { controls.AddFreeSpins(spins); };
+    FlyingGift::hooks.addFreeSpins = [&controls](int spins) { controls.addFreeSpins(spins); };
     FlyingGift::hooks.showFreeSpinsPopup = std::move(showFreeSpins);
 }
 
@@ -138,7 +138,7 @@ void MachineCashPieces::giftBoxPhase(Currency currency, SpinServices::GiftBoxPha
 void MachineCashPieces::createFlyingGift() {
     if (flyingLayer_ == nullptr) return;
     auto& gift = flyingLayer_->emplaceChild<FlyingGift>();
-    gift.setPosition({FlyingGift::START_POS_X, kFlyingGiftY});
+    gift.setPosition({FlyingGift::kStartPosX, kFlyingGiftY});
     gift.show();
 }
 
@@ -158,10 +158,10 @@ void MachineCashPieces::setPiggyBankCoinsPlaying(bool playing) {
 }
 
 void MachineCashPieces::refreshCash() {
-    if (cash_ != nullptr) cash_->show(RdmHelper::isRdmEnabled());
+    if (cash_ != nullptr) cash_->show(RedeemHelper::isRdmEnabled());
 }
 
-void MachineCashPieces::OnEvent(const RdmStatusChangedEvent&) {
+void MachineCashPieces::onEvent(const RedeemStatusChangedEvent&) {
     refreshCash();
 }
 

@@ -24,7 +24,7 @@ class SlotControls;
 //
 // The screen template marks where each goes: "cash_rdm" (a two-state node whose first state holds
 // the balances), "piggy_bank_slot" and "gift_box_slot". A missing place leaves that piece out.
-class MachineCashPieces : public Listener<RdmStatusChangedEvent> {
+class MachineCashPieces : public Listener<RedeemStatusChangedEvent> {
   public:
     static constexpr double kPiggyPulseSeconds = 0.3;
     static constexpr float kPiggyPulseScale = 1.1f;
@@ -58,7 +58,7 @@ class MachineCashPieces : public Listener<RdmStatusChangedEvent> {
     [[nodiscard]] IngamePiggyBankDirector* piggyBank() const { return piggy_; }
     [[nodiscard]] IngameGiftBoxDirector* giftBox(Currency currency) const;
 
-    void OnEvent(const RdmStatusChangedEvent& e) override;
+    void onEvent(const RedeemStatusChangedEvent& e) override;
 
   private:
     void giftBoxPhase(Currency currency, SpinServices::GiftBoxPhase phase);

@@ -25,11 +25,11 @@ MachineMenus::MachineMenus(Node& root, Actions actions, float screenAspect) : ac
     bindLeftPanel(root, screenAspect);
     bindMenu(root);
     refreshBadges();
-    EventManager::AddListener<NotificationCountChangedEvent>(*this);
+    EventManager::addListener<NotificationCountChangedEvent>(*this);
 }
 
 MachineMenus::~MachineMenus() {
-    EventManager::RemoveListener<NotificationCountChangedEvent>(*this);
+    EventManager::removeListener<NotificationCountChangedEvent>(*this);
 }
 
 void MachineMenus::bindLeftPanel(Node& root, float screenAspect) {
@@ -93,7 +93,7 @@ void MachineMenus::refreshBadges() {
     }
 }
 
-void MachineMenus::OnEvent(const NotificationCountChangedEvent&) {
+void MachineMenus::onEvent(const NotificationCountChangedEvent&) {
     refreshBadges();
 }
 

@@ -46,7 +46,7 @@ class MachineMenus : public Listener<NotificationCountChangedEvent> {
     [[nodiscard]] GameMenuButtonBeh* menu() const { return menu_.get(); }
     [[nodiscard]] bool menuOpen() const;
 
-    void OnEvent(const NotificationCountChangedEvent& e) override;
+    void onEvent(const NotificationCountChangedEvent& e) override;
 
   private:
     struct MetaButton {

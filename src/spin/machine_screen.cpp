@@ -91,7 +91,7 @@ MachineScreen::MachineScreen(std::string file, std::function<void()> onLeave, Sp
     SlotControlsSettings settings;
     settings.sceneName = file_;
     // The Olympic machine plays with the manual stop: a spin turns until the player stops it.
-    settings.manualStop = load.machine->machineID == MACHINE_ID_OLYMPIC;
+    settings.manualStop = load.machine->machineID == kMachineIdOlympic;
     // An auto run makes the number of spins the player picks beside the AUTO button.
     settings.maxAutoSpins = kMaxAutoSpins;
     settings.defAutoSpins = kDefAutoSpins;
@@ -120,7 +120,7 @@ MachineScreen::MachineScreen(std::string file, std::function<void()> onLeave, Sp
         cash_->attach(*root, *controller_, *controls_, [this](int count) { showFreeSpins(count, {}); },
                       sideFeatures);
     }
-    controls_->ChangeSelectedLinesEvent.connect(
+    controls_->changeSelectedLinesEvent.connect(
         [this](int count, bool burn) { showSelectedLines(count, burn); });
     machine_->open();
     // The machine builds its reels when it opens, with its strips as it plays them.
@@ -206,13 +206,13 @@ PopupMachineInfo* MachineScreen::openInfo() {
     // The popup lives on the global overlay and may outlast the screen by its closing fade; it then
     // keeps the bet it showed last.
     auto lineBet = [alive = handle(), controls = controls_,
-                    last = std::int64_t{controls_->LineBet()}]() mutable {
-        if (alive) last = controls->LineBet();
+                    last = std::int64_t{controls_->lineBet()}]() mutable {
+        if (alive) last = controls->lineBet();
         return last;
     };
     // Scatters pay per total bet, so the pay table shows them for the lines played.
-    auto lines = [alive = handle(), controls = controls_, last = controls_->SelectedLinesCount()]() mutable {
-        if (alive) last = controls->SelectedLinesCount();
+    auto lines = [alive = handle(), controls = controls_, last = controls_->selectedLinesCount()]() mutable {
+        if (alive) last = controls->selectedLinesCount();
         return last;
     };
     PopupMachineInfo* popup =
@@ -262,15 +262,15 @@ void MachineScreen::refreshPanel() {
     for (std::size_t i = 0; i < lineButtons_.size(); ++i) {
         Button* b = lineButtons_[i];
         b->setEnabled(a.others);
-        const bool selected = static_cast<int>(i) < controls_->SelectedLinesCount();
+        const bool selected = static_cast<int>(i) < controls_->selectedLinesCount();
         const Color colour = payLineColor(lines_[i]->number());
         b->setBackground(Fill{selected ? colour : Color::rgb(0x263238), selected ? colour : Color::rgb(0x102027),
                               b->size().x / 2, 2, selected ? Color::rgb(0xFFFFFF) : Color::rgb(0x607D8B)});
     }
-    panel_.autoButton->setEnabled(a.autoSpin || (controls_->Auto() && a.spin));
-    set(panel_.autoLabel, controls_->Auto() ? "STOP" : "AUTO");
-    panel_.autoButton->setBackground(Fill{controls_->Auto() ? Color::rgb(0xFF7043) : Color::rgb(0x5C6BC0),
-                                          controls_->Auto() ? Color::rgb(0xBF360C) : Color::rgb(0x283593), 45,
+    panel_.autoButton->setEnabled(a.autoSpin || (controls_->isAutoMode() && a.spin));
+    set(panel_.autoLabel, controls_->isAutoMode() ? "STOP" : "AUTO");
+    panel_.autoButton->setBackground(Fill{controls_->isAutoMode() ? Color::rgb(0xFF7043) : Color::rgb(0x5C6BC0),
+                                          controls_->isAutoMode() ? Color::rgb(0xBF360C) : Color::rgb(0x283593), 45,
                                           4, Color::rgb(0xFFFFFF)});
     for (std::size_t i = 0; i < holdButtons_.size(); ++i) {
         const bool held = machine_->hold()->isPressed(static_cast<int>(i));

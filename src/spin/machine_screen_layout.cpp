@@ -65,9 +65,9 @@ struct Theme {
 };
 
 Theme themeOf(const std::string& machineID) {
-    if (machineID == MACHINE_ID_CHINA)
+    if (machineID == kMachineIdChina)
         return {Color::rgb(0xB71C1C), Color::rgb(0x3E0A0A), Color::rgb(0xFFD54F), "Chinese Festival"};
-    if (machineID == MACHINE_ID_OLYMPIC)
+    if (machineID == kMachineIdOlympic)
         return {Color::rgb(0x1565C0), Color::rgb(0x061A3A), Color::rgb(0xFFFFFF), "Olympic Glory"};
     if (machineID == "lucky_spin")
         return {Color::rgb(0x2FA35A), Color::rgb(0x0F4D2B), Color::rgb(0xFFC93C), "Lucky Spin"};
@@ -114,13 +114,13 @@ bool MachineScreen::build(const Machine& machine) {
         std::function<void()> action;
     } buttons[] = {
         {"top_bar/back", [this] { leave(); }},
-        {"panel/bet_minus", [this] { controls_->LineBetMinus_Click(); }},
-        {"panel/bet_plus", [this] { controls_->LineBetPlus_Click(); }},
-        {"panel/lines_minus", [this] { controls_->LinesMinus_Click(); }},
-        {"panel/lines_plus", [this] { controls_->LinesPlus_Click(); }},
+        {"panel/bet_minus", [this] { controls_->lineBetMinusClick(); }},
+        {"panel/bet_plus", [this] { controls_->lineBetPlusClick(); }},
+        {"panel/lines_minus", [this] { controls_->linesMinusClick(); }},
+        {"panel/lines_plus", [this] { controls_->linesPlusClick(); }},
         {"panel/max_bet",
          [this] {
-             controls_->MaxBet_Click();
+             controls_->maxBetClick();
              if (SoundManager* sound = SoundManager::instance()) sound->playMaxBet();
          }},
         {"top_bar/add_wild", [this] { controller_->onClickButtonAddWild(); }},
@@ -184,7 +184,7 @@ bool MachineScreen::build(const Machine& machine) {
     panel_.autoLabel = dynamic_cast<Text*>(panel_.autoButton->child("label"));
     panel_.autoButton->setOnClick([this] {
         // During an auto run the button stops it, as the spin button does, whatever the run is at.
-        if (controls_->Auto()) {
+        if (controls_->isAutoMode()) {
             clickSpin();
             return;
         }
@@ -226,7 +226,7 @@ bool MachineScreen::build(const Machine& machine) {
     // A reel turning until the player stops it also stops at a tap on the reels.
     window.setInteractive(true);
     window.setOnTap([this] {
-        if (reelsTurning() && controls_->UseManualStop() && controls_->activity().spin) clickSpin();
+        if (reelsTurning() && controls_->useManualStop() && controls_->activity().spin) clickSpin();
     });
     reelsLayer_ = &window;
     auto& lines = emplaceChild<Node>("lines");
@@ -305,7 +305,7 @@ void MachineScreen::buildLineButtons(Node& layer) {
                                                 TextStyle{side * 0.55f, Color::rgb(0xFFFFFF), true});
         label.setSize({side, side});
         button.setOnClick([this, number] {
-            if (controls_->activity().others) controls_->SetSelectedLinesCount(number, true);
+            if (controls_->activity().others) controls_->setSelectedLinesCount(number, true);
         });
         lineButtons_.push_back(&button);
     }
@@ -326,13 +326,13 @@ void MachineScreen::buildJackpots(Node& row) {
         name.setSize({140, 60});
         name.setPosition({-130, 0});
         auto& amount =
-            panel.emplaceChild<Text>("amount", text::formatNumber(jp.Amount(), jp.data().coinsFormat),
+            panel.emplaceChild<Text>("amount", text::formatNumber(jp.amount(), jp.data().coinsFormat),
                                      TextStyle{38, Color::rgb(0xFFFFFF), true});
         amount.setSize({260, 60});
         amount.setPosition({60, 0});
         Text* shown = &amount;
         const std::string format = jp.data().coinsFormat;
-        jp.ChangeEvent = [shown, format](std::int64_t value) {
+        jp.changeEvent = [shown, format](std::int64_t value) {
             shown->setText(text::formatNumber(value, format));
         };
         jackpotTexts_.push_back(&amount);
@@ -344,7 +344,7 @@ void MachineScreen::buildHold(Node& layer) {
     HoldFeature* hold = machine_->hold();
     if (hold == nullptr) return;
     const float y = grid_.center.y + grid_.size().y / 2 + 32;
-    for (int i = 0; i < grid_.reels && i < hold->Length(); ++i) {
+    for (int i = 0; i < grid_.reels && i < hold->length(); ++i) {
         auto& button = layer.emplaceChild<Button>("hold" + std::to_string(i));
         button.setPosition({grid_.reelX(i), y});
         button.setSize({160, 46});

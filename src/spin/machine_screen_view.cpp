@@ -46,16 +46,16 @@ void MachineScreen::spinReels(std::span<const int> stops, std::span<const bool> 
     landed_ = std::move(landed);
     const auto done = [this] { reelsLanded(); };
     if (endless) {
-        reels_->RotateSlotsEndless(stops, held, done);
+        reels_->rotateSlotsEndless(stops, held, done);
     } else {
-        reels_->RotateSlots(stops, held, done);
+        reels_->rotateSlots(stops, held, done);
     }
     for (int i = 0; i < reels_->count(); ++i)
         wasTurning_[static_cast<std::size_t>(i)] = reels_->reel(i).turning();
 }
 
 void MachineScreen::stopReels() {
-    reels_->StopSlot();
+    reels_->stopSlot();
 }
 
 void MachineScreen::reelsLanded() {
@@ -70,7 +70,7 @@ void MachineScreen::placeExpandingWilds() {
     for (int r = 0; r < window.reels; ++r) {
         bool wild = false;
         for (int c = 0; c < window.rows[static_cast<std::size_t>(r)]; ++c)
-            wild = wild || window.at(r, c) == machine.wild_id;
+            wild = wild || window.at(r, c) == machine.wildId;
         if (!wild) continue;
         for (int c = 0; c < window.rows[static_cast<std::size_t>(r)]; ++c) {
             scheduler().after(owner_, 0.5, [this, r, c] {

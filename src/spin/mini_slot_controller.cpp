@@ -37,7 +37,7 @@ namespace slots {
 
 namespace {
 
-enum Reward { kCoin = 0, kScratch = 1, kPlinko = 2, kStamp = 3 };
+enum Reward { CoinReward = 0, ScratchReward = 1, PlinkoReward = 2, StampReward = 3 };
 constexpr const char* kRewardNames[] = {"coin", "scratch", "plinko", "stamp"};
 
 }  // namespace
@@ -110,7 +110,7 @@ MiniSlotController::MiniSlotController(MiniSlotHooks hooks) : Node("lucky_spin_s
         }
     };
     auto screen = std::make_unique<MachineScreen>(kMachine, [this] {
-        const std::string to = previousScene.empty() ? std::string(SN_LOBBY) : previousScene;
+        const std::string to = previousScene.empty() ? std::string(kSceneLobby) : previousScene;
         if (hooks_.leaveTo) {
             hooks_.leaveTo(to);
         } else {
@@ -129,7 +129,7 @@ MiniSlotController::MiniSlotController(MiniSlotHooks hooks) : Node("lucky_spin_s
         icons_.push_back(binder.bind<Node>(std::string("rewards/") + name + "/icon"));
         rewardTexts_.push_back(binder.bind<Text>(std::string("rewards/") + name + "/text"));
     }
-    coinText_ = rewardTexts_[kCoin];
+    coinText_ = rewardTexts_[CoinReward];
     spinOrOut_ = binder.bind<ItemNode>("spin_or_out");
     fxMark_ = binder.bind<Node>("fx_mark");
     if (Node* points = binder.bind<Node>("prize_points")) {
@@ -159,16 +159,16 @@ MiniSlotController::MiniSlotController(MiniSlotHooks hooks) : Node("lucky_spin_s
     textSpinLeft_->setText(text::format(kSpinLeftFormat, left));
     spinOrOut_->show(left > 0);
     coinText_->setText(text::format("{0:#,##0}", 0));
-    for (int r : {kScratch, kPlinko, kStamp}) rewardTexts_[static_cast<std::size_t>(r)]->setText(text::format(kRewardFormat, 0));
+    for (int r : {ScratchReward, PlinkoReward, StampReward}) rewardTexts_[static_cast<std::size_t>(r)]->setText(text::format(kRewardFormat, 0));
     fxMark_->setVisible(false);
 
     if (SlotController* controller = screen_->controller()) {
-        spinLink_ = controller->StartSpinEvent.connect([this] { onClickButtonSpin(); });
+        spinLink_ = controller->startSpinEvent.connect([this] { onClickButtonSpin(); });
         // Whatever a spin won, the next one is steered anew: a steered spin that wins keys rather
         // than coins must not repeat itself, nor a free draw that won nothing stay unsteered.
-        spinEndLink_ = controller->EndWinCalcEvent.connect([this](bool) { arrangeNextSpin(); });
+        spinEndLink_ = controller->endWinCalcEvent.connect([this](bool) { arrangeNextSpin(); });
     }
-    coinLink_ = GameEvents::WinCoinsEvent().connect([this](const std::string&, int coins) { onWinCoins(coins); });
+    coinLink_ = GameEvents::winCoinsEvent().connect([this](const std::string&, int coins) { onWinCoins(coins); });
     listening_ = true;
     built_ = true;
 }
@@ -214,7 +214,7 @@ void MiniSlotController::onClickButtonSpin() {
     fxMark_->setVisible(false);
     // An auto run would go on past the day's last spin: a tap on the spin button ends it, as the
     // player's own tap would.
-    if (left == 0 && screen_ != nullptr && screen_->controls() != nullptr && screen_->controls()->Auto()) {
+    if (left == 0 && screen_ != nullptr && screen_->controls() != nullptr && screen_->controls()->isAutoMode()) {
         SpinButtonBehavior& spin = screen_->machine()->spinButton();
         spin.pointerDown();
         spin.pointerUp();
@@ -235,9 +235,9 @@ void MiniSlotController::onWinCoins(std::int64_t coins) {
 void MiniSlotController::keyWin(int& counter, int amount, int icon) {
     counter += amount;
     switch (icon) {
-        case kScratch: MiniGameHelper::updateScratchKeys(amount); break;
-        case kPlinko: MiniGameHelper::updatePlinkoKeys(amount); break;
-        case kStamp: MiniGameHelper::updateStampKeys(amount); break;
+        case ScratchReward: MiniGameHelper::updateScratchKeys(amount); break;
+        case PlinkoReward: MiniGameHelper::updatePlinkoKeys(amount); break;
+        case StampReward: MiniGameHelper::updateStampKeys(amount); break;
         default: break;
     }
     Text* text = rewardTexts_[static_cast<std::size_t>(icon)];
@@ -245,13 +245,13 @@ void MiniSlotController::keyWin(int& counter, int amount, int icon) {
 }
 
 void MiniSlotController::onWinScratch() {
-    keyWin(winScratchCount_, kScratchReward, kScratch);
+    keyWin(winScratchCount_, kScratchReward, ScratchReward);
 }
 void MiniSlotController::onWinPlinko() {
-    keyWin(winPlinkoCount_, kPlinkoReward, kPlinko);
+    keyWin(winPlinkoCount_, kPlinkoReward, PlinkoReward);
 }
 void MiniSlotController::onWinStamp() {
-    keyWin(winStampCount_, kStampReward, kStamp);
+    keyWin(winStampCount_, kStampReward, StampReward);
 }
 
 void MiniSlotController::flySymbols(Node& icon, std::function<void()> onComplete) {
@@ -282,25 +282,25 @@ void MiniSlotController::onClickButtonLobby() {
     if (screen_ != nullptr) {
         screen_->leave();
     } else if (hooks_.leaveTo) {
-        hooks_.leaveTo(previousScene.empty() ? std::string(SN_LOBBY) : previousScene);
+        hooks_.leaveTo(previousScene.empty() ? std::string(kSceneLobby) : previousScene);
     }
 }
 
 void MiniSlotController::finishVisit() {
     if (finished_ || !listening_) return;
     finished_ = true;
-    GameEvents::WinCoinsEvent().disconnect(coinLink_);
+    GameEvents::winCoinsEvent().disconnect(coinLink_);
     if (SlotController* controller = screen_ != nullptr ? screen_->controller() : nullptr) {
-        controller->StartSpinEvent.disconnect(spinLink_);
-        controller->EndWinCalcEvent.disconnect(spinEndLink_);
+        controller->startSpinEvent.disconnect(spinLink_);
+        controller->endWinCalcEvent.disconnect(spinEndLink_);
     }
     // Each coin win reached the balance when the mini machine paid it; the widgets only catch up.
     InstanceStack<UICoinDirector>::refreshAll();
-    EventManager::TriggerEvent(NotificationCountChangedEvent{});
+    EventManager::triggerEvent(NotificationCountChangedEvent{});
 }
 
 void registerLuckySpinScene() {
-    scenes().add(SN_LUCKY_SPIN, []() -> std::unique_ptr<Node> {
+    scenes().add(kSceneLuckySpin, []() -> std::unique_ptr<Node> {
         auto scene = std::make_unique<MiniSlotController>();
         if (!scene->ready()) return nullptr;
         return scene;

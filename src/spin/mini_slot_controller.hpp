@@ -114,7 +114,7 @@ class MiniSlotController : public Node {
     [[nodiscard]] Text* textSpinLeft() const { return textSpinLeft_; }
     [[nodiscard]] Text* coinText() const { return coinText_; }
     [[nodiscard]] Text* rewardText(int reward) const;
-    [[nodiscard]] ItemNode* nodeButtonSpin_OutSpin() const { return spinOrOut_; }
+    [[nodiscard]] ItemNode* nodeButtonSpinOutSpin() const { return spinOrOut_; }
     [[nodiscard]] Node* fxMarkPrize() const { return fxMark_; }
     // The stops the next spin is steered to, or none when it is a free draw.
     [[nodiscard]] const std::optional<std::vector<int>>& arrangement() const { return arrangement_; }

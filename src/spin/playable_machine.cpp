@@ -13,10 +13,10 @@ std::vector<std::unique_ptr<JackPot>> makeJackpots(const Machine& machine, bool 
     std::vector<std::unique_ptr<JackPot>> out;
     for (const JackPotData& d : machine.jackPots) {
         auto jp = std::make_unique<JackPot>(d, machine.machineID, saveData ? &protectedPrefs() : nullptr, &prefs());
-        jp->ChangeJackpotEvent = [](const std::string& id, const std::string& name, std::int64_t amount) {
-            GameEvents::ChangeJackpotEvent()(id, name, amount);
+        jp->changeJackpotEvent = [](const std::string& id, const std::string& name, std::int64_t amount) {
+            GameEvents::changeJackpotEvent()(id, name, amount);
         };
-        jp->Load();
+        jp->load();
         out.push_back(std::move(jp));
     }
     return out;
@@ -44,15 +44,15 @@ PlayableMachine::PlayableMachine(Machine machine, MachineView& view, SlotControl
       spinButton_(controls_),
       autoSpinButton_(controls_),
       states_(controller_, controls_, spinButton_, autoSpinButton_, view) {
-    activityLink_ = controls_.ChangeActivityEvent.connect([this](const ControlActivity& a) {
-        spinButton_.SetInteractable(a.spin);
-        autoSpinButton_.SetInteractable(a.autoSpin);
+    activityLink_ = controls_.changeActivityEvent.connect([this](const ControlActivity& a) {
+        spinButton_.setInteractable(a.spin);
+        autoSpinButton_.setInteractable(a.autoSpin);
     });
-    if (hold_) hold_->ChangeBetMultiplierEvent = [this](int) { controls_.holdMultiplierChanged(); };
+    if (hold_) hold_->changeBetMultiplierEvent = [this](int) { controls_.holdMultiplierChanged(); };
 }
 
 PlayableMachine::~PlayableMachine() {
-    controls_.ChangeActivityEvent.disconnect(activityLink_);
+    controls_.changeActivityEvent.disconnect(activityLink_);
 }
 
 void PlayableMachine::open() {

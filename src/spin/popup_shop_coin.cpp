@@ -7,7 +7,7 @@
 #include "platform/scene/text.hpp"
 #include "progress/coin_helper.hpp"
 #include "progress/ui_coin_director.hpp"
-#include "redeem/rdm_api.hpp"
+#include "redeem/redeem_api.hpp"
 #include "shell/canvas_global.hpp"
 #include "shell/instance_stack.hpp"
 #include "shell/number_format.hpp"
@@ -66,7 +66,7 @@ void ILvShopCoinFree::onTap() {
     const std::int64_t amount = coinPack_.amount;
     // The row may be gone (the popup closed) by the time the ad ends; the coins are paid anyway.
     NodeHandle self = handle();
-    requestRewardedAd(AdPlacement::FreeCoinsRequest, AdPlacement::FreeCoinsSuccess, [self, amount] {
+    requestRewardedAd(ad_placement::kFreeCoinsRequest, ad_placement::kFreeCoinsSuccess, [self, amount] {
         CoinHelper::update(amount);
         auto* row = static_cast<ILvShopCoinFree*>(self.get());
         if (UICoinDirector* widget = InstanceStack<UICoinDirector>::instance(); widget && row) {
@@ -74,7 +74,7 @@ void ILvShopCoinFree::onTap() {
         } else {
             InstanceStack<UICoinDirector>::refreshAll();
         }
-        RdmApi::IncShowAdNumber();
+        RedeemApi::incShowAdNumber();
     });
 }
 

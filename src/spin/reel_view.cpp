@@ -53,15 +53,15 @@ SymbolLook symbolLook(const Machine& machine, int symbolId) {
     look.top = Color::rgb(pair[0]);
     look.bottom = Color::rgb(pair[1]);
     look.border = Color::rgb(0xFFFFFF).scaled(0.55f);
-    if (symbolId == machine.wild_id) {
+    if (symbolId == machine.wildId) {
         look = {Color::rgb(0xFFE082), Color::rgb(0xFF8F00), Color::rgb(0xFFF8E1), "WILD"};
-    } else if (symbolId == machine.scatter_id && machine.useScatter) {
+    } else if (symbolId == machine.scatterId && machine.useScatter) {
         look.top = Color::rgb(0xBA68C8);
         look.bottom = Color::rgb(0x4A148C);
         look.border = Color::rgb(0xFFD54F);
-    } else if (look.label == SYMBOL_NAME_PAYPAL) {
+    } else if (look.label == kSymbolNamePayPal) {
         look = {Color::rgb(0x42A5F5), Color::rgb(0x003087), Color::rgb(0xBBDEFB), "PayPal"};
-    } else if (look.label == SYMBOL_NAME_AMAZON) {
+    } else if (look.label == kSymbolNameAmazon) {
         look = {Color::rgb(0x424242), Color::rgb(0x111111), Color::rgb(0xFF9900), "Amazon"};
     }
     return look;

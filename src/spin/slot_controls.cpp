@@ -66,59 +66,59 @@ SlotControls::SlotControls(const Machine& machine, SlotControlsSettings settings
 }
 
 void SlotControls::open() {
-    LoadLineBet();
-    SetSelectedLinesCount(machine_->selectAllLines ? payLinesCount() : 1, machine_->burnLinesAtStart);
+    loadLineBet();
+    setSelectedLinesCount(machine_->selectAllLines ? payLinesCount() : 1, machine_->burnLinesAtStart);
     autoSpinsCounter_ = 0;
-    LoadFreeSpins();
-    LoadAutoSpins();
+    loadFreeSpins();
+    loadAutoSpins();
     loadMiniGameProgress();
-    SetControlActivity(true);
-    Refresh();
+    setControlActivity(true);
+    refresh();
 }
 
 int SlotControls::payLinesCount() const {
     return static_cast<int>(machine_->lines.size());
 }
 
-void SlotControls::SetLineBet(int step) {
-    const int bet = std::clamp(step, 1, settings_.maxLineBet) * LINE_BET_PER_STEP;
+void SlotControls::setLineBet(int step) {
+    const int bet = std::clamp(step, 1, settings_.maxLineBet) * kLineBetPerStep;
     if (bet == lineBet_) return;
     lineBet_ = bet;
-    ChangeLineBetEvent(lineBet_);
-    ChangeTotalBetEvent(TotalBet());
+    changeLineBetEvent(lineBet_);
+    changeTotalBetEvent(totalBet());
 }
 
-void SlotControls::MaxBet_Click() {
-    SelectAllLinesEvent();
-    SetSelectedLinesCount(payLinesCount(), true);
-    SetMaxLineBet();
+void SlotControls::maxBetClick() {
+    selectAllLinesEvent();
+    setSelectedLinesCount(payLinesCount(), true);
+    setMaxLineBet();
 }
 
-void SlotControls::SetSelectedLinesCount(int count, bool burn) {
+void SlotControls::setSelectedLinesCount(int count, bool burn) {
     if (machine_->isMiniGame) count = payLinesCount();
     const int clamped = std::clamp(count, 1, std::max(1, payLinesCount()));
     if (clamped == selectedLines_) return;
     selectedLines_ = clamped;
     infoFromCounter_ = false;
-    ChangeSelectedLinesEvent(selectedLines_, burn);
-    ChangeTotalBetEvent(TotalBet());
+    changeSelectedLinesEvent(selectedLines_, burn);
+    changeTotalBetEvent(totalBet());
 }
 
-int SlotControls::HoldMultipler() const {
-    return hold_ != nullptr ? std::max(1, hold_->GetMultiplier()) : 1;
+int SlotControls::holdMultiplier() const {
+    return hold_ != nullptr ? std::max(1, hold_->getMultiplier()) : 1;
 }
 
 void SlotControls::holdMultiplierChanged() {
-    ChangeTotalBetEvent(TotalBet());
+    changeTotalBetEvent(totalBet());
 }
 
-std::int64_t SlotControls::TotalBet() const {
-    return static_cast<std::int64_t>(lineBet_) * selectedLines_ * HoldMultipler();
+std::int64_t SlotControls::totalBet() const {
+    return static_cast<std::int64_t>(lineBet_) * selectedLines_ * holdMultiplier();
 }
 
-bool SlotControls::ApplyBet() {
+bool SlotControls::applyBet() {
     if (machine_->isMiniGame) return false;
-    const std::int64_t bet = TotalBet();
+    const std::int64_t bet = totalBet();
     if (CoinHelper::coins() < bet) return false;
     acceptedBet_ = bet;
     return true;
@@ -128,20 +128,20 @@ std::int64_t SlotControls::takeAcceptedBet() {
     return std::exchange(acceptedBet_, 0);
 }
 
-void SlotControls::SetFreeSpinsCount(int count) {
+void SlotControls::setFreeSpinsCount(int count) {
     const int n = std::max(0, count);
     if (n == freeSpins_) return;
     freeSpins_ = n;
-    ChangeFreeSpinsEvent(freeSpins_);
+    changeFreeSpinsEvent(freeSpins_);
 }
 
-bool SlotControls::ApplyFreeSpin() {
+bool SlotControls::applyFreeSpin() {
     if (freeSpins_ <= 0) return false;
-    SetFreeSpinsCount(freeSpins_ - 1);
+    setFreeSpinsCount(freeSpins_ - 1);
     return true;
 }
 
-void SlotControls::SetAutoSpinsCount(int count) {
+void SlotControls::setAutoSpinsCount(int count) {
     const int n = std::clamp(count, 1, settings_.maxAutoSpins);
     if (n == autoSpinCount_) {
         refreshAutoGroup();
@@ -152,27 +152,27 @@ void SlotControls::SetAutoSpinsCount(int count) {
         prefs().setInt(settings_.sceneName + std::to_string(settings_.sceneIndex) + "_vq_slot_autospins", n);
         static_cast<void>(prefs().save());
     }
-    ChangeAutoSpinsEvent(autoSpinCount_);
+    changeAutoSpinsEvent(autoSpinCount_);
     refreshAutoGroup();
 }
 
-void SlotControls::SetAutoSpinsMode() {
-    SetAutoSpinsCounter(0);
+void SlotControls::setAutoSpinsMode() {
+    setAutoSpinsCounter(0);
     auto_ = true;
-    ChangeAutoSpinModeEvent(true);
+    changeAutoSpinModeEvent(true);
 }
 
-void SlotControls::ResetAutoSpinsMode() {
+void SlotControls::resetAutoSpinsMode() {
     auto_ = false;
-    ChangeAutoSpinModeEvent(false);
+    changeAutoSpinModeEvent(false);
     refreshAutoGroup();
 }
 
-void SlotControls::SetAutoSpinsCounter(int counter) {
+void SlotControls::setAutoSpinsCounter(int counter) {
     const int n = std::max(0, counter);
     if (n == autoSpinsCounter_) return;
     autoSpinsCounter_ = n;
-    ChangeAutoSpinsCounterEvent(autoSpinsCounter_, autoSpinCount_);
+    changeAutoSpinsCounterEvent(autoSpinsCounter_, autoSpinCount_);
     refreshAutoGroup();
 }
 
@@ -181,29 +181,29 @@ void SlotControls::refreshAutoGroup() {
     if (auto_) autoGroupText_ = text::format("AUTO SPIN {0}", autoSpinCount_ - autoSpinsCounter_ + 1);
 }
 
-void SlotControls::SetControlActivity(bool activity) {
-    SetControlActivity(activity, activity, activity);
+void SlotControls::setControlActivity(bool activity) {
+    setControlActivity(activity, activity, activity);
 }
 
-void SlotControls::SetControlActivity(bool activity, bool spinButtonActivity) {
-    SetControlActivity(activity, spinButtonActivity, activity);
+void SlotControls::setControlActivity(bool activity, bool spinButtonActivity) {
+    setControlActivity(activity, spinButtonActivity, activity);
 }
 
-void SlotControls::SetControlActivity(bool activity, bool spinButtonActivity, bool autoSpinButtonActivity) {
+void SlotControls::setControlActivity(bool activity, bool spinButtonActivity, bool autoSpinButtonActivity) {
     const ControlActivity next{activity, spinButtonActivity, autoSpinButtonActivity};
     activity_ = next;
-    ChangeActivityEvent(activity_);
+    changeActivityEvent(activity_);
 }
 
-void SlotControls::SetSpinButtonText(const std::string& text) {
+void SlotControls::setSpinButtonText(const std::string& text) {
     spinText_ = text;
 }
 
-void SlotControls::JPWinCancel() {
-    JPWinCancelEvent();
+void SlotControls::cancelJackpotWin() {
+    jackpotWinCancelEvent();
 }
 
-void SlotControls::Refresh() {
+void SlotControls::refresh() {
     winCounter_.countTo(0);
     refreshAutoGroup();
 }
@@ -244,7 +244,7 @@ float SlotControls::storedMiniGameProgress(const std::string& machineID) {
 }
 
 std::vector<bool> SlotControls::heldReels() const {
-    return hold_ != nullptr ? hold_->GetHoldReels() : std::vector<bool>{};
+    return hold_ != nullptr ? hold_->getHoldReels() : std::vector<bool>{};
 }
 
 std::string SlotControls::lineBetText() const {
@@ -256,7 +256,7 @@ std::string SlotControls::linesText() const {
 }
 
 std::string SlotControls::totalBetText() const {
-    const std::int64_t bet = TotalBet();
+    const std::int64_t bet = totalBet();
     return bet < 10 ? text::toText(bet) : text::formatNumber(bet, settings_.coinsFormat);
 }
 

@@ -64,7 +64,7 @@ class WinCounter {
 // listens to the change notifications.
 class SlotControls final : public MachineControls {
   public:
-    static constexpr int LINE_BET_PER_STEP = 100;
+    static constexpr int kLineBetPerStep = 100;
 
     SlotControls(const Machine& machine, SlotControlsSettings settings, HoldFeature* hold = nullptr,
                  const std::vector<JackPot*>& jackpots = {});
@@ -77,51 +77,51 @@ class SlotControls final : public MachineControls {
 
     [[nodiscard]] const SlotControlsSettings& settings() const { return settings_; }
 
-    void SetLineBet(int step);
-    void LineBetPlus_Click() { SetLineBet(lineBet_ / LINE_BET_PER_STEP + 1); }
-    void LineBetMinus_Click() { SetLineBet(lineBet_ / LINE_BET_PER_STEP - 1); }
-    void AddLineBet(int steps) { SetLineBet(lineBet_ / LINE_BET_PER_STEP + steps); }
-    void SetMaxLineBet() { SetLineBet(settings_.maxLineBet); }
-    void MaxBet_Click();
-    void LoadLineBet() { SetLineBet(settings_.defLineBet); }
+    void setLineBet(int step);
+    void lineBetPlusClick() { setLineBet(lineBet_ / kLineBetPerStep + 1); }
+    void lineBetMinusClick() { setLineBet(lineBet_ / kLineBetPerStep - 1); }
+    void addLineBet(int steps) { setLineBet(lineBet_ / kLineBetPerStep + steps); }
+    void setMaxLineBet() { setLineBet(settings_.maxLineBet); }
+    void maxBetClick();
+    void loadLineBet() { setLineBet(settings_.defLineBet); }
 
-    void SetSelectedLinesCount(int count, bool burn);
-    void LinesPlus_Click() { SetSelectedLinesCount(selectedLines_ + 1, true); }
-    void LinesMinus_Click() { SetSelectedLinesCount(selectedLines_ - 1, false); }
-    void AddSelectedLinesCount(int n, bool burn) { SetSelectedLinesCount(selectedLines_ + n, burn); }
-    [[nodiscard]] bool AnyLineSelected() const { return selectedLines_ > 0; }
-    [[nodiscard]] int HoldMultipler() const;
-    [[nodiscard]] bool UseHold() const { return hold_ != nullptr; }
+    void setSelectedLinesCount(int count, bool burn);
+    void linesPlusClick() { setSelectedLinesCount(selectedLines_ + 1, true); }
+    void linesMinusClick() { setSelectedLinesCount(selectedLines_ - 1, false); }
+    void addSelectedLinesCount(int n, bool burn) { setSelectedLinesCount(selectedLines_ + n, burn); }
+    [[nodiscard]] bool anyLineSelected() const { return selectedLines_ > 0; }
+    [[nodiscard]] int holdMultiplier() const;
+    [[nodiscard]] bool useHold() const { return hold_ != nullptr; }
     // The hold multiplier changed: the bet texts follow.
     void holdMultiplierChanged();
 
     // Accepts one paid spin when the balance covers it. The coins leave the balance when the spin's
     // outcome is journaled, in the same save, so a crash can neither lose nor double them.
-    [[nodiscard]] bool ApplyBet();
+    [[nodiscard]] bool applyBet();
 
-    void SetFreeSpinsCount(int count);
-    [[nodiscard]] bool ApplyFreeSpin();
-    void LoadFreeSpins() { SetFreeSpinsCount(0); }
+    void setFreeSpinsCount(int count);
+    [[nodiscard]] bool applyFreeSpin();
+    void loadFreeSpins() { setFreeSpinsCount(0); }
 
-    void SetAutoSpinsCount(int count);
-    void AutoSpinPlus_Click() { SetAutoSpinsCount(autoSpinCount_ + 1); }
-    void AutoSpinMinus_Click() { SetAutoSpinsCount(autoSpinCount_ - 1); }
-    void AddAutoSpins(int n) { SetAutoSpinsCount(autoSpinCount_ + n); }
-    void LoadAutoSpins() { SetAutoSpinsCount(settings_.defAutoSpins); }
-    void SetAutoSpinsMode();
-    void SetAutoSpinsCounter(int counter);
-    [[nodiscard]] bool UseManualStop() const { return settings_.manualStop && !auto_; }
-    [[nodiscard]] bool HoldToAutoSpin() const { return settings_.holdToAutoSpin; }
+    void setAutoSpinsCount(int count);
+    void autoSpinPlusClick() { setAutoSpinsCount(autoSpinCount_ + 1); }
+    void autoSpinMinusClick() { setAutoSpinsCount(autoSpinCount_ - 1); }
+    void addAutoSpins(int n) { setAutoSpinsCount(autoSpinCount_ + n); }
+    void loadAutoSpins() { setAutoSpinsCount(settings_.defAutoSpins); }
+    void setAutoSpinsMode();
+    void setAutoSpinsCounter(int counter);
+    [[nodiscard]] bool useManualStop() const { return settings_.manualStop && !auto_; }
+    [[nodiscard]] bool holdToAutoSpin() const { return settings_.holdToAutoSpin; }
 
-    void SetControlActivity(bool activity);
-    void SetControlActivity(bool activity, bool spinButtonActivity);
-    void SetControlActivity(bool activity, bool spinButtonActivity, bool autoSpinButtonActivity);
+    void setControlActivity(bool activity);
+    void setControlActivity(bool activity, bool spinButtonActivity);
+    void setControlActivity(bool activity, bool spinButtonActivity, bool autoSpinButtonActivity);
     [[nodiscard]] const ControlActivity& activity() const { return activity_; }
-    void SetSpinButtonText(const std::string& text);
+    void setSpinButtonText(const std::string& text);
     [[nodiscard]] const std::string& spinButtonText() const { return spinText_; }
 
-    void JPWinCancel();
-    void Refresh();
+    void cancelJackpotWin();
+    void refresh();
     void loadMiniGameProgress();
 
     // The texts the panel shows.
@@ -149,18 +149,18 @@ class SlotControls final : public MachineControls {
     static void clearStoredMiniGameProgress();
 
     // MachineControls
-    [[nodiscard]] int LineBet() const override { return lineBet_; }
-    [[nodiscard]] int SelectedLinesCount() const override { return selectedLines_; }
-    [[nodiscard]] std::int64_t TotalBet() const override;
-    [[nodiscard]] bool Auto() const override { return auto_; }
-    [[nodiscard]] int AutoSpinsCounter() const override { return autoSpinsCounter_; }
-    [[nodiscard]] int AutoSpinCount() const override { return autoSpinCount_; }
-    void IncAutoSpinsCounter() override { SetAutoSpinsCounter(autoSpinsCounter_ + 1); }
-    void ResetAutoSpinsMode() override;
-    [[nodiscard]] bool HasFreeSpin() const override { return freeSpins_ > 0; }
-    [[nodiscard]] int FreeSpins() const override { return freeSpins_; }
+    [[nodiscard]] int lineBet() const override { return lineBet_; }
+    [[nodiscard]] int selectedLinesCount() const override { return selectedLines_; }
+    [[nodiscard]] std::int64_t totalBet() const override;
+    [[nodiscard]] bool isAutoMode() const override { return auto_; }
+    [[nodiscard]] int autoSpinsCounter() const override { return autoSpinsCounter_; }
+    [[nodiscard]] int autoSpinCount() const override { return autoSpinCount_; }
+    void incAutoSpinsCounter() override { setAutoSpinsCounter(autoSpinsCounter_ + 1); }
+    void resetAutoSpinsMode() override;
+    [[nodiscard]] bool hasFreeSpin() const override { return freeSpins_ > 0; }
+    [[nodiscard]] int freeSpins() const override { return freeSpins_; }
     [[nodiscard]] bool autoPlayFreeSpins() const override { return settings_.autoPlayFreeSpins; }
-    void AddFreeSpins(int count) override { SetFreeSpinsCount(freeSpins_ + count); }
+    void addFreeSpins(int count) override { setFreeSpinsCount(freeSpins_ + count); }
     [[nodiscard]] std::int64_t takeAcceptedBet() override;
     void setWinCoinCount(std::int64_t amount) override;
     void showFxWinCoin() override { ++winCoinFx_; }
@@ -174,17 +174,17 @@ class SlotControls final : public MachineControls {
     // The machine screen has no mini-game progress bar.
     void setHasProgressBar(bool has) { hasProgressBar_ = has; }
 
-    Signal<std::int64_t> ChangeTotalBetEvent;
-    Signal<int> ChangeLineBetEvent;
-    Signal<int, bool> ChangeSelectedLinesEvent;
-    Signal<int> ChangeFreeSpinsEvent;
-    Signal<int> ChangeAutoSpinsEvent;
-    Signal<int, int> ChangeAutoSpinsCounterEvent;
-    Signal<bool> ChangeAutoSpinModeEvent;
+    Signal<std::int64_t> changeTotalBetEvent;
+    Signal<int> changeLineBetEvent;
+    Signal<int, bool> changeSelectedLinesEvent;
+    Signal<int> changeFreeSpinsEvent;
+    Signal<int> changeAutoSpinsEvent;
+    Signal<int, int> changeAutoSpinsCounterEvent;
+    Signal<bool> changeAutoSpinModeEvent;
     // The pay-line selector selects every line with its burn effect (max bet).
-    Signal<> SelectAllLinesEvent;
-    Signal<const ControlActivity&> ChangeActivityEvent;
-    Signal<> JPWinCancelEvent;
+    Signal<> selectAllLinesEvent;
+    Signal<const ControlActivity&> changeActivityEvent;
+    Signal<> jackpotWinCancelEvent;
 
   private:
     void refreshAutoGroup();
@@ -194,7 +194,7 @@ class SlotControls final : public MachineControls {
     SlotControlsSettings settings_;
     HoldFeature* hold_;
     std::vector<JackPot*> jackpots_;
-    int lineBet_ = LINE_BET_PER_STEP;
+    int lineBet_ = kLineBetPerStep;
     int selectedLines_ = 0;
     int freeSpins_ = 0;
     bool auto_ = false;

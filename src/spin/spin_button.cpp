@@ -7,16 +7,16 @@ namespace slots {
 
 SpinButtonBehavior::SpinButtonBehavior(SlotControls& controls) : controls_(&controls) {
     modeListener_ =
-        controls.ChangeAutoSpinModeEvent.connect([this](bool) { SetSpinModeText(controls_->Auto()); });
-    SetSpinModeText(controls.Auto());
+        controls.changeAutoSpinModeEvent.connect([this](bool) { setSpinModeText(controls_->isAutoMode()); });
+    setSpinModeText(controls.isAutoMode());
 }
 
 SpinButtonBehavior::~SpinButtonBehavior() {
-    controls_->ChangeAutoSpinModeEvent.disconnect(modeListener_);
+    controls_->changeAutoSpinModeEvent.disconnect(modeListener_);
 }
 
-void SpinButtonBehavior::SetSpinModeText(bool autoMode) {
-    label_ = autoMode ? autoSpinModeText : singleSpinModeText;
+void SpinButtonBehavior::setSpinModeText(bool autoMode) {
+    label_ = autoMode ? kAutoSpinModeText : kSingleSpinModeText;
     showsStopAuto_ = autoMode;
 }
 
@@ -24,15 +24,15 @@ void SpinButtonBehavior::pointerDown() {
     longPress_ = false;
     up_ = false;
     if (!interactable_) return;
-    PointerDownEvent();
+    pointerDownEvent();
     downTime_ = scheduler().now();
     watcher_.endAll();
     scheduler().eachFrame(watcher_, [this](double) {
         if (up_) return false;
-        if (scheduler().now() - downTime_ > longPressTime) {
+        if (scheduler().now() - downTime_ > kLongPressTime) {
             longPress_ = true;
-            if (!controls_->Auto() && controls_->HoldToAutoSpin()) SetSpinModeText(true);
-            LongPointerDownEvent();
+            if (!controls_->isAutoMode() && controls_->holdToAutoSpin()) setSpinModeText(true);
+            longPointerDownEvent();
             return false;
         }
         return true;
@@ -44,12 +44,12 @@ void SpinButtonBehavior::pointerUp() {
     if (!interactable_) return;
     if (longPress_) {
         longPress_ = false;
-        LongPressClickEvent();
+        longPressClickEvent();
     } else {
-        ClickEvent();
+        clickEvent();
         onClick();
     }
-    SetSpinModeText(controls_->Auto());
+    setSpinModeText(controls_->isAutoMode());
 }
 
 void SpinButtonBehavior::pointerExit() {
@@ -57,17 +57,17 @@ void SpinButtonBehavior::pointerExit() {
 }
 
 AutoSpinButtonBehavior::AutoSpinButtonBehavior(SlotControls& controls) : controls_(&controls) {
-    modeListener_ = controls.ChangeAutoSpinModeEvent.connect([this](bool on) { SetPressed(on); });
-    SetPressed(controls.Auto());
+    modeListener_ = controls.changeAutoSpinModeEvent.connect([this](bool on) { setPressed(on); });
+    setPressed(controls.isAutoMode());
 }
 
 AutoSpinButtonBehavior::~AutoSpinButtonBehavior() {
-    controls_->ChangeAutoSpinModeEvent.disconnect(modeListener_);
+    controls_->changeAutoSpinModeEvent.disconnect(modeListener_);
 }
 
 void AutoSpinButtonBehavior::pointerUp() {
     up_ = true;
-    if (interactable_) ClickEvent();
+    if (interactable_) clickEvent();
 }
 
 }  // namespace slots

@@ -13,10 +13,10 @@ class SlotControls;
 // and the click that ends a long press. Its label tells whether auto mode is on.
 class SpinButtonBehavior {
   public:
-    static constexpr double longPressTime = 2.0;
-    inline static const std::string autoSpinModeText = "AUTO";
-    inline static const std::string singleSpinModeText = "Hold for AutoSpin";
-    inline static const std::string manualStopModeText = "STOP";
+    static constexpr double kLongPressTime = 2.0;
+    inline static const std::string kAutoSpinModeText = "AUTO";
+    inline static const std::string kSingleSpinModeText = "Hold for AutoSpin";
+    inline static const std::string kManualStopModeText = "STOP";
 
     explicit SpinButtonBehavior(SlotControls& controls);
     ~SpinButtonBehavior();
@@ -27,17 +27,17 @@ class SpinButtonBehavior {
     void pointerUp();
     void pointerExit();
 
-    void SetInteractable(bool interactable) { interactable_ = interactable; }
+    void setInteractable(bool interactable) { interactable_ = interactable; }
     [[nodiscard]] bool interactable() const { return interactable_; }
-    void SetSpinModeText(bool autoMode);
+    void setSpinModeText(bool autoMode);
     [[nodiscard]] const std::string& label() const { return label_; }
     // The picture shows the stop-auto sprite.
     [[nodiscard]] bool showsStopAuto() const { return showsStopAuto_; }
 
-    Signal<> PointerDownEvent;
-    Signal<> LongPointerDownEvent;
-    Signal<> ClickEvent;
-    Signal<> LongPressClickEvent;
+    Signal<> pointerDownEvent;
+    Signal<> longPointerDownEvent;
+    Signal<> clickEvent;
+    Signal<> longPressClickEvent;
     Signal<> onClick;
 
   private:
@@ -65,12 +65,12 @@ class AutoSpinButtonBehavior {
     void pointerExit() { up_ = true; }
     void pointerUp();
 
-    void SetInteractable(bool interactable) { interactable_ = interactable; }
+    void setInteractable(bool interactable) { interactable_ = interactable; }
     [[nodiscard]] bool interactable() const { return interactable_; }
-    void SetPressed(bool pressed) { pressed_ = pressed; }
+    void setPressed(bool pressed) { pressed_ = pressed; }
     [[nodiscard]] bool pressed() const { return pressed_; }
 
-    Signal<> ClickEvent;
+    Signal<> clickEvent;
 
   private:
     SlotControls* controls_;

@@ -11,15 +11,15 @@
 namespace slots {
 
 SpinFlowState::SpinFlowState(SpinStateMachine& states, SlotController& controller)
-    : State(controller, states.machine), states_(&states), controls(&states.controls) {}
+    : State(controller, states.machine), states_(&states), controls_(&states.controls) {}
 
-void SpinFlowState::EnterFrom(State* previousState) {
+void SpinFlowState::enterFrom(State* previousState) {
     static_cast<void>(previousState);
     attach();
     entered();
 }
 
-void SpinFlowState::ExitTo(State* nextState) {
+void SpinFlowState::exitTo(State* nextState) {
     static_cast<void>(nextState);
     detach();
 }
@@ -27,15 +27,15 @@ void SpinFlowState::ExitTo(State* nextState) {
 void SpinFlowState::attach() {
     detach();
     SpinButtonBehavior& spin = states_->spinButton;
-    links_.emplace_back(&spin.PointerDownEvent,
-                        spin.PointerDownEvent.connect([this] { Spin_PointerDown(); }));
-    links_.emplace_back(&spin.LongPointerDownEvent,
-                        spin.LongPointerDownEvent.connect([this] { Spin_LongPointerDown(); }));
-    links_.emplace_back(&spin.LongPressClickEvent,
-                        spin.LongPressClickEvent.connect([this] { LongPressSpin_Click(); }));
-    links_.emplace_back(&spin.ClickEvent, spin.ClickEvent.connect([this] { Spin_Click(); }));
+    links_.emplace_back(&spin.pointerDownEvent,
+                        spin.pointerDownEvent.connect([this] { spinPointerDown(); }));
+    links_.emplace_back(&spin.longPointerDownEvent,
+                        spin.longPointerDownEvent.connect([this] { spinLongPointerDown(); }));
+    links_.emplace_back(&spin.longPressClickEvent,
+                        spin.longPressClickEvent.connect([this] { longPressSpinClick(); }));
+    links_.emplace_back(&spin.clickEvent, spin.clickEvent.connect([this] { spinClick(); }));
     AutoSpinButtonBehavior& autoSpin = states_->autoSpinButton;
-    links_.emplace_back(&autoSpin.ClickEvent, autoSpin.ClickEvent.connect([this] { AutoSpin_Click(); }));
+    links_.emplace_back(&autoSpin.clickEvent, autoSpin.clickEvent.connect([this] { autoSpinClick(); }));
 }
 
 void SpinFlowState::detach() {
@@ -44,12 +44,12 @@ void SpinFlowState::detach() {
 }
 
 bool SpinFlowState::current() const {
-    const State* now = stateMachine->CurrentState;
+    const State* now = stateMachine->currentState;
     return now == this || (now != nullptr && now->subState == this);
 }
 
 void SpinFlowState::freeSpinsOrSpinText() {
-    controls->SetSpinButtonText(controls->FreeSpins() > 0 ? text::toText(controls->FreeSpins()) : "SPIN");
+    controls_->setSpinButtonText(controls_->freeSpins() > 0 ? text::toText(controls_->freeSpins()) : "SPIN");
 }
 
 namespace {
@@ -59,17 +59,17 @@ class IddleState final : public SpinFlowState {
     using SpinFlowState::SpinFlowState;
     [[nodiscard]] std::string name() const override { return "IddleState"; }
     void entered() override {
-        controls->SetControlActivity(true, true, true);
-        controls->SetSpinButtonText("SPIN");
+        controls_->setControlActivity(true, true, true);
+        controls_->setSpinButtonText("SPIN");
     }
-    void Spin_Click() override { stateMachine->ChangeState(states_->preSpin.get()); }
-    void LongPressSpin_Click() override {
-        if (controls->HoldToAutoSpin()) controls->SetAutoSpinsMode();
-        stateMachine->ChangeState(states_->preSpin.get());
+    void spinClick() override { stateMachine->changeState(states_->preSpin.get()); }
+    void longPressSpinClick() override {
+        if (controls_->holdToAutoSpin()) controls_->setAutoSpinsMode();
+        stateMachine->changeState(states_->preSpin.get());
     }
-    void AutoSpin_Click() override {
-        controls->SetAutoSpinsMode();
-        stateMachine->ChangeState(states_->preSpin.get());
+    void autoSpinClick() override {
+        controls_->setAutoSpinsMode();
+        stateMachine->changeState(states_->preSpin.get());
     }
 };
 
@@ -78,32 +78,32 @@ class PreSpinState final : public SpinFlowState {
     using SpinFlowState::SpinFlowState;
     [[nodiscard]] std::string name() const override { return "PreSpinState"; }
     void entered() override {
-        controls->SetControlActivity(false, false, false);
-        stateObject->WinEffectsShow(false, false);
-        stateObject->WinShowCancel();
-        stateObject->ResetWin();
-        stateObject->IsFreeSpin = false;
-        controls->JPWinCancel();
-        if (!controls->AnyLineSelected()) {
+        controls_->setControlActivity(false, false, false);
+        stateObject->winEffectsShow(false, false);
+        stateObject->winShowCancel();
+        stateObject->resetWin();
+        stateObject->isFreeSpin = false;
+        controls_->cancelJackpotWin();
+        if (!controls_->anyLineSelected()) {
             states_->view.showMessage("Please select a any line.", 1.5);
-            stateMachine->ChangeState(states_->idle.get());
+            stateMachine->changeState(states_->idle.get());
             return;
         }
         // A spin whose bet and result cannot be saved is not played, and an auto run stops here.
         if (!SaveGuard::canSave()) {
-            controls->ResetAutoSpinsMode();
+            controls_->resetAutoSpinsMode();
             states_->view.showMessage(SaveGuard::refusal(), 1.5);
-            stateMachine->ChangeState(states_->idle.get());
+            stateMachine->changeState(states_->idle.get());
             return;
         }
         // Pending free spins cost nothing, but the balance must still cover the bet they are
         // played at.
-        if (CoinHelper::coins() < controls->TotalBet()) {
+        if (CoinHelper::coins() < controls_->totalBet()) {
             states_->view.showMessage("You have no money.", 1.5);
-            stateMachine->ChangeState(states_->idle.get());
+            stateMachine->changeState(states_->idle.get());
             return;
         }
-        stateMachine->ChangeState(states_->spin.get());
+        stateMachine->changeState(states_->spin.get());
     }
 };
 
@@ -112,10 +112,10 @@ class NormalSpinState final : public SpinFlowState {
     using SpinFlowState::SpinFlowState;
     [[nodiscard]] std::string name() const override { return "NormalSpinState"; }
     void entered() override {
-        controls->SetSpinButtonText("SPIN");
-        controls->SetControlActivity(false, false, false);
-        static_cast<void>(controls->ApplyBet());
-        stateObject->RunSlot();
+        controls_->setSpinButtonText("SPIN");
+        controls_->setControlActivity(false, false, false);
+        static_cast<void>(controls_->applyBet());
+        stateObject->runSlot();
     }
 };
 
@@ -124,34 +124,34 @@ class AutoSpinState final : public SpinFlowState {
     using SpinFlowState::SpinFlowState;
     [[nodiscard]] std::string name() const override { return "AutoSpinState"; }
     void entered() override {
-        controls->SetSpinButtonText("SPIN");
-        controls->SetControlActivity(false, true, false);
-        static_cast<void>(controls->ApplyBet());
-        stateObject->RunSlot();
+        controls_->setSpinButtonText("SPIN");
+        controls_->setControlActivity(false, true, false);
+        static_cast<void>(controls_->applyBet());
+        stateObject->runSlot();
     }
-    void Spin_Click() override { controls->ResetAutoSpinsMode(); }
-    void LongPressSpin_Click() override { controls->ResetAutoSpinsMode(); }
-    void AutoSpin_Click() override { controls->ResetAutoSpinsMode(); }
+    void spinClick() override { controls_->resetAutoSpinsMode(); }
+    void longPressSpinClick() override { controls_->resetAutoSpinsMode(); }
+    void autoSpinClick() override { controls_->resetAutoSpinsMode(); }
 };
 
-class EndLessSpinState final : public SpinFlowState {
+class EndlessSpinState final : public SpinFlowState {
   public:
     using SpinFlowState::SpinFlowState;
     [[nodiscard]] std::string name() const override { return "EndlessSpinState"; }
     void entered() override {
-        controls->SetSpinButtonText("STOP");
-        controls->SetControlActivity(false, true, false);
-        static_cast<void>(controls->ApplyBet());
-        stateObject->RunSlotEndLess();
+        controls_->setSpinButtonText("STOP");
+        controls_->setControlActivity(false, true, false);
+        static_cast<void>(controls_->applyBet());
+        stateObject->runEndless();
     }
-    void Spin_Click() override { stop(); }
-    void LongPressSpin_Click() override { stop(); }
+    void spinClick() override { stop(); }
+    void longPressSpinClick() override { stop(); }
 
   private:
     void stop() {
-        stateObject->StopSlot();
-        controls->SetControlActivity(false, false, false);
-        controls->SetSpinButtonText("SPIN");
+        stateObject->stopSlot();
+        controls_->setControlActivity(false, false, false);
+        controls_->setSpinButtonText("SPIN");
     }
 };
 
@@ -160,20 +160,20 @@ class FreeSpinState final : public SpinFlowState {
     using SpinFlowState::SpinFlowState;
     [[nodiscard]] std::string name() const override { return "FreeSpinState"; }
     void entered() override {
-        controls->SetControlActivity(false, controls->Auto(), false);
-        stateObject->IsFreeSpin = true;
-        static_cast<void>(controls->ApplyFreeSpin());
-        stateObject->RunSlot();
-        controls->SetSpinButtonText(text::toText(controls->FreeSpins()));
+        controls_->setControlActivity(false, controls_->isAutoMode(), false);
+        stateObject->isFreeSpin = true;
+        static_cast<void>(controls_->applyFreeSpin());
+        stateObject->runSlot();
+        controls_->setSpinButtonText(text::toText(controls_->freeSpins()));
     }
-    void Spin_Click() override { autoOff(); }
-    void LongPressSpin_Click() override { autoOff(); }
-    void AutoSpin_Click() override { autoOff(); }
+    void spinClick() override { autoOff(); }
+    void longPressSpinClick() override { autoOff(); }
+    void autoSpinClick() override { autoOff(); }
 
   private:
     void autoOff() {
-        controls->ResetAutoSpinsMode();
-        controls->SetControlActivity(false, false, false);
+        controls_->resetAutoSpinsMode();
+        controls_->setControlActivity(false, false, false);
     }
 };
 
@@ -188,22 +188,22 @@ class SpinState final : public SpinFlowState {
     [[nodiscard]] std::string name() const override {
         return subState != nullptr ? subState->name() : "SpinState";
     }
-    void EnterFrom(State* previousState) override {
+    void enterFrom(State* previousState) override {
         State* chosen = nullptr;
-        if (controls->FreeSpins() > 0) {
+        if (controls_->freeSpins() > 0) {
             chosen = &free_;
-        } else if (controls->Auto()) {
+        } else if (controls_->isAutoMode()) {
             chosen = &auto_;
-        } else if (controls->UseManualStop()) {
+        } else if (controls_->useManualStop()) {
             chosen = &endless_;
         } else {
             chosen = &normal_;
         }
         subState = chosen;
-        chosen->EnterFrom(previousState);
+        chosen->enterFrom(previousState);
     }
-    void ExitTo(State* nextState) override {
-        if (subState != nullptr) subState->ExitTo(nextState);
+    void exitTo(State* nextState) override {
+        if (subState != nullptr) subState->exitTo(nextState);
         subState = nullptr;
     }
 
@@ -211,7 +211,7 @@ class SpinState final : public SpinFlowState {
     NormalSpinState normal_;
     FreeSpinState free_;
     AutoSpinState auto_;
-    EndLessSpinState endless_;
+    EndlessSpinState endless_;
 };
 
 class WinState final : public SpinFlowState {
@@ -220,20 +220,20 @@ class WinState final : public SpinFlowState {
     [[nodiscard]] std::string name() const override { return "WinState"; }
     void entered() override {
         freeSpinsOrSpinText();
-        controls->SetControlActivity(false, controls->Auto(), false);
-        stateObject->WinShow([this] {
-            if (current()) stateMachine->ChangeState(states_->freeInputWin.get());
+        controls_->setControlActivity(false, controls_->isAutoMode(), false);
+        stateObject->winShow([this] {
+            if (current()) stateMachine->changeState(states_->freeInputWin.get());
         });
     }
-    void Spin_Click() override { autoOff(); }
-    void LongPressSpin_Click() override { autoOff(); }
-    void AutoSpin_Click() override { autoOff(); }
+    void spinClick() override { autoOff(); }
+    void longPressSpinClick() override { autoOff(); }
+    void autoSpinClick() override { autoOff(); }
 
   private:
     void autoOff() {
-        if (!controls->Auto()) return;
-        controls->ResetAutoSpinsMode();
-        controls->SetControlActivity(false, false, false);
+        if (!controls_->isAutoMode()) return;
+        controls_->resetAutoSpinsMode();
+        controls_->setControlActivity(false, false, false);
     }
 };
 
@@ -247,52 +247,52 @@ class OpenInputState : public SpinFlowState {
         freeSpinsOrSpinText();
         setInputActivity();
         auto done = [this](bool needSpin) {
-            if (needSpin && current()) stateMachine->ChangeState(states_->preSpin.get());
+            if (needSpin && current()) stateMachine->changeState(states_->preSpin.get());
         };
         if (loose_) {
-            stateObject->LooseShow(done);
+            stateObject->loseShow(done);
         } else {
-            stateObject->FreeInputWinShow(done);
+            stateObject->freeInputWinShow(done);
         }
     }
-    void Spin_Click() override {
-        if (!controls->Auto()) {
-            stateMachine->ChangeState(states_->preSpin.get());
+    void spinClick() override {
+        if (!controls_->isAutoMode()) {
+            stateMachine->changeState(states_->preSpin.get());
             return;
         }
         autoOff();
     }
-    void LongPressSpin_Click() override {
-        if (controls->Auto()) {
+    void longPressSpinClick() override {
+        if (controls_->isAutoMode()) {
             autoOff();
-        } else if (controls->HoldToAutoSpin()) {
-            controls->SetAutoSpinsMode();
-            stateMachine->ChangeState(states_->preSpin.get());
+        } else if (controls_->holdToAutoSpin()) {
+            controls_->setAutoSpinsMode();
+            stateMachine->changeState(states_->preSpin.get());
         }
     }
-    void AutoSpin_Click() override {
-        if (controls->Auto()) {
+    void autoSpinClick() override {
+        if (controls_->isAutoMode()) {
             autoOff();
             return;
         }
-        controls->SetAutoSpinsMode();
-        stateMachine->ChangeState(states_->preSpin.get());
+        controls_->setAutoSpinsMode();
+        stateMachine->changeState(states_->preSpin.get());
     }
 
   private:
     void autoOff() {
-        controls->ResetAutoSpinsMode();
+        controls_->resetAutoSpinsMode();
         setInputActivity();
     }
     void setInputActivity() {
-        if (controls->FreeSpins() > 0 && controls->autoPlayFreeSpins()) {
-            controls->SetControlActivity(false, false, false);
-        } else if (controls->FreeSpins() > 0) {
-            controls->SetControlActivity(false, true, false);
-        } else if (controls->Auto()) {
-            controls->SetControlActivity(false, true, loose_);
+        if (controls_->freeSpins() > 0 && controls_->autoPlayFreeSpins()) {
+            controls_->setControlActivity(false, false, false);
+        } else if (controls_->freeSpins() > 0) {
+            controls_->setControlActivity(false, true, false);
+        } else if (controls_->isAutoMode()) {
+            controls_->setControlActivity(false, true, loose_);
         } else {
-            controls->SetControlActivity(true, true, true);
+            controls_->setControlActivity(true, true, true);
         }
     }
     bool loose_;
@@ -305,9 +305,9 @@ class FreeInputWinState final : public OpenInputState {
     [[nodiscard]] std::string name() const override { return "FreeInputWinState"; }
 };
 
-class LooseState final : public OpenInputState {
+class LoseState final : public OpenInputState {
   public:
-    LooseState(SpinStateMachine& states, SlotController& controller)
+    LoseState(SpinStateMachine& states, SlotController& controller)
         : OpenInputState(states, controller, true) {}
     [[nodiscard]] std::string name() const override { return "LooseState"; }
 };
@@ -321,25 +321,25 @@ SpinStateMachine::SpinStateMachine(SlotController& conductor, SlotControls& pane
     idle = std::make_unique<IddleState>(*this, controller);
     win = std::make_unique<WinState>(*this, controller);
     freeInputWin = std::make_unique<FreeInputWinState>(*this, controller);
-    loose = std::make_unique<LooseState>(*this, controller);
+    loose = std::make_unique<LoseState>(*this, controller);
     spin = std::make_unique<SpinState>(*this, controller);
     preSpin = std::make_unique<PreSpinState>(*this, controller);
     // One handler ends every kind of spin.
-    endWinCalc_ = controller.EndWinCalcEvent.connect(
-        [this](bool won) { machine.ChangeState(won ? win.get() : loose.get()); });
+    endWinCalc_ = controller.endWinCalcEvent.connect(
+        [this](bool won) { machine.changeState(won ? win.get() : loose.get()); });
 }
 
 SpinStateMachine::~SpinStateMachine() {
-    controller.EndWinCalcEvent.disconnect(endWinCalc_);
-    if (machine.CurrentState != nullptr) machine.CurrentState->ExitTo(nullptr);
+    controller.endWinCalcEvent.disconnect(endWinCalc_);
+    if (machine.currentState != nullptr) machine.currentState->exitTo(nullptr);
 }
 
 void SpinStateMachine::start() {
-    machine.Initialize(idle.get());
+    machine.initialize(idle.get());
 }
 
 std::string SpinStateMachine::currentName() const {
-    return machine.CurrentState != nullptr ? machine.CurrentState->name() : std::string();
+    return machine.currentState != nullptr ? machine.currentState->name() : std::string();
 }
 
 }  // namespace slots

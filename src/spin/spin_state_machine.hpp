@@ -21,14 +21,14 @@ class SpinFlowState : public State<SlotController> {
   public:
     SpinFlowState(SpinStateMachine& states, SlotController& controller);
 
-    void EnterFrom(State* previousState) override;
-    void ExitTo(State* nextState) override;
+    void enterFrom(State* previousState) override;
+    void exitTo(State* nextState) override;
 
-    virtual void Spin_PointerDown() {}
-    virtual void Spin_LongPointerDown() {}
-    virtual void LongPressSpin_Click() {}
-    virtual void Spin_Click() {}
-    virtual void AutoSpin_Click() {}
+    virtual void spinPointerDown() {}
+    virtual void spinLongPointerDown() {}
+    virtual void longPressSpinClick() {}
+    virtual void spinClick() {}
+    virtual void autoSpinClick() {}
 
   protected:
     virtual void entered() {}
@@ -39,7 +39,7 @@ class SpinFlowState : public State<SlotController> {
     void freeSpinsOrSpinText();
 
     SpinStateMachine* states_;
-    SlotControls* controls;
+    SlotControls* controls_;
 
   private:
     std::vector<std::pair<Signal<>*, Signal<>::Id>> links_;

@@ -16,11 +16,11 @@ class State {
     State(const State&) = delete;
     State& operator=(const State&) = delete;
 
-    virtual void EnterFrom(State* previousState) { static_cast<void>(previousState); }
-    virtual void HandleInput() {}
-    virtual void LogicUpdate() {}
-    virtual void PhysicsUpdate() {}
-    virtual void ExitTo(State* nextState) { static_cast<void>(nextState); }
+    virtual void enterFrom(State* previousState) { static_cast<void>(previousState); }
+    virtual void handleInput() {}
+    virtual void logicUpdate() {}
+    virtual void physicsUpdate() {}
+    virtual void exitTo(State* nextState) { static_cast<void>(nextState); }
     [[nodiscard]] virtual std::string name() const = 0;
 
     T* stateObject;
@@ -33,17 +33,17 @@ class State {
 template <class T>
 class StateMachine {
   public:
-    void Initialize(State<T>* state) {
-        CurrentState = state;
-        state->EnterFrom(nullptr);
+    void initialize(State<T>* state) {
+        currentState = state;
+        state->enterFrom(nullptr);
     }
-    void ChangeState(State<T>* newState) {
-        State<T>* old = CurrentState;
-        if (old != nullptr) old->ExitTo(newState);
-        CurrentState = newState;
-        newState->EnterFrom(old);
+    void changeState(State<T>* newState) {
+        State<T>* old = currentState;
+        if (old != nullptr) old->exitTo(newState);
+        currentState = newState;
+        newState->enterFrom(old);
     }
-    State<T>* CurrentState = nullptr;
+    State<T>* currentState = nullptr;
 };
 
 }  // namespace slots

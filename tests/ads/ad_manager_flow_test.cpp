@@ -63,14 +63,14 @@ class AdManagerFlow : public ::testing::Test {
         AdManager::reset();
         AdManager::setAdapterFactory([this](AdService service) -> std::shared_ptr<AdAdapter> {
             if (service != AdService::QuilloSDK) return nullptr;
-            created.push_back(std::make_shared<FakeAdapter>());
-            return created.back();
+            created_.push_back(std::make_shared<FakeAdapter>());
+            return created_.back();
         });
         AdManager::setToastHook([this](const std::string& message, double seconds) {
-            toasts.push_back(message);
+            toasts_.push_back(message);
             EXPECT_EQ(seconds, 1.5);
         });
-        AdManager::setRewardedWatchedHook([this] { ++missionProgress; });
+        AdManager::setRewardedWatchedHook([this] { ++missionProgress_; });
     }
     void TearDown() override {
         AdManager::reset();
@@ -85,8 +85,8 @@ class AdManagerFlow : public ::testing::Test {
     FakeAdapter& started() {
         AdManager::startupInit();
         run(1.05);
-        EXPECT_FALSE(created.empty());
-        return *created.front();
+        EXPECT_FALSE(created_.empty());
+        return *created_.front();
     }
 
     struct Outcome {
@@ -98,11 +98,11 @@ class AdManagerFlow : public ::testing::Test {
                                               [&outcome] { ++outcome.failed; });
     }
 
-    AnalyticsCapture analytics;
-    AdEvents adEvents;
-    std::vector<std::shared_ptr<FakeAdapter>> created;
-    std::vector<std::string> toasts;
-    int missionProgress = 0;
+    AnalyticsCapture analytics_;
+    AdEvents adEvents_;
+    std::vector<std::shared_ptr<FakeAdapter>> created_;
+    std::vector<std::string> toasts_;
+    int missionProgress_ = 0;
 };
 
 TEST_F(AdManagerFlow, StartUpSharesOneAdapterAcrossTheFormatsAfterOneSecond) {
@@ -111,26 +111,26 @@ TEST_F(AdManagerFlow, StartUpSharesOneAdapterAcrossTheFormatsAfterOneSecond) {
     run(0.95);
     EXPECT_EQ(AdManager::adapter(AdFormat::Rewarded), nullptr);
     run(0.1);
-    ASSERT_FALSE(created.empty());
+    ASSERT_FALSE(created_.empty());
     const auto shared = AdManager::adapter(AdFormat::Interstitial);
     EXPECT_EQ(AdManager::adapter(AdFormat::Rewarded), shared);
     EXPECT_EQ(AdManager::adapter(AdFormat::Banner), shared);
     for (auto format : {AdFormat::Interstitial, AdFormat::Rewarded, AdFormat::Banner}) {
         EXPECT_EQ(AdManager::serviceName(format), "QuilloSDK");
     }
-    EXPECT_EQ(created.front()->rewardedLoads, 1);
-    EXPECT_EQ(created.front()->interstitialLoads, 0);
+    EXPECT_EQ(created_.front()->rewardedLoads, 1);
+    EXPECT_EQ(created_.front()->interstitialLoads, 0);
     const std::string logged = log::lastMessages();
     EXPECT_NE(logged.find("\tinter service = QuilloSDK"), std::string::npos);
     EXPECT_NE(logged.find("\trewarded service = QuilloSDK"), std::string::npos);
     EXPECT_NE(logged.find("\tbanner service = QuilloSDK"), std::string::npos);
 
     run(29);
-    EXPECT_EQ(created.front()->interstitialLoads, 1) << "the first interstitial load comes 30 s after start";
+    EXPECT_EQ(created_.front()->interstitialLoads, 1) << "the first interstitial load comes 30 s after start";
     EXPECT_TRUE(AdManager::isLoadingInterstitial());
     AdManager::startupInit();
     run(40);
-    EXPECT_EQ(created.front()->interstitialLoads, 1);
+    EXPECT_EQ(created_.front()->interstitialLoads, 1);
 }
 
 TEST_F(AdManagerFlow, AnInterstitialThatIsNotReadyFinishesAtOnceWithoutAnnouncement) {
@@ -138,8 +138,8 @@ TEST_F(AdManagerFlow, AnInterstitialThatIsNotReadyFinishesAtOnceWithoutAnnouncem
     int finished = 0;
     AdManager::showInterstitialAd([&] { ++finished; });
     EXPECT_EQ(finished, 1);
-    EXPECT_TRUE(adEvents.seen.empty());
-    EXPECT_TRUE(analytics.named("show_ad").empty());
+    EXPECT_TRUE(adEvents_.seen.empty());
+    EXPECT_TRUE(analytics_.named("show_ad").empty());
     AdManager::showInterstitialAd();
 }
 
@@ -149,15 +149,15 @@ TEST_F(AdManagerFlow, AnInterstitialCoversTheScreenUntilItCloses) {
     int finished = 0;
     AdManager::showInterstitialAd([&] { ++finished; });
     EXPECT_EQ(ad.interstitialShows, 1);
-    EXPECT_EQ(adEvents.seen, std::vector<std::string>{"Show"});
-    EXPECT_EQ(analytics.named("show_ad"),
+    EXPECT_EQ(adEvents_.seen, std::vector<std::string>{"Show"});
+    EXPECT_EQ(analytics_.named("show_ad"),
               std::vector<Json>{event("show_ad", {{"service", "QuilloSDK"}, {"format", "Interstitial"}})});
 
     ad.report(AdFormat::Interstitial, AdStatus::Closed);
     EXPECT_EQ(finished, 0) << "the manager reacts a frame after the report";
     frame();
     EXPECT_EQ(finished, 1);
-    EXPECT_EQ(adEvents.seen, (std::vector<std::string>{"Show", "Hide"}));
+    EXPECT_EQ(adEvents_.seen, (std::vector<std::string>{"Show", "Hide"}));
 }
 
 TEST_F(AdManagerFlow, ClosingAnInterstitialChecksForAReloadOnce30SecondsLater) {
@@ -192,7 +192,7 @@ TEST_F(AdManagerFlow, ClosingAnInterstitialChecksForAReloadOnce30SecondsLater) {
         run(120);
         EXPECT_EQ(ad.interstitialLoads - loadsBefore - (c.loadingAtCheck ? 1 : 0), c.expectedLoads) << c.name;
         TearDown();
-        created.clear();
+        created_.clear();
     }
 }
 
@@ -207,7 +207,7 @@ TEST_F(AdManagerFlow, AnInterstitialThatFailsToShowFinishesWithoutReload) {
     ad.report(AdFormat::Interstitial, AdStatus::ShowFailed, "broken");
     frame();
     EXPECT_EQ(finished, 1);
-    EXPECT_EQ(adEvents.seen, (std::vector<std::string>{"Show", "Hide"}));
+    EXPECT_EQ(adEvents_.seen, (std::vector<std::string>{"Show", "Hide"}));
     const int loads = ad.interstitialLoads;
     run(60);
     EXPECT_EQ(ad.interstitialLoads, loads);
@@ -217,12 +217,12 @@ TEST_F(AdManagerFlow, NoRewardedAdReadyShowsTheToastAndFailsTheRequest) {
     auto& ad = started();
     Outcome outcome;
     requestReward(outcome);
-    EXPECT_EQ(toasts, std::vector<std::string>{"No more ads are available, please try again later!"});
+    EXPECT_EQ(toasts_, std::vector<std::string>{"No more ads are available, please try again later!"});
     EXPECT_EQ(outcome.failed, 1);
     EXPECT_EQ(outcome.success, 0);
     EXPECT_EQ(ad.rewardedShows, 0);
-    EXPECT_TRUE(adEvents.seen.empty());
-    EXPECT_TRUE(analytics.named("show_ad").empty());
+    EXPECT_TRUE(adEvents_.seen.empty());
+    EXPECT_TRUE(analytics_.named("show_ad").empty());
 }
 
 TEST_F(AdManagerFlow, EachRewardedShowEndsInExactlyOneResult) {
@@ -245,12 +245,12 @@ TEST_F(AdManagerFlow, EachRewardedShowEndsInExactlyOneResult) {
     };
     for (const auto& c : cases) {
         SetUp();
-        adEvents.seen.clear();
+        adEvents_.seen.clear();
         auto& ad = started();
         ad.rewardedReady = true;
         Outcome outcome;
         requestReward(outcome);
-        EXPECT_EQ(adEvents.seen, std::vector<std::string>{"Show"}) << c.name;
+        EXPECT_EQ(adEvents_.seen, std::vector<std::string>{"Show"}) << c.name;
         for (AdStatus status : c.reports) {
             const int before = outcome.success + outcome.failed;
             ad.report(AdFormat::Rewarded, status, "reason");
@@ -260,12 +260,12 @@ TEST_F(AdManagerFlow, EachRewardedShowEndsInExactlyOneResult) {
         run(5);
         EXPECT_EQ(outcome.success, c.success) << c.name;
         EXPECT_EQ(outcome.failed, c.failed) << c.name;
-        EXPECT_EQ(adEvents.seen, (std::vector<std::string>{"Show", "Hide"})) << c.name;
-        EXPECT_EQ(missionProgress, c.success) << c.name;
+        EXPECT_EQ(adEvents_.seen, (std::vector<std::string>{"Show", "Hide"})) << c.name;
+        EXPECT_EQ(missionProgress_, c.success) << c.name;
         EXPECT_FALSE(AdManager::isRewardedShowing()) << c.name;
         TearDown();
-        created.clear();
-        missionProgress = 0;
+        created_.clear();
+        missionProgress_ = 0;
     }
 }
 
@@ -276,7 +276,7 @@ TEST_F(AdManagerFlow, ShowAdIsSentWhenTheRewardedShowIsRequestedEvenIfItFails) {
     requestReward(outcome);
     ad.report(AdFormat::Rewarded, AdStatus::ShowFailed, "no video");
     frame();
-    EXPECT_EQ(analytics.named("show_ad"),
+    EXPECT_EQ(analytics_.named("show_ad"),
               std::vector<Json>{event("show_ad", {{"service", "QuilloSDK"}, {"format", "Rewarded"}})});
 }
 
@@ -293,7 +293,7 @@ TEST_F(AdManagerFlow, ASecondRewardedShowFailsTheFirstInsteadOfStrandingIt) {
     frame();
     EXPECT_EQ(first.success, 0);
     EXPECT_EQ(second.success, 1);
-    EXPECT_EQ(adEvents.seen, (std::vector<std::string>{"Show", "Hide"}));
+    EXPECT_EQ(adEvents_.seen, (std::vector<std::string>{"Show", "Hide"}));
 }
 
 TEST_F(AdManagerFlow, AfterARewardedLoadFailureThereAreNoMoreRewardedAdsThisRun) {
@@ -303,7 +303,7 @@ TEST_F(AdManagerFlow, AfterARewardedLoadFailureThereAreNoMoreRewardedAdsThisRun)
     EXPECT_TRUE(AdManager::isRewardedAdReady()) << "the fallback runs a frame after the report";
     frame();
     EXPECT_EQ(
-        analytics.named("load_ad_failed"),
+        analytics_.named("load_ad_failed"),
         std::vector<Json>{event("load_ad_failed",
                                 {{"service", "QuilloSDK"}, {"format", "Rewarded"}, {"error", "no fill"}})});
     EXPECT_EQ(AdManager::adapter(AdFormat::Rewarded), nullptr);
@@ -314,12 +314,12 @@ TEST_F(AdManagerFlow, AfterARewardedLoadFailureThereAreNoMoreRewardedAdsThisRun)
         EXPECT_EQ(outcome.failed, 1);
         run(10);
     }
-    EXPECT_EQ(toasts.size(), 3u);
+    EXPECT_EQ(toasts_.size(), 3u);
     EXPECT_EQ(ad.rewardedShows, 0);
 
     // The adapter still serves the other two formats.
     EXPECT_FALSE(ad.destroyed);
-    EXPECT_EQ(AdManager::adapter(AdFormat::Interstitial), created.front());
+    EXPECT_EQ(AdManager::adapter(AdFormat::Interstitial), created_.front());
     ad.interstitialReady = true;
     int finished = 0;
     AdManager::showInterstitialAd([&] { ++finished; });
@@ -333,16 +333,16 @@ TEST_F(AdManagerFlow, ALoadFailureMovesToTheNextServiceOfThePriorityUntilNoneIsL
     AdManager::setPriorities(0, 33, 0);
     AdManager::startupInit();
     run(1.05);
-    ASSERT_EQ(created.size(), 1u);
-    auto first = created[0];
+    ASSERT_EQ(created_.size(), 1u);
+    auto first = created_[0];
     EXPECT_EQ(first->rewardedLoads, 1);
     EXPECT_EQ(AdManager::adapter(AdFormat::Interstitial), nullptr);
 
     first->report(AdFormat::Rewarded, AdStatus::LoadFailed, "timeout");
     frame();
     EXPECT_TRUE(first->destroyed) << "no other format holds it";
-    ASSERT_EQ(created.size(), 2u);
-    auto second = created[1];
+    ASSERT_EQ(created_.size(), 2u);
+    auto second = created_[1];
     EXPECT_EQ(AdManager::adapter(AdFormat::Rewarded), second);
     EXPECT_EQ(second->rewardedLoads, 1) << "the next service is asked to load at once";
     first->report(AdFormat::Rewarded, AdStatus::LoadFailed,
@@ -352,20 +352,20 @@ TEST_F(AdManagerFlow, ALoadFailureMovesToTheNextServiceOfThePriorityUntilNoneIsL
     frame();
     EXPECT_EQ(AdManager::adapter(AdFormat::Rewarded), nullptr);
     EXPECT_EQ(AdManager::factor(AdFormat::Rewarded), 100);
-    EXPECT_EQ(analytics.named("load_ad_failed").size(), 2u);
+    EXPECT_EQ(analytics_.named("load_ad_failed").size(), 2u);
     EXPECT_FALSE(AdManager::isRewardedAdReady());
 }
 
 TEST_F(AdManagerFlow, AServiceWithoutAdapterLeavesTheFormatEmpty) {
     AdManager::setPriorities(13, 3, 3);
     auto& ad = started();
-    const auto adaptersMade = created.size();
+    const auto adaptersMade = created_.size();
     ad.report(AdFormat::Interstitial, AdStatus::LoadFailed, "no fill");
     frame();
     EXPECT_FALSE(ad.destroyed);
     EXPECT_EQ(AdManager::adapter(AdFormat::Interstitial), nullptr);
     EXPECT_FALSE(AdManager::isLoadingInterstitial());
-    EXPECT_EQ(created.size(), adaptersMade) << "Admob has no adapter to make";
+    EXPECT_EQ(created_.size(), adaptersMade) << "Admob has no adapter to make";
 }
 
 TEST_F(AdManagerFlow, ABannerIsAnnouncedWhenItsImpressionComes) {
@@ -382,13 +382,13 @@ TEST_F(AdManagerFlow, ABannerIsAnnouncedWhenItsImpressionComes) {
     EXPECT_EQ(shown, 1);
     EXPECT_TRUE(AdManager::isBannerAdLoaded());
     EXPECT_FALSE(AdManager::isLoadingBanner());
-    EXPECT_EQ(analytics.named("show_ad"),
+    EXPECT_EQ(analytics_.named("show_ad"),
               std::vector<Json>{event("show_ad", {{"service", "QuilloSDK"}, {"format", "Banner"}})});
     AdManager::displayBanner();
     AdManager::hideBanner();
     EXPECT_EQ(ad.bannerDisplays, 1);
     EXPECT_EQ(ad.bannerHides, 1);
-    EXPECT_TRUE(adEvents.seen.empty()) << "banners do not cover the screen";
+    EXPECT_TRUE(adEvents_.seen.empty()) << "banners do not cover the screen";
 }
 
 TEST_F(AdManagerFlow, ABannerLoadFailureIsReportedAsBanner) {
@@ -398,7 +398,7 @@ TEST_F(AdManagerFlow, ABannerLoadFailureIsReportedAsBanner) {
     ad.report(AdFormat::Banner, AdStatus::LoadFailed, "no banner");
     frame();
     EXPECT_EQ(
-        analytics.named("load_ad_failed"),
+        analytics_.named("load_ad_failed"),
         std::vector<Json>{event("load_ad_failed",
                                 {{"service", "QuilloSDK"}, {"format", "Banner"}, {"error", "no banner"}})});
     EXPECT_FALSE(AdManager::isLoadingBanner());
@@ -415,14 +415,14 @@ TEST_F(AdManagerFlow, TheEditorGrantsRewardedAdsAtOnceAndUnseen) {
     Outcome outcome;
     requestReward(outcome);
     EXPECT_EQ(outcome.success, 1);
-    EXPECT_EQ(missionProgress, 1);
-    EXPECT_TRUE(adEvents.seen.empty());
-    EXPECT_TRUE(analytics.named("show_ad").empty());
+    EXPECT_EQ(missionProgress_, 1);
+    EXPECT_TRUE(adEvents_.seen.empty());
+    EXPECT_TRUE(analytics_.named("show_ad").empty());
 }
 
 TEST_F(AdManagerFlow, ReportsAfterTheManagerIsGoneReachNothing) {
     auto& ad = started();
-    const auto keep = created.front();
+    const auto keep = created_.front();
     ad.rewardedReady = true;
     Outcome outcome;
     requestReward(outcome);

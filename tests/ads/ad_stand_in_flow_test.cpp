@@ -31,23 +31,23 @@ class StandInFlow : public ::testing::Test {
         resetQuilloSdk();
         AdManager::reset();
         paths::setAssetsDir(SLOTS_ASSETS_DIR);
-        dataDir = testing::uniqueTempDir("ad_stand_in_flow_test");
-        std::filesystem::create_directories(dataDir);
-        paths::setDataDir(dataDir);
+        dataDir_ = testing::uniqueTempDir("ad_stand_in_flow_test");
+        std::filesystem::create_directories(dataDir_);
+        paths::setDataDir(dataDir_);
     }
     void TearDown() override {
         AdManager::reset();
         resetQuilloSdk();
         scheduler().clear();
-        std::filesystem::remove_all(dataDir);
+        std::filesystem::remove_all(dataDir_);
     }
 
     DesktopQuilloSdk& start(DesktopSdkOptions options) {
         auto sdk = std::make_shared<DesktopQuilloSdk>(options);
         QuilloSDKBridgeFactory::setPlatform(sdk);
-        AdManager::setToastHook([this](const std::string& message, double) { toasts.push_back(message); });
-        AdManager::setRewardedWatchedHook([this] { ++watchAdProgress; });
-        QuilloSDK::instance().Init();
+        AdManager::setToastHook([this](const std::string& message, double) { toasts_.push_back(message); });
+        AdManager::setRewardedWatchedHook([this] { ++watchAdProgress_; });
+        QuilloSDK::instance().init();
         AdManager::startupInit();
         run(5);
         return *sdk;
@@ -65,33 +65,33 @@ class StandInFlow : public ::testing::Test {
 
     void offerReward() {
         requestRewardedAd(
-            AdPlacement::AddWild, [this] { ++granted; }, [this] { ++refused; });
+            ad_placement::kAddWild, [this] { ++granted_; }, [this] { ++refused_; });
     }
 
-    std::filesystem::path dataDir;
-    AnalyticsCapture analytics;
-    AdEvents adEvents;
-    std::vector<std::string> toasts;
-    int watchAdProgress = 0;
-    int granted = 0;
-    int refused = 0;
+    std::filesystem::path dataDir_;
+    AnalyticsCapture analytics_;
+    AdEvents adEvents_;
+    std::vector<std::string> toasts_;
+    int watchAdProgress_ = 0;
+    int granted_ = 0;
+    int refused_ = 0;
 };
 
 TEST_F(StandInFlow, AWatchedAdGrantsTheRewardOnlyAtItsEnd) {
     start(fill("always"));
     ASSERT_TRUE(AdManager::isRewardedAdReady());
     offerReward();
-    EXPECT_EQ(adEvents.seen, std::vector<std::string>{"Show"});
+    EXPECT_EQ(adEvents_.seen, std::vector<std::string>{"Show"});
     run(14);
-    EXPECT_EQ(granted, 0) << "the configured ad plays 15 s";
+    EXPECT_EQ(granted_, 0) << "the configured ad plays 15 s";
     run(2);
-    EXPECT_EQ(granted, 1);
-    EXPECT_EQ(refused, 0);
-    EXPECT_EQ(watchAdProgress, 1);
-    EXPECT_EQ(adEvents.seen, (std::vector<std::string>{"Show", "Hide"}));
+    EXPECT_EQ(granted_, 1);
+    EXPECT_EQ(refused_, 0);
+    EXPECT_EQ(watchAdProgress_, 1);
+    EXPECT_EQ(adEvents_.seen, (std::vector<std::string>{"Show", "Hide"}));
     run(20);
-    EXPECT_EQ(granted, 1) << "the close after the reward changes nothing";
-    EXPECT_EQ(analytics.events(), (std::vector<Json>{
+    EXPECT_EQ(granted_, 1) << "the close after the reward changes nothing";
+    EXPECT_EQ(analytics_.events(), (std::vector<Json>{
                                       event("request_watch_rewarded_ad", {{"item_id", "add_wild"}}),
                                       event("show_ad", {{"service", "QuilloSDK"}, {"format", "Rewarded"}}),
                                       event("watch_rewarded_ad_success", {{"item_id", "add_wild"}}),
@@ -102,11 +102,11 @@ TEST_F(StandInFlow, NeverFillShowsTheToastAndGrantsNothing) {
     start(fill("never"));
     offerReward();
     run(30);
-    EXPECT_EQ(toasts, std::vector<std::string>{"No more ads are available, please try again later!"});
-    EXPECT_EQ(granted, 0);
-    EXPECT_EQ(refused, 1);
-    EXPECT_TRUE(adEvents.seen.empty());
-    EXPECT_EQ(analytics.events(),
+    EXPECT_EQ(toasts_, std::vector<std::string>{"No more ads are available, please try again later!"});
+    EXPECT_EQ(granted_, 0);
+    EXPECT_EQ(refused_, 1);
+    EXPECT_TRUE(adEvents_.seen.empty());
+    EXPECT_EQ(analytics_.events(),
               std::vector<Json>{event("request_watch_rewarded_ad", {{"item_id", "add_wild"}})});
 }
 
@@ -116,10 +116,10 @@ TEST_F(StandInFlow, AnAdClosedBeforeItsRewardFailsAndBringsTheSoundBack) {
     start(options);
     offerReward();
     run(30);
-    EXPECT_EQ(granted, 0);
-    EXPECT_EQ(refused, 1);
-    EXPECT_EQ(watchAdProgress, 0);
-    EXPECT_EQ(adEvents.seen, (std::vector<std::string>{"Show", "Hide"}));
+    EXPECT_EQ(granted_, 0);
+    EXPECT_EQ(refused_, 1);
+    EXPECT_EQ(watchAdProgress_, 0);
+    EXPECT_EQ(adEvents_.seen, (std::vector<std::string>{"Show", "Hide"}));
     EXPECT_FALSE(AdManager::isRewardedShowing());
 }
 
@@ -129,16 +129,16 @@ TEST_F(StandInFlow, EveryOtherShowFailingAlternatesRewardAndRefusal) {
     start(options);
     std::vector<std::string> results;
     for (int i = 0; i < 4; ++i) {
-        const int grantedBefore = granted;
-        const int refusedBefore = refused;
+        const int grantedBefore = granted_;
+        const int refusedBefore = refused_;
         offerReward();
         run(20);
-        results.push_back(granted > grantedBefore   ? "granted"
-                          : refused > refusedBefore ? "refused"
+        results.push_back(granted_ > grantedBefore   ? "granted"
+                          : refused_ > refusedBefore ? "refused"
                                                     : "pending");
     }
     EXPECT_EQ(results, (std::vector<std::string>{"granted", "refused", "granted", "refused"}));
-    EXPECT_EQ(adEvents.seen.size(), 8u);
+    EXPECT_EQ(adEvents_.seen.size(), 8u);
 }
 
 TEST_F(StandInFlow, OnScreenTheRewardComesAtTheEndAndTheAdWaitsForItsClose) {
@@ -152,11 +152,11 @@ TEST_F(StandInFlow, OnScreenTheRewardComesAtTheEndAndTheAdWaitsForItsClose) {
     sdk.setPresenter(screen);
     offerReward();
     run(60);
-    EXPECT_EQ(granted, 1) << "the reward comes at the end even while the ad waits for its close button";
-    EXPECT_EQ(adEvents.seen, (std::vector<std::string>{"Show", "Hide"}));
+    EXPECT_EQ(granted_, 1) << "the reward comes at the end even while the ad waits for its close button";
+    EXPECT_EQ(adEvents_.seen, (std::vector<std::string>{"Show", "Hide"}));
     EXPECT_TRUE(sdk.closeAd());
     run(1);
-    EXPECT_EQ(granted, 1);
+    EXPECT_EQ(granted_, 1);
 }
 
 TEST_F(StandInFlow, InterstitialsAndBannersComeFromTheStandIn) {
@@ -166,19 +166,19 @@ TEST_F(StandInFlow, InterstitialsAndBannersComeFromTheStandIn) {
     AdManager::showInterstitialAd([&] { ++finished; });
     run(10);
     EXPECT_EQ(finished, 1);
-    EXPECT_EQ(adEvents.seen, (std::vector<std::string>{"Show", "Hide"}));
+    EXPECT_EQ(adEvents_.seen, (std::vector<std::string>{"Show", "Hide"}));
 
     int bannerShown = 0;
     AdManager::loadAndShowBannerAd([&] { ++bannerShown; });
     run(1);
     EXPECT_EQ(bannerShown, 1);
     EXPECT_TRUE(AdManager::isBannerAdLoaded());
-    EXPECT_EQ(analytics.named("show_ad").size(), 2u);
+    EXPECT_EQ(analytics_.named("show_ad").size(), 2u);
 }
 
 TEST_F(StandInFlow, TheStartUpGetsTheAttributionOnce) {
     std::vector<std::string> networks;
-    QuilloSDK::SetAttributionInfoListener(
+    QuilloSDK::setAttributionInfoListener(
         [&](const AttributionInfo& info) { networks.push_back(info.network); });
     start(fill("always"));
     EXPECT_EQ(networks, std::vector<std::string>{"Organic"});

@@ -72,8 +72,8 @@ inline Json event(const std::string& name, Json params = Json::object()) {
 // The Show and Hide announcements on the bus, in order.
 class AdEvents final : public Listener<AdActionEvent> {
   public:
-    AdEvents() { EventManager::AddListener<AdActionEvent>(*this); }
-    void OnEvent(const AdActionEvent& e) override {
+    AdEvents() { EventManager::addListener<AdActionEvent>(*this); }
+    void onEvent(const AdActionEvent& e) override {
         seen.push_back(e.adAction == AdAction::Show ? "Show" : "Hide");
     }
     std::vector<std::string> seen;

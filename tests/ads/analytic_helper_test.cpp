@@ -18,12 +18,12 @@ using testing::event;
 class AnalyticHelperTest : public ::testing::Test {
   protected:
     void TearDown() override { AnalyticHelper::setRdmEnabledSource({}); }
-    bool rdmEnabled = true;
+    bool rdmEnabled_ = true;
 };
 
 TEST_F(AnalyticHelperTest, EachGameMomentWritesItsEventWithItsParameters) {
     AnalyticsCapture capture;
-    AnalyticHelper::setRdmEnabledSource([this] { return rdmEnabled; });
+    AnalyticHelper::setRdmEnabledSource([this] { return rdmEnabled_; });
     const struct {
         const char* name;
         std::function<void()> moment;
@@ -33,9 +33,9 @@ TEST_F(AnalyticHelperTest, EachGameMomentWritesItsEventWithItsParameters) {
          event("show_ad", {{"service", "QuilloSDK"}, {"format", "Rewarded"}})},
         {"load failed", [] { AnalyticHelper::logEventLoadAdFailed("QuilloSDK", "Banner", "no fill"); },
          event("load_ad_failed", {{"service", "QuilloSDK"}, {"format", "Banner"}, {"error", "no fill"}})},
-        {"request", [] { AnalyticHelper::logEventRequestWatchRewardedAd(AdPlacement::FlyingGift); },
+        {"request", [] { AnalyticHelper::logEventRequestWatchRewardedAd(ad_placement::kFlyingGift); },
          event("request_watch_rewarded_ad", {{"item_id", "flying_gift"}})},
-        {"success", [] { AnalyticHelper::logEventWatchRewardedAdSuccess(AdPlacement::Pending24h); },
+        {"success", [] { AnalyticHelper::logEventWatchRewardedAdSuccess(ad_placement::kPending24h); },
          event("watch_rewarded_ad_success", {{"item_id", "24h_pending"}})},
         {"daily", [] { AnalyticHelper::logEventSignDailyReward(); },
          event("sign_daily_reward", {{"rdm_enabled", "True"}})},
@@ -45,7 +45,7 @@ TEST_F(AnalyticHelperTest, EachGameMomentWritesItsEventWithItsParameters) {
          event("open_3day_mission", {{"rdm_enabled", "True"}})},
         {"stamp paypal", [] { AnalyticHelper::logEventRedeemStamp(Currency::PayPal); },
          event("redeem_stamp", {{"item_id", "PayPal"}, {"rdm_enabled", "True"}})},
-        {"stamp phone", [] { AnalyticHelper::logEventRedeemStamp(Currency::iPhone13); },
+        {"stamp phone", [] { AnalyticHelper::logEventRedeemStamp(Currency::IPhone13); },
          event("redeem_stamp", {{"item_id", "iPhone13"}, {"rdm_enabled", "True"}})},
         {"unbox", [] { AnalyticHelper::logEvenUnboxNewStamp(); }, event("unbox_new_stamp")},
         {"mini slot", [] { AnalyticHelper::logEvenSpinMiniSlot(); }, event("spin_mini_slot")},
@@ -65,10 +65,10 @@ TEST_F(AnalyticHelperTest, EachGameMomentWritesItsEventWithItsParameters) {
 
 TEST_F(AnalyticHelperTest, RdmEnabledIsReadWhenTheEventIsSent) {
     AnalyticsCapture capture;
-    AnalyticHelper::setRdmEnabledSource([this] { return rdmEnabled; });
-    rdmEnabled = false;
+    AnalyticHelper::setRdmEnabledSource([this] { return rdmEnabled_; });
+    rdmEnabled_ = false;
     AnalyticHelper::logEventScratchedCard();
-    rdmEnabled = true;
+    rdmEnabled_ = true;
     AnalyticHelper::logEventScratchedCard();
     AnalyticHelper::setRdmEnabledSource({});
     AnalyticHelper::logEventScratchedCard();

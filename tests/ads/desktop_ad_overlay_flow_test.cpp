@@ -25,55 +25,55 @@ class AdOverlayFlow : public ::testing::Test {
   protected:
     void SetUp() override {
         scheduler().clear();
-        nativeReceivers::clear();
-        nativeReceivers::add("NativeInternalObject", [this](std::string_view message, std::string_view) {
-            if (message != "setAttributionInfo") messages.emplace_back(message);
+        native_receivers::clear();
+        native_receivers::add("NativeInternalObject", [this](std::string_view message, std::string_view) {
+            if (message != "setAttributionInfo") messages_.emplace_back(message);
         });
-        dataDir = testing::uniqueTempDir("desktop_ad_overlay_flow_test");
-        std::filesystem::create_directories(dataDir);
-        paths::setDataDir(dataDir);
-        sdk->callStatic("setActivity", Json::array({"desktop"}));
-        sdk->callStatic("init", Json::array({kConfig}));
-        sdk->setPresenter(overlay);
+        dataDir_ = testing::uniqueTempDir("desktop_ad_overlay_flow_test");
+        std::filesystem::create_directories(dataDir_);
+        paths::setDataDir(dataDir_);
+        sdk_->callStatic("setActivity", Json::array({"desktop"}));
+        sdk_->callStatic("init", Json::array({kConfig}));
+        sdk_->setPresenter(overlay_);
         run(1);
-        messages.clear();
+        messages_.clear();
     }
     void TearDown() override {
         scheduler().clear();
-        nativeReceivers::clear();
-        std::filesystem::remove_all(dataDir);
+        native_receivers::clear();
+        std::filesystem::remove_all(dataDir_);
     }
 
     void run(double seconds) {
         for (double t = 0; t < seconds - 1e-9; t += 0.1) {
             scheduler().advance(0.1);
-            stage.advance(0.1f);
+            stage_.advance(0.1f);
         }
     }
     void tap(Vec2 at) {
-        stage.pointerDown(at);
-        stage.pointerUp(at);
+        stage_.pointerDown(at);
+        stage_.pointerUp(at);
     }
-    Node& cover() { return *overlay->cover(); }
+    Node& cover() { return *overlay_->cover(); }
     Node& close() { return *cover().child("close"); }
     std::string text(const char* name) { return dynamic_cast<Text&>(*cover().child(name)).text(); }
 
-    Stage stage;
-    std::shared_ptr<DesktopQuilloSdk> sdk = std::make_shared<DesktopQuilloSdk>();
-    std::shared_ptr<DesktopAdOverlay> overlay = std::make_shared<DesktopAdOverlay>(stage.overlayLayer(), sdk);
-    std::vector<std::string> messages;
-    std::filesystem::path dataDir;
+    Stage stage_;
+    std::shared_ptr<DesktopQuilloSdk> sdk_ = std::make_shared<DesktopQuilloSdk>();
+    std::shared_ptr<DesktopAdOverlay> overlay_ = std::make_shared<DesktopAdOverlay>(stage_.overlayLayer(), sdk_);
+    std::vector<std::string> messages_;
+    std::filesystem::path dataDir_;
 };
 
 TEST_F(AdOverlayFlow, ARewardedAdCountsDownAndOffersItsCloseButtonWhenAllowed) {
     EXPECT_FALSE(cover().visible());
-    sdk->callStatic("showReward", Json::array({"test"}));
+    sdk_->callStatic("showReward", Json::array({"test"}));
     run(0.1);
     ASSERT_TRUE(cover().visibleInTree());
     EXPECT_EQ(text("title"), "Rewarded video");
     EXPECT_EQ(text("countdown"), "10");
     EXPECT_FALSE(close().visible());
-    EXPECT_EQ(stage.hitTest(close().worldCenter()), &cover()) << "the cover takes every tap";
+    EXPECT_EQ(stage_.hitTest(close().worldCenter()), &cover()) << "the cover takes every tap";
 
     run(3.0);
     EXPECT_TRUE(close().visible());
@@ -84,12 +84,12 @@ TEST_F(AdOverlayFlow, ARewardedAdCountsDownAndOffersItsCloseButtonWhenAllowed) {
     tap(close().worldCenter());
     run(0.2);
     EXPECT_FALSE(cover().visible());
-    EXPECT_EQ(messages, (std::vector<std::string>{"onRewardedVideoAdPlayStart", "onReward",
+    EXPECT_EQ(messages_, (std::vector<std::string>{"onRewardedVideoAdPlayStart", "onReward",
                                                   "onRewardedVideoAdPlayClosed"}));
 }
 
 TEST_F(AdOverlayFlow, TappingCloseBeforeTheEndForfeitsTheReward) {
-    sdk->callStatic("showReward", Json::array({"test"}));
+    sdk_->callStatic("showReward", Json::array({"test"}));
     run(1.0);
     tap(close().worldCenter());
     run(0.2);
@@ -98,17 +98,17 @@ TEST_F(AdOverlayFlow, TappingCloseBeforeTheEndForfeitsTheReward) {
     tap(close().worldCenter());
     run(0.2);
     EXPECT_FALSE(cover().visible());
-    EXPECT_EQ(messages,
+    EXPECT_EQ(messages_,
               (std::vector<std::string>{"onRewardedVideoAdPlayStart", "onRewardedVideoAdPlayClosed"}));
 }
 
 TEST_F(AdOverlayFlow, TheBannerStripFollowsShowAndHide) {
-    Node& banner = *overlay->banner();
+    Node& banner = *overlay_->banner();
     EXPECT_FALSE(banner.visible());
-    sdk->callStatic("showOrReShowBanner", Json::array({1}));
+    sdk_->callStatic("showOrReShowBanner", Json::array({1}));
     EXPECT_TRUE(banner.visible());
     EXPECT_GT(banner.worldCenter().y, Stage::kDesignSize.y / 2);
-    sdk->callStatic("hideBanner", Json::array());
+    sdk_->callStatic("hideBanner", Json::array());
     EXPECT_FALSE(banner.visible());
 }
 

@@ -25,7 +25,7 @@ class DesktopAdsTest : public ::testing::Test {
         resetQuilloSdk();
         scheduler().clear();
     }
-    Stage stage;
+    Stage stage_;
 };
 
 TEST_F(DesktopAdsTest, SwitchesThatDoNotReadAreRefusedWithTheirName) {
@@ -39,7 +39,7 @@ TEST_F(DesktopAdsTest, SwitchesThatDoNotReadAreRefusedWithTheirName) {
     };
     for (const auto& c : cases) {
         std::string error;
-        EXPECT_FALSE(startDesktopAds(c.switches, stage.overlayLayer(), error));
+        EXPECT_FALSE(startDesktopAds(c.switches, stage_.overlayLayer(), error));
         EXPECT_NE(error.find(c.named), std::string::npos) << error;
         EXPECT_FALSE(QuilloSDK::instance().hasInit());
     }
@@ -49,7 +49,7 @@ TEST_F(DesktopAdsTest, StartsTheStandInWithTheSwitchesAndItsOverlay) {
     std::string error;
     ASSERT_TRUE(
         startDesktopAds({.fill = "never", .showFail = "every-other", .closeEarly = true, .loadSeconds = 0.5},
-                        stage.overlayLayer(), error))
+                        stage_.overlayLayer(), error))
         << error;
     EXPECT_TRUE(QuilloSDK::instance().hasInit()) << "the game's own QuilloSDKConfig.json was read";
     const auto sdk = std::dynamic_pointer_cast<DesktopQuilloSdk>(QuilloSDKBridgeFactory::platform());
@@ -59,8 +59,8 @@ TEST_F(DesktopAdsTest, StartsTheStandInWithTheSwitchesAndItsOverlay) {
     EXPECT_EQ(sdk->options().showFailures, DesktopSdkOptions::ShowFailures::EveryOther);
     EXPECT_TRUE(sdk->options().closeEarly);
     EXPECT_EQ(sdk->options().loadSeconds, 0.5);
-    EXPECT_NE(stage.overlayLayer().child("ad_overlay"), nullptr);
-    EXPECT_NE(stage.overlayLayer().child("ad_banner"), nullptr);
+    EXPECT_NE(stage_.overlayLayer().child("ad_overlay"), nullptr);
+    EXPECT_NE(stage_.overlayLayer().child("ad_banner"), nullptr);
 }
 
 }  // namespace

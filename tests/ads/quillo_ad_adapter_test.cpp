@@ -20,30 +20,30 @@ class QuilloAdAdapterTest : public ::testing::Test {
   protected:
     void SetUp() override {
         resetQuilloSdk();
-        QuilloSDKBridgeFactory::setPlatform(platform);
+        QuilloSDKBridgeFactory::setPlatform(platform_);
     }
     void TearDown() override { resetQuilloSdk(); }
 
     AdStatusHandler recorder(const char* format) {
         return [this, format](AdStatus status, const std::optional<std::string>& message) {
-            heard.push_back(std::string(format) + ":" + std::string(adStatusName(status)) + ":" +
-                            message.value_or("-"));
+            heard_.push_back(std::string(format) + ":" + std::string(adStatusName(status)) + ":" +
+                             message.value_or("-"));
         };
     }
     void initAll() {
-        adapter->initInterstitial(recorder("I"));
-        adapter->initRewarded(recorder("R"));
-        adapter->initBanner(recorder("B"));
+        adapter_->initInterstitial(recorder("I"));
+        adapter_->initRewarded(recorder("R"));
+        adapter_->initBanner(recorder("B"));
     }
 
-    std::shared_ptr<testing::RecordingPlatform> platform = std::make_shared<testing::RecordingPlatform>();
-    std::shared_ptr<QuilloAdAdapter> adapter = std::make_shared<QuilloAdAdapter>();
-    std::vector<std::string> heard;
+    std::shared_ptr<testing::RecordingPlatform> platform_ = std::make_shared<testing::RecordingPlatform>();
+    std::shared_ptr<QuilloAdAdapter> adapter_ = std::make_shared<QuilloAdAdapter>();
+    std::vector<std::string> heard_;
 };
 
 TEST_F(QuilloAdAdapterTest, TurnsTheSdkMessagesIntoStatusesOfTheirFormat) {
     initAll();
-    EXPECT_TRUE(adapter->isInited());
+    EXPECT_TRUE(adapter_->isInited());
     const std::string info = R"({"unitId":"u","callbackInfo":{}})";
     const struct {
         const char* message;
@@ -64,53 +64,53 @@ TEST_F(QuilloAdAdapterTest, TurnsTheSdkMessagesIntoStatusesOfTheirFormat) {
         {"onAdClick", info, {}},
     };
     for (const auto& c : cases) {
-        heard.clear();
+        heard_.clear();
         QuilloSDKCallback::onMessage(c.message, c.payload);
-        EXPECT_EQ(heard, c.expected) << c.message;
+        EXPECT_EQ(heard_, c.expected) << c.message;
     }
 }
 
 TEST_F(QuilloAdAdapterTest, AFormatWithoutHandlerHearsNothing) {
-    adapter->initRewarded(recorder("R"));
+    adapter_->initRewarded(recorder("R"));
     QuilloSDKCallback::onMessage("onInterstitialAdClose", "{}");
     QuilloSDKCallback::onMessage("onAdImpress", "{}");
-    EXPECT_TRUE(heard.empty());
-    adapter->destroy();
+    EXPECT_TRUE(heard_.empty());
+    adapter_->destroy();
     QuilloSDKCallback::onMessage("onReward", "{}");
-    EXPECT_TRUE(heard.empty());
+    EXPECT_TRUE(heard_.empty());
 }
 
 TEST_F(QuilloAdAdapterTest, ALoadReportsSuccessOnlyWhenTheSdkAlreadyHasTheAd) {
     initAll();
-    adapter->loadInterstitial();
-    adapter->loadRewarded();
-    EXPECT_TRUE(heard.empty());
-    platform->answers["hasInterstitial"] = true;
-    platform->answers["hasReward"] = true;
-    adapter->loadInterstitial();
-    adapter->loadRewarded();
-    EXPECT_EQ(heard, (std::vector<std::string>{"I:LoadSucceeded:-", "R:LoadSucceeded:-"}));
+    adapter_->loadInterstitial();
+    adapter_->loadRewarded();
+    EXPECT_TRUE(heard_.empty());
+    platform_->answers["hasInterstitial"] = true;
+    platform_->answers["hasReward"] = true;
+    adapter_->loadInterstitial();
+    adapter_->loadRewarded();
+    EXPECT_EQ(heard_, (std::vector<std::string>{"I:LoadSucceeded:-", "R:LoadSucceeded:-"}));
 }
 
 TEST_F(QuilloAdAdapterTest, ShowsGoToTheSdkWithTheGamesPlacement) {
     initAll();
-    adapter->showInterstitial();
-    adapter->showRewarded();
-    adapter->loadAndShowBanner();
-    adapter->displayBanner();
-    adapter->hideBanner();
-    EXPECT_EQ(platform->methods(),
+    adapter_->showInterstitial();
+    adapter_->showRewarded();
+    adapter_->loadAndShowBanner();
+    adapter_->displayBanner();
+    adapter_->hideBanner();
+    EXPECT_EQ(platform_->methods(),
               (std::vector<std::string>{"showInterstitial", "showReward", "showOrReShowBanner",
                                         "showOrReShowBanner", "hideBanner"}));
-    EXPECT_EQ(platform->calls[1].args, Json::array({"test"}));
-    EXPECT_EQ(platform->calls[2].args, Json::array({1}));
+    EXPECT_EQ(platform_->calls[1].args, Json::array({"test"}));
+    EXPECT_EQ(platform_->calls[2].args, Json::array({1}));
 }
 
 TEST_F(QuilloAdAdapterTest, AnAdapterLetGoOfHearsNothingAndBreaksNothing) {
     initAll();
-    adapter.reset();
+    adapter_.reset();
     EXPECT_NO_THROW(QuilloSDKCallback::onMessage("onReward", "{}"));
-    EXPECT_TRUE(heard.empty());
+    EXPECT_TRUE(heard_.empty());
 }
 
 }  // namespace

@@ -9,8 +9,8 @@
 #include "platform/core/log.hpp"
 #include "platform/core/scheduler.hpp"
 #include "platform/crypto/aes.hpp"
-#include "redeem/rdm_api.hpp"
-#include "redeem/rdm_config_manager.hpp"
+#include "redeem/redeem_api.hpp"
+#include "redeem/redeem_config_manager.hpp"
 #include "redeem/redeem_test_env.hpp"
 #include "redeem/unsettled_cash_outs.hpp"
 
@@ -42,9 +42,9 @@ slots::testing::RedeemTestEnv& env() {
 
 // A fresh service whose configuration request gets `body` as its answer.
 void openWith(slots::ScriptedHttpClient& http, const std::string& body) {
-    std::filesystem::remove(env().dataDir / slots::RdmConfigManager::fileName);
-    slots::RdmSdk::Destroy();
-    slots::RdmApi::Init(kInfo, nullptr, nullptr);
+    std::filesystem::remove(env().dataDir / slots::RedeemConfigManager::kFileName);
+    slots::RedeemSdk::destroy();
+    slots::RedeemApi::init(kInfo, nullptr, nullptr);
     for (const auto& sent : http.outstanding()) {
         if (sent.request.url.ends_with("/mulitConfigV2_1")) http.answer(sent.id, 200, body);
     }
@@ -56,38 +56,38 @@ std::string encrypted(std::string_view plain) {
 }
 
 void askEveryEvent() {
-    const auto currencies = slots::RdmApi::GetAllCurrency();
+    const auto currencies = slots::RedeemApi::getAllCurrency();
     if (!currencies) return;
-    auto* sdk = slots::RdmSdk::GetInstance();
+    auto* sdk = slots::RedeemSdk::getInstance();
     for (const auto& currency : *currencies) {
-        const float before = slots::RdmApi::GetCash(currency);
+        const float before = slots::RedeemApi::getCash(currency);
         if (!std::isfinite(before)) std::abort();
         const auto* config = sdk->rdmConfig->findCurrency(currency);
         for (const auto& rule : config->popRules) {
-            const auto result = slots::RdmApi::ShowCollectWithEvent(currency, rule.eventName);
+            const auto result = slots::RedeemApi::showCollectWithEvent(currency, rule.eventName);
             if (result.canShow && (!std::isfinite(result.value) || result.value < 0)) std::abort();
-            slots::RdmApi::CollectCash(result);
+            slots::RedeemApi::collectCash(result);
         }
-        (void)slots::RdmApi::GetRdmItemByIndex(currency, 0);
+        (void)slots::RedeemApi::getRedeemItemByIndex(currency, 0);
     }
 }
 
 void cashOut(slots::ScriptedHttpClient& http, const std::string& body) {
     openWith(http, encrypted(kConfig));
-    if (slots::RdmApi::GetRdmStatus() != slots::RdmStatus::RDM_OPEN) std::abort();
-    const float start = slots::RdmApi::GetCash("PayPal");
-    slots::RdmApi::AddCashWithType(slots::CoinRuleType::Fixed, 600, "PayPal");
-    const float funded = slots::RdmApi::GetCash("PayPal");
+    if (slots::RedeemApi::getRedeemStatus() != slots::RedeemStatus::Open) std::abort();
+    const float start = slots::RedeemApi::getCash("PayPal");
+    slots::RedeemApi::addCashWithType(slots::CoinRuleType::Fixed, 600, "PayPal");
+    const float funded = slots::RedeemApi::getCash("PayPal");
     int successes = 0;
     int failures = 0;
-    slots::RdmApi::SendReviewByItem(
-        "player@example.com", "player@example.com", *slots::RdmApi::GetRdmItemByIndex("PayPal", 0),
+    slots::RedeemApi::sendReviewByItem(
+        "player@example.com", "player@example.com", *slots::RedeemApi::getRedeemItemByIndex("PayPal", 0),
         [&](const std::string&, int) { ++successes; }, [&](long, const std::string&) { ++failures; });
     for (const auto& sent : http.outstanding()) {
         if (sent.request.url.ends_with("/submitV2_1")) http.answer(sent.id, 200, body);
     }
     http.poll();
-    const float after = slots::RdmApi::GetCash("PayPal");
+    const float after = slots::RedeemApi::getCash("PayPal");
     if (successes + failures != 1) std::abort();
     if (successes == 1 ? after != funded - 500 : after != funded) std::abort();
     (void)start;
@@ -96,7 +96,7 @@ void cashOut(slots::ScriptedHttpClient& http, const std::string& body) {
 void serverTime(slots::ScriptedHttpClient& http, const std::string& body) {
     slots::Owner host;
     int answers = 0;
-    slots::RdmApi::GetTimestampFromNetwork(
+    slots::RedeemApi::getTimestampFromNetwork(
         host,
         [&](int seconds) {
             ++answers;
@@ -134,7 +134,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             askEveryEvent();
             break;
     }
-    slots::RdmSdk::Destroy();
+    slots::RedeemSdk::destroy();
     // Retries wait on game time, which never moves here; their tasks would pile up.
     slots::scheduler().clear();
     slots::log::clearMessages();

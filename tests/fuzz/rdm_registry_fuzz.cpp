@@ -7,8 +7,8 @@
 
 #include "platform/core/log.hpp"
 #include "platform/store/memory_preferences.hpp"
-#include "redeem/rdm_achievement_manager.hpp"
-#include "redeem/rdm_store.hpp"
+#include "redeem/redeem_achievement_manager.hpp"
+#include "redeem/redeem_store.hpp"
 
 // The reward service's key registry and its list of accepted review ids are texts in the protected
 // store, and both go to the server. The input is the registry, then a newline, then the review ids.
@@ -19,18 +19,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     slots::installStores(std::make_unique<slots::MemoryPreferences>(),
                          std::make_unique<slots::MemoryProtectedPreferences>());
     const std::string registry(input.substr(0, newline));
-    slots::protectedPrefs().setString(slots::RdmStore::ALL_KEYS, registry);
+    slots::protectedPrefs().setString(slots::RedeemStore::kAllKeys, registry);
     if (newline != std::string_view::npos) {
-        slots::RdmStore::SetString(slots::RdmAchievementManager::REVIEW_ID, std::string(input.substr(newline + 1)));
+        slots::RedeemStore::setString(slots::RedeemAchievementManager::kReviewId, std::string(input.substr(newline + 1)));
     }
-    const std::string framed = "," + slots::protectedPrefs().getString(slots::RdmStore::ALL_KEYS, "");
-    for (const auto& [key, value] : slots::RdmStore::GetAll()) {
+    const std::string framed = "," + slots::protectedPrefs().getString(slots::RedeemStore::kAllKeys, "");
+    for (const auto& [key, value] : slots::RedeemStore::getAll()) {
         if (framed.find("," + key + "#") == std::string::npos) std::abort();
     }
-    slots::RdmAchievementManager::AddReviewId("id-after");
-    if (!slots::RdmStore::GetString(slots::RdmAchievementManager::REVIEW_ID, "").ends_with(",id-after")) std::abort();
-    slots::RdmStore::AddInt(slots::RdmAchievementManager::SHOW_AD_NUMBER, 1);
-    (void)slots::RdmStore::GetAll();
+    slots::RedeemAchievementManager::addReviewId("id-after");
+    if (!slots::RedeemStore::getString(slots::RedeemAchievementManager::kReviewId, "").ends_with(",id-after")) std::abort();
+    slots::RedeemStore::addInt(slots::RedeemAchievementManager::kShowAdNumber, 1);
+    (void)slots::RedeemStore::getAll();
     slots::log::clearMessages();
     return 0;
 }

@@ -12,14 +12,14 @@ TEST(BonusWheel, FillHoldsTheCashSectorsAndCoinsInRange) {
     Random random(7);
     for (bool cashOn : {true, false}) {
         SCOPED_TRACE(cashOn);
-        std::vector<int> ppAt(BonusWheel::NUM_ITEMS, 0);
+        std::vector<int> ppAt(BonusWheel::kNumItems, 0);
         for (int round = 0; round < 600; ++round) {
             const std::vector<int> codes = BonusWheel::fillCodes(cashOn, random);
             ASSERT_EQ(codes.size(), 12u);
-            EXPECT_EQ(std::count(codes.begin(), codes.end(), BonusWheel::ID_REWARD_PP), cashOn ? 4 : 0);
-            EXPECT_EQ(std::count(codes.begin(), codes.end(), BonusWheel::ID_REWARD_AM), cashOn ? 2 : 0);
+            EXPECT_EQ(std::count(codes.begin(), codes.end(), BonusWheel::kPayPalRewardId), cashOn ? 4 : 0);
+            EXPECT_EQ(std::count(codes.begin(), codes.end(), BonusWheel::kAmazonRewardId), cashOn ? 2 : 0);
             for (std::size_t i = 0; i < codes.size(); ++i) {
-                if (codes[i] == BonusWheel::ID_REWARD_PP) ++ppAt[i];
+                if (codes[i] == BonusWheel::kPayPalRewardId) ++ppAt[i];
                 if (codes[i] >= 0) {
                     EXPECT_GE(codes[i], 60000);
                     EXPECT_LT(codes[i], 800000);

@@ -28,8 +28,8 @@ namespace slots {
 namespace {
 
 struct BadgeEvents final : Listener<NotificationCountChangedEvent> {
-    BadgeEvents() { EventManager::AddListener<NotificationCountChangedEvent>(*this); }
-    void OnEvent(const NotificationCountChangedEvent&) override { ++heard; }
+    BadgeEvents() { EventManager::addListener<NotificationCountChangedEvent>(*this); }
+    void onEvent(const NotificationCountChangedEvent&) override { ++heard; }
     int heard = 0;
 };
 
@@ -42,13 +42,13 @@ protected:
         BackPressHandler::clear();
         MiniGameHelper::init();
         CoinHelper::initCoins();
-        canvas = std::make_unique<CanvasGlobal>(stage.overlayLayer());
+        canvas_ = std::make_unique<CanvasGlobal>(stage_.overlayLayer());
         BoxRewardHelper::openPlayingPopup = [this](BoxReward type) -> Popup* {
-            opened.push_back(type);
-            if (game == nullptr) {
-                game = &stage.overlayLayer().addChild(std::make_unique<Popup>("plinko_game"));
+            opened_.push_back(type);
+            if (game_ == nullptr) {
+                game_ = &stage_.overlayLayer().addChild(std::make_unique<Popup>("plinko_game"));
             }
-            auto* popup = static_cast<Popup*>(game);
+            auto* popup = static_cast<Popup*>(game_);
             popup->setActive(true);
             popup->open();
             return popup;
@@ -57,7 +57,7 @@ protected:
     void TearDown() override {
         BoxRewardHelper::openPlayingPopup = nullptr;
         MiniGameGates::setSources({});
-        canvas.reset();
+        canvas_.reset();
         scheduler().clear();
         tweens().killAll();
         BackPressHandler::clear();
@@ -68,20 +68,20 @@ protected:
         for (double left = seconds; left > 1e-9; left -= frame) {
             const double dt = left < frame ? left : frame;
             frameLoop().step(dt);
-            stage.advance(static_cast<float>(dt));
+            stage_.advance(static_cast<float>(dt));
         }
     }
     template <class P>
     P* open() const {
-        auto* popup = dynamic_cast<P*>(canvas->cached(P::kTypeName));
+        auto* popup = dynamic_cast<P*>(canvas_->cached(P::kTypeName));
         return popup != nullptr && popup->state() == Popup::State::Open ? popup : nullptr;
     }
-    Popup& playing() const { return *static_cast<Popup*>(game); }
+    Popup& playing() const { return *static_cast<Popup*>(game_); }
 
-    Stage stage;
-    std::unique_ptr<CanvasGlobal> canvas;
-    Node* game = nullptr;
-    std::vector<BoxReward> opened;
+    Stage stage_;
+    std::unique_ptr<CanvasGlobal> canvas_;
+    Node* game_ = nullptr;
+    std::vector<BoxReward> opened_;
 };
 
 TEST_F(BoxRewardFlow, PlaysStartAtTheirDefaultsAndNeverGoBelowZero) {
@@ -127,7 +127,7 @@ TEST_F(BoxRewardFlow, BoxRewardGrantsWhenShownAndClosesItselfAfterTwoSeconds) {
         EXPECT_EQ(closed, 1);
         run(3);
         EXPECT_EQ(closed, 1);
-        EXPECT_TRUE(opened.empty());
+        EXPECT_TRUE(opened_.empty());
     }
 }
 
@@ -138,7 +138,7 @@ TEST_F(BoxRewardFlow, BoxButtonLeadsIntoTheGameAndTheCallbackWaitsForIt) {
     box->setOnClosedCallback([&] { ++closed; });
     box->onClickButton();
     run(3);
-    EXPECT_EQ(opened, std::vector<BoxReward>{BoxReward::Plinko});
+    EXPECT_EQ(opened_, std::vector<BoxReward>{BoxReward::Plinko});
     EXPECT_EQ(closed, 0) << "plinko is still open";
     playing().close();
     run(1);
@@ -157,7 +157,7 @@ TEST_F(BoxRewardFlow, CoinBoxPaysThroughTheCoinRewardPopup) {
     int closed = 0;
     box->setOnClosedCallback([&] { ++closed; });
     box->onClickButton();
-    EXPECT_TRUE(opened.empty());
+    EXPECT_TRUE(opened_.empty());
     EXPECT_NE(open<PopupCoinReward>(), nullptr);
     EXPECT_EQ(CoinHelper::coins(), before + 120000);
     run(1);
@@ -176,7 +176,7 @@ TEST_F(BoxRewardFlow, SuperBoxBurstsIntoExactlyOneRewardWhichTakesOverItsCallbac
         run(3.5);
         std::vector<PopupBoxReward*> rewards;
         for (const auto& info : BoxRewardHelper::listBoxReward()) {
-            auto* p = dynamic_cast<PopupBoxReward*>(canvas->cached(BoxRewardHelper::getTypeReward(info.rewardType)));
+            auto* p = dynamic_cast<PopupBoxReward*>(canvas_->cached(BoxRewardHelper::getTypeReward(info.rewardType)));
             if (p != nullptr && p->state() == Popup::State::Open) rewards.push_back(p);
         }
         ASSERT_EQ(rewards.size(), 1u);
@@ -219,9 +219,9 @@ TEST_F(BoxRewardFlow, LobbyGatesShowBadgesAndRefuseWithTheirToasts) {
                          Case{MiniGameGates::Gate::Plinko, "Spin slots to get more balls"},
                          Case{MiniGameGates::Gate::Scratch, ""}, Case{MiniGameGates::Gate::Wheel, ""}}) {
         entered.clear();
-        canvas->toast().textMessage().setText("");
+        canvas_->toast().textMessage().setText("");
         MiniGameGates::enter(c.gate);
-        EXPECT_EQ(canvas->toast().textMessage().text(), c.toast);
+        EXPECT_EQ(canvas_->toast().textMessage().text(), c.toast);
         EXPECT_EQ(entered.size(), *c.toast == '\0' ? 1u : 0u);
     }
     clock->advance(std::chrono::hours(24));

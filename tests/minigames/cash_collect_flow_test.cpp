@@ -10,7 +10,7 @@
 #include "platform/scene/text.hpp"
 #include "redeem/cash_out_helper.hpp"
 #include "redeem/currency_ui_director.hpp"
-#include "redeem/rdm_currency_helper.hpp"
+#include "redeem/redeem_currency_helper.hpp"
 #include "shell/bus_events.hpp"
 #include "shell/composite_format.hpp"
 
@@ -22,7 +22,7 @@ enum class Act { None, Collect, CollectAd, Close };
 class CashCollectFlow : public testing::CashFixture {
 protected:
     void offer(const std::string& event, Currency currency = Currency::PayPal) {
-        RdmCurrencyHelper::showCollectWithEvent(currency, event, [this] { ++completed; });
+        RedeemCurrencyHelper::showCollectWithEvent(currency, event, [this] { ++completed_; });
     }
 
     void act(Act a) {
@@ -36,7 +36,7 @@ protected:
         }
     }
 
-    int completed = 0;
+    int completed_ = 0;
 };
 
 TEST_F(CashCollectFlow, EachChoiceCreditsOnceAndCompletesOnce) {
@@ -66,24 +66,24 @@ TEST_F(CashCollectFlow, EachChoiceCreditsOnceAndCompletesOnce) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        RdmApi::AddCashWithType(CoinRuleType::Fixed, -RdmApi::GetCash("PayPal"), "PayPal");
-        if (!c.cashOn) RdmHelper::resetForTests();
+        RedeemApi::addCashWithType(CoinRuleType::Fixed, -RedeemApi::getCash("PayPal"), "PayPal");
+        if (!c.cashOn) RedeemHelper::resetForTests();
         setAdsAvailable(c.adsAvailable);
-        completed = 0;
+        completed_ = 0;
 
         offer(c.event);
         EXPECT_EQ(card() != nullptr, c.cardShown);
-        EXPECT_FLOAT_EQ(RdmApi::GetCash("PayPal"), c.creditedWhenShown);
-        EXPECT_EQ(completed, c.cardShown ? 0 : 1) << "completes once the card has closed";
+        EXPECT_FLOAT_EQ(RedeemApi::getCash("PayPal"), c.creditedWhenShown);
+        EXPECT_EQ(completed_, c.cardShown ? 0 : 1) << "completes once the card has closed";
         for (Act a : c.acts) {
             if (card() != nullptr) act(a);
             run(0.1);
         }
         run(5);
         EXPECT_EQ(card(), nullptr);
-        EXPECT_EQ(completed, 1);
-        EXPECT_FLOAT_EQ(RdmApi::GetCash("PayPal"), c.creditedAtEnd);
-        if (!c.cashOn) RdmHelper::reInit();
+        EXPECT_EQ(completed_, 1);
+        EXPECT_FLOAT_EQ(RedeemApi::getCash("PayPal"), c.creditedAtEnd);
+        if (!c.cashOn) RedeemHelper::reInit();
     }
 }
 
@@ -94,20 +94,20 @@ TEST_F(CashCollectFlow, SecondOfferWhileACardIsOpenCompletesAtOnce) {
     };
     for (const Case c : {Case{"EvAd", 0}, Case{"EvDirect", 1}, Case{"EvDouble", 0.5f}}) {
         SCOPED_TRACE(c.event);
-        RdmApi::AddCashWithType(CoinRuleType::Fixed, -RdmApi::GetCash("PayPal"), "PayPal");
+        RedeemApi::addCashWithType(CoinRuleType::Fixed, -RedeemApi::getCash("PayPal"), "PayPal");
         offer("EvAd");
         PopupCardReward* first = card();
         ASSERT_NE(first, nullptr);
         int secondDone = 0;
-        RdmCurrencyHelper::showCollectWithEvent(Currency::PayPal, c.event, [&] { ++secondDone; });
+        RedeemCurrencyHelper::showCollectWithEvent(Currency::PayPal, c.event, [&] { ++secondDone; });
         EXPECT_EQ(secondDone, 1);
-        EXPECT_FLOAT_EQ(RdmApi::GetCash("PayPal"), c.creditedSilently);
+        EXPECT_FLOAT_EQ(RedeemApi::getCash("PayPal"), c.creditedSilently);
         EXPECT_EQ(card(), first);
-        EXPECT_EQ(first->condition(), PickCondition::ad) << "the open card keeps its own offer";
+        EXPECT_EQ(first->condition(), PickCondition::Ad) << "the open card keeps its own offer";
         act(Act::Close);
         run(5);
-        EXPECT_EQ(completed, 1);
-        completed = 0;
+        EXPECT_EQ(completed_, 1);
+        completed_ = 0;
     }
 }
 
@@ -118,18 +118,18 @@ TEST_F(CashCollectFlow, OfferDuringTheCloseOfTheLastCardGetsItsOwnCard) {
     act(Act::Collect);
     run(0.1);
     int secondDone = 0;
-    RdmCurrencyHelper::showCollectWithEvent(Currency::PayPal, "EvAd", [&] { ++secondDone; });
+    RedeemCurrencyHelper::showCollectWithEvent(Currency::PayPal, "EvAd", [&] { ++secondDone; });
     ASSERT_NE(card(), nullptr);
-    EXPECT_EQ(card()->condition(), PickCondition::ad);
+    EXPECT_EQ(card()->condition(), PickCondition::Ad);
     run(1);
-    EXPECT_EQ(completed, 1);
+    EXPECT_EQ(completed_, 1);
     EXPECT_EQ(secondDone, 0);
     EXPECT_NE(card(), nullptr);
     act(Act::CollectAd);
     run(2);
-    EXPECT_EQ(completed, 1);
+    EXPECT_EQ(completed_, 1);
     EXPECT_EQ(secondDone, 1);
-    EXPECT_FLOAT_EQ(RdmApi::GetCash("PayPal"), 2);
+    EXPECT_FLOAT_EQ(RedeemApi::getCash("PayPal"), 2);
 }
 
 TEST_F(CashCollectFlow, CardCallsCollectAtMostOnceAndClosedExactlyOnce) {
@@ -140,16 +140,16 @@ TEST_F(CashCollectFlow, CardCallsCollectAtMostOnceAndClosedExactlyOnce) {
         int collects;
     };
     const std::vector<Case> cases = {
-        {"plain collect, tapped again, then close", PickCondition::direct, {Act::Collect, Act::Collect, Act::Close}, 1},
-        {"ad watched, then close", PickCondition::ad, {Act::CollectAd, Act::Close, Act::CollectAd}, 1},
-        {"close, then collect", PickCondition::doubleRule, {Act::Close, Act::CollectAd, Act::Collect}, 0},
+        {"plain collect, tapped again, then close", PickCondition::Direct, {Act::Collect, Act::Collect, Act::Close}, 1},
+        {"ad watched, then close", PickCondition::Ad, {Act::CollectAd, Act::Close, Act::CollectAd}, 1},
+        {"close, then collect", PickCondition::DoubleRule, {Act::Close, Act::CollectAd, Act::Collect}, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         int collects = 0;
         int closed = 0;
         CashCardOffer cardOffer{0.5f, Currency::Amazon, c.condition, [&](Vec2) { ++collects; }, [&] { ++closed; }};
-        ASSERT_TRUE(RdmCurrencyHelper::cashCard().show(cardOffer));
+        ASSERT_TRUE(RedeemCurrencyHelper::cashCard().show(cardOffer));
         PopupCardReward* open = card();
         ASSERT_NE(open, nullptr);
         for (Act a : c.acts) {
@@ -163,7 +163,7 @@ TEST_F(CashCollectFlow, CardCallsCollectAtMostOnceAndClosedExactlyOnce) {
         run(2);
         EXPECT_EQ(collects, c.collects);
         EXPECT_EQ(closed, 1);
-        EXPECT_FALSE(RdmCurrencyHelper::cashCard().isShown());
+        EXPECT_FALSE(RedeemCurrencyHelper::cashCard().isShown());
     }
 }
 
@@ -190,15 +190,15 @@ TEST_F(CashCollectFlow, ADeclinedCardIsGoneBeforeTheInterstitialAndDoesNotComeBa
     EXPECT_EQ(ad->shows, 1);
     EXPECT_FALSE(open->content()->visibleInTree()) << "gone before the ad covers the screen";
     run(2);
-    EXPECT_EQ(completed, 0) << "the flow waits for the ad";
+    EXPECT_EQ(completed_, 0) << "the flow waits for the ad";
     ad->finish();
     for (int frame = 0; frame < 90; ++frame) {
         run(1.0 / 60.0);
         EXPECT_FALSE(open->content()->visibleInTree()) << "not back after the ad, at frame " << frame;
     }
     EXPECT_EQ(card(), nullptr);
-    EXPECT_EQ(completed, 1);
-    EXPECT_FLOAT_EQ(RdmApi::GetCash("PayPal"), 0);
+    EXPECT_EQ(completed_, 1);
+    EXPECT_FLOAT_EQ(RedeemApi::getCash("PayPal"), 0);
 
     offer("EvAd");
     ASSERT_NE(card(), nullptr);
@@ -223,7 +223,7 @@ TEST_F(CashCollectFlow, AdCardOffersItsCloseButtonOnlyAfterThreeSeconds) {
 }
 
 TEST_F(CashCollectFlow, ACardNamesItsRewardAndShowsGiftCardProgressOnlyForCashStillToEarn) {
-    RdmApi::AddCashWithType(CoinRuleType::Fixed, 120, "PayPal");
+    RedeemApi::addCashWithType(CoinRuleType::Fixed, 120, "PayPal");
     offer("EvDirect");
     PopupCardReward* open = card();
     ASSERT_NE(open, nullptr);
@@ -238,7 +238,7 @@ TEST_F(CashCollectFlow, ACardNamesItsRewardAndShowsGiftCardProgressOnlyForCashSt
     run(1);
 
     // Phone pieces come in a card of their own kind.
-    ASSERT_TRUE(RdmCurrencyHelper::cashCard().show(CashCardOffer{2, Currency::iPhone13, PickCondition::direct, {}, {}}));
+    ASSERT_TRUE(RedeemCurrencyHelper::cashCard().show(CashCardOffer{2, Currency::IPhone13, PickCondition::Direct, {}, {}}));
     ASSERT_NE(card(), nullptr);
     run(2);
     EXPECT_EQ(card()->textTitle().text(), "<b>Phone pieces!</b>");
@@ -248,7 +248,7 @@ TEST_F(CashCollectFlow, ACardNamesItsRewardAndShowsGiftCardProgressOnlyForCashSt
     run(1);
 
     // A first item that is already on its way hides the progress.
-    CashOutHelper::setRdmItemStatus(Currency::PayPal, 0, RdmItemStatus::Delivery);
+    CashOutHelper::setRedeemItemStatus(Currency::PayPal, 0, RedeemItemStatus::Delivery);
     offer("EvDirect");
     ASSERT_NE(card(), nullptr);
     EXPECT_FALSE(card()->progress().visible());
@@ -257,10 +257,10 @@ TEST_F(CashCollectFlow, ACardNamesItsRewardAndShowsGiftCardProgressOnlyForCashSt
 }
 
 TEST_F(CashCollectFlow, CardsOfOneAmountShowTheSameProgressWhateverTheyCredited) {
-    RdmApi::AddCashWithType(CoinRuleType::Fixed, 120, "PayPal");
+    RedeemApi::addCashWithType(CoinRuleType::Fixed, 120, "PayPal");
     for (const auto& [event, collect] : {std::pair{"EvAd", Act::CollectAd}, std::pair{"EvDirect", Act::Collect}}) {
         SCOPED_TRACE(event);
-        const float before = RdmApi::GetCash("PayPal");
+        const float before = RedeemApi::getCash("PayPal");
         offer(event);
         ASSERT_NE(card(), nullptr);
         EXPECT_EQ(card()->textProgress().text(), text::format("${0:#,##0.#0} / $500.00", before + 1.0f));
@@ -287,7 +287,7 @@ TEST_F(CashCollectFlow, TheBalanceWidgetNeverShowsARewardEarlyNorDropsBack) {
     widget.update(0);
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.event) + (c.act == Act::Close ? " closed" : " collected"));
-        const float before = RdmApi::GetCash("PayPal");
+        const float before = RedeemApi::getCash("PayPal");
         const auto shown = [&] { return widget.textValueUI()->text(); };
         const auto money = [](float v) { return text::format("<size=30>$</size>{0:#,##0.#0}", v); };
         offer(c.event);
@@ -310,7 +310,7 @@ TEST_F(CashCollectFlow, TheBalanceWidgetNeverShowsARewardEarlyNorDropsBack) {
             last = number();
         }
         EXPECT_EQ(shown(), money(before + c.reward));
-        EXPECT_FLOAT_EQ(RdmCurrencyHelper::shownBalance(Currency::PayPal), RdmApi::GetCash("PayPal"));
+        EXPECT_FLOAT_EQ(RedeemCurrencyHelper::shownBalance(Currency::PayPal), RedeemApi::getCash("PayPal"));
     }
 }
 
@@ -323,7 +323,7 @@ TEST_F(CashCollectFlow, DoubleClosedWithoutTheAdCountsTheHalfUpAfterTheClose) {
     run(3.5);
     act(Act::Close);
     run(0.6);
-    EXPECT_EQ(completed, 1);
+    EXPECT_EQ(completed_, 1);
     EXPECT_EQ(widget.textValueUI()->text(), "<size=30>$</size>0.00") << "counting starts from the old balance";
     run(1.2);
     EXPECT_EQ(widget.textValueUI()->text(), "<size=30>$</size>0.50");
@@ -342,17 +342,17 @@ TEST_F(CashCollectFlow, CollectedCashFliesIntoTheBalanceWidget) {
 }
 
 TEST_F(CashCollectFlow, SwitchFollowsTheServiceAndAnnouncesChanges) {
-    struct Counter final : Listener<RdmStatusChangedEvent> {
-        Counter() { EventManager::AddListener<RdmStatusChangedEvent>(*this); }
-        void OnEvent(const RdmStatusChangedEvent&) override { ++heard; }
+    struct Counter final : Listener<RedeemStatusChangedEvent> {
+        Counter() { EventManager::addListener<RedeemStatusChangedEvent>(*this); }
+        void onEvent(const RedeemStatusChangedEvent&) override { ++heard; }
         int heard = 0;
     } counter;
-    EXPECT_TRUE(RdmHelper::isRdmEnabled());
-    RdmHelper::reInit();
+    EXPECT_TRUE(RedeemHelper::isRdmEnabled());
+    RedeemHelper::reInit();
     EXPECT_EQ(counter.heard, 0) << "no change, no announcement";
-    RdmSdk::Destroy();
-    RdmHelper::reInit();
-    EXPECT_FALSE(RdmHelper::isRdmEnabled());
+    RedeemSdk::destroy();
+    RedeemHelper::reInit();
+    EXPECT_FALSE(RedeemHelper::isRdmEnabled());
     EXPECT_EQ(counter.heard, 1);
 }
 

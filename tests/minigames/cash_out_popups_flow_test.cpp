@@ -30,7 +30,7 @@ class CashOutPopupsFlow : public testing::CashFixture {
 protected:
     void SetUp() override {
         CashFixture::SetUp();
-        clock->setLocal(2026, 12, 23, 10, 0, 0);
+        clock_->setLocal(2026, 12, 23, 10, 0, 0);
         PopupCashOut::install();
         install24hCashOutScreens();
     }
@@ -44,7 +44,7 @@ protected:
 
     template <class P>
     P* open() const {
-        auto* popup = dynamic_cast<P*>(canvas->cached(P::kTypeName));
+        auto* popup = dynamic_cast<P*>(canvas_->cached(P::kTypeName));
         return popup != nullptr && popup->state() == Popup::State::Open ? popup : nullptr;
     }
     std::vector<Node*> rows() const {
@@ -55,15 +55,15 @@ protected:
     ILvCashOut* row(std::size_t i) const { return dynamic_cast<ILvCashOut*>(rows().at(i)); }
     std::size_t cashOutRequests() const {
         std::size_t n = 0;
-        for (const auto& sent : http.history()) n += sent.request.url.ends_with("/submitV2_1") ? 1 : 0;
+        for (const auto& sent : http_.history()) n += sent.request.url.ends_with("/submitV2_1") ? 1 : 0;
         return n;
     }
-    std::string toast() const { return canvas->toast().textMessage().text(); }
+    std::string toast() const { return canvas_->toast().textMessage().text(); }
     static void watchAds(int n) {
-        for (int i = 0; i < n; ++i) RdmApi::IncShowAdNumber();
+        for (int i = 0; i < n; ++i) RedeemApi::incShowAdNumber();
     }
 
-    ScopedManualWallClock clock;
+    ScopedManualWallClock clock_;
 };
 
 TEST_F(CashOutPopupsFlow, AnAmazonItemGoesFromRedeemToCongratulation) {
@@ -76,8 +76,8 @@ TEST_F(CashOutPopupsFlow, AnAmazonItemGoesFromRedeemToCongratulation) {
     EXPECT_EQ(toast(), "Not enough money");
     EXPECT_EQ(open<PopupInputEmail>(), nullptr);
 
-    RdmApi::AddCashWithType(CoinRuleType::Fixed, 12.5f, "Amazon");
-    row(0)->setData(*RdmApi::GetRdmItemByIndex("Amazon", 0), Currency::Amazon, 0);
+    RedeemApi::addCashWithType(CoinRuleType::Fixed, 12.5f, "Amazon");
+    row(0)->setData(*RedeemApi::getRedeemItemByIndex("Amazon", 0), Currency::Amazon, 0);
     row(0)->onClickButtonRedeem();
     auto* entry = open<PopupInputEmail>();
     ASSERT_NE(entry, nullptr);
@@ -93,7 +93,7 @@ TEST_F(CashOutPopupsFlow, AnAmazonItemGoesFromRedeemToCongratulation) {
     EXPECT_EQ(open<PopupInputEmail>(), nullptr);
     EXPECT_TRUE(row(0)->statusDelivery().visible()) << "the row follows the popup's close";
     answerSubmit(true);
-    EXPECT_FLOAT_EQ(RdmApi::GetCash("Amazon"), 2.5f);
+    EXPECT_FLOAT_EQ(RedeemApi::getCash("Amazon"), 2.5f);
     EXPECT_EQ(open<PopupCashOut>()->textMyCash().text(), "My cash <color=#FFDA28><size=56>2.50</size></color> USD");
     EXPECT_EQ(row(0)->textAdCount().text(), "0/100");
     EXPECT_EQ(row(0)->textDeliveryTimeLeft().text(), "24:00:00");
@@ -111,11 +111,11 @@ TEST_F(CashOutPopupsFlow, AnAmazonItemGoesFromRedeemToCongratulation) {
               "All orders have been sent out today and your order will be reset in "
               "<color=#752380><size=44>72h 00m 00s</size></color>");
     watchAds(49);
-    request->setData(*RdmApi::GetRdmItemByIndex("Amazon", 0), Currency::Amazon, 0);
+    request->setData(*RedeemApi::getRedeemItemByIndex("Amazon", 0), Currency::Amazon, 0);
     request->onClickButtonRequest();
     EXPECT_EQ(toast(), "All orders have been sent out today\nWatch 50 videos to apply directly without waiting");
     watchAds(1);
-    request->setData(*RdmApi::GetRdmItemByIndex("Amazon", 0), Currency::Amazon, 0);
+    request->setData(*RedeemApi::getRedeemItemByIndex("Amazon", 0), Currency::Amazon, 0);
     EXPECT_EQ(request->textFillAmount().text(), "50 / 50");
     request->onClickButtonRequest();
     run(1.2);
@@ -124,7 +124,7 @@ TEST_F(CashOutPopupsFlow, AnAmazonItemGoesFromRedeemToCongratulation) {
 }
 
 TEST_F(CashOutPopupsFlow, RefusedRequestShowsTheToastAndTheRowIsRedeemableAgain) {
-    RdmApi::AddCashWithType(CoinRuleType::Fixed, 20, "Amazon");
+    RedeemApi::addCashWithType(CoinRuleType::Fixed, 20, "Amazon");
     showPopupCashOutAM();
     row(0)->onClickButtonRedeem();
     auto* entry = open<PopupInputEmail>();
@@ -137,19 +137,19 @@ TEST_F(CashOutPopupsFlow, RefusedRequestShowsTheToastAndTheRowIsRedeemableAgain)
     EXPECT_EQ(toast(), "Redeem failed: review is not pass right now.Account under review");
     showPopupCashOutAM();
     EXPECT_TRUE(row(0)->statusRedeem().visible());
-    EXPECT_FLOAT_EQ(RdmApi::GetCash("Amazon"), 20);
+    EXPECT_FLOAT_EQ(RedeemApi::getCash("Amazon"), 20);
 }
 
 TEST_F(CashOutPopupsFlow, DeliveryThatRunsOutOnScreenFallsBackToRedeem) {
     CashOutHelper::setDataOnRedeemAnItem(Currency::Amazon, 0);
-    clock->advance(24h - 3s);
+    clock_->advance(24h - 3s);
     showPopupCashOutAM();
     ASSERT_TRUE(row(0)->statusDelivery().visible());
     EXPECT_EQ(row(0)->textDeliveryTimeLeft().text(), "00:00:03");
-    clock->advance(4s);
+    clock_->advance(4s);
     run(3.5);
     EXPECT_TRUE(row(0)->statusRedeem().visible());
-    EXPECT_EQ(CashOutHelper::getRdmItemStatus(Currency::Amazon, 0), RdmItemStatus::Redeem);
+    EXPECT_EQ(CashOutHelper::getRedeemItemStatus(Currency::Amazon, 0), RedeemItemStatus::Redeem);
 }
 
 TEST_F(CashOutPopupsFlow, PayPalListHasNoRowForTheFirstItemAndLeadsWithTheWholeBalanceOrder) {
@@ -157,7 +157,7 @@ TEST_F(CashOutPopupsFlow, PayPalListHasNoRowForTheFirstItemAndLeadsWithTheWholeB
     ASSERT_EQ(rows().size(), 1u);
     EXPECT_EQ(row(0)->index(), 1);
 
-    CashOutHelper::set24hStatus(Rdm24hStatus::Pending);
+    CashOutHelper::set24hStatus(Redeem24hStatus::Pending);
     showPopupCashOutPP();
     ASSERT_EQ(rows().size(), 2u);
     auto* first = dynamic_cast<ItemCashOut24h*>(rows()[0]);
@@ -170,9 +170,9 @@ TEST_F(CashOutPopupsFlow, PayPalListHasNoRowForTheFirstItemAndLeadsWithTheWholeB
 TEST_F(CashOutPopupsFlow, RowGoneForGoodLeavesNoGap) {
     showPopupCashOutPP();
     const float top = rows().at(0)->position().y;
-    CashOutHelper::set24hStatus(Rdm24hStatus::Successful);
+    CashOutHelper::set24hStatus(Redeem24hStatus::Successful);
     CashOutHelper::setDateStartSuccessful24h(CashOutHelper::now());
-    clock->advance(15 * 24h + 1s);
+    clock_->advance(15 * 24h + 1s);
     showPopupCashOutPP();
     ASSERT_EQ(rows().size(), 2u);
     EXPECT_FALSE(rows()[0]->visible()) << "the congratulation is over";
@@ -180,7 +180,7 @@ TEST_F(CashOutPopupsFlow, RowGoneForGoodLeavesNoGap) {
 }
 
 TEST_F(CashOutPopupsFlow, WholeBalanceCashOutFromTheWaitToSuccess) {
-    RdmApi::AddCashWithType(CoinRuleType::Fixed, 42, "PayPal");
+    RedeemApi::addCashWithType(CoinRuleType::Fixed, 42, "PayPal");
     CurrencyUIDirectorPP widget;
     widget.onClickButtonCashOutPP();
     auto* wait = open<PopupRedeem24h>();
@@ -198,9 +198,9 @@ TEST_F(CashOutPopupsFlow, WholeBalanceCashOutFromTheWaitToSuccess) {
     EXPECT_NE(open<PopupRedeem24h>(), nullptr) << "still waiting: the balance is below the first item";
     EXPECT_EQ(wait->textEmail().text(), "pp@example.com");
 
-    clock->advance(24h - 2s);
+    clock_->advance(24h - 2s);
     showPopupRedeem24h();
-    clock->advance(3s);  // the device clock moves with the frames
+    clock_->advance(3s);  // the device clock moves with the frames
     run(3.5);
     EXPECT_EQ(open<PopupRedeem24h>(), nullptr);
     auto* confirm = open<Popup24hCashOut>();
@@ -210,8 +210,8 @@ TEST_F(CashOutPopupsFlow, WholeBalanceCashOutFromTheWaitToSuccess) {
     confirm->onClickButtonCashOut();
     run(1);
     answerSubmit(true);
-    EXPECT_FLOAT_EQ(RdmApi::GetCash("PayPal"), 0);
-    EXPECT_EQ(CashOutHelper::get24hStatus(), Rdm24hStatus::Pending);
+    EXPECT_FLOAT_EQ(RedeemApi::getCash("PayPal"), 0);
+    EXPECT_EQ(CashOutHelper::get24hStatus(), Redeem24hStatus::Pending);
     ASSERT_NE(open<PopupCashOut>(), nullptr);
     auto* order = dynamic_cast<ItemCashOut24h*>(rows().at(0));
     ASSERT_NE(order, nullptr);
@@ -219,7 +219,7 @@ TEST_F(CashOutPopupsFlow, WholeBalanceCashOutFromTheWaitToSuccess) {
     EXPECT_TRUE(order->statusProcessing().visible());
     for (int i = 0; i < 80; ++i) order->onClickButtonWatchAdProcessing();
     EXPECT_TRUE(order->statusCongrats().visible());
-    EXPECT_EQ(CashOutHelper::get24hStatus(), Rdm24hStatus::Successful);
+    EXPECT_EQ(CashOutHelper::get24hStatus(), Redeem24hStatus::Successful);
     EXPECT_EQ(cashOutRequests(), 1u);
 }
 

@@ -12,9 +12,9 @@
 #include "platform/core/tweens.hpp"
 #include "platform/crypto/aes.hpp"
 #include "platform/scene/stage.hpp"
-#include "redeem/rdm_api.hpp"
-#include "redeem/rdm_currency_helper.hpp"
-#include "redeem/rdm_helper.hpp"
+#include "redeem/redeem_api.hpp"
+#include "redeem/redeem_currency_helper.hpp"
+#include "redeem/redeem_helper.hpp"
 #include "shell/back_press_handler.hpp"
 #include "shell/canvas_global.hpp"
 
@@ -24,25 +24,25 @@ namespace slots::testing {
 // with the game's own popup templates, and rewarded ads that succeed at once unless switched off.
 class CashFixture : public ::testing::Test {
 protected:
-    CashFixture() : http(installScriptedHttp()) {}
+    CashFixture() : http_(installScriptedHttp()) {}
 
     void SetUp() override {
         scheduler().clear();
         tweens().killAll();
         BackPressHandler::clear();
         AdManager::reset();
-        AdManager::setToastHook([this](const std::string& message, double) { toasts.push_back(message); });
+        AdManager::setToastHook([this](const std::string& message, double) { toasts_.push_back(message); });
         setAdsAvailable(true);
-        RdmHelper::resetForTests();
-        canvas = std::make_unique<CanvasGlobal>(stage.overlayLayer());
+        RedeemHelper::resetForTests();
+        canvas_ = std::make_unique<CanvasGlobal>(stage_.overlayLayer());
         PopupCardReward::install();
         openService();
     }
 
     void TearDown() override {
-        canvas.reset();
-        RdmCurrencyHelper::setCashCard({});
-        RdmHelper::resetForTests();
+        canvas_.reset();
+        RedeemCurrencyHelper::setCashCard({});
+        RedeemHelper::resetForTests();
         AdManager::reset();
         AdManager::setEditorMode(false);
         scheduler().clear();
@@ -52,8 +52,8 @@ protected:
     }
 
     void openService(const char* config = kCashConfig) {
-        openCashService(http, config);
-        ASSERT_EQ(RdmApi::GetRdmStatus(), RdmStatus::RDM_OPEN);
+        openCashService(http_, config);
+        ASSERT_EQ(RedeemApi::getRedeemStatus(), RedeemStatus::Open);
     }
 
     static void setAdsAvailable(bool on) { AdManager::setEditorMode(on); }
@@ -64,24 +64,24 @@ protected:
         for (double left = seconds; left > 1e-9; left -= frame) {
             const double dt = left < frame ? left : frame;
             frameLoop().step(dt);
-            stage.advance(static_cast<float>(dt));
+            stage_.advance(static_cast<float>(dt));
         }
     }
 
     [[nodiscard]] PopupCardReward* card() const {
-        auto* popup = dynamic_cast<PopupCardReward*>(canvas->cached(PopupCardReward::kTypeName));
+        auto* popup = dynamic_cast<PopupCardReward*>(canvas_->cached(PopupCardReward::kTypeName));
         return popup != nullptr && popup->state() == Popup::State::Open ? popup : nullptr;
     }
 
     void answerSubmit(bool accepted, const std::string& message = "Account under review") {
-        answerCashOut(http, accepted, message);
+        answerCashOut(http_, accepted, message);
     }
 
-    RedeemTestEnv env;
-    ScriptedHttpClient& http;
-    Stage stage;
-    std::unique_ptr<CanvasGlobal> canvas;
-    std::vector<std::string> toasts;
+    RedeemTestEnv env_;
+    ScriptedHttpClient& http_;
+    Stage stage_;
+    std::unique_ptr<CanvasGlobal> canvas_;
+    std::vector<std::string> toasts_;
 };
 
 }  // namespace slots::testing

@@ -35,7 +35,7 @@ TEST_F(TimedRewards, FirstStartGivesEveryFeatureItsFullAllowance) {
 }
 
 TEST_F(TimedRewards, UsedUpUntilMidnightThenRenewed) {
-    clock->setLocal(2026, 3, 31, 23, 0, 0);
+    clock_->setLocal(2026, 3, 31, 23, 0, 0);
     EXPECT_EQ(TimedRewardHelper::countToNextReward(TimedRewardId::DailyWheel).rewardCount, 1);
     const RewardSnapshot empty = TimedRewardHelper::countToNextReward(TimedRewardId::DailyWheel);
     EXPECT_EQ(empty.rewardCount, 0);
@@ -48,20 +48,20 @@ TEST_F(TimedRewards, UsedUpUntilMidnightThenRenewed) {
     EXPECT_EQ(TimedRewardHelper::getRewardSnapshot(TimedRewardId::MegaScratch).rewardCount, 3)
         << "counters are separate";
 
-    clock->advance(3599s);
+    clock_->advance(3599s);
     EXPECT_EQ(TimedRewardHelper::getRewardSnapshot(TimedRewardId::DailyWheel).secondsLeft, 1);
-    clock->advance(2s);  // 1 April, across the month's end
+    clock_->advance(2s);  // 1 April, across the month's end
     EXPECT_EQ(TimedRewardHelper::getRewardSnapshot(TimedRewardId::DailyWheel).rewardCount, 2);
 }
 
 TEST_F(TimedRewards, AClockSetBackGivesNothingAndTakesNothingAway) {
     (void)TimedRewardHelper::countToNextReward(TimedRewardId::MegaScratch);  // 2 left on the 10th
 
-    clock->setLocal(2026, 3, 9, 12, 0, 0);
+    clock_->setLocal(2026, 3, 9, 12, 0, 0);
     EXPECT_EQ(TimedRewardHelper::getRewardSnapshot(TimedRewardId::MegaScratch).rewardCount, 0);
     EXPECT_EQ(TimedRewardHelper::countToNextReward(TimedRewardId::MegaScratch).rewardCount, 0);
 
-    clock->setLocal(2026, 3, 10, 18, 0, 0);
+    clock_->setLocal(2026, 3, 10, 18, 0, 0);
     EXPECT_EQ(TimedRewardHelper::getRewardSnapshot(TimedRewardId::MegaScratch).rewardCount, 2)
         << "the 10th keeps what was left of it, no fresh allowance for going back and forth";
 }
@@ -83,7 +83,7 @@ TEST_F(DailyRewardPopup, SevenDaysOfSigningPayTheTableOnceADay) {
     const std::vector<std::int64_t> expected = {200000, 300000, 500000, 800000, 1000000, 1400000, 2000000};
     for (int day = 0; day < 7; ++day) {
         SCOPED_TRACE(day);
-        clock->setLocal(2026, 3, 10 + day, 9, 0, 0);
+        clock_->setLocal(2026, 3, 10 + day, 9, 0, 0);
         PopupDailyReward& popup = open();
         EXPECT_EQ(popup.signButton().state(), std::optional<bool>(true));
         EXPECT_EQ(popup.signRows()[static_cast<std::size_t>(day)].claimedMark->visible(), false);
@@ -102,7 +102,7 @@ TEST_F(DailyRewardPopup, SevenDaysOfSigningPayTheTableOnceADay) {
         popup.close();
         run(1);
     }
-    clock->setLocal(2026, 3, 20, 9, 0, 0);
+    clock_->setLocal(2026, 3, 20, 9, 0, 0);
     PopupDailyReward& popup = open();
     EXPECT_EQ(popup.signButton().state(), std::optional<bool>(false)) << "finished for good";
     popup.onClickButtonSigned();
@@ -112,12 +112,12 @@ TEST_F(DailyRewardPopup, SevenDaysOfSigningPayTheTableOnceADay) {
 
 TEST_F(DailyRewardPopup, SignInSurvivesAClockSetBack) {
     open().onClickButtonSignDailyReward();
-    clock->setLocal(2026, 3, 9, 9, 0, 0);
+    clock_->setLocal(2026, 3, 9, 9, 0, 0);
     EXPECT_FALSE(DailyReward::canSign());
     EXPECT_EQ(DailyReward::sign(), -1);
-    clock->setLocal(2026, 3, 10, 22, 0, 0);
+    clock_->setLocal(2026, 3, 10, 22, 0, 0);
     EXPECT_FALSE(DailyReward::canSign()) << "the 10th was signed already";
-    clock->setLocal(2026, 3, 11, 0, 0, 1);
+    clock_->setLocal(2026, 3, 11, 0, 0, 1);
     EXPECT_TRUE(DailyReward::canSign());
     EXPECT_EQ(DailyReward::signedDay(), 1);
 }
@@ -148,7 +148,7 @@ TEST_F(DailyRewardPopup, TodaysOnlineTimeDecidesTheNextRewardAndItsWait) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         storeOnline(c.stored, c.storedDay);
-        appSeconds = c.appSeconds;
+        appSeconds_ = c.appSeconds;
         protectedPrefs().setInt("or_claim_date", c.claimDate);
         protectedPrefs().setInt("or_claimed_index", c.claimedIndex);
         const OnlineRewardState state = DailyReward::onlineState();
@@ -161,13 +161,13 @@ TEST_F(DailyRewardPopup, TodaysOnlineTimeDecidesTheNextRewardAndItsWait) {
 }
 
 TEST_F(DailyRewardPopup, ThisRunCountsOnlySinceMidnight) {
-    clock->setLocal(2026, 3, 10, 0, 2, 0);
-    appSeconds = 7200;
+    clock_->setLocal(2026, 3, 10, 0, 2, 0);
+    appSeconds_ = 7200;
     EXPECT_EQ(DailyReward::onlineSecondsToday(), 120);
 }
 
 TEST_F(DailyRewardPopup, CountdownEnablesTheClaimAndEachRewardIsPaidOnce) {
-    appSeconds = 297;
+    appSeconds_ = 297;
     PopupDailyReward& popup = open();
     EXPECT_FALSE(popup.claimButton().enabled());
     EXPECT_EQ(popup.onlineTimeText().text(), "00:03");
@@ -186,7 +186,7 @@ TEST_F(DailyRewardPopup, CountdownEnablesTheClaimAndEachRewardIsPaidOnce) {
     EXPECT_EQ(popup.onlineTimeText().text(), "05:00");
     EXPECT_TRUE(popup.countdownRunning());
 
-    appSeconds = 1200;
+    appSeconds_ = 1200;
     for (int j = 1; j < 4; ++j) {
         popup.refreshOnlineGroup();
         popup.onClickButtonClaimOnlineReward();
@@ -199,7 +199,7 @@ TEST_F(DailyRewardPopup, CountdownEnablesTheClaimAndEachRewardIsPaidOnce) {
 
     popup.close();
     run(1);
-    clock->setLocal(2026, 3, 11, 0, 30, 0);
+    clock_->setLocal(2026, 3, 11, 0, 30, 0);
     PopupDailyReward& nextDay = open();
     EXPECT_FALSE(nextDay.allClaimedButton().visible());
     for (const auto& row : nextDay.onlineRows()) EXPECT_FALSE(row.claimedMark->visible());

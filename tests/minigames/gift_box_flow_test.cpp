@@ -26,7 +26,7 @@ class GiftBoxFlow : public testing::CashFixture {
 protected:
     void SetUp() override {
         CashFixture::SetUp();
-        RdmSdk::Destroy();
+        RedeemSdk::destroy();
         openService(kGiftConfig);
         CoinHelper::initCoins();
         installCashFeatures();
@@ -39,7 +39,7 @@ protected:
         CashFixture::TearDown();
     }
     [[nodiscard]] PopupBoxReward* coinBox() const {
-        auto* p = dynamic_cast<PopupBoxReward*>(canvas->cached(PopupRewardCoin::kTypeName));
+        auto* p = dynamic_cast<PopupBoxReward*>(canvas_->cached(PopupRewardCoin::kTypeName));
         return p != nullptr && p->state() == Popup::State::Open ? p : nullptr;
     }
 };
@@ -70,14 +70,14 @@ TEST_F(GiftBoxFlow, BoxesTakeTurnsAndATapOffersTheirCurrency) {
     boxes.onClickBox();
     boxes.onClickBox();
     ASSERT_NE(card(), nullptr);
-    EXPECT_FLOAT_EQ(RdmApi::GetCash("Amazon"), 2) << "one tap, one offer";
+    EXPECT_FLOAT_EQ(RedeemApi::getCash("Amazon"), 2) << "one tap, one offer";
     card()->onClickButtonCollect();
     run(1.2);
     EXPECT_EQ(boxes.current().currency(), Currency::PayPal) << "after the reward the other box follows";
 }
 
 TEST_F(GiftBoxFlow, WithCashOffTheBoxGivesCoinsThroughTheCoinBox) {
-    RdmHelper::resetForTests();
+    RedeemHelper::resetForTests();
     IngameGiftBoxes boxes;
     boxes.start();
     EXPECT_TRUE(boxes.current().nodeIconRdmNonRdm().negative()->visible());
@@ -98,15 +98,15 @@ TEST_F(GiftBoxFlow, FlyingGiftGivesFiveFreeSpinsForAnAd) {
     int spins = 0;
     int popups = 0;
     FlyingGift::hooks = {[&](int n) { spins += n; }, [&](int n) { popups += n; }};
-    Node& screen = stage.overlayLayer();
+    Node& screen = stage_.overlayLayer();
     auto& gift = screen.emplaceChild<FlyingGift>();
     gift.show();
-    EXPECT_FLOAT_EQ(gift.position().x, FlyingGift::START_POS_X);
-    const int ads = RdmApi::GetShowAdNumber();
+    EXPECT_FLOAT_EQ(gift.position().x, FlyingGift::kStartPosX);
+    const int ads = RedeemApi::getShowAdNumber();
     gift.onClick();
     EXPECT_EQ(spins, 5);
     EXPECT_EQ(popups, 5);
-    EXPECT_EQ(RdmApi::GetShowAdNumber(), ads + 1);
+    EXPECT_EQ(RedeemApi::getShowAdNumber(), ads + 1);
 
     auto& unwatched = screen.emplaceChild<FlyingGift>();
     unwatched.show();

@@ -29,13 +29,13 @@ class IphoneProgramFlow : public testing::CashFixture {
 protected:
     void SetUp() override {
         CashFixture::SetUp();
-        RdmSdk::Destroy();
-        config = phoneConfig();
-        openService(config.c_str());
-        IphoneProgramAllowances::signInCount = [this] { return signIns; };
-        IphoneProgramAllowances::consumeSignIn = [this] { --signIns; };
-        IphoneProgramAllowances::spinCount = [this] { return spins; };
-        IphoneProgramAllowances::consumeSpin = [this] { --spins; };
+        RedeemSdk::destroy();
+        config_ = phoneConfig();
+        openService(config_.c_str());
+        IphoneProgramAllowances::signInCount = [this] { return signIns_; };
+        IphoneProgramAllowances::consumeSignIn = [this] { --signIns_; };
+        IphoneProgramAllowances::spinCount = [this] { return spins_; };
+        IphoneProgramAllowances::consumeSpin = [this] { --spins_; };
     }
     void TearDown() override {
         IphoneProgramAllowances::signInCount = nullptr;
@@ -44,11 +44,11 @@ protected:
         IphoneProgramAllowances::consumeSpin = nullptr;
         CashFixture::TearDown();
     }
-    std::string toast() const { return canvas->toast().textMessage().text(); }
+    std::string toast() const { return canvas_->toast().textMessage().text(); }
 
-    std::string config;
-    int signIns = 1;
-    int spins = 1;
+    std::string config_;
+    int signIns_ = 1;
+    int spins_ = 1;
 };
 
 TEST_F(IphoneProgramFlow, SignInWalksTheWeekOneDayPerAllowance) {
@@ -56,7 +56,7 @@ TEST_F(IphoneProgramFlow, SignInWalksTheWeekOneDayPerAllowance) {
     ASSERT_NE(program, nullptr);
     run(0.1);
     EXPECT_FLOAT_EQ(IphonePieceHelper::maxValue(), 10);
-    RdmIphoneSectionSignIn& sign = *program->sectionSignIn();
+    RedeemIphoneSectionSignIn& sign = *program->sectionSignIn();
     EXPECT_EQ(sign.textDay(0).text(), "Today");
     EXPECT_EQ(sign.textDay(1).text(), "Day 2");
     EXPECT_TRUE(sign.signOffered());
@@ -65,7 +65,7 @@ TEST_F(IphoneProgramFlow, SignInWalksTheWeekOneDayPerAllowance) {
     sign.onClickButtonSign();
     EXPECT_FALSE(sign.signOffered());
     EXPECT_TRUE(sign.statusDone(0).visible());
-    EXPECT_FLOAT_EQ(RdmApi::GetCash("iPhone13"), 2);
+    EXPECT_FLOAT_EQ(RedeemApi::getCash("iPhone13"), 2);
     EXPECT_EQ(program->textProgress().text(), "2/10") << "the popup follows the pieces";
     run(1.2);
     auto* pieces = dynamic_cast<Text*>(program->findPath("root/window/pieces/value"));
@@ -77,53 +77,53 @@ TEST_F(IphoneProgramFlow, SignInWalksTheWeekOneDayPerAllowance) {
     EXPECT_EQ(toast(), "You've signed today, comeback tomorrow");
 
     for (int day = 2; day <= 7; ++day) {
-        signIns = 1;
+        signIns_ = 1;
         sign.init();
         EXPECT_EQ(sign.textDay(day - 1).text(), "Today");
         ASSERT_TRUE(sign.signOffered());
         sign.onClickButtonSign();
     }
     EXPECT_EQ(IphonePieceHelper::getSignedDay(), 7);
-    signIns = 1;
+    signIns_ = 1;
     sign.init();
     EXPECT_FALSE(sign.signOffered()) << "the seventh day ends the sign-in";
     sign.onClickButtonSigned();
     EXPECT_EQ(toast(), "You've claimed all rewards");
-    EXPECT_FLOAT_EQ(RdmApi::GetCash("iPhone13"), 14);
+    EXPECT_FLOAT_EQ(RedeemApi::getCash("iPhone13"), 14);
     EXPECT_TRUE(program->nodeButtonRedeem().positive()->visible());
 }
 
 TEST_F(IphoneProgramFlow, SpinOfFourRoundsLandsWhereItStartedAndPays) {
     PopupRedeemIphone* program = showPopupRedeemIphone();
     ASSERT_NE(program, nullptr);
-    RdmIphoneSectionLuckySpin& wheel = *program->sectionLuckySpin();
+    RedeemIphoneSectionLuckySpin& wheel = *program->sectionLuckySpin();
     EXPECT_FALSE(wheel.adSpinOffered());
     const int start = wheel.currentIndex();
     wheel.spin(4.0f);
     EXPECT_EQ(wheel.phase(), 1);
     wheel.onClickButtonSpin();
-    EXPECT_EQ(spins, 1) << "no second spin while the wheel turns";
+    EXPECT_EQ(spins_, 1) << "no second spin while the wheel turns";
     run(32.0 / 12.0 + 0.1);
     EXPECT_EQ(wheel.currentIndex(), start);
-    EXPECT_FLOAT_EQ(RdmApi::GetCash("iPhone13"), 0);
+    EXPECT_FLOAT_EQ(RedeemApi::getCash("iPhone13"), 0);
     run(1.1);
     EXPECT_EQ(wheel.phase(), 0);
-    EXPECT_FLOAT_EQ(RdmApi::GetCash("iPhone13"), 2) << "cell 0 asks PuzzleiP1";
+    EXPECT_FLOAT_EQ(RedeemApi::getCash("iPhone13"), 2) << "cell 0 asks PuzzleiP1";
     EXPECT_EQ(wheel.cellRange(0).text(), "2 pieces") << "and promised what the configuration gives";
     EXPECT_EQ(wheel.cellRange(5).text(), "No prize") << "no PayPal rule, no PayPal promise";
 
     wheel.onClickButtonSpin();
-    EXPECT_EQ(spins, 0);
+    EXPECT_EQ(spins_, 0);
     EXPECT_TRUE(wheel.adSpinOffered()) << "with the free spin used, the ad spin is offered";
 }
 
 TEST_F(IphoneProgramFlow, RedeemingWithAnAddressEndsTheProgram) {
-    RdmApi::AddCashWithType(CoinRuleType::Fixed, 10, "iPhone13");
+    RedeemApi::addCashWithType(CoinRuleType::Fixed, 10, "iPhone13");
     PopupRedeemIphone* program = showPopupRedeemIphone();
     ASSERT_NE(program, nullptr);
     ASSERT_TRUE(program->nodeButtonRedeem().positive()->visible());
     program->onClickButtonRedeem();
-    auto* address = dynamic_cast<PopupInputAddressIphone*>(canvas->cached(PopupInputAddressIphone::kTypeName));
+    auto* address = dynamic_cast<PopupInputAddressIphone*>(canvas_->cached(PopupInputAddressIphone::kTypeName));
     ASSERT_NE(address, nullptr);
     IphoneAddressInfo info{"Ada", "555 0100", "ada@example.com", "", "", "London", "-", "UK", "SW1"};
     address->enter(info);
@@ -134,12 +134,12 @@ TEST_F(IphoneProgramFlow, RedeemingWithAnAddressEndsTheProgram) {
     address->onClickButtonSave();
     address->onClickButtonSave();
     run(1.2);
-    EXPECT_EQ(IphonePieceHelper::getStatus(), RdmIphoneStatus::Congrats);
-    EXPECT_FLOAT_EQ(RdmApi::GetCash("iPhone13"), 10) << "the pieces are not debited";
+    EXPECT_EQ(IphonePieceHelper::getStatus(), RedeemIphoneStatus::Congrats);
+    EXPECT_FLOAT_EQ(RedeemApi::getCash("iPhone13"), 10) << "the pieces are not debited";
     EXPECT_EQ(program->sectionSignIn(), nullptr) << "the sections are gone";
     EXPECT_TRUE(program->nodeRedeemed().positive()->visible());
     program->onClickButtonViewInfo();
-    auto* view = dynamic_cast<PopupCongratIphone*>(canvas->cached(PopupCongratIphone::kTypeName));
+    auto* view = dynamic_cast<PopupCongratIphone*>(canvas_->cached(PopupCongratIphone::kTypeName));
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->text(4).text(), "1 Main Street");
     EXPECT_EQ(view->text(0).text(), "Ada");

@@ -21,12 +21,12 @@ class MidnightWhileOpen : public testing::MiniGameFixture {
   protected:
     void SetUp() override {
         MiniGameFixture::SetUp();
-        clock->setLocal(2026, 3, 10, 23, 59, 57);
+        clock_->setLocal(2026, 3, 10, 23, 59, 57);
     }
     // The frames and the wall clock move on together.
     void pass(double seconds) {
         for (double t = 0; t < seconds; t += 0.25) {
-            clock->advanceSeconds(0.25);
+            clock_->advanceSeconds(0.25);
             run(0.25);
         }
     }

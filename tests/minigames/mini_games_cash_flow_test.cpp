@@ -41,7 +41,7 @@ const char* kMiniGameCashConfig = R"({"isSuccess":true,"data":{"mulit_currency":
 // installed, rewarded ads that succeed at once.
 class MiniGamesCash : public ::testing::Test {
   protected:
-    MiniGamesCash() : http(testing::installScriptedHttp()) {}
+    MiniGamesCash() : http_(testing::installScriptedHttp()) {}
 
     void SetUp() override {
         scheduler().clear();
@@ -49,19 +49,19 @@ class MiniGamesCash : public ::testing::Test {
         BackPressHandler::clear();
         AdManager::reset();
         AdManager::setEditorMode(true);
-        RdmHelper::resetForTests();
-        canvas = std::make_unique<CanvasGlobal>(stage.overlayLayer());
+        RedeemHelper::resetForTests();
+        canvas_ = std::make_unique<CanvasGlobal>(stage_.overlayLayer());
         PopupCardReward::install();
-        testing::openCashService(http, kMiniGameCashConfig);
-        ASSERT_EQ(RdmApi::GetRdmStatus(), RdmStatus::RDM_OPEN);
+        testing::openCashService(http_, kMiniGameCashConfig);
+        ASSERT_EQ(RedeemApi::getRedeemStatus(), RedeemStatus::Open);
         CoinHelper::initCoins();
         MiniGameHelper::init();
-        ASSERT_TRUE(RdmHelper::isRdmEnabled());
+        ASSERT_TRUE(RedeemHelper::isRdmEnabled());
     }
     void TearDown() override {
-        canvas.reset();
-        RdmCurrencyHelper::setCashCard({});
-        RdmHelper::resetForTests();
+        canvas_.reset();
+        RedeemCurrencyHelper::setCashCard({});
+        RedeemHelper::resetForTests();
         AdManager::reset();
         AdManager::setEditorMode(false);
         scheduler().clear();
@@ -74,22 +74,22 @@ class MiniGamesCash : public ::testing::Test {
         for (double left = seconds; left > 1e-9; left -= frame) {
             const double dt = left < frame ? left : frame;
             frameLoop().step(dt);
-            stage.advance(static_cast<float>(dt));
+            stage_.advance(static_cast<float>(dt));
         }
     }
     [[nodiscard]] PopupCardReward* card() const {
-        auto* popup = dynamic_cast<PopupCardReward*>(canvas->cached(PopupCardReward::kTypeName));
+        auto* popup = dynamic_cast<PopupCardReward*>(canvas_->cached(PopupCardReward::kTypeName));
         return popup != nullptr && popup->state() == Popup::State::Open ? popup : nullptr;
     }
-    float cash() const { return RdmApi::GetCash("PayPal") + RdmApi::GetCash("Amazon"); }
+    float cash() const { return RedeemApi::getCash("PayPal") + RedeemApi::getCash("Amazon"); }
     void collect() {
         if (PopupCardReward* open = card()) open->onClickButtonCollect();
     }
 
-    testing::RedeemTestEnv env;
-    ScriptedHttpClient& http;
-    Stage stage;
-    std::unique_ptr<CanvasGlobal> canvas;
+    testing::RedeemTestEnv env_;
+    ScriptedHttpClient& http_;
+    Stage stage_;
+    std::unique_ptr<CanvasGlobal> canvas_;
 };
 
 TEST_F(MiniGamesCash, SignInAndOnlineRewardsPayCashInsteadOfCoins) {
@@ -104,7 +104,7 @@ TEST_F(MiniGamesCash, SignInAndOnlineRewardsPayCashInsteadOfCoins) {
     EXPECT_EQ(card()->currency(), Currency::PayPal);
     collect();
     run(3);
-    EXPECT_FLOAT_EQ(RdmApi::GetCash("PayPal"), 1.0f);
+    EXPECT_FLOAT_EQ(RedeemApi::getCash("PayPal"), 1.0f);
     EXPECT_EQ(CoinHelper::coins(), coins);
 }
 
@@ -185,7 +185,7 @@ TEST_F(MiniGamesCash, AScratchedCashCardOpensTheCardThenDealsTheNextOne) {
     collect();
     run(2);
     EXPECT_FALSE(scratch->revealing());
-    EXPECT_FLOAT_EQ(RdmApi::GetCash("Amazon"), 1.0f);
+    EXPECT_FLOAT_EQ(RedeemApi::getCash("Amazon"), 1.0f);
     EXPECT_EQ(scratch->totalWonCoins(), 0);
 }
 
@@ -207,7 +207,7 @@ TEST_F(MiniGamesCash, ACashStampRedeemUsesTheCollectionsEvent) {
     ASSERT_NE(card(), nullptr);
     collect();
     run(2);
-    EXPECT_FLOAT_EQ(RdmApi::GetCash("PayPal"), 1.0f);
+    EXPECT_FLOAT_EQ(RedeemApi::getCash("PayPal"), 1.0f);
     EXPECT_EQ(CoinHelper::coins(), coins);
     for (StampId id : friends->listStamp) EXPECT_EQ(StampHelper::getStampCount(id), 0);
 }

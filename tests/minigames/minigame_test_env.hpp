@@ -14,7 +14,7 @@
 #include "platform/scene/text.hpp"
 #include "platform/store/memory_preferences.hpp"
 #include "progress/coin_helper.hpp"
-#include "redeem/rdm_helper.hpp"
+#include "redeem/redeem_helper.hpp"
 #include "shell/back_press_handler.hpp"
 #include "shell/canvas_global.hpp"
 #include "shell/toast.hpp"
@@ -29,17 +29,17 @@ class MiniGameFixture : public ::testing::Test {
         scheduler().clear();
         tweens().killAll();
         BackPressHandler::clear();
-        RdmHelper::resetForTests();
+        RedeemHelper::resetForTests();
         installStores(std::make_unique<MemoryPreferences>(), std::make_unique<MemoryProtectedPreferences>());
         CoinHelper::initCoins();
         MiniGameHelper::init();
-        clock->setLocal(2026, 3, 10, 12, 0, 0);
-        setAppSecondsSource([this] { return appSeconds; });
-        canvas = std::make_unique<CanvasGlobal>(stage.overlayLayer());
+        clock_->setLocal(2026, 3, 10, 12, 0, 0);
+        setAppSecondsSource([this] { return appSeconds_; });
+        canvas_ = std::make_unique<CanvasGlobal>(stage_.overlayLayer());
     }
 
     void TearDown() override {
-        canvas.reset();
+        canvas_.reset();
         setAppSecondsSource({});
         scheduler().clear();
         tweens().killAll();
@@ -53,18 +53,18 @@ class MiniGameFixture : public ::testing::Test {
         constexpr double frame = 1.0 / 64.0;
         for (double left = seconds; left > 1e-9; left -= frame) {
             const double dt = left < frame ? left : frame;
-            appSeconds += dt;
+            appSeconds_ += dt;
             frameLoop().step(dt);
-            stage.advance(static_cast<float>(dt));
+            stage_.advance(static_cast<float>(dt));
         }
     }
 
-    [[nodiscard]] std::string toastText() const { return canvas->toast().textMessage().text(); }
+    [[nodiscard]] std::string toastText() const { return canvas_->toast().textMessage().text(); }
 
-    ScopedManualWallClock clock;
-    double appSeconds = 3600;
-    Stage stage;
-    std::unique_ptr<CanvasGlobal> canvas;
+    ScopedManualWallClock clock_;
+    double appSeconds_ = 3600;
+    Stage stage_;
+    std::unique_ptr<CanvasGlobal> canvas_;
 };
 
 }  // namespace slots::testing

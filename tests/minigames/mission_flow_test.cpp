@@ -27,7 +27,7 @@ class MissionFlow : public testing::MiniGameFixture {
         AdManager::setEditorMode(true);
         ServerTimeHelper::reset();
         MissionHelper::resetForTests();
-        appSeconds = 10;
+        appSeconds_ = 10;
     }
     void TearDown() override {
         ServerTimeHelper::reset();
@@ -38,18 +38,18 @@ class MissionFlow : public testing::MiniGameFixture {
     }
     // Both the app's running time and the wall clock move on.
     void pass(double seconds) {
-        appSeconds += seconds;
-        clock->advanceSeconds(seconds);
+        appSeconds_ += seconds;
+        clock_->advanceSeconds(seconds);
     }
     // The game is closed and opened again `later` seconds afterwards.
     void restart(double later) {
-        clock->advanceSeconds(later);
+        clock_->advanceSeconds(later);
         if (ServerTimeHelper::hasServerTime()) {
-            const double serverNow = ServerTimeHelper::serverTimeAtAppOpen() + appSeconds + later;
+            const double serverNow = ServerTimeHelper::serverTimeAtAppOpen() + appSeconds_ + later;
             ServerTimeHelper::reset();
             ServerTimeHelper::onServerTime(static_cast<int>(serverNow - 5 + gameClock().now()));
         }
-        appSeconds = 5;
+        appSeconds_ = 5;
         MissionHelper::resetForTests();
         MissionHelper::init();
     }
@@ -168,7 +168,7 @@ TEST_F(MissionFlow, AMissedDayIsRestoredForAnAdWithOrWithoutServerTime) {
         Popup3DayMission& popup = open();
         EXPECT_TRUE(popup.uncompletedButton().visible());
         popup.onClickButtonWithdrawUncompleted();
-        auto* dialog = dynamic_cast<Dialog*>(canvas->cached(Dialog::kTwoButton));
+        auto* dialog = dynamic_cast<Dialog*>(canvas_->cached(Dialog::kTwoButton));
         ASSERT_NE(dialog, nullptr);
         dialog->onRightButton();
         run(0.2);
@@ -222,7 +222,7 @@ TEST_F(MissionFlow, OnlyPastDaysAreOfferedForRestore) {
     Popup3DayMission& popup = open();
     popup.onClickButtonWithdrawUncompleted();
     EXPECT_EQ(toastText(), "You've not completed all tasks in 3 days");
-    EXPECT_EQ(canvas->cached(Dialog::kTwoButton), nullptr);
+    EXPECT_EQ(canvas_->cached(Dialog::kTwoButton), nullptr);
 }
 
 }  // namespace

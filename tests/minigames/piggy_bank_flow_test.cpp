@@ -15,8 +15,8 @@ protected:
     void SetUp() override {
         CashFixture::SetUp();
         CoinHelper::initCoins();
-        PiggyBankHooks::emptyMachinePiggyBank = [this] { ++emptied; };
-        PiggyBankHooks::addBreakPiggyBankTask = [this] { ++missionSteps; };
+        PiggyBankHooks::emptyMachinePiggyBank = [this] { ++emptied_; };
+        PiggyBankHooks::addBreakPiggyBankTask = [this] { ++missionSteps_; };
     }
     void TearDown() override {
         PiggyBankHooks::emptyMachinePiggyBank = nullptr;
@@ -24,34 +24,34 @@ protected:
         CashFixture::TearDown();
     }
     [[nodiscard]] bool coinRewardOpen() const {
-        const Popup* p = canvas->cached(PopupCoinReward::kTypeName);
+        const Popup* p = canvas_->cached(PopupCoinReward::kTypeName);
         return p != nullptr && p->state() == Popup::State::Open;
     }
 
-    int emptied = 0;
-    int missionSteps = 0;
+    int emptied_ = 0;
+    int missionSteps_ = 0;
 };
 
 TEST_F(PiggyBankFlow, BreakingPaysTheCoinsOnceWithOrWithoutCash) {
     for (bool cashOn : {true, false}) {
         SCOPED_TRACE(cashOn ? "cash on" : "cash off");
-        if (!cashOn) RdmHelper::resetForTests();
-        emptied = missionSteps = 0;
+        if (!cashOn) RedeemHelper::resetForTests();
+        emptied_ = missionSteps_ = 0;
         const auto coinsBefore = CoinHelper::coins();
-        const int adsBefore = RdmApi::GetShowAdNumber();
+        const int adsBefore = RedeemApi::getShowAdNumber();
         const int brokenBefore = CashOutHelper::getBreakPiggyBankNumber();
 
         PopupBreakPiggyBank* bank = showPopupBreakPiggyBank(25000);
         ASSERT_NE(bank, nullptr);
-        EXPECT_EQ(dynamic_cast<PopupBreakPiggyBankRdm*>(bank) != nullptr, cashOn);
+        EXPECT_EQ(dynamic_cast<PopupBreakPiggyBankRedeem*>(bank) != nullptr, cashOn);
         EXPECT_EQ(bank->textCoinAmount().text(), "25,000");
         bank->onClickButtonBreak();
         bank->onClickButtonBreak();
         EXPECT_FALSE(bank->groupButton().visible());
-        EXPECT_EQ(emptied, 1);
-        EXPECT_EQ(missionSteps, 1);
+        EXPECT_EQ(emptied_, 1);
+        EXPECT_EQ(missionSteps_, 1);
         EXPECT_EQ(CashOutHelper::getBreakPiggyBankNumber(), brokenBefore + 1);
-        EXPECT_EQ(RdmApi::GetShowAdNumber(), adsBefore + 1);
+        EXPECT_EQ(RedeemApi::getShowAdNumber(), adsBefore + 1);
         run(1.3);
         EXPECT_FALSE(coinRewardOpen());
         run(0.2);
@@ -59,12 +59,12 @@ TEST_F(PiggyBankFlow, BreakingPaysTheCoinsOnceWithOrWithoutCash) {
         EXPECT_EQ(CoinHelper::coins(), coinsBefore + 25000);
         run(6);
         EXPECT_EQ(CoinHelper::coins(), coinsBefore + 25000);
-        RdmHelper::reInit();
+        RedeemHelper::reInit();
     }
 }
 
 TEST_F(PiggyBankFlow, CashBankOffersCashFirstAndPaysTheCoinsWhenTheCardCloses) {
-    RdmSdk::Destroy();
+    RedeemSdk::destroy();
     openService(R"({"isSuccess":true,"data":{"mulit_currency":[
       {"currency":"PayPal","is_float":"1","item_configs":[],
        "pop_rules":[{"name":"event_with_rate","pick_condition":"direct","param":"100","event":"CatPP"}],
@@ -79,7 +79,7 @@ TEST_F(PiggyBankFlow, CashBankOffersCashFirstAndPaysTheCoinsWhenTheCardCloses) {
     run(1.5);
     ASSERT_NE(card(), nullptr);
     EXPECT_FALSE(coinRewardOpen());
-    EXPECT_FLOAT_EQ(RdmApi::GetCash("PayPal") + RdmApi::GetCash("Amazon"), 1);
+    EXPECT_FLOAT_EQ(RedeemApi::getCash("PayPal") + RedeemApi::getCash("Amazon"), 1);
     card()->onClickButtonCollect();
     run(0.6);
     EXPECT_TRUE(coinRewardOpen());
@@ -94,9 +94,9 @@ TEST_F(PiggyBankFlow, NoAdLeavesTheBankWhole) {
     run(3);
     EXPECT_FALSE(bank->isBroken());
     EXPECT_TRUE(bank->groupButton().visible());
-    EXPECT_EQ(emptied, 0);
+    EXPECT_EQ(emptied_, 0);
     EXPECT_EQ(CashOutHelper::getBreakPiggyBankNumber(), 0);
-    EXPECT_EQ(toasts, std::vector<std::string>{"No more ads are available, please try again later!"});
+    EXPECT_EQ(toasts_, std::vector<std::string>{"No more ads are available, please try again later!"});
 }
 
 }  // namespace

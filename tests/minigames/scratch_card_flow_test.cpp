@@ -50,16 +50,16 @@ class ScratchCardFlow : public testing::MiniGameFixture {
     }
     // One pointer drag through world points, as a finger makes it, ten moves a leg.
     void dragThrough(const std::vector<Vec2>& points) {
-        stage.pointerDown(points.front());
+        stage_.pointerDown(points.front());
         for (std::size_t leg = 1; leg < points.size(); ++leg) {
             const Vec2 a = points[leg - 1];
             const Vec2 b = points[leg];
             for (int i = 1; i <= 10; ++i) {
-                stage.pointerMove(a + (b - a) * (static_cast<float>(i) / 10.0f));
+                stage_.pointerMove(a + (b - a) * (static_cast<float>(i) / 10.0f));
                 run(1.0 / 64.0);
             }
         }
-        stage.pointerUp(points.back());
+        stage_.pointerUp(points.back());
     }
     // A pointer drag across the mask from one local point to another.
     void drag(ScratchMask& mask, Vec2 from, Vec2 to) { dragThrough({mask.toWorld(from), mask.toWorld(to)}); }
@@ -112,13 +112,13 @@ TEST_F(ScratchCardFlow, OneLongDragThatClearsTheUpperHalfOpensItAndGoesOnIntoThe
     path.push_back(card.lowMask().toWorld({320, 0}));
     path.push_back(card.lowMask().toWorld({-320, 0}));
     dragThrough(path);
-    EXPECT_EQ(card.highPoint(), PopupScratchCard::REVEAL_POINT) << "a half scratched away is open";
+    EXPECT_EQ(card.highPoint(), PopupScratchCard::kRevealPoint) << "a half scratched away is open";
     EXPECT_GT(card.lowMask().revealed(), 0.0f) << "the same drag scratched on into the lower half";
     EXPECT_EQ(card.lowPoint(), 1);
 
     // The lower half goes on taking strokes, and a second scribble opens it too.
     dragThrough(scribble(card.lowMask()));
-    EXPECT_EQ(card.lowPoint(), PopupScratchCard::REVEAL_POINT);
+    EXPECT_EQ(card.lowPoint(), PopupScratchCard::kRevealPoint);
     run(4);
     EXPECT_EQ(card.revealedCards(), 1);
     EXPECT_EQ(card.totalWonCoins(), 60000);
@@ -173,7 +173,7 @@ TEST_F(ScratchCardFlow, CoinsOfEveryCardArePaidTogetherOnceClosed) {
     const std::int64_t before = CoinHelper::coins();
     card.close();
     run(1);
-    auto* reward = dynamic_cast<PopupCoinReward*>(canvas->cached(PopupCoinReward::kTypeName));
+    auto* reward = dynamic_cast<PopupCoinReward*>(canvas_->cached(PopupCoinReward::kTypeName));
     ASSERT_NE(reward, nullptr);
     EXPECT_EQ(reward->coins(), 350000);
     EXPECT_EQ(CoinHelper::coins() - before, 350000);
@@ -228,14 +228,14 @@ TEST_F(ScratchCardFlow, ACardIsNotRevealedWithoutOneToUse) {
     run(0.8);
     card.onScratchLowPart();
     card.onScratchLowPart();
-    clock->setLocal(2026, 3, 9, 12, 0, 0);  // set back a day: no free cards now
+    clock_->setLocal(2026, 3, 9, 12, 0, 0);  // set back a day: no free cards now
     card.onScratchLowPart();
     run(4);
     EXPECT_EQ(card.revealedCards(), 0);
     EXPECT_EQ(card.totalWonCoins(), 0);
     EXPECT_EQ(card.cardLeftText().text(), "Card left: 0");
 
-    clock->setLocal(2026, 3, 10, 12, 5, 0);
+    clock_->setLocal(2026, 3, 10, 12, 5, 0);
     EXPECT_EQ(PopupScratchCard::cardsLeft(), 2) << "the 10th lost none of its cards";
     card.onClickButtonMoreCard();
     card.onScratchLowPart();

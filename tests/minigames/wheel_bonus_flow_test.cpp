@@ -87,7 +87,7 @@ TEST_F(WheelBonusFlow, ExtraSpinsGoFirstAndEachSpinPaysTheSectorItLandsOn) {
 
 TEST_F(WheelBonusFlow, EveryPrizeReadsAlongItsSectorAndNoneStandsOnItsHead) {
     PopupWheelBonus& wheel = open();
-    for (int i = 0; i < BonusWheel::NUM_ITEMS; ++i) {
+    for (int i = 0; i < BonusWheel::kNumItems; ++i) {
         SCOPED_TRACE(i);
         const float rotation = wheel.listItem()[static_cast<std::size_t>(i)].root->rotation();
         const float outward = -30.0f * static_cast<float>(i) - 90.0f;

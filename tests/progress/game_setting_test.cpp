@@ -19,16 +19,16 @@ class GameSettings : public ::testing::Test {
   protected:
     void SetUp() override {
         gameRandom().reseed(42);
-        disks.start();
+        disks_.start();
         GameSetting::init();
     }
 
     void restart() {
-        disks.start();
+        disks_.start();
         GameSetting::init();
     }
 
-    testing::DiskStores disks;
+    testing::DiskStores disks_;
 };
 
 TEST_F(GameSettings, AFirstStartHasEverythingOnAndDrawsASupportCodeOnce) {

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "platform/crypto/aes.hpp"
-#include "redeem/rdm_api.hpp"
-#include "redeem/rdm_helper.hpp"
+#include "redeem/redeem_api.hpp"
+#include "redeem/redeem_helper.hpp"
 #include "redeem_test_env.hpp"
 
 namespace slots::testing {
@@ -30,16 +30,16 @@ inline const char* kCashConfig = R"({"isSuccess":true,"data":{"mulit_currency":[
 
 // Opens the reward service on the scripted network with `config` and turns the cash switch on.
 inline void openCashService(ScriptedHttpClient& http, const char* config = kCashConfig) {
-    RdmSdk::Create();
-    RdmApi::Init({"slots", "android", "idfa-1", "0.1.0", "device-1", "organic", "com.luckyreels.slots"}, nullptr,
-                 nullptr);
+    RedeemSdk::create();
+    RedeemApi::init({"slots", "android", "idfa-1", "0.1.0", "device-1", "organic", "com.luckyreels.slots"}, nullptr,
+                    nullptr);
     for (const auto& sent : http.outstanding()) {
         if (sent.request.url.ends_with("/mulitConfigV2_1")) {
             http.answer(sent.id, 200, aes::encryptToBase64(kTestKey, config).text);
         }
     }
     http.poll();
-    RdmHelper::reInit();
+    RedeemHelper::reInit();
 }
 
 // Answers the cash-out request still waiting: accepted, refused with `message`, or not reached.

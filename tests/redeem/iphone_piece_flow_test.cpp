@@ -26,22 +26,22 @@ IphoneAddressInfo fullAddress() {
 
 class IphonePieceFlow : public ::testing::Test {
 protected:
-    IphonePieceFlow() : http(testing::installScriptedHttp()) {}
-    void TearDown() override { RdmHelper::resetForTests(); }
+    IphonePieceFlow() : http_(testing::installScriptedHttp()) {}
+    void TearDown() override { RedeemHelper::resetForTests(); }
 
-    testing::RedeemTestEnv env;
-    ScriptedHttpClient& http;
-    ScopedManualWallClock clock;
+    testing::RedeemTestEnv env_;
+    ScriptedHttpClient& http_;
+    ScopedManualWallClock clock_;
 };
 
 TEST_F(IphonePieceFlow, PiecesNeededComeFromTheFirstPhoneItemWhileCashIsOn) {
-    RdmHelper::resetForTests();
+    RedeemHelper::resetForTests();
     IphonePieceHelper::initMaxValue();
     EXPECT_FLOAT_EQ(IphonePieceHelper::maxValue(), 100);
-    testing::openCashService(http, kPhoneConfig);
+    testing::openCashService(http_, kPhoneConfig);
     EXPECT_FLOAT_EQ(IphonePieceHelper::maxValue(), 60) << "the switch's refresh reads it again";
-    RdmSdk::Destroy();
-    RdmHelper::reInit();
+    RedeemSdk::destroy();
+    RedeemHelper::reInit();
     EXPECT_FLOAT_EQ(IphonePieceHelper::maxValue(), 100);
 }
 
@@ -77,17 +77,17 @@ TEST_F(IphonePieceFlow, RedeemStoresTheTrimmedAddressInTheProtectedStoreAndNever
     IphoneAddressInfo refused = entered;
     refused.city.clear();
     EXPECT_FALSE(IphonePieceHelper::redeem(refused));
-    EXPECT_EQ(IphonePieceHelper::getStatus(), RdmIphoneStatus::Redeem);
+    EXPECT_EQ(IphonePieceHelper::getStatus(), RedeemIphoneStatus::Redeem);
     EXPECT_FALSE(protectedPrefs().hasKey("iadd_name"));
 
     ASSERT_TRUE(IphonePieceHelper::redeem(entered));
-    EXPECT_EQ(IphonePieceHelper::getStatus(), RdmIphoneStatus::Congrats);
+    EXPECT_EQ(IphonePieceHelper::getStatus(), RedeemIphoneStatus::Congrats);
     EXPECT_EQ(IphonePieceHelper::getAddress(), fullAddress());
     EXPECT_EQ(protectedPrefs().getString("iadd_postal_code"), "SW1Y 4JH");
     EXPECT_FALSE(prefs().hasKey("iadd_name")) << "not in the plain store";
     ASSERT_TRUE(IphonePieceHelper::getDateRedeemed().has_value());
     EXPECT_EQ(*IphonePieceHelper::getDateRedeemed(), CashOutHelper::now());
-    EXPECT_TRUE(http.history().empty()) << "the address is not sent anywhere";
+    EXPECT_TRUE(http_.history().empty()) << "the address is not sent anywhere";
     const std::string logged = log::lastMessages(200);
     for (const char* secret : {"Lovelace", "ada@example.com", "7946", "SW1Y"}) {
         EXPECT_EQ(logged.find(secret), std::string::npos) << secret;

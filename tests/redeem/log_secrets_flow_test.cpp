@@ -38,11 +38,11 @@ TEST(LogSecrets, ACashOutLogsNeitherTheAccountNorTheKey) {
         auto& http = testing::installScriptedHttp();
         log::clearMessages();
         testing::openCashService(http);
-        RdmApi::AddCashWithType(CoinRuleType::Fixed, 600, "PayPal");
+        RedeemApi::addCashWithType(CoinRuleType::Fixed, 600, "PayPal");
         if (c.wholeBalance) {
-            RdmApi::SendReviewWithAllAmount(kEmail, kAccount, "PayPal", nullptr, nullptr);
+            RedeemApi::sendReviewWithAllAmount(kEmail, kAccount, "PayPal", nullptr, nullptr);
         } else {
-            RdmApi::SendReviewByItem(kEmail, kAccount, *RdmApi::GetRdmItemByIndex("PayPal", 0), nullptr, nullptr);
+            RedeemApi::sendReviewByItem(kEmail, kAccount, *RedeemApi::getRedeemItemByIndex("PayPal", 0), nullptr, nullptr);
         }
         // The request did carry them, so their absence from the log means something.
         const auto& sent = http.history().back().request;
@@ -57,7 +57,7 @@ TEST(LogSecrets, ACashOutLogsNeitherTheAccountNorTheKey) {
         EXPECT_EQ(logged.find(kEmail), std::string::npos) << logged;
         EXPECT_EQ(logged.find(kAccount), std::string::npos) << logged;
         EXPECT_EQ(logged.find(testing::kTestKey), std::string::npos) << logged;
-        RdmSdk::Destroy();
+        RedeemSdk::destroy();
     }
     QuilloSDK::instance().setDebug(false);
 }

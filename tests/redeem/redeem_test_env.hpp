@@ -14,8 +14,8 @@
 #include "platform/net/scripted_http_client.hpp"
 #include "platform/store/memory_preferences.hpp"
 #include "platform/store/preferences.hpp"
-#include "redeem/rdm_base.hpp"
-#include "redeem/rdm_sdk.hpp"
+#include "redeem/redeem_base.hpp"
+#include "redeem/redeem_sdk.hpp"
 #include "redeem/server_time_helper.hpp"
 
 namespace slots::testing {
@@ -37,18 +37,18 @@ class RedeemTestEnv {
         s.redeemTransportKey = kTestKey;
         s.identifier = "com.luckyreels.slots";
         installSettings(s);
-        RdmSdk::Destroy();
+        RedeemSdk::destroy();
         ServerTimeHelper::reset();
         scheduler().clear();
         gameClock().reset();
         gameRandom().reseed(1234);
     }
     ~RedeemTestEnv() {
-        RdmSdk::Destroy();
+        RedeemSdk::destroy();
         ServerTimeHelper::reset();
         scheduler().clear();
         installHttpClient(nullptr);
-        RdmBase::ResetTimeouts();
+        RedeemBase::resetTimeouts();
         std::error_code ignored;
         std::filesystem::remove_all(dataDir, ignored);
     }

@@ -7,7 +7,7 @@
 #include "platform/scene/recording_renderer.hpp"
 #include "platform/scene/rich_text.hpp"
 #include "platform/scene/text_measure.hpp"
-#include "redeem/rdm_helper.hpp"
+#include "redeem/redeem_helper.hpp"
 #include "redeem/who_withdrew_helper.hpp"
 
 namespace slots {
@@ -57,7 +57,7 @@ TEST_F(Ticker, LinesFollowEachOtherWithTheGapAndCrossAtConstantSpeed) {
 TEST_F(Ticker, TextFollowsTheCashSwitch) {
     UIWhoWithdrew line;
     line.showAtLocalPosX(0, {});
-    const bool cash = RdmHelper::isRdmEnabled();
+    const bool cash = RedeemHelper::isRdmEnabled();
     const std::string shown = plainText(line.textContent().text());
     EXPECT_NE(shown.find(cash ? " withdrew $1,000 at " : " redeemed 10,000,000 coins at "), std::string::npos) << shown;
     EXPECT_GT(line.width(), measureLineWidth("withdrew", TextStyle{32}));

@@ -13,7 +13,7 @@ namespace {
 
 class WhoWithdrewTest : public ::testing::Test {
   protected:
-    testing::RedeemTestEnv env;
+    testing::RedeemTestEnv env_;
 };
 
 std::int64_t secondsOf(const std::string& text) {

@@ -24,10 +24,10 @@
 #include "redeem/popup_cash_out.hpp"
 #include "redeem/popup_input_email.hpp"
 #include "redeem/popup_order_request.hpp"
-#include "redeem/rdm_api.hpp"
-#include "redeem/rdm_currency_helper.hpp"
-#include "redeem/rdm_helper.hpp"
-#include "redeem/rdm_store.hpp"
+#include "redeem/redeem_api.hpp"
+#include "redeem/redeem_currency_helper.hpp"
+#include "redeem/redeem_helper.hpp"
+#include "redeem/redeem_store.hpp"
 #include "redeem/redeem_test_env.hpp"
 #include "redeem/unsettled_cash_outs.hpp"
 #include "shell/back_press_handler.hpp"
@@ -47,9 +47,9 @@ class CashOutFlowIntegration : public ::testing::Test {
 protected:
     CashOutFlowIntegration() {
         installHttpClient(makeCurlHttpClient());
-        RdmBase::SetTimeouts(1500ms, 1500ms);
-        db = env.dataDir / "cashouts.db";
-        clock->setLocal(2026, 12, 23, 9, 0, 0);
+        RedeemBase::setTimeouts(1500ms, 1500ms);
+        db_ = env_.dataDir / "cashouts.db";
+        clock_->setLocal(2026, 12, 23, 9, 0, 0);
     }
     ~CashOutFlowIntegration() override {
         CashOutScreens::showPopupCashOutPP = nullptr;
@@ -57,7 +57,7 @@ protected:
         scheduler().clear();
         tweens().killAll();
         BackPressHandler::clear();
-        RdmHelper::resetForTests();
+        RedeemHelper::resetForTests();
     }
 
     static bool pumpUntil(const std::function<bool()>& done, std::chrono::seconds limit = 30s) {
@@ -73,19 +73,19 @@ protected:
 
     void openService(const DevServerProcess& server) {
         RedeemTestEnv::pointAt(server.baseUrl());
-        RdmSdk::Create();
-        RdmApi::Init({"slots", "android", "idfa", "0.1.0", "device-7", "organic", "com.luckyreels.slots"}, nullptr,
-                     nullptr);
-        ASSERT_TRUE(pumpUntil([] { return RdmApi::GetRdmStatus() != RdmStatus::INITING; }));
-        ASSERT_EQ(RdmApi::GetRdmStatus(), RdmStatus::RDM_OPEN);
-        RdmHelper::reInit();
+        RedeemSdk::create();
+        RedeemApi::init({"slots", "android", "idfa", "0.1.0", "device-7", "organic", "com.luckyreels.slots"}, nullptr,
+                        nullptr);
+        ASSERT_TRUE(pumpUntil([] { return RedeemApi::getRedeemStatus() != RedeemStatus::Initializing; }));
+        ASSERT_EQ(RedeemApi::getRedeemStatus(), RedeemStatus::Open);
+        RedeemHelper::reInit();
     }
 
     // Each recorded cash-out as "currency item value account".
     std::vector<std::string> records() const {
         std::vector<std::string> rows;
         sqlite3* handle = nullptr;
-        if (sqlite3_open_v2(db.string().c_str(), &handle, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        if (sqlite3_open_v2(db_.string().c_str(), &handle, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
             sqlite3_stmt* stmt = nullptr;
             if (sqlite3_prepare_v2(handle, "SELECT currency, item_name, item_value, account FROM cashouts", -1, &stmt,
                                    nullptr) == SQLITE_OK) {
@@ -106,35 +106,35 @@ protected:
 
     std::optional<bool> submitItem(int index) {
         std::optional<bool> accepted;
-        CashOutOrder::submit(*RdmApi::GetRdmItemByIndex("PayPal", static_cast<std::size_t>(index)), Currency::PayPal,
+        CashOutOrder::submit(*RedeemApi::getRedeemItemByIndex("PayPal", static_cast<std::size_t>(index)), Currency::PayPal,
                              index, "player@example.com", [&](bool ok) { accepted = ok; });
         EXPECT_TRUE(pumpUntil([&] { return accepted.has_value(); }));
         return accepted;
     }
 
-    RedeemTestEnv env;
-    std::filesystem::path db;
-    ScopedManualWallClock clock;
+    RedeemTestEnv env_;
+    std::filesystem::path db_;
+    ScopedManualWallClock clock_;
 };
 
 TEST_F(CashOutFlowIntegration, SubmittedOrderIsRecordedAndWalksToItsCongratulation) {
-    DevServerProcess server({}, db, kTestKey);
+    DevServerProcess server({}, db_, kTestKey);
     openService(server);
-    RdmApi::AddCashWithType(CoinRuleType::Fixed, 650, "PayPal");
+    RedeemApi::addCashWithType(CoinRuleType::Fixed, 650, "PayPal");
     ASSERT_EQ(submitItem(1), true);
-    EXPECT_FLOAT_EQ(RdmApi::GetCash("PayPal"), 150);
+    EXPECT_FLOAT_EQ(RedeemApi::getCash("PayPal"), 150);
     ASSERT_EQ(records().size(), 1u);
     EXPECT_TRUE(records()[0].starts_with("PayPal PayPal 500 500")) << records()[0];
     EXPECT_TRUE(records()[0].ends_with("player@example.com")) << records()[0];
 
-    const RdmItem& item = *RdmApi::GetRdmItemByIndex("PayPal", 1);
+    const RedeemItem& item = *RedeemApi::getRedeemItemByIndex("PayPal", 1);
     EXPECT_EQ(CashOutOrder::evaluate(item, Currency::PayPal, 1).required, 120);
-    for (int i = 0; i < 120; ++i) RdmApi::IncShowAdNumber();
-    clock->advance(20h);
-    EXPECT_EQ(CashOutOrder::evaluate(item, Currency::PayPal, 1).panel, RdmItemStatus::PreOrder);
-    for (int i = 0; i < 50; ++i) RdmApi::IncShowAdNumber();
+    for (int i = 0; i < 120; ++i) RedeemApi::incShowAdNumber();
+    clock_->advance(20h);
+    EXPECT_EQ(CashOutOrder::evaluate(item, Currency::PayPal, 1).panel, RedeemItemStatus::PreOrder);
+    for (int i = 0; i < 50; ++i) RedeemApi::incShowAdNumber();
     EXPECT_TRUE(CashOutOrder::requestOrder(Currency::PayPal, 1));
-    EXPECT_EQ(CashOutOrder::evaluate(item, Currency::PayPal, 1).panel, RdmItemStatus::Congrats);
+    EXPECT_EQ(CashOutOrder::evaluate(item, Currency::PayPal, 1).panel, RedeemItemStatus::Congrats);
     EXPECT_EQ(records().size(), 1u) << "the phases after the request never send again";
 }
 
@@ -147,14 +147,14 @@ TEST_F(CashOutFlowIntegration, OrderTheServerRefusesLeavesTheItemRedeemable) {
     for (const Case& c : {Case{"paused", {"--refuse-cashout"}, 650}, Case{"balance too low", {}, 120},
                           Case{"garbled answer", {"--garbage"}, 650}}) {
         SCOPED_TRACE(c.name);
-        RdmSdk::Destroy();
+        RedeemSdk::destroy();
         protectedPrefs().deleteAll();
-        DevServerProcess server(c.flags, db, kTestKey);
+        DevServerProcess server(c.flags, db_, kTestKey);
         openService(server);
-        RdmApi::AddCashWithType(CoinRuleType::Fixed, c.balance, "PayPal");
+        RedeemApi::addCashWithType(CoinRuleType::Fixed, c.balance, "PayPal");
         EXPECT_EQ(submitItem(1), false);
-        EXPECT_EQ(CashOutHelper::getRdmItemStatus(Currency::PayPal, 1), RdmItemStatus::Redeem);
-        EXPECT_FLOAT_EQ(RdmApi::GetCash("PayPal"), c.balance);
+        EXPECT_EQ(CashOutHelper::getRedeemItemStatus(Currency::PayPal, 1), RedeemItemStatus::Redeem);
+        EXPECT_FLOAT_EQ(RedeemApi::getCash("PayPal"), c.balance);
     }
     EXPECT_TRUE(records().empty());
 }
@@ -163,40 +163,40 @@ TEST_F(CashOutFlowIntegration, OrderTheServerRefusesLeavesTheItemRedeemable) {
 // the item redeemable again. At the next start it asks again under the same request id, the server
 // answers with its first answer, and the cash-out is debited once and recorded once.
 TEST_F(CashOutFlowIntegration, ACashOutWhoseAnswerWasLostIsDebitedOnceAtTheNextStart) {
-    DevServerProcess server({"--drop-cashout-answers", "1"}, db, kTestKey);
+    DevServerProcess server({"--drop-cashout-answers", "1"}, db_, kTestKey);
     openService(server);
-    RdmApi::AddCashWithType(CoinRuleType::Fixed, 650, "PayPal");
+    RedeemApi::addCashWithType(CoinRuleType::Fixed, 650, "PayPal");
     EXPECT_EQ(submitItem(1), false);
     ASSERT_EQ(records().size(), 1u) << "the server took it";
-    EXPECT_EQ(CashOutHelper::getRdmItemStatus(Currency::PayPal, 1), RdmItemStatus::Redeem);
-    EXPECT_FLOAT_EQ(RdmApi::GetCash("PayPal"), 650);
+    EXPECT_EQ(CashOutHelper::getRedeemItemStatus(Currency::PayPal, 1), RedeemItemStatus::Redeem);
+    EXPECT_FLOAT_EQ(RedeemApi::getCash("PayPal"), 650);
 
-    RdmSdk::Destroy();
-    RdmHelper::installHooks();
+    RedeemSdk::destroy();
+    RedeemHelper::installHooks();
     openService(server);
     ASSERT_TRUE(pumpUntil([] { return UnsettledCashOuts::all().empty(); }));
-    EXPECT_FLOAT_EQ(RdmApi::GetCash("PayPal"), 150);
-    EXPECT_EQ(CashOutHelper::getRdmItemStatus(Currency::PayPal, 1), RdmItemStatus::Delivery);
+    EXPECT_FLOAT_EQ(RedeemApi::getCash("PayPal"), 150);
+    EXPECT_EQ(CashOutHelper::getRedeemItemStatus(Currency::PayPal, 1), RedeemItemStatus::Delivery);
     EXPECT_EQ(records().size(), 1u) << "asked again, not recorded again";
-    const std::string reviewIds = RdmStore::GetString(RdmAchievementManager::REVIEW_ID);
+    const std::string reviewIds = RedeemStore::getString(RedeemAchievementManager::kReviewId);
     EXPECT_EQ(std::count(reviewIds.begin(), reviewIds.end(), ','), 1) << reviewIds;
 
-    RdmApi::AddCashWithType(CoinRuleType::Fixed, 500, "PayPal");
+    RedeemApi::addCashWithType(CoinRuleType::Fixed, 500, "PayPal");
     EXPECT_EQ(submitItem(0), true) << "later cash-outs go through as usual";
     EXPECT_EQ(records().size(), 2u);
 }
 
 TEST_F(CashOutFlowIntegration, WholeBalanceCashOutIsRecordedAsAllAmount) {
-    DevServerProcess server({}, db, kTestKey);
+    DevServerProcess server({}, db_, kTestKey);
     openService(server);
-    RdmApi::AddCashWithType(CoinRuleType::Fixed, 312.5f, "PayPal");
+    RedeemApi::addCashWithType(CoinRuleType::Fixed, 312.5f, "PayPal");
     CashOutHelper::set24hRedeemEmail("pp@example.com");
     std::optional<bool> accepted;
     CashOut24h::submit([&](bool ok) { accepted = ok; });
     ASSERT_TRUE(pumpUntil([&] { return accepted.has_value(); }));
     ASSERT_EQ(accepted, true);
-    EXPECT_EQ(CashOutHelper::get24hStatus(), Rdm24hStatus::Pending);
-    EXPECT_FLOAT_EQ(RdmApi::GetCash("PayPal"), 0);
+    EXPECT_EQ(CashOutHelper::get24hStatus(), Redeem24hStatus::Pending);
+    EXPECT_FLOAT_EQ(RedeemApi::getCash("PayPal"), 0);
     ASSERT_EQ(records().size(), 1u);
     EXPECT_TRUE(records()[0].starts_with("PayPal AllAmount 312.5")) << records()[0];
 }
@@ -204,7 +204,7 @@ TEST_F(CashOutFlowIntegration, WholeBalanceCashOutIsRecordedAsAllAmount) {
 // The player's road on the game's own popups: collect Amazon cash from a game event until the first
 // item is reached, cash it out, watch the delivery ads, request the order.
 TEST_F(CashOutFlowIntegration, PlayerCollectsCashesOutAndRequestsTheOrderOnThePopups) {
-    DevServerProcess server({}, db, kTestKey);
+    DevServerProcess server({}, db_, kTestKey);
     openService(server);
     Stage stage;
     CanvasGlobal canvas(stage.overlayLayer());
@@ -218,14 +218,14 @@ TEST_F(CashOutFlowIntegration, PlayerCollectsCashesOutAndRequestsTheOrderOnThePo
     };
 
     int offers = 0;
-    while (RdmCurrencyHelper::cashAM() < 100 && offers < 5000) {
+    while (RedeemCurrencyHelper::cashAM() < 100 && offers < 5000) {
         int done = 0;
-        RdmCurrencyHelper::showCollectWithEvent(Currency::Amazon, "FreeAM", [&] { ++done; });
+        RedeemCurrencyHelper::showCollectWithEvent(Currency::Amazon, "FreeAM", [&] { ++done; });
         ASSERT_EQ(done, 1);
         ++offers;
     }
-    ASSERT_GE(RdmCurrencyHelper::cashAM(), 100) << "after " << offers << " offers";
-    const float collected = RdmCurrencyHelper::cashAM();
+    ASSERT_GE(RedeemCurrencyHelper::cashAM(), 100) << "after " << offers << " offers";
+    const float collected = RedeemCurrencyHelper::cashAM();
 
     showPopupCashOutAM();
     auto* list = dynamic_cast<PopupCashOut*>(canvas.cached(PopupCashOut::kTypeName));
@@ -238,19 +238,19 @@ TEST_F(CashOutFlowIntegration, PlayerCollectsCashesOutAndRequestsTheOrderOnThePo
     entry->inputEmail().setText("gift@example.com");
     entry->inputConfirmEmail().setText("gift@example.com");
     entry->onClickButtonGo();
-    ASSERT_TRUE(pumpUntil([&] { return RdmCurrencyHelper::cashAM() < collected; }));
+    ASSERT_TRUE(pumpUntil([&] { return RedeemCurrencyHelper::cashAM() < collected; }));
     frames(1);
-    EXPECT_NEAR(RdmCurrencyHelper::cashAM(), collected - 100, 0.001);
+    EXPECT_NEAR(RedeemCurrencyHelper::cashAM(), collected - 100, 0.001);
     ASSERT_EQ(records().size(), 1u);
     EXPECT_TRUE(records()[0].starts_with("Amazon Amazon 100 100")) << records()[0];
     EXPECT_TRUE(row->statusDelivery().visible());
     EXPECT_EQ(row->textAdCount().text(), "0/80");
 
-    for (int i = 0; i < 80; ++i) RdmApi::IncShowAdNumber();
+    for (int i = 0; i < 80; ++i) RedeemApi::incShowAdNumber();
     showPopupCashOutAM();
     row = dynamic_cast<ILvCashOut*>(list->contentLayout().children().front().get());
     ASSERT_TRUE(row->statusPreOrder().visible());
-    for (int i = 0; i < 50; ++i) RdmApi::IncShowAdNumber();
+    for (int i = 0; i < 50; ++i) RedeemApi::incShowAdNumber();
     row->onClickButtonRequestOrder();
     auto* order = dynamic_cast<PopupOrderRequest*>(canvas.cached(PopupOrderRequest::kTypeName));
     ASSERT_NE(order, nullptr);

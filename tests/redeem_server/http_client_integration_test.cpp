@@ -59,23 +59,23 @@ class CurlHttpClientTest : public testing::Test {
   protected:
     // Polls as a frame loop would, until the client has nothing left in flight.
     void drain() {
-        for (int i = 0; i < 2000 && client->pending() > 0; ++i) {
-            client->poll();
+        for (int i = 0; i < 2000 && client_->pending() > 0; ++i) {
+            client_->poll();
             std::this_thread::sleep_for(5ms);
         }
-        ASSERT_EQ(client->pending(), 0u) << "the client never finished";
+        ASSERT_EQ(client_->pending(), 0u) << "the client never finished";
     }
 
-    LoopbackServer server;
-    std::unique_ptr<HttpClient> client = makeCurlHttpClient();
+    LoopbackServer server_;
+    std::unique_ptr<HttpClient> client_ = makeCurlHttpClient();
 };
 
 TEST_F(CurlHttpClientTest, GetAndPostDeliverStatusAndBodyFromPoll) {
     std::optional<HttpResponse> got;
     std::optional<HttpResponse> posted;
-    client->get(server.url("/hello"), 5s, [&](const HttpResponse& r) { got = r; });
-    client->post(server.url("/echo"), "raw body", {{"Content-Type", "text/plain"}}, 5s,
-                 [&](const HttpResponse& r) { posted = r; });
+    client_->get(server_.url("/hello"), 5s, [&](const HttpResponse& r) { got = r; });
+    client_->post(server_.url("/echo"), "raw body", {{"Content-Type", "text/plain"}}, 5s,
+                  [&](const HttpResponse& r) { posted = r; });
     EXPECT_FALSE(got.has_value()) << "handlers run only from poll";
     drain();
 
@@ -98,15 +98,15 @@ TEST_F(CurlHttpClientTest, FailuresAreReportedNotThrown) {
         bool timedOut;
     };
     const std::vector<Case> cases = {
-        {"server error", server.url("/broken"), 5s, true, 500, false},
-        {"missing path", server.url("/nowhere"), 5s, true, 404, false},
+        {"server error", server_.url("/broken"), 5s, true, 500, false},
+        {"missing path", server_.url("/nowhere"), 5s, true, 404, false},
         {"nobody listening", "http://127.0.0.1:1/", 5s, false, 0, false},
-        {"too slow", server.url("/slow"), 300ms, false, 0, true},
+        {"too slow", server_.url("/slow"), 300ms, false, 0, true},
         {"not http", "file:///etc/passwd", 5s, false, 0, false},
     };
     for (const auto& c : cases) {
         std::optional<HttpResponse> response;
-        client->get(c.url, c.timeout, [&](const HttpResponse& r) { response = r; });
+        client_->get(c.url, c.timeout, [&](const HttpResponse& r) { response = r; });
         drain();
         ASSERT_TRUE(response.has_value()) << c.name;
         EXPECT_FALSE(response->ok()) << c.name;
@@ -121,20 +121,20 @@ TEST_F(CurlHttpClientTest, FailuresAreReportedNotThrown) {
 
 TEST_F(CurlHttpClientTest, CancelledRequestNeverCallsBack) {
     int calls = 0;
-    const auto id = client->get(server.url("/slow"), 5s, [&](const HttpResponse&) { ++calls; });
-    client->poll();
-    client->cancel(id);
-    EXPECT_EQ(client->pending(), 0u);
+    const auto id = client_->get(server_.url("/slow"), 5s, [&](const HttpResponse&) { ++calls; });
+    client_->poll();
+    client_->cancel(id);
+    EXPECT_EQ(client_->pending(), 0u);
     drain();
     EXPECT_EQ(calls, 0);
 }
 
 TEST_F(CurlHttpClientTest, HandlerMaySendTheNextRequest) {
     std::vector<std::string> bodies;
-    client->get(server.url("/hello"), 5s, [&](const HttpResponse& first) {
+    client_->get(server_.url("/hello"), 5s, [&](const HttpResponse& first) {
         bodies.push_back(first.body);
-        client->post(server.url("/echo"), "second", {}, 5s,
-                     [&](const HttpResponse& second) { bodies.push_back(second.body); });
+        client_->post(server_.url("/echo"), "second", {}, 5s,
+                      [&](const HttpResponse& second) { bodies.push_back(second.body); });
     });
     drain();
     ASSERT_EQ(bodies.size(), 2u);

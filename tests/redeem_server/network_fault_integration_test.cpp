@@ -20,9 +20,9 @@
 #include "platform/core/frame_loop.hpp"
 #include "platform/crypto/aes.hpp"
 #include "platform/net/http_client.hpp"
-#include "redeem/rdm_achievement_manager.hpp"
-#include "redeem/rdm_api.hpp"
-#include "redeem/rdm_store.hpp"
+#include "redeem/redeem_achievement_manager.hpp"
+#include "redeem/redeem_api.hpp"
+#include "redeem/redeem_store.hpp"
 #include "redeem/redeem_test_env.hpp"
 
 namespace slots {
@@ -213,7 +213,7 @@ class NetworkFaults : public ::testing::Test {
   protected:
     NetworkFaults() {
         installHttpClient(makeCurlHttpClient());
-        RdmBase::SetTimeouts(kTimeout, kTimeout);
+        RedeemBase::setTimeouts(kTimeout, kTimeout);
     }
     ~NetworkFaults() override {
         std::cout << "[ figures  ] longest HTTP poll " << longestPoll_.count() << " us over " << polls_
@@ -240,10 +240,10 @@ class NetworkFaults : public ::testing::Test {
 
     void openAgainst(const std::string& baseUrl) {
         RedeemTestEnv::pointAt(baseUrl);
-        RdmSdk::Create();
-        RdmApi::Init({"slots", "android", "idfa", "0.1.0", "device-9", "organic", "com.luckyreels.slots"},
-                     nullptr, nullptr);
-        ASSERT_TRUE(pumpUntil([] { return RdmApi::GetRdmStatus() != RdmStatus::INITING; }));
+        RedeemSdk::create();
+        RedeemApi::init({"slots", "android", "idfa", "0.1.0", "device-9", "organic", "com.luckyreels.slots"},
+                        nullptr, nullptr);
+        ASSERT_TRUE(pumpUntil([] { return RedeemApi::getRedeemStatus() != RedeemStatus::Initializing; }));
     }
 
     struct Outcome {
@@ -254,8 +254,8 @@ class NetworkFaults : public ::testing::Test {
     Outcome cashOut() {
         Outcome out;
         const auto start = Clock::now();
-        RdmApi::SendReviewByItem(
-            "player@example.com", "player@example.com", *RdmApi::GetRdmItemByIndex("PayPal", 1),
+        RedeemApi::sendReviewByItem(
+            "player@example.com", "player@example.com", *RedeemApi::getRedeemItemByIndex("PayPal", 1),
             [&](const std::string&, int) { out = {true, true, Clock::now() - start}; },
             [&](long, const std::string&) { out = {true, false, Clock::now() - start}; });
         EXPECT_TRUE(pumpUntil([&] { return out.done; })) << "the cash-out never finished";
@@ -265,7 +265,7 @@ class NetworkFaults : public ::testing::Test {
     Outcome serverTime() {
         Outcome out;
         const auto start = Clock::now();
-        RdmApi::GetTimestampFromNetwork(
+        RedeemApi::getTimestampFromNetwork(
             processOwner(), [&](int) { out = {true, true, Clock::now() - start}; },
             [&](long, const std::string&) { out = {true, false, Clock::now() - start}; });
         EXPECT_TRUE(pumpUntil([&] { return out.done; })) << "the time request never finished";
@@ -277,16 +277,16 @@ class NetworkFaults : public ::testing::Test {
             .text;
     }
 
-    RedeemTestEnv env;
+    RedeemTestEnv env_;
     std::chrono::microseconds longestPoll_{0};
     long polls_ = 0;
 };
 
 TEST_F(NetworkFaults, ACashOutMeetingABrokenPeerDebitsNothingAndEndsInTime) {
-    DevServerProcess good({}, env.dataDir / "cashouts.db", kTestKey);
+    DevServerProcess good({}, env_.dataDir / "cashouts.db", kTestKey);
     openAgainst(good.baseUrl());
-    ASSERT_EQ(RdmApi::GetRdmStatus(), RdmStatus::RDM_OPEN);
-    RdmApi::AddCashWithType(CoinRuleType::Rand, 650, "PayPal");
+    ASSERT_EQ(RedeemApi::getRedeemStatus(), RedeemStatus::Open);
+    RedeemApi::addCashWithType(CoinRuleType::Rand, 650, "PayPal");
 
     for (const auto& c : kPeerCases) {
         SCOPED_TRACE(c.name);
@@ -295,8 +295,8 @@ TEST_F(NetworkFaults, ACashOutMeetingABrokenPeerDebitsNothingAndEndsInTime) {
         const auto outcome = cashOut();
         EXPECT_FALSE(outcome.ok);
         EXPECT_LE(outcome.took, kTimeout + kGrace);
-        EXPECT_FLOAT_EQ(RdmApi::GetCash("PayPal"), 650);
-        EXPECT_EQ(RdmStore::GetString(RdmAchievementManager::REVIEW_ID), "");
+        EXPECT_FLOAT_EQ(RedeemApi::getCash("PayPal"), 650);
+        EXPECT_EQ(RedeemStore::getString(RedeemAchievementManager::kReviewId), "");
         // One try sends the request once; it goes out again (under its first id) only when the
         // player tries again or the game starts again.
         EXPECT_LE(peer.requests(), 1);
@@ -304,9 +304,9 @@ TEST_F(NetworkFaults, ACashOutMeetingABrokenPeerDebitsNothingAndEndsInTime) {
 
     RawPeer whole(RawPeer::Fault::None, acceptedAnswer());
     RedeemTestEnv::pointAt(whole.baseUrl());
-    const float value = RdmApi::GetRdmItemByIndex("PayPal", 1)->value;
+    const float value = RedeemApi::getRedeemItemByIndex("PayPal", 1)->value;
     EXPECT_TRUE(cashOut().ok) << "the peer's answer itself is not one the game accepts";
-    EXPECT_FLOAT_EQ(RdmApi::GetCash("PayPal"), 650 - value);
+    EXPECT_FLOAT_EQ(RedeemApi::getCash("PayPal"), 650 - value);
     EXPECT_LT(longestPoll_, 100ms) << "a poll blocked the frame";
 }
 
@@ -334,42 +334,42 @@ TEST_F(NetworkFaults, TheConfigurationFromABrokenPeerIsRetriedABoundedNumberOfTi
     const std::string config = aes::encryptToBase64(kTestKey, plain).text;
     for (const auto& c : kPeerCases) {
         SCOPED_TRACE(c.name);
-        RdmSdk::Destroy();
+        RedeemSdk::destroy();
         scheduler().clear();
-        std::filesystem::remove(env.dataDir / "rdm_config.dat");
-        RdmStore::SetFloat(RdmAchievementManager::cashKey("PayPal"), 42);
+        std::filesystem::remove(env_.dataDir / "rdm_config.dat");
+        RedeemStore::setFloat(RedeemAchievementManager::cashKey("PayPal"), 42);
         RawPeer peer(c.fault, config);
         const auto start = Clock::now();
         openAgainst(peer.baseUrl());
-        EXPECT_EQ(RdmApi::GetRdmStatus(), RdmStatus::RDM_CLOSE);
+        EXPECT_EQ(RedeemApi::getRedeemStatus(), RedeemStatus::Closed);
         EXPECT_LE(peer.requests("/mulitConfigV2_1"), 3);
         // Three attempts, each within its timeout and grace; the waits between them are game time.
         EXPECT_LE(Clock::now() - start, 3 * (kTimeout + kGrace));
-        EXPECT_FLOAT_EQ(RdmAchievementManager::GetCash("PayPal"), 42);
-        EXPECT_FALSE(std::filesystem::exists(env.dataDir / "rdm_config.dat"));
+        EXPECT_FLOAT_EQ(RedeemAchievementManager::getCash("PayPal"), 42);
+        EXPECT_FALSE(std::filesystem::exists(env_.dataDir / "rdm_config.dat"));
     }
-    RdmSdk::Destroy();
+    RedeemSdk::destroy();
     scheduler().clear();
     RawPeer whole(RawPeer::Fault::None, config);
     openAgainst(whole.baseUrl());
-    EXPECT_EQ(RdmApi::GetRdmStatus(), RdmStatus::RDM_OPEN) << "the peer's answer itself is not one the game accepts";
+    EXPECT_EQ(RedeemApi::getRedeemStatus(), RedeemStatus::Open) << "the peer's answer itself is not one the game accepts";
     EXPECT_LT(longestPoll_, 100ms) << "a poll blocked the frame";
 }
 
 // The real server, slower than the game waits: every kind of request ends at its timeout and
 // changes nothing.
 TEST_F(NetworkFaults, AServerSlowerThanTheTimeoutChangesNothing) {
-    DevServerProcess good({}, env.dataDir / "cashouts.db", kTestKey);
+    DevServerProcess good({}, env_.dataDir / "cashouts.db", kTestKey);
     openAgainst(good.baseUrl());
-    ASSERT_EQ(RdmApi::GetRdmStatus(), RdmStatus::RDM_OPEN);
-    RdmApi::AddCashWithType(CoinRuleType::Rand, 650, "PayPal");
+    ASSERT_EQ(RedeemApi::getRedeemStatus(), RedeemStatus::Open);
+    RedeemApi::addCashWithType(CoinRuleType::Rand, 650, "PayPal");
 
-    DevServerProcess slow({"--latency-ms", "2500"}, env.dataDir / "slow-cashouts.db", kTestKey);
+    DevServerProcess slow({"--latency-ms", "2500"}, env_.dataDir / "slow-cashouts.db", kTestKey);
     RedeemTestEnv::pointAt(slow.baseUrl());
     const auto cash = cashOut();
     EXPECT_FALSE(cash.ok);
     EXPECT_LE(cash.took, kTimeout + kGrace);
-    EXPECT_FLOAT_EQ(RdmApi::GetCash("PayPal"), 650);
+    EXPECT_FLOAT_EQ(RedeemApi::getCash("PayPal"), 650);
 
     const auto time = serverTime();
     EXPECT_FALSE(time.ok);

@@ -11,9 +11,9 @@
 #include "platform/core/frame_loop.hpp"
 #include "platform/crypto/aes.hpp"
 #include "platform/net/http_client.hpp"
-#include "redeem/rdm_achievement_manager.hpp"
-#include "redeem/rdm_api.hpp"
-#include "redeem/rdm_store.hpp"
+#include "redeem/redeem_achievement_manager.hpp"
+#include "redeem/redeem_api.hpp"
+#include "redeem/redeem_store.hpp"
 #include "redeem/redeem_test_env.hpp"
 
 namespace slots {
@@ -54,12 +54,12 @@ class RewardServiceIntegration : public ::testing::Test {
   protected:
     RewardServiceIntegration() {
         installHttpClient(makeCurlHttpClient());
-        RdmBase::SetTimeouts(1500ms, 1500ms);
-        db = env.dataDir / "cashouts.db";
+        RedeemBase::setTimeouts(1500ms, 1500ms);
+        db_ = env_.dataDir / "cashouts.db";
     }
 
     std::unique_ptr<DevServerProcess> startServer(const std::vector<std::string>& flags = {}) {
-        return std::make_unique<DevServerProcess>(flags, db, kTestKey);
+        return std::make_unique<DevServerProcess>(flags, db_, kTestKey);
     }
 
     // A server with the fault, or none at all for "server down"; the service is pointed at it.
@@ -86,23 +86,23 @@ class RewardServiceIntegration : public ::testing::Test {
     }
 
     void startService() {
-        RdmSdk::Create();
-        RdmApi::Init(
+        RedeemSdk::create();
+        RedeemApi::init(
             {"slots", "android", "idfa", "0.1.0", "device-9", "organic", "com.luckyreels.slots"},
-            [this](auto) { ++opened; }, [this](const std::string&) { ++closed; });
-        ASSERT_TRUE(pumpUntil([] { return RdmApi::GetRdmStatus() != RdmStatus::INITING; }));
+            [this](auto) { ++opened_; }, [this](const std::string&) { ++closed_; });
+        ASSERT_TRUE(pumpUntil([] { return RedeemApi::getRedeemStatus() != RedeemStatus::Initializing; }));
     }
 
     void openServiceAgainst(const DevServerProcess& server) {
         RedeemTestEnv::pointAt(server.baseUrl());
         startService();
-        ASSERT_EQ(RdmApi::GetRdmStatus(), RdmStatus::RDM_OPEN);
+        ASSERT_EQ(RedeemApi::getRedeemStatus(), RedeemStatus::Open);
     }
 
     std::int64_t recordedCashouts() const {
         sqlite3* handle = nullptr;
         std::int64_t n = -1;
-        if (sqlite3_open_v2(db.string().c_str(), &handle, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        if (sqlite3_open_v2(db_.string().c_str(), &handle, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
             sqlite3_stmt* stmt = nullptr;
             if (sqlite3_prepare_v2(handle, "SELECT COUNT(*) FROM cashouts", -1, &stmt, nullptr) ==
                     SQLITE_OK &&
@@ -123,8 +123,8 @@ class RewardServiceIntegration : public ::testing::Test {
     };
     Outcome cashOut(std::size_t index) {
         Outcome out;
-        RdmApi::SendReviewByItem(
-            "player@example.com", "player@example.com", *RdmApi::GetRdmItemByIndex("PayPal", index),
+        RedeemApi::sendReviewByItem(
+            "player@example.com", "player@example.com", *RedeemApi::getRedeemItemByIndex("PayPal", index),
             [&](const std::string& id, int) {
                 out = {true, true, 0, id};
             },
@@ -135,21 +135,21 @@ class RewardServiceIntegration : public ::testing::Test {
         return out;
     }
 
-    RedeemTestEnv env;
-    std::filesystem::path db;
-    int opened = 0;
-    int closed = 0;
+    RedeemTestEnv env_;
+    std::filesystem::path db_;
+    int opened_ = 0;
+    int closed_ = 0;
 };
 
 TEST_F(RewardServiceIntegration, ConfigurationIsFetchedParsedAndSaved) {
     auto server = startServer();
     openServiceAgainst(*server);
-    EXPECT_EQ(opened, 1);
-    EXPECT_EQ(RdmApi::GetAllCurrency(), (std::vector<std::string>{"PayPal", "Amazon", "iPhone13"}));
-    ASSERT_NE(RdmApi::GetAllItems("PayPal"), nullptr);
-    EXPECT_EQ(RdmApi::GetAllItems("PayPal")->size(), 4u);
-    EXPECT_TRUE(std::filesystem::exists(env.dataDir / "rdm_config.dat"));
-    const auto offer = RdmApi::ShowCollectWithEvent("PayPal", "Slot1PP");
+    EXPECT_EQ(opened_, 1);
+    EXPECT_EQ(RedeemApi::getAllCurrency(), (std::vector<std::string>{"PayPal", "Amazon", "iPhone13"}));
+    ASSERT_NE(RedeemApi::getAllItems("PayPal"), nullptr);
+    EXPECT_EQ(RedeemApi::getAllItems("PayPal")->size(), 4u);
+    EXPECT_TRUE(std::filesystem::exists(env_.dataDir / "rdm_config.dat"));
+    const auto offer = RedeemApi::showCollectWithEvent("PayPal", "Slot1PP");
     EXPECT_TRUE(offer.canShow) << offer.reason;
     EXPECT_GE(offer.value, 20);
     EXPECT_TRUE(server->stop()) << "the server ends cleanly on SIGTERM";
@@ -159,20 +159,20 @@ TEST_F(RewardServiceIntegration, ClosedConfigurationKeepsCashOff) {
     auto server = startServer({"--closed"});
     RedeemTestEnv::pointAt(server->baseUrl());
     startService();
-    EXPECT_EQ(RdmApi::GetRdmStatus(), RdmStatus::RDM_CLOSE);
-    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(RedeemApi::getRedeemStatus(), RedeemStatus::Closed);
+    EXPECT_EQ(closed_, 1);
 }
 
 TEST_F(RewardServiceIntegration, AcceptedCashOutIsDebitedAndRecorded) {
     auto server = startServer();
     openServiceAgainst(*server);
-    RdmApi::AddCashWithType(CoinRuleType::Rand, 650, "PayPal");
+    RedeemApi::addCashWithType(CoinRuleType::Rand, 650, "PayPal");
     const auto outcome = cashOut(1);  // "PayPal 500"
     ASSERT_TRUE(outcome.ok) << outcome.code << " " << outcome.text;
     EXPECT_TRUE(outcome.text.starts_with("rv")) << outcome.text;
-    EXPECT_FLOAT_EQ(RdmApi::GetCash("PayPal"), 150);
-    EXPECT_FLOAT_EQ(RdmAchievementManager::GetRandCash("PayPal"), 150);
-    EXPECT_EQ(RdmStore::GetString(RdmAchievementManager::REVIEW_ID), "," + outcome.text);
+    EXPECT_FLOAT_EQ(RedeemApi::getCash("PayPal"), 150);
+    EXPECT_FLOAT_EQ(RedeemAchievementManager::getRandomCash("PayPal"), 150);
+    EXPECT_EQ(RedeemStore::getString(RedeemAchievementManager::kReviewId), "," + outcome.text);
     EXPECT_EQ(recordedCashouts(), 1);
 }
 
@@ -188,17 +188,17 @@ TEST_F(RewardServiceIntegration, RefusedCashOutsDebitNothing) {
         {"balance too low", {}, 120, "review is not pass right now.the balance is too low"},
     };
     for (const auto& c : cases) {
-        RdmSdk::Destroy();
+        RedeemSdk::destroy();
         protectedPrefs().deleteAll();
         auto server = startServer(c.flags);
         openServiceAgainst(*server);
-        RdmApi::AddCashWithType(CoinRuleType::Fixed, c.balance, "PayPal");
+        RedeemApi::addCashWithType(CoinRuleType::Fixed, c.balance, "PayPal");
         const auto outcome = cashOut(1);
         EXPECT_FALSE(outcome.ok) << c.name;
         EXPECT_EQ(outcome.code, -1) << c.name;
         EXPECT_TRUE(outcome.text.starts_with(c.expected)) << c.name << ": " << outcome.text;
-        EXPECT_FLOAT_EQ(RdmApi::GetCash("PayPal"), c.balance) << c.name;
-        EXPECT_EQ(RdmStore::GetString(RdmAchievementManager::REVIEW_ID), "") << c.name;
+        EXPECT_FLOAT_EQ(RedeemApi::getCash("PayPal"), c.balance) << c.name;
+        EXPECT_EQ(RedeemStore::getString(RedeemAchievementManager::kReviewId), "") << c.name;
     }
     EXPECT_EQ(recordedCashouts(), 0);
 }
@@ -207,7 +207,7 @@ TEST_F(RewardServiceIntegration, ServerTimeIsTheServersClock) {
     auto server = startServer();
     RedeemTestEnv::pointAt(server->baseUrl());
     int seconds = 0;
-    RdmApi::GetTimestampFromNetwork(
+    RedeemApi::getTimestampFromNetwork(
         processOwner(), [&](int s) { seconds = s; }, nullptr);
     ASSERT_TRUE(pumpUntil([&] { return seconds != 0; }));
     const auto now =
@@ -218,19 +218,19 @@ TEST_F(RewardServiceIntegration, ServerTimeIsTheServersClock) {
 
 TEST_F(RewardServiceIntegration, ConfigurationFaultsCloseTheServiceAndChangeNothing) {
     for (const auto& fault : faults()) {
-        RdmSdk::Destroy();
+        RedeemSdk::destroy();
         scheduler().clear();
-        std::filesystem::remove(env.dataDir / "rdm_config.dat");
+        std::filesystem::remove(env_.dataDir / "rdm_config.dat");
         protectedPrefs().deleteAll();
-        RdmStore::SetFloat(RdmAchievementManager::cashKey("PayPal"), 42);
+        RedeemStore::setFloat(RedeemAchievementManager::cashKey("PayPal"), 42);
         auto server = startFaulty(fault);
-        closed = 0;
+        closed_ = 0;
         startService();
-        EXPECT_EQ(RdmApi::GetRdmStatus(), RdmStatus::RDM_CLOSE) << fault.name;
-        EXPECT_EQ(closed, 1) << fault.name;
-        EXPECT_FALSE(std::filesystem::exists(env.dataDir / "rdm_config.dat")) << fault.name;
-        EXPECT_FLOAT_EQ(RdmAchievementManager::GetCash("PayPal"), 42) << fault.name;
-        EXPECT_FALSE(RdmApi::ShowCollectWithEvent("PayPal", "Slot1PP").canShow) << fault.name;
+        EXPECT_EQ(RedeemApi::getRedeemStatus(), RedeemStatus::Closed) << fault.name;
+        EXPECT_EQ(closed_, 1) << fault.name;
+        EXPECT_FALSE(std::filesystem::exists(env_.dataDir / "rdm_config.dat")) << fault.name;
+        EXPECT_FLOAT_EQ(RedeemAchievementManager::getCash("PayPal"), 42) << fault.name;
+        EXPECT_FALSE(RedeemApi::showCollectWithEvent("PayPal", "Slot1PP").canShow) << fault.name;
     }
 }
 
@@ -239,24 +239,24 @@ TEST_F(RewardServiceIntegration, ConfigurationFaultFallsBackToTheSavedCopy) {
         auto good = startServer();
         openServiceAgainst(*good);
     }
-    RdmSdk::Destroy();
+    RedeemSdk::destroy();
     auto broken = startServer({"--garbage"});
     RedeemTestEnv::pointAt(broken->baseUrl());
     startService();
-    EXPECT_EQ(RdmApi::GetRdmStatus(), RdmStatus::RDM_OPEN);
+    EXPECT_EQ(RedeemApi::getRedeemStatus(), RedeemStatus::Open);
 }
 
 TEST_F(RewardServiceIntegration, CashOutFaultsDebitNothing) {
     auto good = startServer();
     openServiceAgainst(*good);
-    RdmApi::AddCashWithType(CoinRuleType::Rand, 650, "PayPal");
+    RedeemApi::addCashWithType(CoinRuleType::Rand, 650, "PayPal");
     for (const auto& fault : faults()) {
         auto server = startFaulty(fault);
         const auto outcome = cashOut(1);
         EXPECT_FALSE(outcome.ok) << fault.name;
-        EXPECT_FLOAT_EQ(RdmApi::GetCash("PayPal"), 650) << fault.name;
-        EXPECT_FLOAT_EQ(RdmAchievementManager::GetRandCash("PayPal"), 650) << fault.name;
-        EXPECT_EQ(RdmStore::GetString(RdmAchievementManager::REVIEW_ID), "") << fault.name;
+        EXPECT_FLOAT_EQ(RedeemApi::getCash("PayPal"), 650) << fault.name;
+        EXPECT_FLOAT_EQ(RedeemAchievementManager::getRandomCash("PayPal"), 650) << fault.name;
+        EXPECT_EQ(RedeemStore::getString(RedeemAchievementManager::kReviewId), "") << fault.name;
     }
 }
 
@@ -292,7 +292,7 @@ TEST_F(RewardServiceIntegration, ServerTimeFaultsLeaveItUnknown) {
         auto server = startFaulty(fault);
         bool failed = false;
         ServerTimeHelper::reset();
-        RdmApi::GetTimestampFromNetwork(
+        RedeemApi::getTimestampFromNetwork(
             processOwner(), [](int s) { ServerTimeHelper::onServerTime(s); },
             [&](long, const std::string&) { failed = true; });
         EXPECT_TRUE(pumpUntil([&] { return failed; })) << fault.name;

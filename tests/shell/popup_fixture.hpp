@@ -25,7 +25,7 @@ class PopupFixture : public ::testing::Test {
         tweens().killAll();
         BackPressHandler::clear();
         canvas_ = std::make_unique<CanvasGlobal>(stage_.overlayLayer(), [this](const std::string& path) {
-            loaded.push_back(path);
+            loaded_.push_back(path);
             return makeTemplate(path);
         });
     }
@@ -51,7 +51,7 @@ class PopupFixture : public ::testing::Test {
     // A template for every popup path except those listed in `missing`; dialogs get their texts
     // and buttons.
     std::unique_ptr<Node> makeTemplate(const std::string& path) {
-        for (const auto& m : missing) {
+        for (const auto& m : missing_) {
             if (m == path) return nullptr;
         }
         auto window = std::make_unique<Node>("window");
@@ -72,8 +72,8 @@ class PopupFixture : public ::testing::Test {
 
     CanvasGlobal& canvas() { return *canvas_; }
 
-    std::vector<std::string> loaded;
-    std::vector<std::string> missing;
+    std::vector<std::string> loaded_;
+    std::vector<std::string> missing_;
     Stage stage_;
     std::unique_ptr<CanvasGlobal> canvas_;
 };

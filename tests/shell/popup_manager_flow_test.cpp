@@ -52,7 +52,7 @@ TEST_F(PopupManager, OpenAndCloseRunTheLifecycleOnTheClock) {
     auto* popup = canvas().openPopupInternal<PopupTest>();
     ASSERT_NE(popup, nullptr);
     std::vector<std::string> outside;
-    popup->SetPopupListener(
+    popup->setPopupListener(
         [&](PopupAction a) { outside.push_back(a == PopupAction::Closed ? "closed" : "other"); });
     int closedCallbacks = 0;
     popup->setOnClosedListener([&] { ++closedCallbacks; });
@@ -93,14 +93,14 @@ TEST_F(PopupManager, AnIdentifierGetsOneInstanceAndEachIdentifierItsOwnTemplate)
     auto* big = canvas().openPopupInternal<PopupBigWin>();
     auto* mega = canvas().openPopupInternal<PopupBigWin>("PopupMegaWin");
     EXPECT_NE(big, mega);
-    EXPECT_EQ(loaded,
+    EXPECT_EQ(loaded_,
               (std::vector<std::string>{"Popups/PopupTest", "Popups/PopupBigWin", "Popups/PopupMegaWin"}));
     EXPECT_TRUE(canvas().isAlreadyShown<PopupBigWin>("PopupMegaWin"));
 
     mega->close();
     run(0.6);
     EXPECT_EQ(canvas().openPopupInternal<PopupBigWin>("PopupMegaWin"), mega) << "a hidden popup is reused";
-    EXPECT_EQ(loaded.size(), 3u);
+    EXPECT_EQ(loaded_.size(), 3u);
 }
 
 TEST_F(PopupManager, APopupThatDestroysItselfIsBuiltAfreshNextTime) {
@@ -109,11 +109,11 @@ TEST_F(PopupManager, APopupThatDestroysItselfIsBuiltAfreshNextTime) {
     run(0.6);
     EXPECT_EQ(canvas().cached("PopupOneShot"), nullptr);
     EXPECT_NE(canvas().openPopupInternal<PopupOneShot>(), nullptr);
-    EXPECT_EQ(loaded.size(), 2u);
+    EXPECT_EQ(loaded_.size(), 2u);
 }
 
 TEST_F(PopupManager, AMissingTemplateIsLoggedAndOpensNothing) {
-    missing.push_back("Popups/PopupTest");
+    missing_.push_back("Popups/PopupTest");
     log::clearMessages();
     EXPECT_EQ(canvas().openPopupInternal<PopupTest>(), nullptr);
     EXPECT_NE(log::lastMessages().find("Prefab popup is null"), std::string::npos);

@@ -25,13 +25,13 @@ class SaveGuardFlow : public ::testing::Test {
     SaveGuardFlow() {
         scheduler().clear();
         auto sealed = std::make_unique<UnsavedStore>(StoreProblem::ReadOnly);
-        store = sealed.get();
+        store_ = sealed.get();
         installStores(std::make_unique<MemoryPreferences>(), std::move(sealed));
-        canvas = std::make_unique<CanvasGlobal>(stage.overlayLayer());
+        canvas_ = std::make_unique<CanvasGlobal>(stage_.overlayLayer());
     }
     ~SaveGuardFlow() override {
-        guard.reset();
-        canvas.reset();
+        guard_.reset();
+        canvas_.reset();
         installStores(nullptr, nullptr);
         scheduler().clear();
         tweens().killAll();
@@ -41,22 +41,22 @@ class SaveGuardFlow : public ::testing::Test {
     void run(double seconds) {
         for (double left = seconds; left > 1e-9; left -= 1.0 / 60) {
             frameLoop().step(1.0 / 60);
-            stage.advance(1.0f / 60);
+            stage_.advance(1.0f / 60);
         }
     }
     [[nodiscard]] Dialog* notice() const {
-        auto* dialog = dynamic_cast<Dialog*>(canvas->cached(SaveGuard::kNoticeId));
+        auto* dialog = dynamic_cast<Dialog*>(canvas_->cached(SaveGuard::kNoticeId));
         return dialog != nullptr && dialog->visibleInTree() ? dialog : nullptr;
     }
 
-    Stage stage;
-    UnsavedStore* store = nullptr;
-    std::unique_ptr<CanvasGlobal> canvas;
-    std::unique_ptr<SaveGuard> guard = std::make_unique<SaveGuard>();
+    Stage stage_;
+    UnsavedStore* store_ = nullptr;
+    std::unique_ptr<CanvasGlobal> canvas_;
+    std::unique_ptr<SaveGuard> guard_ = std::make_unique<SaveGuard>();
 };
 
 TEST_F(SaveGuardFlow, ThePlayerIsToldWhyUntilTheStoresSaveAgain) {
-    guard->start();
+    guard_->start();
     run(0.6);
     ASSERT_NE(notice(), nullptr);
     EXPECT_EQ(notice()->textTitle()->text(), "Progress cannot be saved");
@@ -70,26 +70,26 @@ TEST_F(SaveGuardFlow, ThePlayerIsToldWhyUntilTheStoresSaveAgain) {
     EXPECT_EQ(notice(), nullptr);
     run(SaveGuard::kCheckSeconds);
     ASSERT_NE(notice(), nullptr);
-    EXPECT_GT(store->retries, 0) << "the store is tried again";
+    EXPECT_GT(store_->retries, 0) << "the store is tried again";
 
     // The disk allows again: the next try saves, the notice goes and the player hears it.
-    store->healOnRetry = true;
-    store->setLong("Coins", 5);
+    store_->healOnRetry = true;
+    store_->setLong("Coins", 5);
     run(SaveGuard::kCheckSeconds + 0.6);
     EXPECT_EQ(notice(), nullptr);
     EXPECT_TRUE(SaveGuard::canSave());
-    EXPECT_EQ(store->saved, 1);
-    EXPECT_EQ(canvas->toast().textMessage().text(), "Your progress is saved again.");
+    EXPECT_EQ(store_->saved, 1);
+    EXPECT_EQ(canvas_->toast().textMessage().text(), "Your progress is saved again.");
 }
 
 TEST_F(SaveGuardFlow, TryAgainTriesAtOnce) {
-    guard->start();
+    guard_->start();
     run(0.6);
     ASSERT_NE(notice(), nullptr);
-    store->healOnRetry = true;
-    const int before = store->retries;
+    store_->healOnRetry = true;
+    const int before = store_->retries;
     notice()->onLeftButton();
-    EXPECT_EQ(store->retries, before + 1);
+    EXPECT_EQ(store_->retries, before + 1);
     EXPECT_TRUE(SaveGuard::canSave());
     run(0.6);
     EXPECT_EQ(notice(), nullptr);

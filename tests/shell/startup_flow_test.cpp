@@ -27,14 +27,14 @@ class Startup : public testing::PopupFixture {
   protected:
     void SetUp() override {
         PopupFixture::SetUp();
-        disks.start();
+        disks_.start();
     }
     void TearDown() override {
         SceneHelper::setSceneLoader({});
         PopupFixture::TearDown();
     }
 
-    testing::DiskStores disks;
+    testing::DiskStores disks_;
 };
 
 TEST_F(Startup, TheLoadingScreenWaitsItsMinimumTimeBeforeTheLobby) {
@@ -50,8 +50,8 @@ TEST_F(Startup, TheLoadingScreenWaitsItsMinimumTimeBeforeTheLobby) {
         {6, 45, 4.5},  // many objects take longer than it
     };
     for (const auto& c : cases) {
-        disks = {};
-        disks.start();
+        disks_ = {};
+        disks_.start();
         prefs().setInt("sessions", c.earlierSessions);
         std::vector<double> activatedAt;
         std::vector<std::function<void()>> objects(static_cast<std::size_t>(c.objects),
@@ -74,7 +74,7 @@ TEST_F(Startup, TheLoadingScreenWaitsItsMinimumTimeBeforeTheLobby) {
         run(LoadingScene::kFadeOutSeconds + 0.1);
         EXPECT_EQ(stage_.overlayLayer().child("LoadingScene"), nullptr) << "it fades away and goes";
 
-        disks.start();  // what reached the disk
+        disks_.start();  // what reached the disk
         EXPECT_EQ(prefs().getInt("sessions"), c.earlierSessions + 1);
     }
 }
@@ -122,7 +122,7 @@ TEST_F(Startup, ASceneChangeSwitchesBehindTheFadeLayer) {
     EXPECT_FALSE(fade.visible());
 
     SceneHelper::performSceneTransition(
-        SN_GAME, 0.5, 0.2, 0.4, [&] { events.push_back("switch at " + std::to_string(fade.opacity())); });
+        kSceneGame, 0.5, 0.2, 0.4, [&] { events.push_back("switch at " + std::to_string(fade.opacity())); });
     EXPECT_TRUE(fade.visible());
     run(0.25);
     EXPECT_NEAR(fade.opacity(), 0.5f, 0.05f);
@@ -169,7 +169,7 @@ class StartupObject : public Startup {
 
     InitScript::Services recording() {
         InitScript::Services s;
-        const auto step = [this](const char* name) { return [this, name] { order.emplace_back(name); }; };
+        const auto step = [this](const char* name) { return [this, name] { order_.emplace_back(name); }; };
         s.adManagerStartupInit = step("ads");
         s.gameProgressInit = step("progress");
         s.initCoins = step("coins");
@@ -184,14 +184,14 @@ class StartupObject : public Startup {
         return s;
     }
 
-    std::vector<std::string> order;
+    std::vector<std::string> order_;
     ScriptedAnalytics* analytics_ = nullptr;
 };
 
 TEST_F(StartupObject, BringsTheServicesUpInTheirOrder) {
     tweens().setCapacity(10, 10);
     InitScript init(recording(), {2400, 1080});
-    EXPECT_EQ(order, (std::vector<std::string>{"ads", "progress", "coins", "level", "settings", "rating",
+    EXPECT_EQ(order_, (std::vector<std::string>{"ads", "progress", "coins", "level", "settings", "rating",
                                                "minigames", "iphone"}));
     EXPECT_EQ(tweens().tweenCapacity(), 300u);
     EXPECT_EQ(tweens().sequenceCapacity(), 100u);
@@ -202,7 +202,7 @@ TEST_F(StartupObject, BringsTheServicesUpInTheirOrder) {
     InitScript second(recording(), {800, 600});
     EXPECT_TRUE(second.isDuplicate());
     EXPECT_EQ(InitScript::instance(), &init);
-    EXPECT_EQ(order.size(), 8u) << "a second start-up object brings nothing up";
+    EXPECT_EQ(order_.size(), 8u) << "a second start-up object brings nothing up";
     EXPECT_NEAR(Device::screenAspect(), 2400.0f / 1080.0f, 1e-5) << "the metrics are worked out once";
 }
 
@@ -215,23 +215,23 @@ TEST_F(StartupObject, ANarrowScreenIsExpandedInHeight) {
 
 TEST_F(StartupObject, AnalyticsThatAreAvailableTurnOnAndDetectTheCountry) {
     InitScript init(recording(), {1920, 1080});
-    order.clear();
+    order_.clear();
     EXPECT_FALSE(analytics_->answer) << "the check waits 0.1 s";
     run(0.15);
     ASSERT_TRUE(analytics_->answer);
     analytics_->answer("available");
     EXPECT_TRUE(InitScript::firebaseAvailable());
-    EXPECT_EQ(order, (std::vector<std::string>{"country"}));
+    EXPECT_EQ(order_, (std::vector<std::string>{"country"}));
 }
 
 TEST_F(StartupObject, AnAnalyticsFailureIsLoggedAndLeavesThemOff) {
     InitScript init(recording(), {1920, 1080});
-    order.clear();
+    order_.clear();
     run(0.15);
     ASSERT_TRUE(analytics_->answer);
     analytics_->answer("unavailable-missing");
     EXPECT_FALSE(InitScript::firebaseAvailable());
-    EXPECT_TRUE(order.empty());
+    EXPECT_TRUE(order_.empty());
     EXPECT_NE(log::lastMessages().find("Could not resolve all Firebase dependencies: unavailable-missing"),
               std::string::npos);
 }
@@ -251,14 +251,14 @@ TEST_F(StartupObject, TheAttributionBringsUpTheRewardServiceWhicheverWayItGoes) 
             }
         };
         InitScript init(std::move(services), {1920, 1080});
-        order.clear();
+        order_.clear();
         init.start();
-        EXPECT_EQ(order, (std::vector<std::string>{"server time"}));
+        EXPECT_EQ(order_, (std::vector<std::string>{"server time"}));
         AttributionInfo info;
         info.network = "Organic";
-        AttributionHelper::instance().SetAttributionInfo(info);
+        AttributionHelper::instance().setAttributionInfo(info);
         EXPECT_EQ(network, "Organic");
-        EXPECT_EQ(order, (std::vector<std::string>{"server time", "rdm helper"}));
+        EXPECT_EQ(order_, (std::vector<std::string>{"server time", "rdm helper"}));
         EXPECT_NE(log::lastMessages().find(succeeds ? "init the rmd success" : "init the rmd fail: timeout"),
                   std::string::npos);
     }

@@ -57,8 +57,8 @@ class Tutorials : public ::testing::Test {
     template <class T, class... Args>
     T& add(Args&&... args) {
         auto& tutorial = stage_.sceneLayer().addChild(std::make_unique<T>(std::forward<Args>(args)...));
-        tutorial.setOnCompleteAStep([this](int i) { completed.push_back(i); });
-        tutorial.setOnTutEndedOrSkipped([this] { ++ended; });
+        tutorial.setOnCompleteAStep([this](int i) { completed_.push_back(i); });
+        tutorial.setOnTutEndedOrSkipped([this] { ++ended_; });
         return tutorial;
     }
     // Touches the tutorial's full-screen area and lets the frames run.
@@ -75,29 +75,29 @@ class Tutorials : public ::testing::Test {
 
     Stage stage_;
     std::unique_ptr<CanvasGlobal> canvas_;
-    std::vector<int> completed;
-    int ended = 0;
+    std::vector<int> completed_;
+    int ended_ = 0;
 };
 
 TEST_F(Tutorials, TouchesAdvanceOneStepAtATimeAfterTheFirstSecond) {
     auto& tutorial = add<TutorialDirector>("T", steps(3));
     EXPECT_EQ(visibleSteps(tutorial), std::vector<int>{0});
     touch(tutorial, 0.5);
-    EXPECT_TRUE(completed.empty()) << "the touch that brought the tutorial up is not an answer";
+    EXPECT_TRUE(completed_.empty()) << "the touch that brought the tutorial up is not an answer";
     run(0.6);
     touch(tutorial);
     touch(tutorial);
     run(0.2);
     touch(tutorial);
-    EXPECT_EQ(completed, std::vector<int>{0}) << "touches during the fade-in count once";
+    EXPECT_EQ(completed_, std::vector<int>{0}) << "touches during the fade-in count once";
     run(0.5);
     EXPECT_EQ(visibleSteps(tutorial), std::vector<int>{1});
     touch(tutorial, 0.7);
     touch(tutorial, 0.2);
-    EXPECT_EQ(completed, (std::vector<int>{0, 1, 2}));
-    EXPECT_EQ(ended, 0);
+    EXPECT_EQ(completed_, (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(ended_, 0);
     run(0.4);
-    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(ended_, 1);
     EXPECT_TRUE(stage_.sceneLayer().children().empty());
 }
 
@@ -107,20 +107,20 @@ TEST_F(Tutorials, FirstGameTutorialLeavesOutTheCashStepWithoutCash) {
         std::vector<int> order;
     } cases[] = {{true, {0, 1, 2, 3}}, {false, {0, 2, 3}}};
     for (const auto& c : cases) {
-        completed.clear();
-        ended = 0;
+        completed_.clear();
+        ended_ = 0;
         const bool cash = c.cash;
-        auto& tutorial = add<TutorialFirstGameRdm>(kTutorialLobbyRdm, steps(4), [cash] { return cash; });
+        auto& tutorial = add<TutorialFirstGameRedeem>(kTutorialLobbyRdm, steps(4), [cash] { return cash; });
         run(1.1);
         std::vector<int> seen{tutorial.currentIndex()};
-        for (int i = 0; i < 5 && ended == 0; ++i) {
+        for (int i = 0; i < 5 && ended_ == 0; ++i) {
             touch(tutorial, 0.7);
-            if (ended == 0 && !tutorial.ended()) seen.push_back(tutorial.currentIndex());
+            if (ended_ == 0 && !tutorial.ended()) seen.push_back(tutorial.currentIndex());
         }
         run(0.6);
-        EXPECT_EQ(completed, c.order) << (c.cash ? "cash on" : "cash off");
+        EXPECT_EQ(completed_, c.order) << (c.cash ? "cash on" : "cash off");
         EXPECT_EQ(seen, c.order);
-        EXPECT_EQ(ended, 1);
+        EXPECT_EQ(ended_, 1);
     }
 }
 
@@ -130,9 +130,9 @@ TEST_F(Tutorials, SkipEndsOnceAndLaterTouchesDoNothing) {
     tutorial.tutorialItems()[0].buttonSkip->onTap(PointerEvent{});
     touch(tutorial);
     tutorial.skipTuts();
-    EXPECT_TRUE(completed.empty());
+    EXPECT_TRUE(completed_.empty());
     run(0.6);
-    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(ended_, 1);
     EXPECT_TRUE(stage_.sceneLayer().children().empty());
 }
 

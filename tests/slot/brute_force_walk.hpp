@@ -18,12 +18,12 @@ inline CycleWalk bruteForceWalk(const Machine& m) {
     while (true) {
         Window window = windowAt(m, stops);
         expandWilds(m, window);
-        wins.SearchWinSymbols(window);
+        wins.searchWinSymbols(window);
         bool line = false;
         bool scatter = false;
-        const bool any = wins.HasAnyWinn(line, scatter);
+        const bool any = wins.hasAnyWin(line, scatter);
         const std::int64_t coins = wins.winCoinsAtLineBet(1);
-        const std::int64_t spins = static_cast<std::int64_t>(wins.GetWinSpins()) * wins.GetFreeSpinsMultiplier();
+        const std::int64_t spins = static_cast<std::int64_t>(wins.getWinSpins()) * wins.getFreeSpinsMultiplier();
         ++out.combinations;
         ++out.walked;
         out.spins2 += static_cast<WideSum>(spins) * static_cast<std::uint64_t>(spins);

@@ -120,11 +120,11 @@ TEST(WaysTable, AgreesWithTheGamesSearchOnEveryCombination) {
     for (stops[0] = 0; stops[0] < 6; ++stops[0]) {
         for (stops[1] = 0; stops[1] < 7; ++stops[1]) {
             for (stops[2] = 0; stops[2] < 8; ++stops[2]) {
-                wins.SearchWinSymbols(windowAt(m, stops));
+                wins.searchWinSymbols(windowAt(m, stops));
                 const SpinResult res = fast.evaluate(stops);
-                ASSERT_EQ(res.winLines, static_cast<std::uint32_t>(wins.GetWinLinesCount()));
+                ASSERT_EQ(res.winLines, static_cast<std::uint32_t>(wins.getWinLinesCount()));
                 ASSERT_EQ(res.coins(), wins.winCoinsAtLineBet(1));
-                ASSERT_EQ(res.spins(), wins.GetWinSpins() * wins.GetFreeSpinsMultiplier());
+                ASSERT_EQ(res.spins(), wins.getWinSpins() * wins.getFreeSpinsMultiplier());
             }
         }
     }

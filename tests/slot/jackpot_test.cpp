@@ -33,9 +33,9 @@ TEST(JackPotGrowth, EachSpinAddsAConstantOrAPercentageAndNeverShrinks) {
     for (const Case& c : {Case{1000, JackPotIncType::Const, 7, 1007}, Case{1000, JackPotIncType::Percent, 3, 1030},
                           Case{50, JackPotIncType::Percent, 3, 51}, Case{10, JackPotIncType::Const, -4, 10}}) {
         JackPot jp(data(c.start, c.type, c.inc), "m", nullptr);
-        jp.Load();
-        jp.Increase();
-        EXPECT_EQ(jp.Amount(), c.afterOneSpin) << c.start << " " << c.inc;
+        jp.load();
+        jp.increase();
+        EXPECT_EQ(jp.amount(), c.afterOneSpin) << c.start << " " << c.inc;
     }
 }
 
@@ -59,9 +59,9 @@ TEST(JackPotStore, LoadsRaisesToStartAndWritesBack) {
         store->setString(key, c.stored);
         JackPot jp(data(1000, JackPotIncType::Const, 1), "mysterious", store.get());
         std::int64_t loadEvent = -1;
-        jp.LoadEvent = [&](std::int64_t a) { loadEvent = a; };
-        jp.Load();
-        EXPECT_EQ(jp.Amount(), c.loaded) << c.stored;
+        jp.loadEvent = [&](std::int64_t a) { loadEvent = a; };
+        jp.load();
+        EXPECT_EQ(jp.amount(), c.loaded) << c.stored;
         EXPECT_EQ(loadEvent, c.loaded);
         EXPECT_EQ(store->getString(key), c.written) << c.stored;
     }
@@ -88,11 +88,11 @@ TEST(JackPotStore, AnAmountAboveWhatTheSpinsCanGrowReadsAsTheirMost) {
         auto store = storeAfterSpins(c.spins);
         store->setString(key, c.stored);
         JackPot jp(data(10'000, c.type, c.inc), "olympic", store.get());
-        jp.Load();
-        EXPECT_EQ(jp.Amount(), c.loaded);
+        jp.load();
+        EXPECT_EQ(jp.amount(), c.loaded);
         EXPECT_EQ(store->getString(key), std::to_string(c.loaded));
-        jp.Increase();
-        EXPECT_GE(jp.Amount(), c.loaded) << "growth never wraps";
+        jp.increase();
+        EXPECT_GE(jp.amount(), c.loaded) << "growth never wraps";
     }
 }
 
@@ -110,8 +110,8 @@ TEST(JackPotStore, AnAmountKeptInThePlainStoreMovesToTheProtectedOne) {
         MemoryPreferences plain;
         plain.setString(key, c.plain);
         JackPot jp(data(1000, JackPotIncType::Const, 1), "mysterious", store.get(), &plain);
-        jp.Load();
-        EXPECT_EQ(jp.Amount(), c.loaded);
+        jp.load();
+        EXPECT_EQ(jp.amount(), c.loaded);
         EXPECT_EQ(store->getString(key), std::to_string(c.loaded));
         EXPECT_FALSE(plain.hasKey(key));
     }
@@ -121,32 +121,32 @@ TEST(JackPotStore, AnAmountKeptInThePlainStoreMovesToTheProtectedOne) {
     MemoryPreferences plain;
     plain.setString(key, "1090");
     JackPot jp(data(1000, JackPotIncType::Const, 1), "mysterious", store.get(), &plain);
-    jp.Load();
-    EXPECT_EQ(jp.Amount(), 1020);
+    jp.load();
+    EXPECT_EQ(jp.amount(), 1020);
     EXPECT_FALSE(plain.hasKey(key));
 }
 
 TEST(JackPotStore, ChangesAreSavedBroadcastAndResetToStart) {
     auto store = storeAfterSpins(0);
     JackPot jp(data(1000, JackPotIncType::Const, 25), "olympic", store.get());
-    jp.Load();
+    jp.load();
     std::vector<std::int64_t> broadcasts;
-    jp.ChangeJackpotEvent = [&](const std::string& machine, const std::string& name, std::int64_t amount) {
+    jp.changeJackpotEvent = [&](const std::string& machine, const std::string& name, std::int64_t amount) {
         EXPECT_EQ(machine, "olympic");
         EXPECT_EQ(name, "Grand");
         broadcasts.push_back(amount);
     };
-    jp.Increase();
-    jp.Increase();
+    jp.increase();
+    jp.increase();
     EXPECT_EQ(store->getString("olympic_vq_slot_jackpot_Grand"), "1050");
-    EXPECT_EQ(JackPot::GetJPAmount(*store, "olympic", "Grand", 10), 1050);
-    EXPECT_EQ(JackPot::GetJPAmount(*store, "olympic", "Minor", 10), 10);
-    jp.SetCount(0);
-    EXPECT_EQ(jp.Amount(), 1000);
-    jp.SetCount(1000);
+    EXPECT_EQ(JackPot::getJackpotAmount(*store, "olympic", "Grand", 10), 1050);
+    EXPECT_EQ(JackPot::getJackpotAmount(*store, "olympic", "Minor", 10), 10);
+    jp.setCount(0);
+    EXPECT_EQ(jp.amount(), 1000);
+    jp.setCount(1000);
     EXPECT_EQ(broadcasts, (std::vector<std::int64_t>{1025, 1050, 1000})) << "an unchanged amount is not announced";
-    jp.Add(std::numeric_limits<std::int64_t>::max());
-    EXPECT_EQ(jp.Amount(), std::numeric_limits<std::int64_t>::max()) << "a sum beyond 64 bits stays at the most";
+    jp.add(std::numeric_limits<std::int64_t>::max());
+    EXPECT_EQ(jp.amount(), std::numeric_limits<std::int64_t>::max()) << "a sum beyond 64 bits stays at the most";
 }
 
 TEST(JackPotWin, PaysOnTheExactCountOfItsSymbolOrOfTheFirstSymbolMet) {
@@ -163,22 +163,22 @@ TEST(JackPotWin, PaysOnTheExactCountOfItsSymbolOrOfTheFirstSymbolMet) {
     for (const Case& c : {Case{&seven, 5, true, 0}, Case{&eight, 5, false, 0}, Case{&seven, -1, true, 0},
                           Case{&both, -1, true, 0}, Case{&both, 2, true, 0}, Case{&seven, 3, false, 0}}) {
         JackPotData d = data(1, JackPotIncType::Const, 1);
-        d.jp_symbol_id = c.symbol;
+        d.jpSymbolId = c.symbol;
         JackPot jp(d, "m", nullptr);
-        jp.SearchWin(*c.window);
-        EXPECT_EQ(jp.HaveWin(), c.wins) << c.symbol;
+        jp.searchWin(*c.window);
+        EXPECT_EQ(jp.haveWin(), c.wins) << c.symbol;
         if (c.wins) {
-            EXPECT_EQ(jp.WinSymbols->front().reel, c.firstReel);
+            EXPECT_EQ(jp.winSymbols->front().reel, c.firstReel);
         }
     }
     // Any-symbol jackpot where 2 and 5 both fill seven cells: 2 is met first (top of the first reel).
     JackPot any(data(1, JackPotIncType::Const, 1), "m", nullptr);
-    any.SearchWin(both);
-    ASSERT_TRUE(any.HaveWin());
-    EXPECT_EQ(any.WinSymbols->front(), (Cell{0, 0}));
+    any.searchWin(both);
+    ASSERT_TRUE(any.haveWin());
+    EXPECT_EQ(any.winSymbols->front(), (Cell{0, 0}));
     any.active = false;
-    any.SearchWin(both);
-    EXPECT_FALSE(any.HaveWin());
+    any.searchWin(both);
+    EXPECT_FALSE(any.haveWin());
 }
 
 }  // namespace
@@ -206,13 +206,13 @@ TEST(JackPotOdds, MatchTheSearchOverEveryCombination) {
             for (stops[1] = 0; stops[1] < 7; ++stops[1]) {
                 for (stops[2] = 0; stops[2] < 8; ++stops[2]) {
                     Window w = windowAt(m, stops);
-                    if (m.wildFeature == WildFeatureKind::Expanding) expanding.EndSpinEventHandler(w);
+                    if (m.wildFeature == WildFeatureKind::Expanding) expanding.endSpinEventHandler(w);
                     for (std::size_t j = 0; j < 3; ++j) {
                         JackPot jp(m.jackPots[j], "test", nullptr);
-                        jp.SearchWin(w);
-                        hits[j] += jp.HaveWin() ? 1 : 0;
+                        jp.searchWin(w);
+                        hits[j] += jp.haveWin() ? 1 : 0;
                     }
-                    if (m.wildFeature == WildFeatureKind::Expanding) expanding.StartSpinEventHandler(w);
+                    if (m.wildFeature == WildFeatureKind::Expanding) expanding.startSpinEventHandler(w);
                     ++combos;
                 }
             }

@@ -67,12 +67,12 @@ inline Machine neverWinningMachine() {
 // The control panel reduced to its numbers.
 class FakeControls final : public MachineControls {
   public:
-    int lineBet = 100;
+    int bet = 100;
     int lines = 1;
     bool autoMode = false;
     int autoCounter = 0;
     int autoCount = 1;
-    int freeSpins = 0;
+    int freeSpinsLeft = 0;
     bool autoPlayFree = true;
     std::int64_t acceptedBet = 0;
     std::vector<std::int64_t> winCounts;
@@ -80,22 +80,22 @@ class FakeControls final : public MachineControls {
     std::vector<JackPot*> jackpots;
 
     // What the spin states do before a paid spin.
-    void acceptBet() { acceptedBet = TotalBet(); }
+    void acceptBet() { acceptedBet = totalBet(); }
 
-    [[nodiscard]] int LineBet() const override { return lineBet; }
-    [[nodiscard]] int SelectedLinesCount() const override { return lines; }
-    [[nodiscard]] std::int64_t TotalBet() const override {
-        return static_cast<std::int64_t>(lineBet) * lines;
+    [[nodiscard]] int lineBet() const override { return bet; }
+    [[nodiscard]] int selectedLinesCount() const override { return lines; }
+    [[nodiscard]] std::int64_t totalBet() const override {
+        return static_cast<std::int64_t>(bet) * lines;
     }
-    [[nodiscard]] bool Auto() const override { return autoMode; }
-    [[nodiscard]] int AutoSpinsCounter() const override { return autoCounter; }
-    [[nodiscard]] int AutoSpinCount() const override { return autoCount; }
-    void IncAutoSpinsCounter() override { ++autoCounter; }
-    void ResetAutoSpinsMode() override { autoMode = false; }
-    [[nodiscard]] bool HasFreeSpin() const override { return freeSpins > 0; }
-    [[nodiscard]] int FreeSpins() const override { return freeSpins; }
+    [[nodiscard]] bool isAutoMode() const override { return autoMode; }
+    [[nodiscard]] int autoSpinsCounter() const override { return autoCounter; }
+    [[nodiscard]] int autoSpinCount() const override { return autoCount; }
+    void incAutoSpinsCounter() override { ++autoCounter; }
+    void resetAutoSpinsMode() override { autoMode = false; }
+    [[nodiscard]] bool hasFreeSpin() const override { return freeSpinsLeft > 0; }
+    [[nodiscard]] int freeSpins() const override { return freeSpinsLeft; }
     [[nodiscard]] bool autoPlayFreeSpins() const override { return autoPlayFree; }
-    void AddFreeSpins(int count) override { freeSpins += count; }
+    void addFreeSpins(int count) override { freeSpinsLeft += count; }
     [[nodiscard]] std::int64_t takeAcceptedBet() override { return std::exchange(acceptedBet, 0); }
     void setWinCoinCount(std::int64_t amount) override { winCounts.push_back(amount); }
     void showFxWinCoin() override {}

@@ -23,9 +23,9 @@ std::vector<Machine> gameMachines() { return loadMachines(paths::assetsDir() / "
 Window lineWindow(const Machine& machine, int symbol, int count) {
     int filler = -1;
     for (int id = 0; id < static_cast<int>(machine.slotIcons.size()); ++id) {
-        if (id != symbol && id != machine.wild_id && id != machine.scatter_id) {
+        if (id != symbol && id != machine.wildId && id != machine.scatterId) {
             bool jackpot = false;
-            for (const auto& jp : machine.jackPots) jackpot |= jp.jp_symbol_id == id;
+            for (const auto& jp : machine.jackPots) jackpot |= jp.jpSymbolId == id;
             if (!jackpot) {
                 filler = id;
                 break;
@@ -54,12 +54,12 @@ TEST(MachineInfo, ShownPaysEqualWhatTheMachinePaysAtTheBet) {
                 for (const auto& pay : symbol.pays) {
                     WinController controller(machine);
                     controller.setSelectedLinesCount(1);
-                    controller.SearchWinSymbols(lineWindow(machine, symbol.symbolId, pay.count));
-                    const std::int64_t paid = static_cast<std::int64_t>(controller.GetWinCoins()) *
-                                              controller.GetPayMultiplier() *
+                    controller.searchWinSymbols(lineWindow(machine, symbol.symbolId, pay.count));
+                    const std::int64_t paid = static_cast<std::int64_t>(controller.getWinCoins()) *
+                                              controller.getPayMultiplier() *
                                               (machine.useLineBetMultiplier ? lineBet : 1);
                     EXPECT_EQ(pay.coins, paid) << machine.machineID << " " << symbol.name << " x" << pay.count;
-                    EXPECT_EQ(pay.freeSpins, controller.GetWinSpins()) << machine.machineID << " " << symbol.name;
+                    EXPECT_EQ(pay.freeSpins, controller.getWinSpins()) << machine.machineID << " " << symbol.name;
                 }
             }
         }

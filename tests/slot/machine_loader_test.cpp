@@ -188,13 +188,13 @@ TEST(MachineLoader, MangledFilesNeverBreakTheEngine) {
             SlotReels reels(m, random);
             RNG rng(m);
             rng.draw(random);
-            const SpinResult res = fast.evaluate(rng.GetRandSymbols());
-            wins.SearchWinSymbols(windowAt(m, rng.GetRandSymbols()));
+            const SpinResult res = fast.evaluate(rng.getRandomSymbols());
+            wins.searchWinSymbols(windowAt(m, rng.getRandomSymbols()));
             if (m.wildFeature == WildFeatureKind::None && m.payTableFull.size() < 5000) {
-                EXPECT_EQ(res.linePay, static_cast<std::uint32_t>(wins.GetLineWinCoins()));
+                EXPECT_EQ(res.linePay, static_cast<std::uint32_t>(wins.getLineWinCoins()));
             }
             reels.arrangeAWinRow("K", 5);
-            reels.RotateSlots(rng.GetRandSymbols(), {}, [] {});
+            reels.rotateSlots(rng.getRandomSymbols(), {}, [] {});
             reels.advance(1e12);  // a typo can make a spin last for ages, but it lands
             EXPECT_FALSE(reels.spinning());
             static_cast<void>(exactReturn(m));

@@ -71,12 +71,12 @@ Walked walk(const Machine& machine, const PlayMode& mode) {
             std::vector<int> stops;
             for (std::size_t r = 0; r < at.size(); ++r) stops.push_back(choices[r][at[r]]);
             const Window w = windowAt(played, stops);
-            wins.SearchWinSymbols(w);
+            wins.searchWinSymbols(w);
             coins += weight * static_cast<double>(wins.winCoinsAtLineBet(1));
-            spins += weight * wins.GetWinSpins();
+            spins += weight * wins.getWinSpins();
             int shown = 0;
             for (int r = 0; r < w.reels; ++r) {
-                for (int c = 0; c < w.rows[r]; ++c) shown += w.at(r, c) == played.jackPots[0].jp_symbol_id;
+                for (int c = 0; c < w.rows[r]; ++c) shown += w.at(r, c) == played.jackPots[0].jpSymbolId;
             }
             jackpot += shown == played.jackPots[0].symbolsCount ? weight : 0.0;
             std::size_t r = at.size();
@@ -116,9 +116,9 @@ std::pair<double, double> playRules(const Machine& machine, const PlayMode& mode
                 const bool held = !mode.held.empty() && mode.held[r] >= 0;
                 stops.push_back(held ? heldStop(played, mode, r) : arranged[r].value_or(drawn));
             }
-            wins.SearchWinSymbols(windowAt(played, stops));
+            wins.searchWinSymbols(windowAt(played, stops));
             won += static_cast<double>(wins.winCoinsAtLineBet(1)) / stake;
-            pending += wins.GetWinSpins();
+            pending += wins.getWinSpins();
         } while (pending > 0);
         sum += won;
         sum2 += won * won;

@@ -12,7 +12,7 @@ Machine fiveReels(bool wildFirst, bool useWild = true) {
     for (int i = 0; i < 5; ++i) m.slotIcons.push_back(SlotIcon{"S" + std::to_string(i), true});
     m.slotIcons[4].useWildSubstitute = false;
     m.useWild = useWild;
-    m.wild_id = 0;
+    m.wildId = 0;
     m.useWildInFirstPosition = wildFirst;
     m.reels.resize(5, Reel{{1, 2, 3}});
     return m;
@@ -37,7 +37,7 @@ class WildVariants : public ::testing::TestWithParam<WildCase> {};
 TEST_P(WildVariants, CountFollowsTheSubstitutablePositions) {
     const WildCase& c = GetParam();
     const Machine m = fiveReels(c.wildFirst, c.useWild);
-    EXPECT_EQ(row(c.line).GetWildLines(m).size(), c.variants);
+    EXPECT_EQ(row(c.line).getWildLines(m).size(), c.variants);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -53,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(WildVariants, EnumerationCountsInBinaryWithTheLastCandidateLowest) {
     const Machine m = fiveReels(false);
-    const auto v = row({2, 2, 2, -1, -1}).GetWildLines(m);
+    const auto v = row({2, 2, 2, -1, -1}).getWildLines(m);
     ASSERT_EQ(v.size(), 3u);
     EXPECT_EQ(v[0].line, (std::array<int, 5>{2, 2, 0, -1, -1}));
     EXPECT_EQ(v[1].line, (std::array<int, 5>{2, 0, 2, -1, -1}));
@@ -67,14 +67,14 @@ TEST(WildVariants, CopiesDropTheFreeSpinMultiplier) {
     r.freeSpins = 3;
     r.payMult = 2;
     r.freeSpinsMult = 4;
-    r.LineEvent = "onWin";
-    const auto v = r.GetWildLines(m);
+    r.lineEvent = "onWin";
+    const auto v = r.getWildLines(m);
     ASSERT_FALSE(v.empty());
     EXPECT_EQ(v[0].pay, 7);
     EXPECT_EQ(v[0].freeSpins, 3);
     EXPECT_EQ(v[0].payMult, 2);
     EXPECT_EQ(v[0].freeSpinsMult, 1);
-    EXPECT_EQ(v[0].LineEvent, "onWin");
+    EXPECT_EQ(v[0].lineEvent, "onWin");
 }
 
 struct DerivedCase {
@@ -93,7 +93,7 @@ TEST_P(DerivedFields, SymbolCountAndWildUseComeFromTheRowCutToTheReels) {
     Machine m = fiveReels(false);
     m.reels.resize(static_cast<std::size_t>(c.reels));
     PayLine r = row(c.line);
-    r.ClampLine(c.reels);
+    r.clampLine(c.reels);
     r.setupPayLineData(m);
     EXPECT_EQ(r.symbolId, c.symbolId);
     EXPECT_EQ(r.symbolCount, c.symbolCount);
@@ -113,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(FullPayTable, EachRowIsFollowedByItsWildVariants) {
     Machine m = fiveReels(false);
     m.payTable = {row({2, 2, 2, -1, -1}), row({3, 3, -1, -1, -1})};
-    m.CreateFullPaytable();
+    m.createFullPaytable();
     ASSERT_EQ(m.payTableFull.size(), 4u + 2u);
     EXPECT_EQ(m.payTableFull[0].line, m.payTable[0].line);
     EXPECT_EQ(m.payTableFull[5].line, (std::array<int, 5>{3, 0, -1, -1, -1}));
@@ -152,19 +152,19 @@ TEST(PayTableJson, ExportImportsBackAndBadTextKeepsTheTable) {
     r.pay = 9;
     r.freeSpins = 2;
     m.payTable = {r};
-    const std::string exported = m.PaytableToJsonString();
+    const std::string exported = m.paytableToJsonString();
     for (const char* bad : {"", "not json", R"({"list": []})", R"({"rows": [1]})"}) {
         m.payTableJsonString = bad;
-        m.SetPayTableFromJson();
+        m.setPayTableFromJson();
         ASSERT_EQ(m.payTable.size(), 1u) << bad;
         EXPECT_EQ(m.payTable[0].pay, 9);
     }
     m.payTableJsonString = R"({"list": [{"line": [3, 3], "pay": 4}, {"line": [2, 2, 2], "pay": 1}]})";
-    m.SetPayTableFromJson();
+    m.setPayTableFromJson();
     ASSERT_EQ(m.payTable.size(), 2u);
     EXPECT_EQ(m.payTable[0].line, (std::array<int, 5>{3, 3, -1, -1, -1}));
     m.payTableJsonString = exported;
-    m.SetPayTableFromJson();
+    m.setPayTableFromJson();
     ASSERT_EQ(m.payTable.size(), 1u);
     EXPECT_EQ(m.payTable[0].freeSpins, 2);
 }

@@ -38,7 +38,7 @@ TEST(OutcomeDraw, EveryStopOfEveryReelIsDrawnAndNothingBeyond) {
     for (int i = 0; i < 2000; ++i) {
         rng.draw(random);
         for (std::size_t r = 0; r < m.reels.size(); ++r) {
-            const int s = rng.GetRandSymbols()[r];
+            const int s = rng.getRandomSymbols()[r];
             ASSERT_GE(s, 0);
             ASSERT_LT(s, static_cast<int>(seen[r].size()));
             ++seen[r][static_cast<std::size_t>(s)];
@@ -58,7 +58,7 @@ TEST(OutcomeDraw, ShorterStripsAreDrawnAtTheirNewLength) {
     Random random(3);
     for (int i = 0; i < 500; ++i) {
         rng.draw(random);
-        const Window w = windowAt(m, rng.GetRandSymbols());
+        const Window w = windowAt(m, rng.getRandomSymbols());
         for (int r = 0; r < w.reels; ++r) {
             for (int c = 0; c < w.rows[r]; ++c) ASSERT_NE(w.at(r, c), 4);
         }
@@ -131,7 +131,7 @@ TEST(ArrangedOutcomes, ReelsLandOnTheArrangedStopNotTheDrawnOne) {
     reels.reel(1).simulate = true;
     reels.reel(1).simPos = 4;
     bool done = false;
-    reels.RotateSlots(std::vector<int>{1, 2, 3}, {}, [&] { done = true; });
+    reels.rotateSlots(std::vector<int>{1, 2, 3}, {}, [&] { done = true; });
     reels.advance(10.0);
     ASSERT_TRUE(done);
     EXPECT_EQ(reels.stops(), (std::vector<int>{1, 4, 3}));
@@ -142,7 +142,7 @@ TEST(ReelMotion, NormalSpinLandsEveryReelThenCallsBackOnce) {
     Random random(1);
     SlotReels reels(m, random);
     int done = 0;
-    reels.RotateSlots(std::vector<int>{5, 6, 7}, {}, [&] { ++done; });
+    reels.rotateSlots(std::vector<int>{5, 6, 7}, {}, [&] { ++done; });
     EXPECT_TRUE(reels.spinning());
     reels.advance(0.5);
     EXPECT_EQ(done, 0);
@@ -164,7 +164,7 @@ TEST(ReelMotion, ReelsLandInTheOrderOfTheirStartDelays) {
     std::vector<int> landed;
     reels.onReelLanded = [&](int reel) { landed.push_back(reel); };
     bool done = false;
-    reels.RotateSlots(std::vector<int>{1, 1, 1}, {}, [&] {
+    reels.rotateSlots(std::vector<int>{1, 1, 1}, {}, [&] {
         done = true;
         EXPECT_EQ(landed.size(), 3u) << "every reel has landed before the spin's callback";
     });
@@ -179,7 +179,7 @@ TEST(ReelMotion, SameStopCostsAFullRevolution) {
     const Machine m = testing::machineFrom(doc);
     Random random(1);
     SlotReels reels(m, random);
-    reels.RotateSlots(std::vector<int>{0, 0, 0}, {}, [] {});
+    reels.rotateSlots(std::vector<int>{0, 0, 0}, {}, [] {});
     reels.advance(20.0);
     EXPECT_NEAR(reels.reel(0).angle(), reels.reel(0).anglePerTile() * 3, 1e-9);
 }
@@ -190,11 +190,11 @@ TEST(ReelMotion, AStripThatShrankUnderTheReelStillTurnsForwards) {
     Machine m = testing::machineFrom(doc);
     Random random(1);
     SlotReels reels(m, random);
-    reels.RotateSlots(std::vector<int>{0, 0, 7}, {}, [] {});
+    reels.rotateSlots(std::vector<int>{0, 0, 7}, {}, [] {});
     reels.advance(10.0);
     const double before = reels.reel(2).angle();
     removeSymbolFromInAllReel(m, "PayPal");  // reel 3 drops from 8 to 6 entries, below its stop 7
-    reels.RotateSlots(std::vector<int>{0, 0, 0}, {}, [] {});
+    reels.rotateSlots(std::vector<int>{0, 0, 0}, {}, [] {});
     reels.advance(10.0);
     EXPECT_EQ(reels.stops()[2], 0);
     const double step = reels.reel(2).anglePerTile();
@@ -206,11 +206,11 @@ TEST(ReelMotion, EndlessSpinTurnsUntilStoppedThenLandsOnTheDraw) {
     Random random(4);
     SlotReels reels(m, random);
     bool done = false;
-    reels.RotateSlotsEndless(std::vector<int>{2, 3, 4}, {}, [&] { done = true; });
+    reels.rotateSlotsEndless(std::vector<int>{2, 3, 4}, {}, [&] { done = true; });
     reels.advance(120.0);
     EXPECT_FALSE(done);
     EXPECT_EQ(reels.reel(0).phase(), ReelMotion::Phase::Endless);
-    reels.StopSlot();
+    reels.stopSlot();
     reels.advance(10.0);
     EXPECT_TRUE(done);
     EXPECT_EQ(reels.stops(), (std::vector<int>{2, 3, 4}));
@@ -221,16 +221,16 @@ TEST(ReelMotion, HeldReelsStayAndAWrongHoldSetIsIgnored) {
     Random random(4);
     SlotReels reels(m, random);
     bool heldDone = false;
-    reels.RotateSlots(std::vector<int>{2, 3, 4}, {}, [] {});
+    reels.rotateSlots(std::vector<int>{2, 3, 4}, {}, [] {});
     reels.advance(10.0);
     const bool holds[3] = {false, true, false};
-    reels.RotateSlots(std::vector<int>{1, 1, 1}, holds, [&] { heldDone = true; });
+    reels.rotateSlots(std::vector<int>{1, 1, 1}, holds, [&] { heldDone = true; });
     EXPECT_EQ(reels.reel(1).phase(), ReelMotion::Phase::Idle);
     reels.advance(10.0);
     EXPECT_TRUE(heldDone);
     EXPECT_EQ(reels.stops(), (std::vector<int>{1, 3, 1}));
     const bool twoFlags[2] = {true, true};
-    reels.RotateSlots(std::vector<int>{0, 0, 0}, twoFlags, [] {});
+    reels.rotateSlots(std::vector<int>{0, 0, 0}, twoFlags, [] {});
     reels.advance(10.0);
     EXPECT_EQ(reels.stops(), (std::vector<int>{0, 0, 0}));
 }
@@ -239,7 +239,7 @@ TEST(ReelMotion, WindUpTurnsBackwardsBeforeTheMainRotation) {
     const Machine m = stripMachine();
     Random random(4);
     SlotReels reels(m, random);
-    reels.RotateSlots(std::vector<int>{2, 3, 4}, {}, [] {});
+    reels.rotateSlots(std::vector<int>{2, 3, 4}, {}, [] {});
     reels.advance(0.2);
     EXPECT_NEAR(reels.reel(0).angle(), -7.0, 1e-6);
 }
@@ -254,10 +254,10 @@ TEST(WindowQueries, FindASymbolsCellsOnOneReelAndItsShareOfTheStrip) {
     const Machine m = testing::machineFrom(testing::smallMachineJson());
     const Window w = windowAt(m, std::vector<int>{0, 4, 1});  // reel 2 shows 3, 2, 1 top to bottom
     std::vector<Cell> found;
-    EXPECT_TRUE(HasSymbolInAnyRayCaster(w, 1, 2, found));
-    EXPECT_FALSE(HasSymbolInAnyRayCaster(w, 1, 4, found));
+    EXPECT_TRUE(hasSymbolInAnyRayCaster(w, 1, 2, found));
+    EXPECT_FALSE(hasSymbolInAnyRayCaster(w, 1, 4, found));
     EXPECT_EQ(found, (std::vector<Cell>{{1, 1}}));
-    const auto p = SymbProbabilities(m, 2);
+    const auto p = symbolProbabilities(m, 2);
     EXPECT_FLOAT_EQ(p[3], 2.0f / 8.0f);
     EXPECT_FLOAT_EQ(p[1], 1.0f / 8.0f);
 }

@@ -27,37 +27,37 @@ class SpinJournalFlow : public MachineFlowTest {
     }
 
     void restart() {
-        controller.reset();
-        stores.start();
+        controller_.reset();
+        stores_.start();
         CoinHelper::initCoins();
     }
 
     void open(Machine machine, bool saveJackpots = false) {
         jackpots_.clear();
-        controls = FakeControls{};
+        controls_ = FakeControls{};
         for (const JackPotData& d : machine.jackPots) {
             jackpots_.push_back(
                 std::make_unique<JackPot>(d, machine.machineID, saveJackpots ? &protectedPrefs() : nullptr));
-            jackpots_.back()->Load();
-            controls.jackpots.push_back(jackpots_.back().get());
+            jackpots_.back()->load();
+            controls_.jackpots.push_back(jackpots_.back().get());
         }
-        controller = std::make_unique<SlotController>(std::move(machine), controls, view, SpinServices{},
-                                                      MachineFeatures{}, &random_);
-        controller->start();
-        controller->EndWinCalcEvent.connect([this](bool) { evaluated = true; });
+        controller_ = std::make_unique<SlotController>(std::move(machine), controls_, view_, SpinServices{},
+                                                       MachineFeatures{}, &random_);
+        controller_->start();
+        controller_->endWinCalcEvent.connect([this](bool) { evaluated_ = true; });
     }
 
     void spinToResult() {
-        evaluated = false;
-        controls.acceptBet();
-        controller->RunSlot();
-        for (int i = 0; i < 600 && !evaluated; ++i) scheduler().advance(1.0 / 60.0);
-        ASSERT_TRUE(evaluated);
+        evaluated_ = false;
+        controls_.acceptBet();
+        controller_->runSlot();
+        for (int i = 0; i < 600 && !evaluated_; ++i) scheduler().advance(1.0 / 60.0);
+        ASSERT_TRUE(evaluated_);
     }
 
     void winShowToEnd() {
         bool done = false;
-        controller->WinShow([&] { done = true; });
+        controller_->winShow([&] { done = true; });
         for (int i = 0; i < 6000 && !done; ++i) scheduler().advance(1.0 / 60.0);
         ASSERT_TRUE(done);
     }
@@ -67,30 +67,30 @@ class SpinJournalFlow : public MachineFlowTest {
         return start_ - SpinJournal::totalBets() + SpinJournal::totalWins();
     }
 
-    DiskStores stores;
-    FakeControls controls;
-    RecordingMachineView view;
+    DiskStores stores_;
+    FakeControls controls_;
+    RecordingMachineView view_;
     Random random_{7};
     std::vector<std::unique_ptr<JackPot>> jackpots_;
-    std::unique_ptr<SlotController> controller;
-    bool evaluated = false;
+    std::unique_ptr<SlotController> controller_;
+    bool evaluated_ = false;
     std::int64_t start_ = 0;
 };
 
 TEST_F(SpinJournalFlow, BetAndJournalReachTheDiskInOneSaveBeforeTheReelsTurn) {
     open(alwaysWinningMachine(8));
-    const int saves = stores.sealed->saves;
-    controls.acceptBet();
-    controller->RunSlot();
-    EXPECT_TRUE(view.reelsTurning());
-    EXPECT_EQ(stores.sealed->saves, saves + 1);
+    const int saves = stores_.sealed->saves;
+    controls_.acceptBet();
+    controller_->runSlot();
+    EXPECT_TRUE(view_.reelsTurning());
+    EXPECT_EQ(stores_.sealed->saves, saves + 1);
     restart();
     EXPECT_EQ(CoinHelper::coins(), start_ - 100);
     const auto open = SpinJournal::open();
     ASSERT_TRUE(open);
     EXPECT_EQ(open->bet, 100);
     EXPECT_EQ(open->win(), 800);
-    EXPECT_EQ(open->stops, view.lastStops());
+    EXPECT_EQ(open->stops, view_.lastStops());
 }
 
 TEST_F(SpinJournalFlow, SpinInterruptedBeforeItsPayoutIsPaidOnceAtTheNextStart) {
@@ -115,7 +115,7 @@ TEST_F(SpinJournalFlow, SpinInterruptedBeforeItsPayoutIsPaidOnceAtTheNextStart) 
 TEST_F(SpinJournalFlow, SpinKilledBetweenItsJackpotAndItsLinesGetsOnlyTheRest) {
     open(alwaysWinningMachine(8, 0, 5000));
     spinToResult();
-    controller->WinShow([] {});
+    controller_->winShow([] {});
     play(1.0);  // the jackpot is paid; the lines wait for its display
     restart();
     EXPECT_EQ(CoinHelper::coins(), start_ - 100 + 5000);
@@ -130,7 +130,7 @@ TEST_F(SpinJournalFlow, JackpotPaidAtStartUpStartsAgainFromItsStartAmount) {
     Machine machine = alwaysWinningMachine(1, 0, 5000);
     machine.jackPots[0].incValue = 250;
     open(machine, true);
-    jackpots_[0]->SetCount(90'000);
+    jackpots_[0]->setCount(90'000);
     static_cast<void>(protectedPrefs().save());
     spinToResult();
     restart();
@@ -138,7 +138,7 @@ TEST_F(SpinJournalFlow, JackpotPaidAtStartUpStartsAgainFromItsStartAmount) {
     ASSERT_TRUE(settled);
     EXPECT_EQ(settled->paidNow, 90'250 + 100);
     open(machine, true);
-    EXPECT_EQ(jackpots_[0]->Amount(), 5000) << "the jackpot is not there to be won a second time";
+    EXPECT_EQ(jackpots_[0]->amount(), 5000) << "the jackpot is not there to be won a second time";
 }
 
 TEST_F(SpinJournalFlow, FinishedAndLosingSpinsLeaveNothingToSettle) {
@@ -231,9 +231,9 @@ TEST_F(SpinJournalFlow, ManyCrashesAtEveryMomentOfASpinKeepTheAccountsToTheCoin)
         const double crashAt = 0.35 * step;
         SCOPED_TRACE(crashAt);
         open(alwaysWinningMachine(6, 0, 700));
-        controls.acceptBet();
-        controller->RunSlot();
-        controller->EndWinCalcEvent.connect([this](bool) { controller->WinShow([] {}); });
+        controls_.acceptBet();
+        controller_->runSlot();
+        controller_->endWinCalcEvent.connect([this](bool) { controller_->winShow([] {}); });
         play(crashAt);
         restart();
         static_cast<void>(settleInterruptedSpin());

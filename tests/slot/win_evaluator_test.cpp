@@ -42,7 +42,7 @@ TEST_P(LiveRule, TheMiddleLinePaysItsBestRow) {
     const Machine m = testing::machineFrom(testing::smallMachineJson());
     WinController wins(m);
     wins.setSelectedLinesCount(1);
-    wins.SearchWinSymbols(middle(c.a, c.b, c.c));
+    wins.searchWinSymbols(middle(c.a, c.b, c.c));
     const auto& win = wins.lineWin(0);
     ASSERT_EQ(win.has_value(), c.wins);
     if (!win) return;
@@ -76,7 +76,7 @@ TEST(LiveRule, TieBreaksKeepTheFirstOfEqualRowsAndPreferMoreFreeSpinsOrPay) {
         doc.erase("wild_id");
         const Machine m = testing::machineFrom(doc);
         WinController wins(m);
-        wins.SearchWinSymbols(middle(P, P, P));
+        wins.searchWinSymbols(middle(P, P, P));
         ASSERT_TRUE(wins.lineWin(0));
         EXPECT_EQ(wins.lineWin(0)->pay, c.pay);
         EXPECT_EQ(wins.lineWin(0)->freeSpins, c.freeSpins);
@@ -103,9 +103,9 @@ TEST(ScatterWin, PaysOnlyTheExactCountAndTheLastMatchingRow) {
         // The loader refuses a count of 0; a row edited to it after loading still never pays.
         if (i == 3) m.scatterPayTable[0].scattersCount = 0;
         WinController wins(m);
-        wins.SearchWinSymbols(three);
-        EXPECT_EQ(wins.HasScatterWin(), c.wins) << c.rows.dump();
-        EXPECT_EQ(wins.GetScatterWinCoins(), c.pay) << c.rows.dump();
+        wins.searchWinSymbols(three);
+        EXPECT_EQ(wins.hasScatterWin(), c.wins) << c.rows.dump();
+        EXPECT_EQ(wins.getScatterWinCoins(), c.pay) << c.rows.dump();
         EXPECT_EQ(wins.scatterWinSymbols.size(), c.wins ? 3u : 0u);
     }
 }
@@ -132,8 +132,8 @@ TEST(WinValue, ScatterPaysPerTotalBetOfTheLinesPlayed) {
         WinController wins(m);
         wins.setSelectedLinesCount(c.lines);
         // Line 1 (middle) shows P P P; one scatter at the top of the first reel; no other line wins.
-        wins.SearchWinSymbols(window3({{{S, P, K}, {Q, P, K}, {K, P, Q}}}));
-        ASSERT_EQ(wins.GetWinLinesCount(), 1);
+        wins.searchWinSymbols(window3({{{S, P, K}, {Q, P, K}, {K, P, Q}}}));
+        ASSERT_EQ(wins.getWinLinesCount(), 1);
         EXPECT_EQ(wins.winCoinsAtLineBet(100), c.coins) << c.lines << " lines, x" << c.scatterMult;
     }
 }
@@ -151,24 +151,24 @@ TEST(WinValue, MultipliersApplyOnceToTheWholeWin) {
     m.scatterPayTable[0].freeSpinsMult = 5;
     WinController wins(m);
     // Line 2 (top) shows P P P, line 3 (bottom) K K K, one scatter in the middle.
-    wins.SearchWinSymbols(window3({{{P, S, K}, {P, Q, K}, {P, Q, K}}}));
-    EXPECT_EQ(wins.GetWinLinesCount(), 2);
-    EXPECT_EQ(wins.GetLineWinCoins(), 8);
-    EXPECT_EQ(wins.GetWinCoins(), 12);
-    EXPECT_EQ(wins.GetPayMultiplier(), 6);
-    EXPECT_EQ(wins.GetWinSpins(), 3);
-    EXPECT_EQ(wins.GetFreeSpinsMultiplier(), 5);
+    wins.searchWinSymbols(window3({{{P, S, K}, {P, Q, K}, {P, Q, K}}}));
+    EXPECT_EQ(wins.getWinLinesCount(), 2);
+    EXPECT_EQ(wins.getLineWinCoins(), 8);
+    EXPECT_EQ(wins.getWinCoins(), 12);
+    EXPECT_EQ(wins.getPayMultiplier(), 6);
+    EXPECT_EQ(wins.getWinSpins(), 3);
+    EXPECT_EQ(wins.getFreeSpinsMultiplier(), 5);
 }
 
 TEST(WinQueries, SymbolCountAsksTheLongestWinFirst) {
     const Machine m = testing::machineFrom(testing::smallMachineJson());
     WinController wins(m);
-    wins.SearchWinSymbols(middle(P, W, P));
+    wins.searchWinSymbols(middle(P, W, P));
     EXPECT_TRUE(wins.hasWinLineWithSymbolCount(P, 3));
     EXPECT_FALSE(wins.hasWinLineWithSymbolCount(P, 4));
     EXPECT_FALSE(wins.hasWinLineWithSymbolCount(K, 1));
-    wins.ResetWin();
-    EXPECT_EQ(wins.GetWinLinesCount(), 0);
+    wins.resetWin();
+    EXPECT_EQ(wins.getWinLinesCount(), 0);
     EXPECT_FALSE(wins.hasWinLineWithSymbolCount(P, 1));
 }
 
@@ -176,8 +176,8 @@ TEST(WinQueries, UnselectedLinesDoNotWin) {
     const Machine m = testing::machineFrom(testing::smallMachineJson());
     WinController wins(m);
     wins.setSelectedLinesCount(1);
-    wins.SearchWinSymbols(window3({{{P, K, Q}, {P, Q, K}, {P, K, Q}}}));
-    EXPECT_EQ(wins.GetWinLinesCount(), 0) << "only the top row wins and line 2 is not selected";
+    wins.searchWinSymbols(window3({{{P, K, Q}, {P, Q, K}, {P, K, Q}}}));
+    EXPECT_EQ(wins.getWinLinesCount(), 0) << "only the top row wins and line 2 is not selected";
 }
 
 struct CalcCase {
@@ -195,7 +195,7 @@ TEST_P(PositionalRule, EveryNamedEntryMustMatch) {
     row.line = c.row;
     row.pay = 3;
     const LineDef line{1, {1, 1, 1}};
-    const auto win = GetPayLineWinCalc(line, middle(c.a, c.b, c.c), row);
+    const auto win = getPayLineWinCalc(line, middle(c.a, c.b, c.c), row);
     EXPECT_EQ(win.has_value(), c.wins);
 }
 
@@ -241,11 +241,11 @@ TEST(LiveRule, ASearchKeepsNothingOfTheSpinBefore) {
             }
             const Window w = windowAt(m, stops);
             WinController fresh(m);
-            fresh.SearchWinSymbols(w);
-            reused.SearchWinSymbols(w);
-            ASSERT_EQ(reused.GetWinLines(), fresh.GetWinLines()) << name << " spin " << i;
+            fresh.searchWinSymbols(w);
+            reused.searchWinSymbols(w);
+            ASSERT_EQ(reused.getWinLines(), fresh.getWinLines()) << name << " spin " << i;
             ASSERT_EQ(reused.maxWinSymbolCount, fresh.maxWinSymbolCount) << name << " spin " << i;
-            for (const int l : fresh.GetWinLines()) {
+            for (const int l : fresh.getWinLines()) {
                 const WinData& a = *reused.lineWin(l);
                 const WinData& b = *fresh.lineWin(l);
                 ASSERT_EQ(a.symbols, b.symbols) << name << " spin " << i << " line " << l;
@@ -272,18 +272,40 @@ TEST_P(FastPaths, AgreeWithTheReferenceSearch) {
             }
             Window w = windowAt(m, stops);
             ExpandingWildFeature expanding(m);
-            if (m.wildFeature == WildFeatureKind::Expanding) expanding.EndSpinEventHandler(w);
-            wins.SearchWinSymbols(w);
+            if (m.wildFeature == WildFeatureKind::Expanding) expanding.endSpinEventHandler(w);
+            wins.searchWinSymbols(w);
             const SpinResult res = fast.evaluate(stops);
             bool line = false;
             bool scatter = false;
-            ASSERT_EQ(res.anyWin(), wins.HasAnyWinn(line, scatter)) << name;
-            ASSERT_EQ(res.linePay, static_cast<std::uint32_t>(wins.GetLineWinCoins())) << name;
-            ASSERT_EQ(res.scatterPay, static_cast<std::uint32_t>(wins.GetScatterWinCoins()) * m.lines.size()) << name;
+            ASSERT_EQ(res.anyWin(), wins.hasAnyWin(line, scatter)) << name;
+            ASSERT_EQ(res.linePay, static_cast<std::uint32_t>(wins.getLineWinCoins())) << name;
+            ASSERT_EQ(res.scatterPay, static_cast<std::uint32_t>(wins.getScatterWinCoins()) * m.lines.size()) << name;
             ASSERT_EQ(res.coins(), wins.winCoinsAtLineBet(1)) << name;
-            ASSERT_EQ(res.freeSpins, static_cast<std::uint32_t>(wins.GetWinSpins())) << name;
-            ASSERT_EQ(res.winLines, static_cast<std::uint32_t>(wins.GetWinLinesCount())) << name;
-            ASSERT_EQ(res.payMult, wins.GetPayMultiplier()) << name;
+            ASSERT_EQ(res.freeSpins, static_cast<std::uint32_t>(wins.getWinSpins())) << name;
+            ASSERT_EQ(res.winLines, static_cast<std::uint32_t>(wins.getWinLinesCount())) << name;
+            ASSERT_EQ(res.payMult, wins.getPayMultiplier()) << name;
+        }
+    }
+}
+
+// Every stop combination of the small three-reel machine scores the same in the fast evaluator as in
+// the game's search.
+void expectFastAgreesOnEveryStop(const Machine& m, const FastEvaluator& fast) {
+    WinController wins(m);
+    std::vector<int> stops(3);
+    for (stops[0] = 0; stops[0] < 6; ++stops[0]) {
+        for (stops[1] = 0; stops[1] < 7; ++stops[1]) {
+            for (stops[2] = 0; stops[2] < 8; ++stops[2]) {
+                wins.searchWinSymbols(windowAt(m, stops));
+                const SpinResult res = fast.evaluate(stops);
+                bool line = false;
+                bool scatter = false;
+                ASSERT_EQ(res.anyWin(), wins.hasAnyWin(line, scatter));
+                ASSERT_EQ(res.scatterWin, scatter);
+                ASSERT_EQ(res.coins(), wins.winCoinsAtLineBet(1));
+                ASSERT_EQ(res.spins(), wins.getWinSpins() * wins.getFreeSpinsMultiplier());
+                ASSERT_EQ(res.winLines, static_cast<std::uint32_t>(wins.getWinLinesCount()));
+            }
         }
     }
 }
@@ -294,18 +316,18 @@ TEST_P(FastPaths, AgreeWithMultipliersAndRefusedWilds) {
     doc["scatterPayTable"][0]["payMult"] = 2;
     const Machine m = testing::machineFrom(doc);
     const FastEvaluator fast(m, GetParam());
-    WinController wins(m);
-    std::vector<int> stops(3);
-    for (stops[0] = 0; stops[0] < 6; ++stops[0]) {
-        for (stops[1] = 0; stops[1] < 7; ++stops[1]) {
-            for (stops[2] = 0; stops[2] < 8; ++stops[2]) {
-                wins.SearchWinSymbols(windowAt(m, stops));
-                const SpinResult res = fast.evaluate(stops);
-                ASSERT_EQ(res.coins(), wins.winCoinsAtLineBet(1));
-                ASSERT_EQ(res.spins(), wins.GetWinSpins() * wins.GetFreeSpinsMultiplier());
-            }
-        }
-    }
+    expectFastAgreesOnEveryStop(m, fast);
+}
+
+// The scatters are looked up per count: of two rows for the same count the later one pays, and a
+// count no row names pays nothing.
+TEST_P(FastPaths, AgreeOnScatterRowsForTheSameCount) {
+    Json doc = testing::smallMachineJson();
+    doc["scatterPayTable"] = Json::parse(R"([{"scattersCount": 2, "pay": 2}, {"scattersCount": 2, "pay": 7, "freeSpins": 1},
+                                            {"scattersCount": 4, "pay": 30}])");
+    const Machine m = testing::machineFrom(doc);
+    const FastEvaluator fast(m, GetParam());
+    expectFastAgreesOnEveryStop(m, fast);
 }
 
 }  // namespace
@@ -323,19 +345,7 @@ TEST(FastPathsPlain, ManySymbolMachinesAgreeToo) {
     const Machine m = testing::machineFrom(doc);
     const FastEvaluator fast(m);
     EXPECT_FALSE(fast.vectorised());
-    WinController wins(m);
-    std::vector<int> stops(3);
-    for (stops[0] = 0; stops[0] < 6; ++stops[0]) {
-        for (stops[1] = 0; stops[1] < 7; ++stops[1]) {
-            for (stops[2] = 0; stops[2] < 8; ++stops[2]) {
-                wins.SearchWinSymbols(windowAt(m, stops));
-                const SpinResult res = fast.evaluate(stops);
-                ASSERT_EQ(res.coins(), wins.winCoinsAtLineBet(1));
-                ASSERT_EQ(res.spins(), wins.GetWinSpins());
-                ASSERT_EQ(res.winLines, static_cast<std::uint32_t>(wins.GetWinLinesCount()));
-            }
-        }
-    }
+    expectFastAgreesOnEveryStop(m, fast);
 }
 
 }  // namespace
@@ -344,34 +354,37 @@ TEST(FastPathsPlain, ManySymbolMachinesAgreeToo) {
 namespace slots {
 namespace {
 
-// The simulation's own loop plays the same spins as evaluate() on the same draws.
+// The simulation's own loop plays the same spins as evaluate() on the same draws, on every shipped
+// machine (their line counts take the loop's one-block and every-path searches).
 TEST_P(FastPaths, ChainsPlayWhatEvaluateScores) {
-    const Machine m = testing::shippedMachine("mysterious");
-    const FastEvaluator fast(m, GetParam());
-    Random a(123);
-    Random b(123);
-    StopDraws drawsA(a);
-    StopDraws drawsB(b);
-    std::vector<int> stops(m.reels.size());
-    for (int i = 0; i < 2000; ++i) {
-        const ChainResult chain = fast.playChain(drawsA, 1000);
-        ChainResult expected;
-        std::int64_t pending = 0;
-        do {
-            if (expected.spins > 0) --pending;
-            for (std::size_t r = 0; r < stops.size(); ++r) {
-                stops[r] =
-                    static_cast<int>(drawsB.below(static_cast<std::uint32_t>(m.reels[r].symbOrder.size())));
-            }
-            const SpinResult res = fast.evaluate(stops);
-            expected.coins += res.coins();
-            pending += res.spins();
-            expected.hits += res.anyWin();
-            ++expected.spins;
-        } while (pending > 0 && expected.spins < 1000);
-        ASSERT_EQ(chain.coins, expected.coins);
-        ASSERT_EQ(chain.spins, expected.spins);
-        ASSERT_EQ(chain.hits, expected.hits);
+    for (const char* name : testing::kShippedMachines) {
+        const Machine m = testing::shippedMachine(name);
+        const FastEvaluator fast(m, GetParam());
+        Random a(123);
+        Random b(123);
+        StopDraws drawsA(a);
+        StopDraws drawsB(b);
+        std::vector<int> stops(m.reels.size());
+        for (int i = 0; i < 2000; ++i) {
+            const ChainResult chain = fast.playChain(drawsA, 1000);
+            ChainResult expected;
+            std::int64_t pending = 0;
+            do {
+                if (expected.spins > 0) --pending;
+                for (std::size_t r = 0; r < stops.size(); ++r) {
+                    stops[r] =
+                        static_cast<int>(drawsB.below(static_cast<std::uint32_t>(m.reels[r].symbOrder.size())));
+                }
+                const SpinResult res = fast.evaluate(stops);
+                expected.coins += res.coins();
+                pending += res.spins();
+                expected.hits += res.anyWin();
+                ++expected.spins;
+            } while (pending > 0 && expected.spins < 1000);
+            ASSERT_EQ(chain.coins, expected.coins) << name;
+            ASSERT_EQ(chain.spins, expected.spins) << name;
+            ASSERT_EQ(chain.hits, expected.hits) << name;
+        }
     }
 }
 
@@ -389,18 +402,7 @@ TEST_P(FastPaths, AgreeOnLinesShorterThanTheReels) {
     doc["payTable"].push_back(Json{{"line", {3}}, {"pay", 1}});
     const Machine m = testing::machineFrom(doc);
     const FastEvaluator fast(m, GetParam());
-    WinController wins(m);
-    std::vector<int> stops(3);
-    for (stops[0] = 0; stops[0] < 6; ++stops[0]) {
-        for (stops[1] = 0; stops[1] < 7; ++stops[1]) {
-            for (stops[2] = 0; stops[2] < 8; ++stops[2]) {
-                wins.SearchWinSymbols(windowAt(m, stops));
-                const SpinResult res = fast.evaluate(stops);
-                ASSERT_EQ(res.coins(), wins.winCoinsAtLineBet(1));
-                ASSERT_EQ(res.winLines, static_cast<std::uint32_t>(wins.GetWinLinesCount()));
-            }
-        }
-    }
+    expectFastAgreesOnEveryStop(m, fast);
 }
 
 }  // namespace

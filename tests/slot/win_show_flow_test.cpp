@@ -37,9 +37,9 @@ class WinShowFlow : public ::testing::Test {
     void SetUp() override {
         scheduler().clear();
         tweens().killAll();
-        tiles.start = scheduler().now();
+        tiles_.start = scheduler().now();
     }
-    [[nodiscard]] double now() const { return scheduler().now() - tiles.start; }
+    [[nodiscard]] double now() const { return scheduler().now() - tiles_.start; }
     void run(double seconds) {
         for (double left = seconds; left > 1e-9; left -= 0.05) scheduler().advance(std::min(0.05, left));
     }
@@ -55,11 +55,11 @@ class WinShowFlow : public ::testing::Test {
         win.lineWins = {a, b};
         return win;
     }
-    RecordingTiles tiles;
+    RecordingTiles tiles_;
 };
 
 TEST_F(WinShowFlow, OnePassShowsEachLineForASecondInLineOrder) {
-    WinShowSequence show(tiles);
+    WinShowSequence show(tiles_);
     std::vector<std::string> order;
     WinShowSequence::Callbacks callbacks;
     callbacks.lineWin = [&](const WinData& d) { order.push_back("line pay " + std::to_string(d.pay)); };
@@ -82,11 +82,11 @@ TEST_F(WinShowFlow, OnePassShowsEachLineForASecondInLineOrder) {
                                             "1.00 tile 1,1 spritescale",
                                             "2.00 unflash 3",
                                             "2.00 hide 3"};
-    EXPECT_EQ(tiles.log, expected) << "a line paying nothing shows no win text";
+    EXPECT_EQ(tiles_.log, expected) << "a line paying nothing shows no win text";
 }
 
 TEST_F(WinShowFlow, JackpotAndScatterTilesStayAtLeastThreeSeconds) {
-    WinShowSequence show(tiles);
+    WinShowSequence show(tiles_);
     show.setLineWinShowTime(2);  // raised to the minimum of 3
     WinPresentation win;
     win.jackpotCells = {{{0, 0}, {1, 0}}, {}};
@@ -103,22 +103,22 @@ TEST_F(WinShowFlow, JackpotAndScatterTilesStayAtLeastThreeSeconds) {
 }
 
 TEST_F(WinShowFlow, ContinuousCompletesOnceAfterTheFirstPassAndKeepsCycling) {
-    WinShowSequence show(tiles);
+    WinShowSequence show(tiles_);
     int completed = 0;
     show.showContinuous(twoLines(), true, 0, [&] { ++completed; });
     run(1.9);
     EXPECT_EQ(completed, 0);
     run(0.2);
     EXPECT_EQ(completed, 1);
-    const int effectsAfterFirstPass = tiles.effects;
+    const int effectsAfterFirstPass = tiles_.effects;
     run(6);
     EXPECT_EQ(completed, 1) << "later passes change nothing for the spin";
-    EXPECT_GT(tiles.effects, effectsAfterFirstPass) << "the lines keep being shown";
+    EXPECT_GT(tiles_.effects, effectsAfterFirstPass) << "the lines keep being shown";
     EXPECT_TRUE(show.running());
 }
 
 TEST_F(WinShowFlow, InAutoPlayTheShorterLimitEndsTheFreeInputPhase) {
-    WinShowSequence show(tiles);
+    WinShowSequence show(tiles_);
     WinPresentation many = twoLines();
     for (int i = 0; i < 4; ++i) {
         many.lines.push_back(5 + i);
@@ -136,21 +136,21 @@ TEST_F(WinShowFlow, InAutoPlayTheShorterLimitEndsTheFreeInputPhase) {
 }
 
 TEST_F(WinShowFlow, CancelEndsEveryWaitWithoutCallbacksAndHidesTheLines) {
-    WinShowSequence show(tiles);
+    WinShowSequence show(tiles_);
     int completed = 0;
     show.showContinuous(twoLines(), true, 0, [&] { ++completed; });
     run(0.5);
-    tiles.log.clear();
+    tiles_.log.clear();
     show.cancel();
     run(10);
     EXPECT_EQ(completed, 0);
     EXPECT_FALSE(show.running());
-    for (const std::string& line : tiles.log) EXPECT_EQ(line.find("flash 0 pay"), std::string::npos) << line;
-    EXPECT_NE(std::find(tiles.log.begin(), tiles.log.end(), "0.50 hide 0"), tiles.log.end());
+    for (const std::string& line : tiles_.log) EXPECT_EQ(line.find("flash 0 pay"), std::string::npos) << line;
+    EXPECT_NE(std::find(tiles_.log.begin(), tiles_.log.end(), "0.50 hide 0"), tiles_.log.end());
 }
 
 TEST_F(WinShowFlow, AWinWithNothingToPointAtCompletesAndStops) {
-    WinShowSequence show(tiles);
+    WinShowSequence show(tiles_);
     int completed = 0;
     show.showContinuous(WinPresentation{}, true, 0, [&] { ++completed; });
     run(1);

@@ -24,7 +24,7 @@
 #include "progress/coin_helper.hpp"
 #include "progress/level_helper.hpp"
 #include "redeem/cash_out_helper.hpp"
-#include "redeem/rdm_store.hpp"
+#include "redeem/redeem_store.hpp"
 #include "redeem/unsettled_cash_outs.hpp"
 #include "slot/spin_journal.hpp"
 
@@ -340,7 +340,7 @@ struct CashAccount {
 
     [[nodiscard]] int firstRedeemable() const {
         for (int i = 0; i < static_cast<int>(amazonPhases.size()); ++i) {
-            if (amazonPhases[static_cast<std::size_t>(i)] == static_cast<int>(RdmItemStatus::Redeem))
+            if (amazonPhases[static_cast<std::size_t>(i)] == static_cast<int>(RedeemItemStatus::Redeem))
                 return i;
         }
         return -1;
@@ -350,14 +350,14 @@ struct CashAccount {
 CashAccount readCash(const std::filesystem::path& dir) {
     installGameStores(dir);
     CashAccount a;
-    a.paypal = RdmStore::GetFloat("cash_amount_PayPal");
-    a.amazon = RdmStore::GetFloat("cash_amount_Amazon");
-    std::stringstream ids(RdmStore::GetString("review_ids"));
+    a.paypal = RedeemStore::getFloat("cash_amount_PayPal");
+    a.amazon = RedeemStore::getFloat("cash_amount_Amazon");
+    std::stringstream ids(RedeemStore::getString("review_ids"));
     for (std::string id; std::getline(ids, id, ',');) {
         if (!id.empty()) a.reviewIds.push_back(id);
     }
     for (int i = 0; i < kAmazonItems; ++i) {
-        a.amazonPhases.push_back(static_cast<int>(CashOutHelper::getRdmItemStatus(Currency::Amazon, i)));
+        a.amazonPhases.push_back(static_cast<int>(CashOutHelper::getRedeemItemStatus(Currency::Amazon, i)));
     }
     for (const auto& request : UnsettledCashOuts::all()) a.unsettled.insert(request.requestId);
     installStores(nullptr, nullptr);
@@ -452,8 +452,8 @@ TEST(CrashSoak, KilledDuringCashCollectsAndCashOutsNoCashMovesWrongly) {
     ASSERT_TRUE(playFirstStart(dir, data));
     // A player who collected 20 Amazon before: enough for the cash-outs to begin at once.
     installGameStores(data);
-    RdmStore::AddFloat("cash_amount_Amazon", 20);
-    ASSERT_TRUE(RdmStore::Save());
+    RedeemStore::addFloat("cash_amount_Amazon", 20);
+    ASSERT_TRUE(RedeemStore::save());
     installStores(nullptr, nullptr);
 
     const unsigned seed = std::random_device{}();
@@ -556,7 +556,7 @@ TEST(CrashSoak, KilledDuringCashCollectsAndCashOutsNoCashMovesWrongly) {
             if (cashOutRow.currency != "Amazon") continue;
             const auto item = static_cast<std::size_t>(cashOutRow.item.back() - 'a');
             ASSERT_LT(item, after.amazonPhases.size()) << cashOutRow.item;
-            ASSERT_GE(after.amazonPhases[item], static_cast<int>(RdmItemStatus::Delivery))
+            ASSERT_GE(after.amazonPhases[item], static_cast<int>(RedeemItemStatus::Delivery))
                 << "cash-out " << id << " accepted for " << cashOutRow.item << ", which is not in delivery";
         }
 

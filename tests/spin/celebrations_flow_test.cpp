@@ -67,15 +67,15 @@ class Celebrations : public ::testing::Test {
         CashFeatures::isRdmEnabled = [] { return true; };
         CashFeatures::showCollectWithEvent = [this](Currency c, const std::string& event,
                                                     std::function<void()> done) {
-            collects.push_back(std::string(currencyName(c)) + " " + event);
-            pendingCollect = std::move(done);
+            collects_.push_back(std::string(currencyName(c)) + " " + event);
+            pendingCollect_ = std::move(done);
         };
     }
 
     Stage stage_;
     std::unique_ptr<CanvasGlobal> canvas_;
-    std::vector<std::string> collects;
-    std::function<void()> pendingCollect;
+    std::vector<std::string> collects_;
+    std::function<void()> pendingCollect_;
 };
 
 TEST_F(Celebrations, BigWinCountsUpWhatWasPaidAndCreditsNothing) {
@@ -132,10 +132,10 @@ TEST_F(Celebrations, WithCashOnTheCountIsShorterAndThePayPalCollectComesBeforeTh
     run(3.05);
     EXPECT_EQ(popup->textCoinAmount()->text(), "80,000");
     run(0.65);
-    EXPECT_EQ(collects, std::vector<std::string>{"PayPal BigWinPP"});
+    EXPECT_EQ(collects_, std::vector<std::string>{"PayPal BigWinPP"});
     EXPECT_EQ(chainClosed, 0) << "the spin waits for the collect";
-    ASSERT_TRUE(pendingCollect);
-    pendingCollect();
+    ASSERT_TRUE(pendingCollect_);
+    pendingCollect_();
     EXPECT_EQ(chainClosed, 1);
 }
 

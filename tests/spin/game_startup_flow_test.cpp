@@ -33,7 +33,7 @@ class GameStart : public ::testing::Test {
         resetQuilloSdk();
         disks_.start();
         installAudio(std::make_unique<MemoryAudio>());
-        scenes().add(SN_LOBBY, [] { return std::make_unique<Node>("lobby_scene"); });
+        scenes().add(kSceneLobby, [] { return std::make_unique<Node>("lobby_scene"); });
         SceneHelper::setSceneLoader([this](std::string_view scene) { return scenes().load(scene, stage_); });
     }
     void TearDown() override {

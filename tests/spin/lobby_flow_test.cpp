@@ -91,8 +91,8 @@ class Lobby : public ::testing::Test {
         stage_.sceneLayer().destroyChildren();
         flushDestroyedNodes();
         LobbyHooks hooks;
-        if (!realTransitions) hooks.openScene = [this](int scene) { opened.push_back(scene); };
-        hooks.cashEnabled = [this] { return cash; };
+        if (!realTransitions_) hooks.openScene = [this](int scene) { opened_.push_back(scene); };
+        hooks.cashEnabled = [this] { return cash_; };
         auto& lobby = stage_.sceneLayer().addChild(std::make_unique<LobbyController>(std::move(hooks)));
         EXPECT_TRUE(lobby.ready());
         run(1.0 / 60.0);
@@ -103,9 +103,9 @@ class Lobby : public ::testing::Test {
     ScopedManualWallClock clock_;
     Stage stage_;
     std::unique_ptr<CanvasGlobal> canvas_;
-    std::vector<int> opened;
-    bool cash = false;
-    bool realTransitions = false;  // a theme's tap fades to the machine scene instead of `opened`
+    std::vector<int> opened_;
+    bool cash_ = false;
+    bool realTransitions_ = false;  // a theme's tap fades to the machine scene instead of `opened`
 };
 
 TEST_F(Lobby, ThemesOpenFromTheirLevelAndLockedOnesOnlyToast) {
@@ -123,7 +123,7 @@ TEST_F(Lobby, ThemesOpenFromTheirLevelAndLockedOnesOnlyToast) {
         for (int i = 0; i < 3; ++i) {
             const ILvListTheme& item = *lobby.listTheme()[static_cast<std::size_t>(i)];
             EXPECT_EQ(ThemeHelper::isThemeUnlocked(item.themeInfo().id), c.unlocked[i]) << c.level << " " << i;
-            EXPECT_EQ(item.nodeButtonPlay_LockedLevel()->state(), std::optional<bool>(c.unlocked[i]))
+            EXPECT_EQ(item.nodeButtonPlayLockedLevel()->state(), std::optional<bool>(c.unlocked[i]))
                 << "level " << c.level << ", theme " << i;
         }
     }
@@ -132,19 +132,19 @@ TEST_F(Lobby, ThemesOpenFromTheirLevelAndLockedOnesOnlyToast) {
     ILvListTheme& chinese = *lobby.listTheme()[1];
     EXPECT_EQ(chinese.themeInfo().id, "chinese_fes");
     EXPECT_EQ(chinese.textLockedByLevel()->text(), "Lv. 10");
-    opened.clear();
+    opened_.clear();
     chinese.onClick();
-    EXPECT_TRUE(opened.empty());
+    EXPECT_TRUE(opened_.empty());
     EXPECT_EQ(toast(), "Unlock at level 10");
 
     lobby.listTheme()[0]->onClick();
-    EXPECT_EQ(opened, std::vector<int>{2});
+    EXPECT_EQ(opened_, std::vector<int>{2});
 
     reachLevel(10);
     EXPECT_FLOAT_EQ(LevelHelper::level(), 10.0f);
     LobbyController& later = open();
     later.listTheme()[1]->onClick();
-    EXPECT_EQ(opened, (std::vector<int>{2, 3}));
+    EXPECT_EQ(opened_, (std::vector<int>{2, 3}));
 }
 
 // Opening a machine asks for its pictures ahead of its screen, from the folder its id names (the
@@ -153,7 +153,7 @@ TEST_F(Lobby, OpeningAMachineAsksForItsOwnPicturesAhead) {
     std::vector<std::string> asked;
     setTexturePreloader([&asked](std::string_view texture) { asked.emplace_back(texture); });
     reachLevel(10);
-    realTransitions = true;
+    realTransitions_ = true;
     LobbyController& lobby = open();
     log::setQuiet(true);
     lobby.listTheme()[1]->onClick();
@@ -243,19 +243,19 @@ TEST_F(Lobby, CashBalancesAndThePhoneButtonFollowTheCashSwitch) {
     EXPECT_NEAR(off.bottomBar()->anchors().back(), 0.9f, 1e-5f);
 
     // The reward service answers while the lobby shows.
-    cash = true;
-    EventManager::TriggerEvent(RdmStatusChangedEvent{});
+    cash_ = true;
+    EventManager::triggerEvent(RedeemStatusChangedEvent{});
     EXPECT_EQ(off.nodeCurrencyUIRdm()->state(), std::optional<bool>(true));
     EXPECT_TRUE(phone->visible());
     EXPECT_EQ(off.bottomBar()->listAllButton().size(), 4u);
     expectSpread(off.bottomBar()->anchors(), 0.08f);
 
     // A prize redeemed more than 30 days ago leaves the bar for good.
-    protectedPrefs().setInt(IphonePieceHelper::kStatusKey, static_cast<int>(RdmIphoneStatus::Congrats));
+    protectedPrefs().setInt(IphonePieceHelper::kStatusKey, static_cast<int>(RedeemIphoneStatus::Congrats));
     const auto redeemed = std::chrono::time_point_cast<std::chrono::seconds>(clock_->now() - std::chrono::days(31));
     protectedPrefs().setString(IphonePieceHelper::kDateRedeemedKey, text::formatDateTime(redeemed));
     LobbyController& later = open();
-    EXPECT_EQ(IphonePieceHelper::getStatus(), RdmIphoneStatus::Disappeared);
+    EXPECT_EQ(IphonePieceHelper::getStatus(), RedeemIphoneStatus::Disappeared);
     EXPECT_FALSE(later.bottomBar()->buttonIphone()->visible());
     expectSpread(later.bottomBar()->anchors(), 0.1f);
 }
@@ -285,17 +285,17 @@ TEST_F(Lobby, MachineCardsShowTheirJackpotsAndFollowTheMachines) {
     EXPECT_EQ(amount("lobby/machine_2", "Fortune"), shown(startOf("chinese_fes", "Fortune"))) << "stored below its start";
     EXPECT_EQ(lobby.findPath("lobby/machine_3/jackpots"), nullptr) << "the Olympic machine has none";
 
-    GameEvents::ChangeJackpotEvent()("mysterious", "Grand", grand + 1);
-    GameEvents::ChangeJackpotEvent()("mysterious", "Minor", 1);
-    GameEvents::ChangeJackpotEvent()("china", "Grand", 2);
+    GameEvents::changeJackpotEvent()("mysterious", "Grand", grand + 1);
+    GameEvents::changeJackpotEvent()("mysterious", "Minor", 1);
+    GameEvents::changeJackpotEvent()("china", "Grand", 2);
     EXPECT_EQ(amount("lobby/machine_1", "Grand"), shown(grand + 1));
     EXPECT_EQ(amount("lobby/machine_1", "Major"), shown(startOf("mysterious", "Major")));
     EXPECT_EQ(amount("lobby/machine_2", "Fortune"), shown(startOf("chinese_fes", "Fortune")));
 
     stage_.sceneLayer().destroyChildren();
     flushDestroyedNodes();
-    GameEvents::ChangeJackpotEvent()("mysterious", "Grand", grand + 2);
-    EXPECT_EQ(GameEvents::ChangeJackpotEvent().size(), 0u) << "a lobby gone listens no more";
+    GameEvents::changeJackpotEvent()("mysterious", "Grand", grand + 2);
+    EXPECT_EQ(GameEvents::changeJackpotEvent().size(), 0u) << "a lobby gone listens no more";
 }
 
 TEST_F(Lobby, BadgesRecountWhenTheCountsChange) {
@@ -307,7 +307,7 @@ TEST_F(Lobby, BadgesRecountWhenTheCountsChange) {
     EXPECT_EQ(lucky->text(), std::to_string(before));
     (void)TimedRewardHelper::countToNextReward(TimedRewardId::LuckySpin);
     EXPECT_EQ(lucky->text(), std::to_string(before));
-    EventManager::TriggerEvent(NotificationCountChangedEvent{});
+    EventManager::triggerEvent(NotificationCountChangedEvent{});
     EXPECT_EQ(lucky->text(), before > 1 ? std::to_string(before - 1) : "");
 }
 
@@ -365,7 +365,7 @@ TEST_F(Lobby, FirstGameTutorialShowsOnceAndEndsInTheFirstMachine) {
     ASSERT_NE(tutorial, nullptr);
     tutorial->skipTuts();
     run(0.6);
-    EXPECT_EQ(opened, std::vector<int>{2});
+    EXPECT_EQ(opened_, std::vector<int>{2});
 
     LobbyController& again = open(true);
     run(1.0);

@@ -43,7 +43,7 @@ class MachineCashFlow : public testing::CashFixture {
   protected:
     void SetUp() override {
         CashFixture::SetUp();
-        RdmSdk::Destroy();
+        RedeemSdk::destroy();
         openService(kMachineCashConfig);
         CoinHelper::initCoins();
         LevelHelper::initLevel();
@@ -53,7 +53,7 @@ class MachineCashFlow : public testing::CashFixture {
         installCashFeatures();
     }
     void TearDown() override {
-        stage.setScene(std::make_unique<Node>());
+        stage_.setScene(std::make_unique<Node>());
         run(0.1);
         IngameGiftBoxDirector::showCoinReward = nullptr;
         CashFeatures::isRdmEnabled = nullptr;
@@ -66,18 +66,18 @@ class MachineCashFlow : public testing::CashFixture {
         auto screen = std::make_unique<MachineScreen>(
             file, [] {}, std::move(services));
         EXPECT_TRUE(screen->ready());
-        auto& ref = static_cast<MachineScreen&>(stage.setScene(std::move(screen)));
+        auto& ref = static_cast<MachineScreen&>(stage_.setScene(std::move(screen)));
         run(0.1);
         return ref;
     }
     void tap(const Node& node) {
-        stage.pointerDown(node.worldCenter());
-        stage.pointerUp(node.worldCenter());
+        stage_.pointerDown(node.worldCenter());
+        stage_.pointerUp(node.worldCenter());
         run(0.05);
     }
     [[nodiscard]] PopupBreakPiggyBank* piggyPopup() const {
-        for (const char* type : {PopupBreakPiggyBank::kTypeName, PopupBreakPiggyBankRdm::kTypeName}) {
-            auto* p = dynamic_cast<PopupBreakPiggyBank*>(canvas->cached(type));
+        for (const char* type : {PopupBreakPiggyBank::kTypeName, PopupBreakPiggyBankRedeem::kTypeName}) {
+            auto* p = dynamic_cast<PopupBreakPiggyBank*>(canvas_->cached(type));
             if (p != nullptr && p->state() == Popup::State::Open) return p;
         }
         return nullptr;
@@ -98,8 +98,8 @@ TEST_F(MachineCashFlow, BalancesShowOnlyWhileCashIsOn) {
     ASSERT_NE(am, nullptr);
     EXPECT_EQ(am->text(), "<size=30>$</size>0.00");
 
-    RdmHelper::resetForTests();
-    EventManager::TriggerEvent(RdmStatusChangedEvent{});
+    RedeemHelper::resetForTests();
+    EventManager::triggerEvent(RedeemStatusChangedEvent{});
     EXPECT_FALSE(balances->positive()->visibleInTree());
 }
 
@@ -117,27 +117,27 @@ TEST_F(MachineCashFlow, GiftBoxesTakeTurnsAndATapPaysItsCurrencyOnce) {
     tap(amazon);
     tap(amazon);
     ASSERT_NE(card(), nullptr);
-    EXPECT_FLOAT_EQ(RdmApi::GetCash("Amazon"), 2) << "two taps, one offer";
+    EXPECT_FLOAT_EQ(RedeemApi::getCash("Amazon"), 2) << "two taps, one offer";
     card()->onClickButtonCollect();
     run(1.5);
-    EXPECT_FLOAT_EQ(RdmApi::GetCash("Amazon"), 2);
+    EXPECT_FLOAT_EQ(RedeemApi::getCash("Amazon"), 2);
     EXPECT_TRUE(boxShown(screen, Currency::PayPal)) << "after the reward the other box follows at once";
     EXPECT_FALSE(boxShown(screen, Currency::Amazon));
 
     tap(*screen.cashPieces()->giftBox(Currency::PayPal));
     ASSERT_NE(card(), nullptr);
-    EXPECT_FLOAT_EQ(RdmApi::GetCash("PayPal"), 1);
+    EXPECT_FLOAT_EQ(RedeemApi::getCash("PayPal"), 1);
 }
 
 TEST_F(MachineCashFlow, WithCashOffTheGiftBoxPaysCoinsAndTheBankIsThePlainOne) {
-    RdmHelper::resetForTests();
+    RedeemHelper::resetForTests();
     MachineScreen& screen = open();
     EXPECT_FALSE(screen.cashPieces()->cashBalances()->positive()->visibleInTree());
     IngameGiftBoxDirector& box = *screen.cashPieces()->giftBox(Currency::PayPal);
     EXPECT_TRUE(box.nodeIconRdmNonRdm().negative()->visible()) << "the coin look";
     const auto before = CoinHelper::coins();
     tap(box);
-    auto* prize = dynamic_cast<PopupBoxReward*>(canvas->cached(PopupRewardCoin::kTypeName));
+    auto* prize = dynamic_cast<PopupBoxReward*>(canvas_->cached(PopupRewardCoin::kTypeName));
     ASSERT_NE(prize, nullptr);
     EXPECT_EQ(card(), nullptr);
     const int coins = prize->value();
@@ -152,7 +152,7 @@ TEST_F(MachineCashFlow, WithCashOffTheGiftBoxPaysCoinsAndTheBankIsThePlainOne) {
     screen.controller()->onClickPiggyBank();
     PopupBreakPiggyBank* bank = piggyPopup();
     ASSERT_NE(bank, nullptr);
-    EXPECT_EQ(dynamic_cast<PopupBreakPiggyBankRdm*>(bank), nullptr);
+    EXPECT_EQ(dynamic_cast<PopupBreakPiggyBankRedeem*>(bank), nullptr);
 }
 
 TEST_F(MachineCashFlow, PiggyBankNeedsFiveStockedWinsAndBreaksOnceForItsCashAndCoins) {
@@ -161,7 +161,7 @@ TEST_F(MachineCashFlow, PiggyBankNeedsFiveStockedWinsAndBreaksOnceForItsCashAndC
     ASSERT_NE(piggy, nullptr);
     SlotController& controller = *screen.controller();
     tap(*piggy);
-    EXPECT_EQ(canvas->toast().textMessage().text(), "Spin more 5 times to activate piggy bank");
+    EXPECT_EQ(canvas_->toast().textMessage().text(), "Spin more 5 times to activate piggy bank");
     EXPECT_EQ(piggyPopup(), nullptr);
 
     // Five paid wins stock the bank, as the win step does.
@@ -175,21 +175,21 @@ TEST_F(MachineCashFlow, PiggyBankNeedsFiveStockedWinsAndBreaksOnceForItsCashAndC
     tap(*piggy);
     PopupBreakPiggyBank* bank = piggyPopup();
     ASSERT_NE(bank, nullptr);
-    EXPECT_NE(dynamic_cast<PopupBreakPiggyBankRdm*>(bank), nullptr) << "cash is on: the cash bank";
+    EXPECT_NE(dynamic_cast<PopupBreakPiggyBankRedeem*>(bank), nullptr) << "cash is on: the cash bank";
     EXPECT_EQ(bank->coins(), 100'000);
 
     const auto coins = CoinHelper::coins();
-    const int ads = RdmApi::GetShowAdNumber();
+    const int ads = RedeemApi::getShowAdNumber();
     bank->onClickButtonBreak();
     bank->onClickButtonBreak();
     EXPECT_EQ(controller.piggyBankStockedTimes, 0) << "the machine's bank is emptied";
     EXPECT_FALSE(piggy->animating());
-    EXPECT_EQ(RdmApi::GetShowAdNumber(), ads + 1);
+    EXPECT_EQ(RedeemApi::getShowAdNumber(), ads + 1);
     run(2);
     ASSERT_NE(card(), nullptr);
     card()->onClickButtonCollect();
     run(6);
-    EXPECT_FLOAT_EQ(RdmApi::GetCash("PayPal") + RdmApi::GetCash("Amazon") / 2, 1) << "one cash offer";
+    EXPECT_FLOAT_EQ(RedeemApi::getCash("PayPal") + RedeemApi::getCash("Amazon") / 2, 1) << "one cash offer";
     EXPECT_EQ(CoinHelper::coins(), coins + 100'000);
 }
 
@@ -199,11 +199,11 @@ TEST_F(MachineCashFlow, FlyingGiftCrossesTheMachineAndGivesItsFreeSpins) {
     auto* gift = dynamic_cast<FlyingGift*>(screen.findPath("flying_gifts/flying_gift"));
     ASSERT_NE(gift, nullptr) << "a rewarded ad is ready, so a gift comes every 30 s";
     run(5);  // well inside the screen
-    const int spins = screen.controls()->FreeSpins();
-    const int ads = RdmApi::GetShowAdNumber();
+    const int spins = screen.controls()->freeSpins();
+    const int ads = RedeemApi::getShowAdNumber();
     tap(*gift);
-    EXPECT_EQ(screen.controls()->FreeSpins(), spins + FlyingGift::kFreeSpins);
-    EXPECT_EQ(RdmApi::GetShowAdNumber(), ads + 1);
+    EXPECT_EQ(screen.controls()->freeSpins(), spins + FlyingGift::kFreeSpins);
+    EXPECT_EQ(RedeemApi::getShowAdNumber(), ads + 1);
     EXPECT_EQ(screen.findPath("flying_gifts/flying_gift"), nullptr);
 }
 
@@ -216,11 +216,11 @@ TEST_F(MachineCashFlow, TheNextScreenKeepsTheBankAndGiftHooksWhenTheLastOneGoes)
     next.controller()->piggyBankStockedTimes = 3;
     PiggyBankHooks::emptyMachinePiggyBank();
     EXPECT_EQ(next.controller()->piggyBankStockedTimes, 0);
-    const int spins = next.controls()->FreeSpins();
+    const int spins = next.controls()->freeSpins();
     FlyingGift::hooks.addFreeSpins(FlyingGift::kFreeSpins);
-    EXPECT_EQ(next.controls()->FreeSpins(), spins + FlyingGift::kFreeSpins);
+    EXPECT_EQ(next.controls()->freeSpins(), spins + FlyingGift::kFreeSpins);
 
-    stage.setScene(std::make_unique<Node>());
+    stage_.setScene(std::make_unique<Node>());
     run(0.1);
     EXPECT_FALSE(PiggyBankHooks::emptyMachinePiggyBank) << "no hook into a machine that is gone";
     EXPECT_FALSE(FlyingGift::hooks.addFreeSpins);
@@ -238,10 +238,10 @@ TEST_F(MachineCashFlow, TheLuckySpinMachineCarriesNoneOfThem) {
 
 TEST_F(MachineCashFlow, AddWildAdCountsForTheCashOutOrders) {
     MachineScreen& screen = open();
-    const int ads = RdmApi::GetShowAdNumber();
+    const int ads = RedeemApi::getShowAdNumber();
     screen.controller()->onClickButtonAddWild();
     run(0.5);
-    EXPECT_EQ(RdmApi::GetShowAdNumber(), ads + 1);
+    EXPECT_EQ(RedeemApi::getShowAdNumber(), ads + 1);
 }
 
 }  // namespace

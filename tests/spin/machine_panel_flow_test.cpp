@@ -66,7 +66,7 @@ class MachinePanelFlow : public ::testing::Test {
         flushDestroyedNodes();
     }
     MachineScreen& open(const std::string& file, SpinServices services = {}) {
-        auto screen = std::make_unique<MachineScreen>(file, [this] { ++leaves; }, std::move(services));
+        auto screen = std::make_unique<MachineScreen>(file, [this] { ++leaves_; }, std::move(services));
         EXPECT_TRUE(screen->ready());
         auto& ref = static_cast<MachineScreen&>(stage_.setScene(std::move(screen)));
         run(0.1);
@@ -112,7 +112,7 @@ class MachinePanelFlow : public ::testing::Test {
 
     Stage stage_;
     std::unique_ptr<CanvasGlobal> canvas_;
-    int leaves = 0;
+    int leaves_ = 0;
 };
 
 TEST_F(MachinePanelFlow, AnAutoRunMakesThePickedNumberOfSpinsCountingDownOnThePanel) {
@@ -135,7 +135,7 @@ TEST_F(MachinePanelFlow, AnAutoRunMakesThePickedNumberOfSpinsCountingDownOnThePa
     EXPECT_EQ(shown, (std::vector<std::string>{"AUTO SPIN 3", "AUTO SPIN 2", "AUTO SPIN 1"}));
     EXPECT_EQ(label, "STOP") << "the AUTO button tells that it stops the run";
     EXPECT_EQ(screen.controller()->spinCount - before, 3u);
-    EXPECT_FALSE(controls.Auto());
+    EXPECT_FALSE(controls.isAutoMode());
     EXPECT_TRUE(node(screen, "panel/auto_spins").visibleInTree());
     EXPECT_EQ(textOf(screen, "panel/auto_spins/value"), "3") << "the next run makes as many";
     EXPECT_EQ(textOf(screen, "panel/auto/label"), "AUTO");
@@ -148,7 +148,7 @@ TEST_F(MachinePanelFlow, TheAutoButtonStopsARunWhereverTheRunIs) {
     run(0.8);
     ASSERT_TRUE(screen.reelsTurning());
     tapAt(node(screen, "panel/auto"));
-    EXPECT_FALSE(screen.controls()->Auto());
+    EXPECT_FALSE(screen.controls()->isAutoMode());
     const unsigned spins = screen.controller()->spinCount;
     run(30);
     EXPECT_EQ(screen.controller()->spinCount, spins) << "no spin after the stop";
@@ -160,20 +160,20 @@ TEST_F(MachinePanelFlow, HoldingACountButtonStepsByOnesThenByTensUntilReleased) 
     const Node& plus = node(screen, "panel/auto_spins/plus");
     stage_.pointerDown(plus.worldCenter());
     run(1.2);
-    const int early = controls.AutoSpinCount();
+    const int early = controls.autoSpinCount();
     EXPECT_GT(early, 26);
     EXPECT_LT(early, 26 + 18) << "single steps first";
     run(2.0);
-    const int late = controls.AutoSpinCount();
+    const int late = controls.autoSpinCount();
     EXPECT_GE(late - early, 10 * 10) << "then tens";
     stage_.pointerUp(plus.worldCenter());
     run(1.0);
-    EXPECT_EQ(controls.AutoSpinCount(), late) << "the release stops the steps, and takes no extra tap";
+    EXPECT_EQ(controls.autoSpinCount(), late) << "the release stops the steps, and takes no extra tap";
 
-    controls.SetAutoSpinsCount(1);
+    controls.setAutoSpinsCount(1);
     run(1.0 / 60.0);
     EXPECT_FALSE(dynamic_cast<Button&>(node(screen, "panel/auto_spins/minus")).enabled());
-    controls.SetAutoSpinsCount(MachineScreen::kMaxAutoSpins);
+    controls.setAutoSpinsCount(MachineScreen::kMaxAutoSpins);
     run(1.0 / 60.0);
     EXPECT_FALSE(dynamic_cast<Button&>(node(screen, "panel/auto_spins/plus")).enabled());
 }
@@ -258,7 +258,7 @@ TEST_F(MachinePanelFlow, AManualSpinStopsAtSpaceOrATapOnTheReels) {
     for (const bool byKey : {true, false}) {
         SCOPED_TRACE(byKey ? "Space" : "a tap on the reels");
         MachineScreen& screen = open("olympic");
-        ASSERT_TRUE(screen.controls()->UseManualStop());
+        ASSERT_TRUE(screen.controls()->useManualStop());
         stage_.keyDown(Key::Space);
         run(4);
         ASSERT_TRUE(screen.reelsTurning()) << "the reels turn until stopped";
@@ -279,14 +279,14 @@ TEST_F(MachinePanelFlow, TheLineNumbersBesideTheReelsPickHowManyLinesPlay) {
     SlotControls& controls = *screen.controls();
     ASSERT_EQ(screen.lineButtons().size(), 25u);
     tapAt(*screen.lineButtons()[6]);
-    EXPECT_EQ(controls.SelectedLinesCount(), 7);
-    EXPECT_EQ(controls.TotalBet(), 7 * controls.LineBet());
+    EXPECT_EQ(controls.selectedLinesCount(), 7);
+    EXPECT_EQ(controls.totalBet(), 7 * controls.lineBet());
     tapAt(*screen.lineButtons()[24]);
-    EXPECT_EQ(controls.SelectedLinesCount(), 25);
+    EXPECT_EQ(controls.selectedLinesCount(), 25);
     tapSpin(screen);
     run(0.5);
     tapAt(*screen.lineButtons()[2]);
-    EXPECT_EQ(controls.SelectedLinesCount(), 25) << "the lines stay while the reels turn";
+    EXPECT_EQ(controls.selectedLinesCount(), 25) << "the lines stay while the reels turn";
 
     stage_.setScene(std::make_unique<Node>());
     run(0.1);
@@ -312,7 +312,7 @@ TEST_F(MachinePanelFlow, TheInfoTextAndThePlusWinFollowTheWinCounter) {
     tapSpin(screen);
     run(0.3);
     EXPECT_FALSE(node(screen, "panel/win_plus").visibleInTree()) << "a new spin starts from nothing won";
-    screen.controls()->SetSelectedLinesCount(3, false);
+    screen.controls()->setSelectedLinesCount(3, false);
     run(1.0 / 60.0);
     EXPECT_EQ(textOf(screen, "panel/info_text"), "Click to SPIN to start!");
 }
@@ -337,7 +337,7 @@ TEST_F(MachinePanelFlow, TheMenuAndTheLeftPanelSlideAndLeadWhereTheySay) {
     BackPressHandler::onBackKey();
     run(0.2);
     EXPECT_FALSE(menus.menuOpen());
-    EXPECT_EQ(leaves, 0) << "the back key put the menu away and left the player on the machine";
+    EXPECT_EQ(leaves_, 0) << "the back key put the menu away and left the player on the machine";
 
     ASSERT_TRUE(menus.leftPanel()->isShowing()) << "a 16:9 screen has room for the panel";
     tapAt(node(screen, "left_side/left_panel/container/plinko"));

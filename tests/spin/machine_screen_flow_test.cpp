@@ -56,7 +56,7 @@ class MachineScreenFlow : public ::testing::Test {
     }
     MachineScreen& open(const std::string& file) {
         auto screen = std::make_unique<MachineScreen>(
-            file, [this] { ++left; }, SpinServices{});
+            file, [this] { ++left_; }, SpinServices{});
         EXPECT_TRUE(screen->ready());
         auto& ref = static_cast<MachineScreen&>(stage_.setScene(std::move(screen)));
         run(0.1);
@@ -64,8 +64,8 @@ class MachineScreenFlow : public ::testing::Test {
     }
     void run(double seconds) {
         constexpr double frame = 1.0 / 60.0;
-        for (double left_ = seconds; left_ > 1e-9; left_ -= frame) {
-            const double dt = std::min(frame, left_);
+        for (double left = seconds; left > 1e-9; left -= frame) {
+            const double dt = std::min(frame, left);
             frameLoop().step(dt);
             stage_.advance(static_cast<float>(dt));
         }
@@ -90,7 +90,7 @@ class MachineScreenFlow : public ::testing::Test {
 
     Stage stage_;
     std::unique_ptr<CanvasGlobal> canvas_;
-    int left = 0;
+    int left_ = 0;
 };
 
 TEST_F(MachineScreenFlow, TheReelsLandOnTheDrawnStopsAndTheBalanceMovesByBetAndWinOnly) {
@@ -98,7 +98,7 @@ TEST_F(MachineScreenFlow, TheReelsLandOnTheDrawnStopsAndTheBalanceMovesByBetAndW
         SCOPED_TRACE(file);
         MachineScreen& screen = open(file);
         const std::int64_t before = CoinHelper::coins();
-        const std::int64_t bet = screen.controls()->TotalBet();
+        const std::int64_t bet = screen.controls()->totalBet();
         tapSpin(screen);
         run(0.5);
         EXPECT_TRUE(screen.reelsTurning());
@@ -135,7 +135,7 @@ TEST_F(MachineScreenFlow, AHeldReelIsScoredOnTheStopThePlayerSees) {
     const std::vector<std::vector<int>> holds{{3}, {3}, {2}, {}, {1}};
     for (std::size_t spin = 0; spin < holds.size(); ++spin) {
         SCOPED_TRACE(spin);
-        for (int r = 0; r < hold.Length(); ++r) {
+        for (int r = 0; r < hold.length(); ++r) {
             const bool wanted = std::find(holds[spin].begin(), holds[spin].end(), r) != holds[spin].end();
             if (hold.isPressed(r) != wanted) tapAt(*screen.findPath("hold" + std::to_string(r)));
         }
@@ -170,7 +170,7 @@ TEST_F(MachineScreenFlow, TheBalanceOnScreenFollowsTheBetAsItLeaves) {
         const std::int64_t before = CoinHelper::coins();
         tapSpin(screen);
         run(0.1);
-        ASSERT_EQ(CoinHelper::coins(), before - screen.controls()->TotalBet());
+        ASSERT_EQ(CoinHelper::coins(), before - screen.controls()->totalBet());
         EXPECT_EQ(coins->textValueUI()->text(), text::formatNumber(CoinHelper::coins(), "#,##0"));
         run(30);
         EXPECT_EQ(coins->textValueUI()->text(), text::formatNumber(CoinHelper::coins(), "#,##0"));
@@ -183,9 +183,9 @@ TEST_F(MachineScreenFlow, LeavingMidSpinEndsTheMachineAndNothingCallsBackAfterwa
     tapSpin(screen);
     run(1.0);
     screen.leave();
-    EXPECT_EQ(left, 1);
+    EXPECT_EQ(left_, 1);
     screen.leave();
-    EXPECT_EQ(left, 1) << "leaving twice leaves once";
+    EXPECT_EQ(left_, 1) << "leaving twice leaves once";
     stage_.setScene(std::make_unique<Node>());
     run(30);
     const auto last = SpinJournal::lastSpins();
@@ -210,7 +210,7 @@ TEST_F(MachineScreenFlow, ACelebrationOutlivingTheScreenDoesNotCallIntoIt) {
 
 TEST_F(MachineScreenFlow, AShortBalanceIsToldOnTheMachineAndNoReelTurns) {
     MachineScreen& screen = open("mysterious");
-    CoinHelper::setCoins(screen.controls()->TotalBet() - 1);
+    CoinHelper::setCoins(screen.controls()->totalBet() - 1);
     tapSpin(screen);
     run(0.2);
     EXPECT_EQ(screen.message(), "You have no money.");
@@ -218,23 +218,23 @@ TEST_F(MachineScreenFlow, AShortBalanceIsToldOnTheMachineAndNoReelTurns) {
     EXPECT_FALSE(screen.reelsTurning());
     run(1.5);
     EXPECT_FALSE(screen.messagePopupOpen()) << "the message closes by itself";
-    EXPECT_EQ(CoinHelper::coins(), screen.controls()->TotalBet() - 1);
+    EXPECT_EQ(CoinHelper::coins(), screen.controls()->totalBet() - 1);
 }
 
 TEST_F(MachineScreenFlow, BetAndLinesButtonsStayWithinTheirRangesOnScreen) {
     MachineScreen& screen = open("mysterious");
     SlotControls& controls = *screen.controls();
-    for (int i = 0; i < 40; ++i) controls.LineBetPlus_Click();
-    for (int i = 0; i < 40; ++i) controls.LinesPlus_Click();
+    for (int i = 0; i < 40; ++i) controls.lineBetPlusClick();
+    for (int i = 0; i < 40; ++i) controls.linesPlusClick();
     run(0.1);
-    const std::int64_t maxBet = controls.TotalBet();
-    for (int i = 0; i < 60; ++i) controls.LineBetMinus_Click();
-    for (int i = 0; i < 60; ++i) controls.LinesMinus_Click();
+    const std::int64_t maxBet = controls.totalBet();
+    for (int i = 0; i < 60; ++i) controls.lineBetMinusClick();
+    for (int i = 0; i < 60; ++i) controls.linesMinusClick();
     run(0.1);
-    EXPECT_GE(controls.LineBet(), SlotControls::LINE_BET_PER_STEP);
-    EXPECT_GE(controls.SelectedLinesCount(), 1);
-    EXPECT_LT(controls.TotalBet(), maxBet);
-    EXPECT_LE(controls.SelectedLinesCount(), 25);
+    EXPECT_GE(controls.lineBet(), SlotControls::kLineBetPerStep);
+    EXPECT_GE(controls.selectedLinesCount(), 1);
+    EXPECT_LT(controls.totalBet(), maxBet);
+    EXPECT_LE(controls.selectedLinesCount(), 25);
 }
 
 TEST_F(MachineScreenFlow, TheInfoButtonShowsThePaysAtTheBetAndTheBackKeyClosesOnlyThePopup) {
@@ -247,19 +247,19 @@ TEST_F(MachineScreenFlow, TheInfoButtonShowsThePaysAtTheBetAndTheBackKeyClosesOn
     run(0.6);
     SlotControls& controls = *screen.controls();
     const std::int64_t topPay = popup->info().symbols.front().pays.back().coins;
-    const int lineBet = controls.LineBet();
-    controls.LineBetPlus_Click();
-    ASSERT_GT(controls.LineBet(), lineBet);
+    const int lineBet = controls.lineBet();
+    controls.lineBetPlusClick();
+    ASSERT_GT(controls.lineBet(), lineBet);
     run(1.0 / 60.0);
-    EXPECT_EQ(popup->info().symbols.front().pays.back().coins * lineBet, topPay * controls.LineBet())
+    EXPECT_EQ(popup->info().symbols.front().pays.back().coins * lineBet, topPay * controls.lineBet())
         << "the pays follow a bet changed under the popup";
 
     BackPressHandler::onBackKey();
     run(1.0);
     EXPECT_EQ(infoPopup(), nullptr);
-    EXPECT_EQ(left, 0) << "the back key closed the popup, not the machine";
+    EXPECT_EQ(left_, 0) << "the back key closed the popup, not the machine";
     BackPressHandler::onBackKey();
-    EXPECT_EQ(left, 1);
+    EXPECT_EQ(left_, 1);
 }
 
 TEST_F(MachineScreenFlow, TheInfoScreenIsRefusedWhileTheReelsTurnAndPausesNoSpin) {

@@ -34,9 +34,9 @@ namespace slots {
 namespace {
 
 struct BadgeCounter : Listener<NotificationCountChangedEvent> {
-    BadgeCounter() { EventManager::AddListener<NotificationCountChangedEvent>(*this); }
-    ~BadgeCounter() override { EventManager::RemoveListener<NotificationCountChangedEvent>(*this); }
-    void OnEvent(const NotificationCountChangedEvent&) override { ++count; }
+    BadgeCounter() { EventManager::addListener<NotificationCountChangedEvent>(*this); }
+    ~BadgeCounter() override { EventManager::removeListener<NotificationCountChangedEvent>(*this); }
+    void onEvent(const NotificationCountChangedEvent&) override { ++count; }
     int count = 0;
 };
 
@@ -71,7 +71,7 @@ class MiniSlot : public ::testing::Test {
     }
     MiniSlotController& open() {
         MiniSlotHooks hooks;
-        hooks.leaveTo = [this](const std::string& scene) { left.push_back(scene); };
+        hooks.leaveTo = [this](const std::string& scene) { left_.push_back(scene); };
         auto scene = std::make_unique<MiniSlotController>(std::move(hooks));
         EXPECT_TRUE(scene->ready());
         auto& ref = static_cast<MiniSlotController&>(stage_.setScene(std::move(scene)));
@@ -95,7 +95,7 @@ class MiniSlot : public ::testing::Test {
     ScopedManualWallClock clock_;
     Stage stage_;
     std::unique_ptr<CanvasGlobal> canvas_;
-    std::vector<std::string> left;
+    std::vector<std::string> left_;
 };
 
 TEST(MiniSlotSteering, HalfTheSpinsLineEveryReelUpOnOneSymbol) {
@@ -145,14 +145,14 @@ TEST_F(MiniSlot, EverySpinStopsWhereItWasSteeredOrWhereTheDrawFell) {
 TEST_F(MiniSlot, ItsBetIsFixedAndNoButtonOffersToChangeIt) {
     MiniSlotController& scene = open();
     SlotControls& controls = *scene.machineScreen()->controls();
-    const std::int64_t bet = controls.TotalBet();
-    const int lines = controls.SelectedLinesCount();
+    const std::int64_t bet = controls.totalBet();
+    const int lines = controls.selectedLinesCount();
     EXPECT_EQ(lines, 5) << "every line plays";
-    controls.MaxBet_Click();
-    controls.LineBetPlus_Click();
-    controls.LinesMinus_Click();
-    EXPECT_EQ(controls.TotalBet(), bet);
-    EXPECT_EQ(controls.SelectedLinesCount(), lines);
+    controls.maxBetClick();
+    controls.lineBetPlusClick();
+    controls.linesMinusClick();
+    EXPECT_EQ(controls.totalBet(), bet);
+    EXPECT_EQ(controls.selectedLinesCount(), lines);
     for (const char* button : {"panel/bet_minus", "panel/bet_plus", "panel/lines_minus", "panel/lines_plus",
                                "panel/max_bet", "panel/auto", "top_bar/add_wild"}) {
         const Node* node = scene.findPath(std::string("machine_screen/machine/") + button);
@@ -182,11 +182,11 @@ TEST_F(MiniSlot, TheDaysSpinsCountDownToTheOutOfSpinsLook) {
     ASSERT_GT(start, 0);
     MiniSlotController& scene = open();
     EXPECT_EQ(scene.textSpinLeft()->text(), "Spin left: " + std::to_string(start));
-    EXPECT_EQ(scene.nodeButtonSpin_OutSpin()->state(), std::optional<bool>(true));
+    EXPECT_EQ(scene.nodeButtonSpinOutSpin()->state(), std::optional<bool>(true));
     for (int i = start - 1; i >= 0; --i) {
         scene.onClickButtonSpin();
         EXPECT_EQ(scene.textSpinLeft()->text(), "Spin left: " + std::to_string(i));
-        EXPECT_EQ(scene.nodeButtonSpin_OutSpin()->state(), std::optional<bool>(i > 0));
+        EXPECT_EQ(scene.nodeButtonSpinOutSpin()->state(), std::optional<bool>(i > 0));
     }
     EXPECT_EQ(spinsLeft(), 0);
     // The next day brings the spins back.
@@ -212,11 +212,11 @@ TEST_F(MiniSlot, AnAutoRunStopsWithTheDaysLastSpin) {
     spin.pointerDown();
     run(2.5);
     spin.pointerUp();
-    ASSERT_TRUE(scene.machineScreen()->controls()->Auto());
+    ASSERT_TRUE(scene.machineScreen()->controls()->isAutoMode());
     run(300);
     EXPECT_EQ(spinsLeft(), 0);
-    EXPECT_FALSE(scene.machineScreen()->controls()->Auto());
-    EXPECT_EQ(scene.nodeButtonSpin_OutSpin()->state(), std::optional<bool>(false));
+    EXPECT_FALSE(scene.machineScreen()->controls()->isAutoMode());
+    EXPECT_EQ(scene.nodeButtonSpinOutSpin()->state(), std::optional<bool>(false));
     const int spun = static_cast<int>(scene.machineScreen()->controller()->spinCount);
     run(60);
     EXPECT_EQ(static_cast<int>(scene.machineScreen()->controller()->spinCount), spun);
@@ -225,12 +225,12 @@ TEST_F(MiniSlot, AnAutoRunStopsWithTheDaysLastSpin) {
 TEST_F(MiniSlot, CoinWinsCountUpAndLeavingAddsNothingMore) {
     MiniSlotController& scene = open();
     const std::int64_t before = CoinHelper::coins();
-    GameEvents::WinCoinsEvent()("lucky_spin", 1000);
+    GameEvents::winCoinsEvent()("lucky_spin", 1000);
     run(0.75);
     EXPECT_NE(scene.coinText()->text(), "1,000");
     run(0.8);
     EXPECT_EQ(scene.coinText()->text(), "1,000");
-    GameEvents::WinCoinsEvent()("lucky_spin", 2500);
+    GameEvents::winCoinsEvent()("lucky_spin", 2500);
     run(1.6);
     EXPECT_EQ(scene.coinText()->text(), "3,500");
     EXPECT_EQ(scene.winCoinCount(), 3500);
@@ -243,7 +243,7 @@ TEST_F(MiniSlot, CoinWinsCountUpAndLeavingAddsNothingMore) {
 
 TEST_F(MiniSlot, AVisitRaisesTheBalanceByExactlyWhatItWon) {
     std::int64_t won = 0;
-    const auto link = GameEvents::WinCoinsEvent().connect([&](const std::string&, int c) { won += c; });
+    const auto link = GameEvents::winCoinsEvent().connect([&](const std::string&, int c) { won += c; });
     const std::int64_t before = CoinHelper::coins();
     MiniSlotController& scene = open();
     for (int i = 0; i < 8 && spinsLeft() > 0; ++i) {
@@ -253,7 +253,7 @@ TEST_F(MiniSlot, AVisitRaisesTheBalanceByExactlyWhatItWon) {
     }
     const std::int64_t counted = scene.winCoinCount();
     close();
-    GameEvents::WinCoinsEvent().disconnect(link);
+    GameEvents::winCoinsEvent().disconnect(link);
     EXPECT_GT(won, 0) << "the seeded visit wins coins";
     EXPECT_EQ(counted, won);
     EXPECT_EQ(CoinHelper::coins() - before, won);
@@ -293,11 +293,11 @@ TEST_F(MiniSlot, LeavingReturnsToWhereThePlayerCameFrom) {
         std::string expected;
     } cases[] = {{"", "Lobby"}, {"Game", "Game"}};
     for (const auto& c : cases) {
-        left.clear();
+        left_.clear();
         MiniSlotController::previousScene = c.previous;
         MiniSlotController& scene = open();
         scene.onClickButtonLobby();
-        EXPECT_EQ(left, std::vector<std::string>{c.expected});
+        EXPECT_EQ(left_, std::vector<std::string>{c.expected});
         close();
     }
 }

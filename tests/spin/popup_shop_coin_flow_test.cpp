@@ -15,8 +15,8 @@
 #include "platform/sdk/quillo_sdk_bridge.hpp"
 #include "platform/store/memory_preferences.hpp"
 #include "progress/coin_helper.hpp"
-#include "redeem/rdm_api.hpp"
-#include "redeem/rdm_sdk.hpp"
+#include "redeem/redeem_api.hpp"
+#include "redeem/redeem_sdk.hpp"
 #include "shell/back_press_handler.hpp"
 #include "shell/canvas_global.hpp"
 
@@ -39,7 +39,7 @@ protected:
         installStores(std::make_unique<MemoryPreferences>(), std::make_unique<MemoryProtectedPreferences>());
         CoinHelper::initCoins();
         // The reward service counts the watched ads; it exists once start-up created it.
-        RdmSdk::Create();
+        RedeemSdk::create();
         dataDir_ = testing::uniqueTempDir("shop_free_coins");
         std::filesystem::create_directories(dataDir_);
         paths::setDataDir(dataDir_);
@@ -47,7 +47,7 @@ protected:
     }
     void TearDown() override {
         canvas_.reset();
-        RdmSdk::Destroy();
+        RedeemSdk::destroy();
         AdManager::reset();
         resetQuilloSdk();
         scheduler().clear();
@@ -61,7 +61,7 @@ protected:
         ASSERT_TRUE(options.setFill(fill));
         QuilloSDKBridgeFactory::setPlatform(std::make_shared<DesktopQuilloSdk>(options));
         AdManager::setToastHook([this](const std::string& message, double) { toasts_.push_back(message); });
-        QuilloSDK::instance().Init();
+        QuilloSDK::instance().init();
         AdManager::startupInit();
         run(5);
     }
@@ -93,13 +93,13 @@ protected:
 TEST_F(ShopFreeCoins, AWatchedAdPaysTheOfferOnceAndCountsTheAd) {
     start("always");
     const std::int64_t before = CoinHelper::coins();
-    const int adsBefore = RdmApi::GetShowAdNumber();
+    const int adsBefore = RedeemApi::getShowAdNumber();
     tapFreeOffer();
     run(5);
     EXPECT_EQ(CoinHelper::coins(), before) << "nothing is paid before the ad has played";
     run(30);
     EXPECT_EQ(CoinHelper::coins(), before + 50'000);
-    EXPECT_EQ(RdmApi::GetShowAdNumber(), adsBefore + 1);
+    EXPECT_EQ(RedeemApi::getShowAdNumber(), adsBefore + 1);
     const auto events = analytics_.events();
     ASSERT_FALSE(events.empty());
     EXPECT_EQ(events.front(), event("request_watch_rewarded_ad", {{"item_id", "diamond_free"}}));

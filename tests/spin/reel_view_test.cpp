@@ -86,7 +86,7 @@ TEST(ReelViewMotion, LandsOnEveryTargetAfterTurningForwards) {
     turn.mainTime = 2.0f;
     for (const int target : {4, 4, 0, 6, 2}) {
         bool landed = false;
-        motion.NextRotateCylinderEase(
+        motion.nextRotateCylinderEase(
             turn, target, [&] { landed = true; }, random);
         bool sawWindUp = false;
         double last = view.stripPosition();

@@ -31,14 +31,14 @@ class SlotControlsTest : public MachineFlowTest {
   protected:
     void SetUp() override {
         MachineFlowTest::SetUp();
-        machine = machineWithLines(9);
+        machine_ = machineWithLines(9);
     }
     std::unique_ptr<SlotControls> openPanel(SlotControlsSettings settings = {}) {
-        auto panel = std::make_unique<SlotControls>(machine, std::move(settings));
+        auto panel = std::make_unique<SlotControls>(machine_, std::move(settings));
         panel->open();
         return panel;
     }
-    Machine machine;
+    Machine machine_;
 };
 
 TEST_F(SlotControlsTest, LineBetLadderClampsAtBothEndsWithoutNotifying) {
@@ -47,17 +47,17 @@ TEST_F(SlotControlsTest, LineBetLadderClampsAtBothEndsWithoutNotifying) {
     auto panel = openPanel(settings);
     std::vector<int> lineBets;
     std::vector<std::int64_t> totals;
-    panel->ChangeLineBetEvent.connect([&](int b) { lineBets.push_back(b); });
-    panel->ChangeTotalBetEvent.connect([&](std::int64_t t) { totals.push_back(t); });
+    panel->changeLineBetEvent.connect([&](int b) { lineBets.push_back(b); });
+    panel->changeTotalBetEvent.connect([&](std::int64_t t) { totals.push_back(t); });
 
-    panel->LineBetMinus_Click();
-    EXPECT_EQ(panel->LineBet(), 100);
-    panel->LineBetPlus_Click();
-    panel->LineBetPlus_Click();
-    panel->LineBetPlus_Click();
-    EXPECT_EQ(panel->LineBet(), 300);
-    panel->AddLineBet(-10);
-    panel->SetMaxLineBet();
+    panel->lineBetMinusClick();
+    EXPECT_EQ(panel->lineBet(), 100);
+    panel->lineBetPlusClick();
+    panel->lineBetPlusClick();
+    panel->lineBetPlusClick();
+    EXPECT_EQ(panel->lineBet(), 300);
+    panel->addLineBet(-10);
+    panel->setMaxLineBet();
     EXPECT_EQ(lineBets, (std::vector<int>{200, 300, 100, 300}));
     EXPECT_EQ(totals, (std::vector<std::int64_t>{1800, 2700, 900, 2700}))
         << "nine lines are played from the start";
@@ -86,45 +86,45 @@ TEST_F(SlotControlsTest, SelectedLinesStayWithinTheMachinesLines) {
         int selected;
     };
     for (const Case c : {Case{0, 1}, Case{-4, 1}, Case{5, 5}, Case{9, 9}, Case{40, 9}}) {
-        panel->SetSelectedLinesCount(c.asked, false);
-        EXPECT_EQ(panel->SelectedLinesCount(), c.selected) << c.asked;
+        panel->setSelectedLinesCount(c.asked, false);
+        EXPECT_EQ(panel->selectedLinesCount(), c.selected) << c.asked;
     }
     std::vector<std::pair<int, bool>> changes;
-    panel->ChangeSelectedLinesEvent.connect([&](int n, bool burn) { changes.emplace_back(n, burn); });
-    panel->LinesPlus_Click();
-    panel->LinesMinus_Click();
-    panel->LinesMinus_Click();
+    panel->changeSelectedLinesEvent.connect([&](int n, bool burn) { changes.emplace_back(n, burn); });
+    panel->linesPlusClick();
+    panel->linesMinusClick();
+    panel->linesMinusClick();
     EXPECT_EQ(changes, (std::vector<std::pair<int, bool>>{{8, false}, {7, false}}))
         << "no change past the last line";
 }
 
 TEST_F(SlotControlsTest, BetIsAcceptedOnlyWhenTheBalanceCoversIt) {
     auto panel = openPanel();
-    panel->SetSelectedLinesCount(2, false);
+    panel->setSelectedLinesCount(2, false);
     CoinHelper::setCoins(199);
-    EXPECT_FALSE(panel->ApplyBet());
+    EXPECT_FALSE(panel->applyBet());
     EXPECT_EQ(panel->takeAcceptedBet(), 0);
     CoinHelper::setCoins(200);
-    EXPECT_TRUE(panel->ApplyBet());
+    EXPECT_TRUE(panel->applyBet());
     EXPECT_EQ(panel->takeAcceptedBet(), 200);
     EXPECT_EQ(panel->takeAcceptedBet(), 0) << "a bet is taken once";
 
-    machine.isMiniGame = true;
+    machine_.isMiniGame = true;
     auto mini = openPanel();
-    EXPECT_FALSE(mini->ApplyBet()) << "the mini-game machine charges nothing";
+    EXPECT_FALSE(mini->applyBet()) << "the mini-game machine charges nothing";
 }
 
 TEST_F(SlotControlsTest, FreeSpinsNeverGoBelowZero) {
     auto panel = openPanel();
     std::vector<int> changes;
-    panel->ChangeFreeSpinsEvent.connect([&](int n) { changes.push_back(n); });
-    EXPECT_FALSE(panel->ApplyFreeSpin());
-    panel->AddFreeSpins(2);
-    EXPECT_TRUE(panel->ApplyFreeSpin());
+    panel->changeFreeSpinsEvent.connect([&](int n) { changes.push_back(n); });
+    EXPECT_FALSE(panel->applyFreeSpin());
+    panel->addFreeSpins(2);
+    EXPECT_TRUE(panel->applyFreeSpin());
     EXPECT_EQ(panel->freeSpinCountText(), "1");
     EXPECT_EQ(panel->freeSpinLabel(), "Free");
-    panel->SetFreeSpinsCount(-3);
-    EXPECT_FALSE(panel->ApplyFreeSpin());
+    panel->setFreeSpinsCount(-3);
+    EXPECT_FALSE(panel->applyFreeSpin());
     EXPECT_EQ(panel->freeSpinCountText(), "");
     EXPECT_EQ(changes, (std::vector<int>{2, 1, 0}));
 }
@@ -133,24 +133,24 @@ TEST_F(SlotControlsTest, AutoSpinGroupCountsDownTheRun) {
     SlotControlsSettings settings;
     settings.defAutoSpins = 10;
     auto panel = openPanel(settings);
-    panel->SetAutoSpinsMode();
-    EXPECT_TRUE(panel->Auto());
-    panel->IncAutoSpinsCounter();
+    panel->setAutoSpinsMode();
+    EXPECT_TRUE(panel->isAutoMode());
+    panel->incAutoSpinsCounter();
     EXPECT_TRUE(panel->autoGroupShown());
     EXPECT_EQ(panel->autoGroupText(), "AUTO SPIN 10");
-    for (int i = 0; i < 9; ++i) panel->IncAutoSpinsCounter();
+    for (int i = 0; i < 9; ++i) panel->incAutoSpinsCounter();
     EXPECT_EQ(panel->autoGroupText(), "AUTO SPIN 1");
-    panel->ResetAutoSpinsMode();
+    panel->resetAutoSpinsMode();
     EXPECT_FALSE(panel->autoGroupShown());
-    panel->SetAutoSpinsCount(0);
-    EXPECT_EQ(panel->AutoSpinCount(), 1);
+    panel->setAutoSpinsCount(0);
+    EXPECT_EQ(panel->autoSpinCount(), 1);
 }
 
 TEST_F(SlotControlsTest, TotalBetTextIsPlainBelowTenAndGroupedAbove) {
     auto panel = openPanel();
     EXPECT_EQ(panel->totalBetText(), "900");
-    panel->SetSelectedLinesCount(1, false);
-    panel->SetLineBet(20);
+    panel->setSelectedLinesCount(1, false);
+    panel->setLineBet(20);
     EXPECT_EQ(panel->totalBetText(), "2,000");
 }
 

@@ -15,27 +15,27 @@ class SpinButtonFlow : public MachineFlowTest {
   protected:
     void SetUp() override {
         MachineFlowTest::SetUp();
-        machine = neverWinningMachine();
+        machine_ = neverWinningMachine();
     }
     // Opens the panel and a spin button that writes down what it raises.
     void make(bool holdToAutoSpin = true) {
         SlotControlsSettings settings;
         settings.holdToAutoSpin = holdToAutoSpin;
-        button.reset();  // it listens to the panel it is replacing
-        controls = std::make_unique<SlotControls>(machine, settings);
-        controls->open();
-        button = std::make_unique<SpinButtonBehavior>(*controls);
-        button->PointerDownEvent.connect([this] { events.emplace_back("down"); });
-        button->LongPointerDownEvent.connect([this] { events.emplace_back("long down"); });
-        button->ClickEvent.connect([this] { events.emplace_back("click"); });
-        button->onClick.connect([this] { events.emplace_back("onClick"); });
-        button->LongPressClickEvent.connect([this] { events.emplace_back("long click"); });
+        button_.reset();  // it listens to the panel it is replacing
+        controls_ = std::make_unique<SlotControls>(machine_, settings);
+        controls_->open();
+        button_ = std::make_unique<SpinButtonBehavior>(*controls_);
+        button_->pointerDownEvent.connect([this] { events_.emplace_back("down"); });
+        button_->longPointerDownEvent.connect([this] { events_.emplace_back("long down"); });
+        button_->clickEvent.connect([this] { events_.emplace_back("click"); });
+        button_->onClick.connect([this] { events_.emplace_back("onClick"); });
+        button_->longPressClickEvent.connect([this] { events_.emplace_back("long click"); });
     }
 
-    Machine machine;
-    std::unique_ptr<SlotControls> controls;
-    std::unique_ptr<SpinButtonBehavior> button;
-    std::vector<std::string> events;
+    Machine machine_;
+    std::unique_ptr<SlotControls> controls_;
+    std::unique_ptr<SpinButtonBehavior> button_;
+    std::vector<std::string> events_;
 };
 
 TEST_F(SpinButtonFlow, HoldTimeDecidesBetweenClickAndLongPress) {
@@ -50,37 +50,37 @@ TEST_F(SpinButtonFlow, HoldTimeDecidesBetweenClickAndLongPress) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.held);
-        events.clear();
+        events_.clear();
         make();
-        button->pointerDown();
+        button_->pointerDown();
         play(c.held);
-        EXPECT_EQ(events, c.whileHeld);
-        button->pointerUp();
-        EXPECT_EQ(events, c.all);
+        EXPECT_EQ(events_, c.whileHeld);
+        button_->pointerUp();
+        EXPECT_EQ(events_, c.all);
     }
 }
 
 TEST_F(SpinButtonFlow, LeavingTheButtonCancelsTheLongPress) {
     make();
-    button->pointerDown();
+    button_->pointerDown();
     play(1.0);
-    button->pointerExit();
+    button_->pointerExit();
     play(3.0);
-    button->pointerUp();
-    EXPECT_EQ(events, (std::vector<std::string>{"down", "click", "onClick"}));
+    button_->pointerUp();
+    EXPECT_EQ(events_, (std::vector<std::string>{"down", "click", "onClick"}));
 }
 
 TEST_F(SpinButtonFlow, ReleaseOnADisabledButtonRaisesNothing) {
     make();
-    button->pointerDown();
+    button_->pointerDown();
     play(2.5);
-    button->SetInteractable(false);
-    button->pointerUp();
-    EXPECT_EQ(events, (std::vector<std::string>{"down", "long down"}));
-    button->SetInteractable(true);
-    button->pointerDown();
-    button->pointerUp();
-    EXPECT_EQ(events, (std::vector<std::string>{"down", "long down", "down", "click", "onClick"}))
+    button_->setInteractable(false);
+    button_->pointerUp();
+    EXPECT_EQ(events_, (std::vector<std::string>{"down", "long down"}));
+    button_->setInteractable(true);
+    button_->pointerDown();
+    button_->pointerUp();
+    EXPECT_EQ(events_, (std::vector<std::string>{"down", "long down", "down", "click", "onClick"}))
         << "no long press survives into the next press";
 }
 
@@ -94,32 +94,32 @@ TEST_F(SpinButtonFlow, LabelShowsAutoAsSoonAsALongPressWillStartIt) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.holdToAutoSpin) + std::to_string(c.autoOn));
         make(c.holdToAutoSpin);
-        if (c.autoOn) controls->SetAutoSpinsMode();
-        button->pointerDown();
+        if (c.autoOn) controls_->setAutoSpinsMode();
+        button_->pointerDown();
         play(2.1);
-        EXPECT_EQ(button->label(), c.duringLongPress);
-        button->pointerUp();
-        EXPECT_EQ(button->label(), c.autoOn ? "AUTO" : "Hold for AutoSpin")
+        EXPECT_EQ(button_->label(), c.duringLongPress);
+        button_->pointerUp();
+        EXPECT_EQ(button_->label(), c.autoOn ? "AUTO" : "Hold for AutoSpin")
             << "after the release the label follows the mode";
     }
 }
 
 TEST_F(SpinButtonFlow, AutoSpinButtonClicksAndLooksPressedWhileAutoIsOn) {
     make();
-    AutoSpinButtonBehavior autoButton(*controls);
+    AutoSpinButtonBehavior autoButton(*controls_);
     int clicks = 0;
-    autoButton.ClickEvent.connect([&] { ++clicks; });
+    autoButton.clickEvent.connect([&] { ++clicks; });
     autoButton.pointerDown();
     play(3.0);
     autoButton.pointerUp();
     EXPECT_EQ(clicks, 1);
-    controls->SetAutoSpinsMode();
+    controls_->setAutoSpinsMode();
     EXPECT_TRUE(autoButton.pressed());
-    autoButton.SetInteractable(false);
+    autoButton.setInteractable(false);
     autoButton.pointerDown();
     autoButton.pointerUp();
     EXPECT_EQ(clicks, 1);
-    controls->ResetAutoSpinsMode();
+    controls_->resetAutoSpinsMode();
     EXPECT_FALSE(autoButton.pressed());
 }
 

@@ -26,39 +26,39 @@ class SpinStateMachineFlow : public MachineFlowTest {
         SlotControls::clearStoredMiniGameProgress();
     }
     void make(Machine machine, SlotControlsSettings settings = {}, bool openPanel = true) {
-        settings.defAutoSpins = autoSpins;
-        pm = std::make_unique<PlayableMachine>(std::move(machine), view, settings, SpinServices{},
-                                               MachineFeatures{}, &random_);
+        settings.defAutoSpins = autoSpins_;
+        pm_ = std::make_unique<PlayableMachine>(std::move(machine), view_, settings, SpinServices{},
+                                                MachineFeatures{}, &random_);
         if (openPanel) {
-            pm->open();
+            pm_->open();
         } else {
-            pm->controller().start();
-            pm->states().start();
+            pm_->controller().start();
+            pm_->states().start();
         }
-        seen.clear();
-        seen.push_back(state());
+        seen_.clear();
+        seen_.push_back(state());
     }
 
-    [[nodiscard]] std::string state() const { return pm->states().currentName(); }
+    [[nodiscard]] std::string state() const { return pm_->states().currentName(); }
 
     void tap() {
-        pm->spinButton().pointerDown();
-        pm->spinButton().pointerUp();
+        pm_->spinButton().pointerDown();
+        pm_->spinButton().pointerUp();
         note();
     }
     void longPress() {
-        pm->spinButton().pointerDown();
+        pm_->spinButton().pointerDown();
         play(2.2);
-        pm->spinButton().pointerUp();
+        pm_->spinButton().pointerUp();
         note();
     }
     void tapAuto() {
-        pm->autoSpinButton().pointerDown();
-        pm->autoSpinButton().pointerUp();
+        pm_->autoSpinButton().pointerDown();
+        pm_->autoSpinButton().pointerUp();
         note();
     }
     void note() {
-        if (seen.back() != state()) seen.push_back(state());
+        if (seen_.back() != state()) seen_.push_back(state());
     }
     // Runs frames, writing down every state the flow rests in.
     void run(double seconds) {
@@ -68,25 +68,25 @@ class SpinStateMachineFlow : public MachineFlowTest {
         }
     }
 
-    RecordingMachineView view;
+    RecordingMachineView view_;
     Random random_{3};
-    int autoSpins = 1;
-    std::unique_ptr<PlayableMachine> pm;
-    std::vector<std::string> seen;
+    int autoSpins_ = 1;
+    std::unique_ptr<PlayableMachine> pm_;
+    std::vector<std::string> seen_;
 };
 
 TEST_F(SpinStateMachineFlow, NormalSpinRunsFromIdleToTheFreeInputPhaseAndWaits) {
     make(alwaysWinningMachine(2));
     const std::int64_t start = CoinHelper::coins();
-    EXPECT_EQ(pm->controls().activity(), (ControlActivity{true, true, true}));
+    EXPECT_EQ(pm_->controls().activity(), (ControlActivity{true, true, true}));
     tap();
     EXPECT_EQ(state(), "NormalSpinState");
-    EXPECT_EQ(pm->controls().activity(), (ControlActivity{false, false, false}));
+    EXPECT_EQ(pm_->controls().activity(), (ControlActivity{false, false, false}));
     tap();  // the disabled button raises nothing
     run(20.0);
-    EXPECT_EQ(seen,
+    EXPECT_EQ(seen_,
               (std::vector<std::string>{"IddleState", "NormalSpinState", "WinState", "FreeInputWinState"}));
-    EXPECT_EQ(pm->controls().activity(), (ControlActivity{true, true, true}));
+    EXPECT_EQ(pm_->controls().activity(), (ControlActivity{true, true, true}));
     EXPECT_EQ(CoinHelper::coins(), start - 100 + 200);
     tap();
     EXPECT_EQ(state(), "NormalSpinState") << "the player may spin again while the win is still shown";
@@ -104,14 +104,14 @@ TEST_F(SpinStateMachineFlow, RefusalsLeaveTheBalanceAndTheFreeSpinsAlone) {
         SetUp();
         make(neverWinningMachine(), {}, c.openPanel);
         CoinHelper::setCoins(c.coins);
-        pm->controls().AddFreeSpins(3);
+        pm_->controls().addFreeSpins(3);
         tap();
         EXPECT_EQ(state(), "IddleState");
-        ASSERT_FALSE(view.messages().empty());
-        EXPECT_EQ(view.messages().back(), c.message);
+        ASSERT_FALSE(view_.messages().empty());
+        EXPECT_EQ(view_.messages().back(), c.message);
         EXPECT_EQ(CoinHelper::coins(), c.coins);
-        EXPECT_EQ(pm->controls().FreeSpins(), 3);
-        EXPECT_FALSE(view.reelsTurning());
+        EXPECT_EQ(pm_->controls().freeSpins(), 3);
+        EXPECT_FALSE(view_.reelsTurning());
     }
 }
 
@@ -122,7 +122,7 @@ TEST_F(SpinStateMachineFlow, NoSpinIsPlayedWhileNothingCanBeSaved) {
     UnsavedStore* store = unsaved.get();
     installStores(std::make_unique<MemoryPreferences>(), std::move(unsaved));
     CoinHelper::initCoins();
-    autoSpins = 5;
+    autoSpins_ = 5;
     make(alwaysWinningMachine(2));
     const std::int64_t start = CoinHelper::coins();
     for (const bool autoSpin : {false, true}) {
@@ -133,9 +133,9 @@ TEST_F(SpinStateMachineFlow, NoSpinIsPlayedWhileNothingCanBeSaved) {
         }
         run(5.0);
         EXPECT_EQ(state(), "IddleState");
-        ASSERT_FALSE(view.messages().empty());
-        EXPECT_EQ(view.messages().back(), "Your progress cannot be saved: the disk is full.");
-        EXPECT_FALSE(view.reelsTurning());
+        ASSERT_FALSE(view_.messages().empty());
+        EXPECT_EQ(view_.messages().back(), "Your progress cannot be saved: the disk is full.");
+        EXPECT_FALSE(view_.reelsTurning());
     }
     EXPECT_EQ(CoinHelper::coins(), start);
     EXPECT_EQ(SpinJournal::totalBets(), 0);
@@ -149,31 +149,31 @@ TEST_F(SpinStateMachineFlow, NoSpinIsPlayedWhileNothingCanBeSaved) {
 }
 
 TEST_F(SpinStateMachineFlow, AutoRunPlaysItsCountAndThenWaits) {
-    autoSpins = 3;
+    autoSpins_ = 3;
     make(neverWinningMachine());
     const std::int64_t start = CoinHelper::coins();
     tapAuto();
     EXPECT_EQ(state(), "AutoSpinState");
     run(60.0);
     EXPECT_EQ(state(), "LooseState");
-    EXPECT_FALSE(pm->controls().Auto());
+    EXPECT_FALSE(pm_->controls().isAutoMode());
     EXPECT_EQ(CoinHelper::coins(), start - 300);
     EXPECT_EQ(SpinJournal::totalBets(), 300);
     // The loose state set its input while the run was still on; the spin button starts the next.
-    EXPECT_EQ(pm->controls().activity(), (ControlActivity{false, true, true}));
+    EXPECT_EQ(pm_->controls().activity(), (ControlActivity{false, true, true}));
     tap();
     EXPECT_EQ(state(), "NormalSpinState");
 }
 
 TEST_F(SpinStateMachineFlow, SwitchingAutoOffDuringAnAutoSpinEndsTheRunAfterIt) {
-    autoSpins = 10;
+    autoSpins_ = 10;
     make(neverWinningMachine());
     longPress();
     EXPECT_EQ(state(), "AutoSpinState");
-    EXPECT_TRUE(pm->controls().Auto());
+    EXPECT_TRUE(pm_->controls().isAutoMode());
     run(1.0);
     tap();
-    EXPECT_FALSE(pm->controls().Auto());
+    EXPECT_FALSE(pm_->controls().isAutoMode());
     run(30.0);
     EXPECT_EQ(state(), "LooseState");
     EXPECT_EQ(SpinJournal::totalBets(), 100) << "only the running spin was played";
@@ -185,14 +185,14 @@ TEST_F(SpinStateMachineFlow, EndlessSpinTurnsUntilStopped) {
     make(neverWinningMachine(), settings);
     tap();
     EXPECT_EQ(state(), "EndlessSpinState");
-    EXPECT_EQ(pm->controls().spinButtonText(), "STOP");
+    EXPECT_EQ(pm_->controls().spinButtonText(), "STOP");
     run(20.0);
     EXPECT_EQ(state(), "EndlessSpinState");
     tap();
-    EXPECT_EQ(pm->controls().spinButtonText(), "SPIN");
-    EXPECT_FALSE(pm->spinButton().interactable());
+    EXPECT_EQ(pm_->controls().spinButtonText(), "SPIN");
+    EXPECT_FALSE(pm_->spinButton().interactable());
     tap();  // a second tap before the reels settle does nothing
-    EXPECT_EQ(view.callsStartingWith("stopReels").size(), 1u);
+    EXPECT_EQ(view_.callsStartingWith("stopReels").size(), 1u);
     run(5.0);
     EXPECT_EQ(state(), "LooseState");
 }
@@ -203,25 +203,25 @@ TEST_F(SpinStateMachineFlow, FreeSpinsWonOnANormalSpinPlayThemselves) {
     const std::int64_t start = CoinHelper::coins();
     tap();
     run(30.0);
-    const std::vector<std::string> head(seen.begin(),
-                                        seen.begin() + std::min<std::ptrdiff_t>(std::ssize(seen), 6));
+    const std::vector<std::string> head(seen_.begin(),
+                                        seen_.begin() + std::min<std::ptrdiff_t>(std::ssize(seen_), 6));
     EXPECT_EQ(head, (std::vector<std::string>{"IddleState", "NormalSpinState", "WinState",
                                               "FreeInputWinState", "FreeSpinState", "WinState"}));
     EXPECT_EQ(SpinJournal::totalBets(), 100) << "free spins cost nothing";
     EXPECT_GT(SpinJournal::lastSpins().size(), 2u);
     EXPECT_TRUE(SpinJournal::lastSpins().back().freeSpin);
     EXPECT_EQ(CoinHelper::coins(), start - 100 + SpinJournal::totalWins());
-    pm->leave();
+    pm_->leave();
 }
 
 TEST_F(SpinStateMachineFlow, FreeSpinButtonShowsTheSpinsLeft) {
     make(neverWinningMachine());
-    pm->controls().AddFreeSpins(3);
+    pm_->controls().addFreeSpins(3);
     tap();
     EXPECT_EQ(state(), "FreeSpinState");
-    EXPECT_EQ(pm->controls().spinButtonText(), "2");
+    EXPECT_EQ(pm_->controls().spinButtonText(), "2");
     run(30.0);
-    EXPECT_EQ(pm->controls().FreeSpins(), 0);
+    EXPECT_EQ(pm_->controls().freeSpins(), 0);
     EXPECT_EQ(state(), "LooseState");
     EXPECT_EQ(SpinJournal::totalBets(), 0);
     EXPECT_EQ(SpinJournal::lastSpins().size(), 3u);
@@ -239,12 +239,12 @@ TEST_F(SpinStateMachineFlow, LongPressBetweenSpinsFollowsHoldToAutoSpin) {
         ASSERT_EQ(state(), "LooseState");
         longPress();
         EXPECT_EQ(state(), hold ? "AutoSpinState" : "LooseState");
-        EXPECT_EQ(pm->controls().Auto(), hold);
+        EXPECT_EQ(pm_->controls().isAutoMode(), hold);
     }
 }
 
 TEST_F(SpinStateMachineFlow, AutoSpinClickBetweenSpinsTogglesTheRun) {
-    autoSpins = 50;
+    autoSpins_ = 50;
     make(neverWinningMachine());
     tap();
     run(10.0);
@@ -252,11 +252,11 @@ TEST_F(SpinStateMachineFlow, AutoSpinClickBetweenSpinsTogglesTheRun) {
     EXPECT_EQ(state(), "AutoSpinState");
     run(10.0);
     ASSERT_EQ(state(), "LooseState");
-    EXPECT_EQ(pm->controls().activity(), (ControlActivity{false, true, true}));
+    EXPECT_EQ(pm_->controls().activity(), (ControlActivity{false, true, true}));
     tapAuto();
-    EXPECT_FALSE(pm->controls().Auto());
+    EXPECT_FALSE(pm_->controls().isAutoMode());
     EXPECT_EQ(state(), "LooseState");
-    EXPECT_EQ(pm->controls().activity(), (ControlActivity{true, true, true}));
+    EXPECT_EQ(pm_->controls().activity(), (ControlActivity{true, true, true}));
     const std::int64_t bets = SpinJournal::totalBets();
     run(20.0);
     EXPECT_EQ(SpinJournal::totalBets(), bets) << "no spin follows once auto mode is off";
@@ -282,7 +282,7 @@ TEST_F(SpinStateMachineFlow, InputBetweenSpinsFollowsFreeSpinsAndAutoMode) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
-        autoSpins = 5;
+        autoSpins_ = 5;
         SlotControlsSettings settings;
         settings.autoPlayFreeSpins = c.autoPlayFreeSpins;
         make(c.win ? alwaysWinningMachine(1) : neverWinningMachine(), settings);
@@ -292,25 +292,25 @@ TEST_F(SpinStateMachineFlow, InputBetweenSpinsFollowsFreeSpinsAndAutoMode) {
             tap();
         }
         // The free spins arrive while the first spin is under way, as a win would bring them.
-        pm->controls().AddFreeSpins(c.freeSpins);
+        pm_->controls().addFreeSpins(c.freeSpins);
         const std::string resting = c.win ? "FreeInputWinState" : "LooseState";
         for (int i = 0; i < 3600 && state() != resting; ++i) scheduler().advance(1.0 / 60.0);
         ASSERT_EQ(state(), resting);
-        EXPECT_EQ(pm->controls().activity(), c.expected);
+        EXPECT_EQ(pm_->controls().activity(), c.expected);
     }
 }
 
 TEST_F(SpinStateMachineFlow, LeavingTheMachineMidWinStopsTheFlow) {
     make(alwaysWinningMachine(6));
-    view.timing().bigWin = 20.0;
+    view_.timing().bigWin = 20.0;
     tap();
     run(5.0);
     ASSERT_EQ(state(), "WinState");
-    pm->leave();
-    const std::size_t calls = view.calls().size();
+    pm_->leave();
+    const std::size_t calls = view_.calls().size();
     run(60.0);
     EXPECT_EQ(state(), "WinState");
-    EXPECT_EQ(view.calls().size(), calls);
+    EXPECT_EQ(view_.calls().size(), calls);
     EXPECT_FALSE(SpinJournal::open());
 }
 

@@ -29,7 +29,7 @@ class TutorialServices : public ::testing::Test {
         clock_->setLocal(2026, 3, 14, 12);
         RatingHelper::init();
         canvas_ = std::make_unique<CanvasGlobal>(stage().overlayLayer());
-        fillTutorialServices(services);
+        fillTutorialServices(services_);
     }
     void TearDown() override {
         stage().sceneLayer().destroyChildren();
@@ -50,7 +50,7 @@ class TutorialServices : public ::testing::Test {
 
     ScopedManualWallClock clock_;
     std::unique_ptr<CanvasGlobal> canvas_;
-    SpinServices services;
+    SpinServices services_;
 };
 
 TEST_F(TutorialServices, TutorialsShowWhereTheyBelongAndEndOnce) {
@@ -61,7 +61,7 @@ TEST_F(TutorialServices, TutorialsShowWhereTheyBelongAndEndOnce) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         int ended = 0;
-        services.showTutorial(c.name, [&] { ++ended; });
+        services_.showTutorial(c.name, [&] { ++ended; });
         Node& parent = c.onOverlay ? canvas_->globalCanvas() : stage().sceneLayer();
         auto* tutorial = dynamic_cast<TutorialDirector*>(parent.child(c.name));
         ASSERT_NE(tutorial, nullptr);
@@ -72,13 +72,13 @@ TEST_F(TutorialServices, TutorialsShowWhereTheyBelongAndEndOnce) {
         EXPECT_EQ(parent.child(c.name), nullptr);
     }
     int missing = 0;
-    services.showTutorial("TutorialNowhere", [&] { ++missing; });
+    services_.showTutorial("TutorialNowhere", [&] { ++missing; });
     EXPECT_EQ(missing, 1) << "a tutorial without a template does not hold the machine up";
 }
 
 TEST_F(TutorialServices, FreeCashTutorialHandsBackToTheMachineOnItsButton) {
     int ended = 0;
-    services.showTutorial(TutorialFreePP::kTypeName, [&] { ++ended; });
+    services_.showTutorial(TutorialFreePP::kTypeName, [&] { ++ended; });
     auto* popup = dynamic_cast<TutorialFreePP*>(canvas_->cached(TutorialFreePP::kTypeName));
     ASSERT_NE(popup, nullptr);
     run(0.5);
@@ -87,16 +87,16 @@ TEST_F(TutorialServices, FreeCashTutorialHandsBackToTheMachineOnItsButton) {
 }
 
 TEST_F(TutorialServices, TheRatingShowsOnlyWhileTheDayAllowsIt) {
-    ASSERT_TRUE(services.ratingAllowed());
+    ASSERT_TRUE(services_.ratingAllowed());
     int closed = 0;
-    services.showRating([&] { ++closed; });
+    services_.showRating([&] { ++closed; });
     auto* popup = dynamic_cast<PopupRating*>(canvas_->cached(PopupRating::kTypeName));
     ASSERT_NE(popup, nullptr);
-    EXPECT_FALSE(services.ratingAllowed());
+    EXPECT_FALSE(services_.ratingAllowed());
     popup->close();
     run(0.6);
     EXPECT_EQ(closed, 1);
-    services.showRating([&] { ++closed; });
+    services_.showRating([&] { ++closed; });
     EXPECT_EQ(closed, 2) << "refused today: the machine goes on at once";
 }
 

@@ -210,7 +210,7 @@ std::vector<Picture> chinaPictures() {
         {"A", hex(0xE63946)}, {"K", hex(0xF5B700)}, {"Q", hex(0x2E9E5B)}, {"J", hex(0x3A86FF)}};
     for (const auto& [letter, colour] : royals) {
         out.push_back({d + letter + ".png", kSymbolSize, kSymbolSize,
-                       [&p, letter, colour](Art& a) { drawCardLetter(a, letter, colour, p); }});
+                       [&p, l = letter, c = colour](Art& a) { drawCardLetter(a, l, c, p); }});
     }
     return out;
 }

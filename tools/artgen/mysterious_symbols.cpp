@@ -222,7 +222,7 @@ std::vector<Picture> mysteriousPictures() {
         {"A", hex(0xE63946)}, {"K", hex(0x2FC2C9)}, {"Q", hex(0x9B5DE5)}, {"J", hex(0x4CC35B)}, {"10", hex(0xF5A623)}};
     for (const auto& [letter, colour] : royals) {
         out.push_back({d + letter + ".png", kSymbolSize, kSymbolSize,
-                       [&p, letter, colour](Art& a) { drawCardLetter(a, letter, colour, p); }});
+                       [&p, l = letter, c = colour](Art& a) { drawCardLetter(a, l, c, p); }});
     }
     return out;
 }

@@ -178,7 +178,7 @@ std::vector<Picture> olympicPictures() {
         {"A", hex(0xE63946)}, {"K", hex(0x1F6FE0)}, {"Q", hex(0x2E9E5B)}, {"J", hex(0xF2A900)}};
     for (const auto& [letter, colour] : royals) {
         out.push_back({d + letter + ".png", kSymbolSize, kSymbolSize,
-                       [&p, letter, colour](Art& a) { drawCardLetter(a, letter, colour, p); }});
+                       [&p, l = letter, c = colour](Art& a) { drawCardLetter(a, l, c, p); }});
     }
     return out;
 }

@@ -241,8 +241,8 @@ std::vector<Picture> uiPictures() {
         {"green", hex(0x2ECC5A)}, {"blue", hex(0x2F7BF5)}, {"orange", hex(0xFF9A1F)}, {"red", hex(0xE8394D)},
         {"purple", hex(0x8E4FE0)}};
     for (const auto& [name, colour] : colours) {
-        out.push_back({d + "button_" + name + ".png", 360, 120, [colour](Art& a) { button(a, colour, false); }});
-        out.push_back({d + "button_" + name + "_pressed.png", 360, 120, [colour](Art& a) { button(a, colour, true); }});
+        out.push_back({d + "button_" + name + ".png", 360, 120, [c = colour](Art& a) { button(a, c, false); }});
+        out.push_back({d + "button_" + name + "_pressed.png", 360, 120, [c = colour](Art& a) { button(a, c, true); }});
     }
     out.push_back({d + "button_spin.png", 240, 240, [](Art& a) { spinButton(a, false); }});
     out.push_back({d + "button_spin_pressed.png", 240, 240, [](Art& a) { spinButton(a, true); }});

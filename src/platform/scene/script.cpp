@@ -58,14 +58,14 @@ struct LineError {
     std::string reason;
 };
 
-ScriptStep parseLine(std::string_view line, int number_) {
+ScriptStep parseLine(std::string_view line, int lineNumber) {
     const auto all = words(line);
     const std::string_view verb = all.front();
     const std::vector<std::string_view> args(all.begin() + 1, all.end());
     const std::string_view rest = trim(line.substr(verb.size()));
     const std::string name(verb);
     ScriptStep step;
-    step.line = number_;
+    step.line = lineNumber;
 
     const auto need = [&](std::size_t lo, std::size_t hi, const char* usage) {
         if (args.size() < lo || args.size() > hi) throw LineError{name + " takes " + usage};

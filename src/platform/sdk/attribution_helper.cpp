@@ -20,12 +20,12 @@ void AttributionHelper::reset() {
     current().reset();
 }
 
-void AttributionHelper::SetAttributionInfo(const AttributionInfo& info) {
+void AttributionHelper::setAttributionInfo(const AttributionInfo& info) {
     info_ = info;
     deliverOnce();
 }
 
-void AttributionHelper::SetAttributionInfoListener(Listener listener) {
+void AttributionHelper::setAttributionInfoListener(Listener listener) {
     attributionInfoDelegate_ = std::move(listener);
     deliverOnce();
 }

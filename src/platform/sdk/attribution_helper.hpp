@@ -16,8 +16,8 @@ class AttributionHelper {
     static AttributionHelper& instance();
     static void reset();
 
-    void SetAttributionInfo(const AttributionInfo& info);
-    void SetAttributionInfoListener(Listener listener);
+    void setAttributionInfo(const AttributionInfo& info);
+    void setAttributionInfoListener(Listener listener);
 
     [[nodiscard]] const std::optional<AttributionInfo>& info() const { return info_; }
     [[nodiscard]] bool hasCall() const { return hasCall_; }

@@ -99,7 +99,7 @@ Json DesktopQuilloSdk::callStatic(std::string_view method, const Json& args) {
     } else if (method == "showOrReShowBanner") {
         const bool top =
             args.is_array() && !args.empty() && args[0].is_number_integer() && args[0].get<int>() == 0;
-        showBanner(top ? BannerPos::TOP : BannerPos::BOTTOM);
+        showBanner(top ? BannerPos::Top : BannerPos::Bottom);
     } else if (method == "hideBanner") {
         hideBanner();
     } else {
@@ -302,7 +302,7 @@ Json DesktopQuilloSdk::adInfo(const Inventory& inventory) const {
 void DesktopQuilloSdk::send(std::string_view message, Json payload) {
     // As on the phone, an answer never arrives inside the call that caused it.
     scheduler().after(owner_, 0.0, [name = std::string(message), text = payload.dump()] {
-        nativeReceivers::send(kReceiver, name, text);
+        native_receivers::send(kReceiver, name, text);
     });
 }
 

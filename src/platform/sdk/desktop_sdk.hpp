@@ -97,7 +97,7 @@ class DesktopQuilloSdk final : public NativeBridgeClass {
     TaskId playbackTask_ = 0;
     bool bannerWanted_ = false;
     bool bannerVisible_ = false;
-    BannerPos bannerPos_ = BannerPos::BOTTOM;
+    BannerPos bannerPos_ = BannerPos::Bottom;
     std::weak_ptr<DesktopAdPresenter> presenter_;
     Owner owner_;
 };

@@ -4,7 +4,7 @@
 
 #include "platform/core/log.hpp"
 
-namespace slots::nativeReceivers {
+namespace slots::native_receivers {
 
 namespace {
 std::map<std::string, NativeMessageHandler, std::less<>>& receivers() {

@@ -10,7 +10,7 @@ namespace slots {
 // The SDK addresses a receiver by its object name, as it would a scene object on the phone.
 using NativeMessageHandler = std::function<void(std::string_view message, std::string_view jsonText)>;
 
-namespace nativeReceivers {
+namespace native_receivers {
 
 [[nodiscard]] bool has(std::string_view objectName);
 void add(std::string_view objectName, NativeMessageHandler handler);

@@ -56,7 +56,7 @@ struct StaticInfo {
     std::string uid;
     std::string sessionId;
     std::string idfv;
-    std::string android_id;
+    std::string androidId;
     std::string band;
     std::string model;
     std::string deviceName;

@@ -40,14 +40,14 @@ QuilloSDK& QuilloSDK::instance() {
     return *host();
 }
 
-void QuilloSDK::Init() {
+void QuilloSDK::init() {
     const std::string receiver(QuilloSDKCallback::kReceiverName);
-    if (nativeReceivers::has(receiver)) {
+    if (native_receivers::has(receiver)) {
         log::debug("find NativeInternalObject");
     } else {
         log::debug("add NativeInternalObject");
     }
-    nativeReceivers::add(receiver, &QuilloSDKCallback::onMessage);
+    native_receivers::add(receiver, &QuilloSDKCallback::onMessage);
 
     const auto text = readConfig(paths::assetsDir() / kConfigFile);
     log::debug("config load finish and callback");
@@ -75,23 +75,23 @@ void QuilloSDK::onApplicationPause(bool paused) {
     }
 }
 
-void QuilloSDK::SetAttributionInfoListener(AttributionHelper::Listener callback) {
-    AttributionHelper::instance().SetAttributionInfoListener(std::move(callback));
+void QuilloSDK::setAttributionInfoListener(AttributionHelper::Listener callback) {
+    AttributionHelper::instance().setAttributionInfoListener(std::move(callback));
 }
 
-StaticInfo QuilloSDK::GetStaticInfo() {
-    return QuilloSDKBridgeFactory::bridge().GetStaticInfo();
+StaticInfo QuilloSDK::getStaticInfo() {
+    return QuilloSDKBridgeFactory::bridge().getStaticInfo();
 }
 
-void QuilloSDK::Log(std::string_view eventName, const std::optional<Json>& params) {
-    QuilloSDKBridgeFactory::bridge().Log(eventName, params);
+void QuilloSDK::log(std::string_view eventName, const std::optional<Json>& params) {
+    QuilloSDKBridgeFactory::bridge().log(eventName, params);
 }
 
 void resetQuilloSdk() {
     host().reset();
     QuilloSDKAd::reset();
     AttributionHelper::reset();
-    nativeReceivers::clear();
+    native_receivers::clear();
     QuilloSDKBridgeFactory::reset();
 }
 

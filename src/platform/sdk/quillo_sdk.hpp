@@ -17,7 +17,7 @@ class QuilloSDK {
 
     static QuilloSDK& instance();
 
-    void Init();
+    void init();
     // The application went to the background (true) or came back (false).
     void onApplicationPause(bool paused);
     [[nodiscard]] bool hasInit() const { return hasInit_; }
@@ -26,9 +26,9 @@ class QuilloSDK {
     [[nodiscard]] bool debug() const { return debug_; }
     void setDebug(bool on) { debug_ = on; }
 
-    static void SetAttributionInfoListener(AttributionHelper::Listener callback);
-    [[nodiscard]] static StaticInfo GetStaticInfo();
-    static void Log(std::string_view eventName, const std::optional<Json>& params = std::nullopt);
+    static void setAttributionInfoListener(AttributionHelper::Listener callback);
+    [[nodiscard]] static StaticInfo getStaticInfo();
+    static void log(std::string_view eventName, const std::optional<Json>& params = std::nullopt);
 
   private:
     void initWithConfigText(const std::optional<std::string>& text);

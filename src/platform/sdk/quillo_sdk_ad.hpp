@@ -15,20 +15,20 @@ class BridgeAdapterInterface {
   public:
     explicit BridgeAdapterInterface(QuilloSDKBridge& bridge) : bridge_(bridge) {}
 
-    [[nodiscard]] bool HasInterstitial() { return bridge_.HasInterstitial(); }
-    void ShowInterstitial(std::string_view scene) { bridge_.ShowInterstitial(scene); }
-    [[nodiscard]] bool HasReward() { return bridge_.HasReward(); }
-    void ShowReward(std::string_view scene) { bridge_.ShowReward(scene); }
-    void ShowOrReShowBanner(BannerPos pos) { bridge_.ShowOrReShowBanner(pos); }
-    void HideBanner() { bridge_.HideBanner(); }
+    [[nodiscard]] bool hasInterstitial() { return bridge_.hasInterstitial(); }
+    void showInterstitial(std::string_view scene) { bridge_.showInterstitial(scene); }
+    [[nodiscard]] bool hasReward() { return bridge_.hasReward(); }
+    void showReward(std::string_view scene) { bridge_.showReward(scene); }
+    void showOrReShowBanner(BannerPos pos) { bridge_.showOrReShowBanner(pos); }
+    void hideBanner() { bridge_.hideBanner(); }
 
-    void SetQuilloSDKBannerAdListener(std::weak_ptr<QuilloSDKBannerAdListener> listener) {
+    void setQuilloSdkBannerAdListener(std::weak_ptr<QuilloSDKBannerAdListener> listener) {
         bannerListener_ = std::move(listener);
     }
-    void SetQuilloSDKInterstitialAdListener(std::weak_ptr<QuilloSDKInterstitialAdListener> listener) {
+    void setQuilloSdkInterstitialAdListener(std::weak_ptr<QuilloSDKInterstitialAdListener> listener) {
         interstitialListener_ = std::move(listener);
     }
-    void SetQuilloSDKRewardedVideoListener(std::weak_ptr<QuilloSDKRewardedVideoListener> listener) {
+    void setQuilloSdkRewardedVideoListener(std::weak_ptr<QuilloSDKRewardedVideoListener> listener) {
         rewardedListener_ = std::move(listener);
     }
 

@@ -35,39 +35,39 @@ void QuilloSDKBridge::onPause() {
     call("onPause");
 }
 
-void QuilloSDKBridge::Log(std::string_view eventName, const std::optional<Json>& params) {
+void QuilloSDKBridge::log(std::string_view eventName, const std::optional<Json>& params) {
     const Json record{{"eventName", eventName}, {"params", params ? *params : Json(nullptr)}};
     call("log", Json::array({record.dump()}));
 }
 
-StaticInfo QuilloSDKBridge::GetStaticInfo() {
+StaticInfo QuilloSDKBridge::getStaticInfo() {
     const Json answer = call("getStaticInfo");
     if (answer.is_string()) return StaticInfo::parse(answer.get<std::string>());
     if (!answer.is_null()) log::warn("QuilloSDK: getStaticInfo did not answer a JSON text");
     return {};
 }
 
-bool QuilloSDKBridge::HasInterstitial() {
+bool QuilloSDKBridge::hasInterstitial() {
     return answerFlag(call("hasInterstitial"), "hasInterstitial");
 }
 
-void QuilloSDKBridge::ShowInterstitial(std::string_view scene) {
+void QuilloSDKBridge::showInterstitial(std::string_view scene) {
     call("showInterstitial", Json::array({scene}));
 }
 
-bool QuilloSDKBridge::HasReward() {
+bool QuilloSDKBridge::hasReward() {
     return answerFlag(call("hasReward"), "hasReward");
 }
 
-void QuilloSDKBridge::ShowReward(std::string_view scene) {
+void QuilloSDKBridge::showReward(std::string_view scene) {
     call("showReward", Json::array({scene}));
 }
 
-void QuilloSDKBridge::ShowOrReShowBanner(BannerPos pos) {
+void QuilloSDKBridge::showOrReShowBanner(BannerPos pos) {
     call("showOrReShowBanner", Json::array({static_cast<int>(pos)}));
 }
 
-void QuilloSDKBridge::HideBanner() {
+void QuilloSDKBridge::hideBanner() {
     call("hideBanner");
 }
 

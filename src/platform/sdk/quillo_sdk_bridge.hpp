@@ -10,7 +10,7 @@
 
 namespace slots {
 
-enum class BannerPos { TOP = 0, BOTTOM = 1 };
+enum class BannerPos { Top = 0, Bottom = 1 };
 
 // The game's half of the SDK bridge: each operation is one call of the platform class by method
 // name, with the arguments and answers the SDK expects.
@@ -22,14 +22,14 @@ class QuilloSDKBridge {
     void onResume();
     void onPause();
     // `params` is a JSON object or none.
-    void Log(std::string_view eventName, const std::optional<Json>& params);
-    [[nodiscard]] StaticInfo GetStaticInfo();
-    [[nodiscard]] bool HasInterstitial();
-    void ShowInterstitial(std::string_view scene);
-    [[nodiscard]] bool HasReward();
-    void ShowReward(std::string_view scene);
-    void ShowOrReShowBanner(BannerPos pos);
-    void HideBanner();
+    void log(std::string_view eventName, const std::optional<Json>& params);
+    [[nodiscard]] StaticInfo getStaticInfo();
+    [[nodiscard]] bool hasInterstitial();
+    void showInterstitial(std::string_view scene);
+    [[nodiscard]] bool hasReward();
+    void showReward(std::string_view scene);
+    void showOrReShowBanner(BannerPos pos);
+    void hideBanner();
 
   private:
     Json call(std::string_view method, Json args = Json::array());

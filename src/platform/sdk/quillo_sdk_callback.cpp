@@ -56,7 +56,7 @@ void QuilloSDKCallback::onMessage(std::string_view message, std::string_view jso
             listener->onRewardedVideoAdPlayFail(info.unitId, info.code, info.message);
         }
     } else if (message == "setAttributionInfo") {
-        AttributionHelper::instance().SetAttributionInfo(AttributionInfo::parse(jsonText));
+        AttributionHelper::instance().setAttributionInfo(AttributionInfo::parse(jsonText));
     } else {
         log::warn("QuilloSDKCallback: unknown message " + std::string(message));
     }

@@ -26,30 +26,30 @@ inline std::filesystem::path uniqueTempDir(const std::string& prefix) {
 class JsonlAnalyticsTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir = uniqueTempDir("jsonl_analytics_test");
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
+        dir_ = uniqueTempDir("jsonl_analytics_test");
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
         scheduler().clear();
     }
     void TearDown() override {
         scheduler().clear();
-        std::filesystem::remove_all(dir);
+        std::filesystem::remove_all(dir_);
     }
 
     std::vector<std::string> lines() const {
-        std::ifstream in(dir / JsonlAnalytics::kFileName);
+        std::ifstream in(dir_ / JsonlAnalytics::kFileName);
         std::vector<std::string> all;
         for (std::string line; std::getline(in, line);) all.push_back(line);
         return all;
     }
 
-    std::filesystem::path dir;
+    std::filesystem::path dir_;
 };
 
 TEST_F(JsonlAnalyticsTest, WritesOneLinePerEventWithParamsInOrder) {
     ScopedManualWallClock clock;
     clock->setLocal(2026, 12, 23, 18, 30, 5);
-    JsonlAnalytics service(dir / JsonlAnalytics::kFileName);
+    JsonlAnalytics service(dir_ / JsonlAnalytics::kFileName);
     service.logEvent("load_ad_failed",
                      {{"service", "QuilloSDK"}, {"format", "Rewarded"}, {"error", "no \"fill\"\n"}});
     service.logEvent("spin_mini_slot", {});
@@ -70,8 +70,8 @@ TEST_F(JsonlAnalyticsTest, WritesOneLinePerEventWithParamsInOrder) {
 }
 
 TEST_F(JsonlAnalyticsTest, AppendsToTheLinesOfEarlierRuns) {
-    JsonlAnalytics(dir / JsonlAnalytics::kFileName).logEvent("first", {});
-    JsonlAnalytics later(dir / JsonlAnalytics::kFileName);
+    JsonlAnalytics(dir_ / JsonlAnalytics::kFileName).logEvent("first", {});
+    JsonlAnalytics later(dir_ / JsonlAnalytics::kFileName);
     later.logEvent("second", {});
     const auto all = lines();
     ASSERT_EQ(all.size(), 2u);
@@ -79,7 +79,7 @@ TEST_F(JsonlAnalyticsTest, AppendsToTheLinesOfEarlierRuns) {
 }
 
 TEST_F(JsonlAnalyticsTest, InvalidUtf8InAParameterStillMakesAValidLine) {
-    JsonlAnalytics service(dir / JsonlAnalytics::kFileName);
+    JsonlAnalytics service(dir_ / JsonlAnalytics::kFileName);
     service.logEvent("load_ad_failed", {{"error", "bad \xff\xfe bytes"}});
     const auto all = lines();
     ASSERT_EQ(all.size(), 1u);
@@ -87,7 +87,7 @@ TEST_F(JsonlAnalyticsTest, InvalidUtf8InAParameterStillMakesAValidLine) {
 }
 
 TEST_F(JsonlAnalyticsTest, EchoesToStdoutWhenAsked) {
-    JsonlAnalytics service(dir / JsonlAnalytics::kFileName, true);
+    JsonlAnalytics service(dir_ / JsonlAnalytics::kFileName, true);
     ::testing::internal::CaptureStdout();
     service.logEvent("scratched_card", {{"rdm_enabled", "True"}});
     const std::string out = ::testing::internal::GetCapturedStdout();
@@ -101,8 +101,8 @@ TEST_F(JsonlAnalyticsTest, DependencyCheckAnswersOnALaterFrame) {
         std::filesystem::path file;
         bool available;
     } cases[] = {
-        {dir / JsonlAnalytics::kFileName, true},
-        {dir / "missing" / "folder" / JsonlAnalytics::kFileName, false},
+        {dir_ / JsonlAnalytics::kFileName, true},
+        {dir_ / "missing" / "folder" / JsonlAnalytics::kFileName, false},
     };
     for (const auto& c : cases) {
         JsonlAnalytics service(c.file);

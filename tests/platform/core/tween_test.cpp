@@ -14,46 +14,46 @@ namespace {
 
 class TweenTest : public ::testing::Test {
   protected:
-    Tweens tweens;
-    Owner owner;
-    std::vector<std::string> log;
+    Tweens tweens_;
+    Owner owner_;
+    std::vector<std::string> log_;
 
     std::function<void()> note(std::string what) {
-        return [this, what = std::move(what)] { log.push_back(what); };
+        return [this, what = std::move(what)] { log_.push_back(what); };
     }
 };
 
 TEST_F(TweenTest, ValueMovesWithItsEasingAndCompletesOnce) {
     float value = -1.0f;
     int setterCalls = 0;
-    tweens
-        .to(owner, 0.0f, 10.0f, 1.0, Ease::Linear,
+    tweens_
+        .to(owner_, 0.0f, 10.0f, 1.0, Ease::Linear,
             [&](float v) {
                 value = v;
                 ++setterCalls;
             })
         .onComplete(note("done"));
-    tweens.advance(0.25);
+    tweens_.advance(0.25);
     EXPECT_FLOAT_EQ(value, 2.5f);
-    tweens.advance(1.0);
+    tweens_.advance(1.0);
     EXPECT_FLOAT_EQ(value, 10.0f);
-    EXPECT_EQ(log, (std::vector<std::string>{"done"}));
+    EXPECT_EQ(log_, (std::vector<std::string>{"done"}));
 
     // A finished tween no longer writes: the property is free for whoever sets it next.
     const int callsWhenDone = setterCalls;
     value = 3.0f;
-    tweens.advance(1.0);
+    tweens_.advance(1.0);
     EXPECT_EQ(setterCalls, callsWhenDone);
     EXPECT_FLOAT_EQ(value, 3.0f);
-    EXPECT_EQ(log.size(), 1u);
-    EXPECT_EQ(tweens.runningTweens(), 0u);
+    EXPECT_EQ(log_.size(), 1u);
+    EXPECT_EQ(tweens_.runningTweens(), 0u);
 }
 
 TEST_F(TweenTest, ChainedSettersShapeTheTween) {
     Vec2 position{-1.0f, -1.0f};
     int setterCalls = 0;
-    tweens
-        .to(owner, Vec2{0.0f, 0.0f}, Vec2{100.0f, 50.0f}, 1.0, Ease::Linear,
+    tweens_
+        .to(owner_, Vec2{0.0f, 0.0f}, Vec2{100.0f, 50.0f}, 1.0, Ease::Linear,
             [&](Vec2 p) {
                 position = p;
                 ++setterCalls;
@@ -62,18 +62,18 @@ TEST_F(TweenTest, ChainedSettersShapeTheTween) {
         .loops(3, LoopType::Yoyo)
         .onComplete(note("landed"))
         .id("coin_fly");
-    tweens.advance(0.1);
+    tweens_.advance(0.1);
     EXPECT_EQ(setterCalls, 0);  // still in its delay
-    EXPECT_TRUE(tweens.isTweening("coin_fly"));
-    tweens.advance(0.6);  // half-way out
+    EXPECT_TRUE(tweens_.isTweening("coin_fly"));
+    tweens_.advance(0.6);  // half-way out
     EXPECT_FLOAT_EQ(position.x, 50.0f);
     EXPECT_FLOAT_EQ(position.y, 25.0f);
-    tweens.advance(0.75);  // a quarter of the way back
+    tweens_.advance(0.75);  // a quarter of the way back
     EXPECT_FLOAT_EQ(position.x, 75.0f);
-    tweens.advance(10.0);  // the third loop ends where the first did
+    tweens_.advance(10.0);  // the third loop ends where the first did
     EXPECT_EQ(position, (Vec2{100.0f, 50.0f}));
-    EXPECT_EQ(log, (std::vector<std::string>{"landed"}));
-    EXPECT_FALSE(tweens.isTweening("coin_fly"));
+    EXPECT_EQ(log_, (std::vector<std::string>{"landed"}));
+    EXPECT_FALSE(tweens_.isTweening("coin_fly"));
 }
 
 TEST_F(TweenTest, LoopsRestartOrPlayBackwards) {
@@ -102,7 +102,7 @@ TEST_F(TweenTest, LoopsRestartOrPlayBackwards) {
         Tweens local;
         float value = -1.0f;
         int completions = 0;
-        local.to(owner, 0.0f, 1.0f, 1.0, c.ease, [&](float v) { value = v; })
+        local.to(owner_, 0.0f, 1.0f, 1.0, c.ease, [&](float v) { value = v; })
             .loops(c.loops, c.type)
             .onComplete([&] { ++completions; });
         local.advance(c.at);
@@ -119,8 +119,8 @@ TEST_F(TweenTest, SequenceRunsItsStepsInOrderEvenInOneJump) {
     auto seq = Tween::sequence();
     seq.append(Tween::to(0.0f, 1.0f, 1.0, Ease::Linear, [&](float v) { a = v; }).onComplete(note("a done")))
         .appendCallback([&] {
-            log.push_back("callback sees a=" + std::to_string(static_cast<int>(a)) +
-                          " b=" + std::to_string(static_cast<int>(b)));
+            log_.push_back("callback sees a=" + std::to_string(static_cast<int>(a)) +
+                           " b=" + std::to_string(static_cast<int>(b)));
         })
         .append(Tween::to(0.0f, 2.0f, 1.0, Ease::Linear, [&](float v) { b = v; }).onComplete(note("b done")))
         .join(Tween::to(0.0f, 3.0f, 0.5, Ease::Linear, [&](float v) { c = v; }).onComplete(note("c done")))
@@ -128,10 +128,10 @@ TEST_F(TweenTest, SequenceRunsItsStepsInOrderEvenInOneJump) {
         .appendCallback(note("after the pause"))
         .onComplete(note("sequence done"));
     EXPECT_DOUBLE_EQ(seq.duration(), 2.5);
-    tweens.play(owner, seq);
+    tweens_.play(owner_, seq);
 
-    tweens.advance(100.0);
-    EXPECT_EQ(log, (std::vector<std::string>{"a done", "callback sees a=1 b=0", "c done", "b done",
+    tweens_.advance(100.0);
+    EXPECT_EQ(log_, (std::vector<std::string>{"a done", "callback sees a=1 b=0", "c done", "b done",
                                              "after the pause", "sequence done"}));
     EXPECT_FLOAT_EQ(a, 1.0f);
     EXPECT_FLOAT_EQ(b, 2.0f);
@@ -141,48 +141,48 @@ TEST_F(TweenTest, SequenceRunsItsStepsInOrderEvenInOneJump) {
 TEST_F(TweenTest, SequenceStepsRunSideBySideWhenJoinedOrInserted) {
     float a = 0.0f;
     float b = 0.0f;
-    tweens.sequence(owner)
+    tweens_.sequence(owner_)
         .append(Tween::to(0.0f, 1.0f, 1.0, Ease::Linear, [&](float v) { a = v; }))
         .insert(0.5, Tween::to(0.0f, 1.0f, 1.0, Ease::Linear, [&](float v) { b = v; }))
         .insertCallback(0.25, note("quarter"));
-    tweens.advance(0.75);
+    tweens_.advance(0.75);
     EXPECT_FLOAT_EQ(a, 0.75f);
     EXPECT_FLOAT_EQ(b, 0.25f);
-    EXPECT_EQ(log, (std::vector<std::string>{"quarter"}));
-    EXPECT_EQ(tweens.runningSequences(), 1u);
-    tweens.advance(0.75);
+    EXPECT_EQ(log_, (std::vector<std::string>{"quarter"}));
+    EXPECT_EQ(tweens_.runningSequences(), 1u);
+    tweens_.advance(0.75);
     EXPECT_FLOAT_EQ(b, 1.0f);
-    EXPECT_EQ(tweens.runningSequences(), 0u);
+    EXPECT_EQ(tweens_.runningSequences(), 0u);
 }
 
 TEST_F(TweenTest, LoopingSequenceRepeatsItsCallbacksAndRestartsItsValues) {
     float a = 0.0f;
     int ticks = 0;
-    tweens.sequence(owner)
+    tweens_.sequence(owner_)
         .append(Tween::to(0.0f, 1.0f, 1.0, Ease::Linear, [&](float v) { a = v; }))
         .appendCallback([&] { ++ticks; })
         .appendInterval(1.0)
         .loops(3)
         .onComplete(note("done"));
-    tweens.advance(4.5);  // into the third loop
+    tweens_.advance(4.5);  // into the third loop
     EXPECT_EQ(ticks, 2);
     EXPECT_FLOAT_EQ(a, 0.5f);
-    EXPECT_TRUE(log.empty());
-    tweens.advance(10.0);
+    EXPECT_TRUE(log_.empty());
+    tweens_.advance(10.0);
     EXPECT_EQ(ticks, 3);
-    EXPECT_EQ(log, (std::vector<std::string>{"done"}));
+    EXPECT_EQ(log_, (std::vector<std::string>{"done"}));
 }
 
 TEST_F(TweenTest, YoyoSequencePlaysBackwardsWithoutRepeatingCallbacks) {
     float a = 0.0f;
     int calls = 0;
-    tweens.sequence(owner)
+    tweens_.sequence(owner_)
         .appendCallback([&] { ++calls; })
         .append(Tween::to(0.0f, 1.0f, 1.0, Ease::Linear, [&](float v) { a = v; }))
         .loops(2, LoopType::Yoyo);
-    tweens.advance(1.25);
+    tweens_.advance(1.25);
     EXPECT_FLOAT_EQ(a, 0.75f);
-    tweens.advance(5.0);
+    tweens_.advance(5.0);
     EXPECT_FLOAT_EQ(a, 0.0f);
     EXPECT_EQ(calls, 1);
 }
@@ -191,66 +191,66 @@ TEST_F(TweenTest, KillByIdStopsThoseTweensWithOrWithoutCompleting) {
     float first = 0.0f;
     float second = 0.0f;
     float other = 0.0f;
-    tweens.to(owner, 0.0f, 1.0f, 1.0, Ease::Linear, [&](float v) { first = v; })
+    tweens_.to(owner_, 0.0f, 1.0f, 1.0, Ease::Linear, [&](float v) { first = v; })
         .id("coin_fly")
         .onComplete(note("first done"));
-    tweens.sequence(owner)
+    tweens_.sequence(owner_)
         .append(Tween::to(0.0f, 1.0f, 1.0, Ease::Linear, [&](float v) { second = v; }))
         .appendCallback(note("second's callback"))
         .id("coin_fly")
         .onComplete(note("second done"));
-    tweens.to(owner, 0.0f, 1.0f, 1.0, Ease::Linear, [&](float v) { other = v; }).id("glow");
-    tweens.advance(0.5);
+    tweens_.to(owner_, 0.0f, 1.0f, 1.0, Ease::Linear, [&](float v) { other = v; }).id("glow");
+    tweens_.advance(0.5);
 
-    EXPECT_EQ(tweens.kill("coin_fly"), 2);
-    tweens.advance(1.0);
+    EXPECT_EQ(tweens_.kill("coin_fly"), 2);
+    tweens_.advance(1.0);
     EXPECT_FLOAT_EQ(first, 0.5f);
     EXPECT_FLOAT_EQ(second, 0.5f);
     EXPECT_FLOAT_EQ(other, 1.0f);
-    EXPECT_TRUE(log.empty());
-    EXPECT_EQ(tweens.kill("coin_fly"), 0);
+    EXPECT_TRUE(log_.empty());
+    EXPECT_EQ(tweens_.kill("coin_fly"), 0);
 
-    tweens.to(owner, 0.0f, 1.0f, 1.0, Ease::Linear, [&](float v) { first = v; })
+    tweens_.to(owner_, 0.0f, 1.0f, 1.0, Ease::Linear, [&](float v) { first = v; })
         .id("coin_fly")
         .onComplete(note("first done"));
-    tweens.sequence(owner)
+    tweens_.sequence(owner_)
         .append(Tween::to(0.0f, 1.0f, 1.0, Ease::Linear, [&](float v) { second = v; }))
         .appendCallback(note("second's callback"))
         .id("coin_fly")
         .onComplete(note("second done"));
-    tweens.advance(0.5);
-    EXPECT_EQ(tweens.kill("coin_fly", true), 2);
+    tweens_.advance(0.5);
+    EXPECT_EQ(tweens_.kill("coin_fly", true), 2);
     EXPECT_FLOAT_EQ(first, 1.0f);
     EXPECT_FLOAT_EQ(second, 1.0f);
-    EXPECT_EQ(log, (std::vector<std::string>{"first done", "second's callback", "second done"}));
+    EXPECT_EQ(log_, (std::vector<std::string>{"first done", "second's callback", "second done"}));
 }
 
 TEST_F(TweenTest, KillByOwnerLeavesOtherOwnersAlone) {
     Owner other;
     float mine = 0.0f;
     float theirs = 0.0f;
-    tweens.to(owner, 0.0f, 1.0f, 1.0, Ease::Linear, [&](float v) { mine = v; }).onComplete(note("mine done"));
-    tweens.to(other, 0.0f, 1.0f, 1.0, Ease::Linear, [&](float v) { theirs = v; })
+    tweens_.to(owner_, 0.0f, 1.0f, 1.0, Ease::Linear, [&](float v) { mine = v; }).onComplete(note("mine done"));
+    tweens_.to(other, 0.0f, 1.0f, 1.0, Ease::Linear, [&](float v) { theirs = v; })
         .onComplete(note("theirs done"));
-    tweens.advance(0.5);
-    EXPECT_EQ(tweens.kill(owner, true), 1);
+    tweens_.advance(0.5);
+    EXPECT_EQ(tweens_.kill(owner_, true), 1);
     EXPECT_FLOAT_EQ(mine, 1.0f);
-    EXPECT_EQ(log, (std::vector<std::string>{"mine done"}));
-    tweens.advance(0.25);
+    EXPECT_EQ(log_, (std::vector<std::string>{"mine done"}));
+    tweens_.advance(0.25);
     EXPECT_FLOAT_EQ(theirs, 0.75f);
 
-    EXPECT_EQ(tweens.kill(other), 1);
-    tweens.advance(1.0);
+    EXPECT_EQ(tweens_.kill(other), 1);
+    tweens_.advance(1.0);
     EXPECT_FLOAT_EQ(theirs, 0.75f);
-    EXPECT_EQ(log.size(), 1u);
+    EXPECT_EQ(log_.size(), 1u);
 }
 
 TEST_F(TweenTest, KilledFromAnotherTweensCallbackItStopsInTheSameTick) {
     float victim = 0.0f;
-    tweens.to(owner, 0.0f, 1.0f, 0.5, Ease::Linear, [](float) {}).onComplete([&] { tweens.kill("victim"); });
-    tweens.to(owner, 0.0f, 1.0f, 1.0, Ease::Linear, [&](float v) { victim = v; }).id("victim");
-    tweens.advance(0.25);
-    tweens.advance(0.5);
+    tweens_.to(owner_, 0.0f, 1.0f, 0.5, Ease::Linear, [](float) {}).onComplete([&] { tweens_.kill("victim"); });
+    tweens_.to(owner_, 0.0f, 1.0f, 1.0, Ease::Linear, [&](float v) { victim = v; }).id("victim");
+    tweens_.advance(0.25);
+    tweens_.advance(0.5);
     EXPECT_FLOAT_EQ(victim, 0.25f);
 }
 
@@ -258,84 +258,84 @@ TEST_F(TweenTest, NothingFiresIntoAnOwnerThatIsGone) {
     auto popup = std::make_unique<Owner>();
     float value = 0.0f;
     int setterCalls = 0;
-    tweens
+    tweens_
         .to(*popup, 0.0f, 1.0f, 1.0, Ease::Linear,
             [&](float v) {
                 value = v;
                 ++setterCalls;
             })
         .onComplete(note("popup tween done"));
-    tweens.sequence(*popup).appendInterval(1.0).appendCallback(note("popup callback"));
-    tweens.advance(0.5);
+    tweens_.sequence(*popup).appendInterval(1.0).appendCallback(note("popup callback"));
+    tweens_.advance(0.5);
     const int callsBefore = setterCalls;
     popup.reset();
-    tweens.advance(5.0);
+    tweens_.advance(5.0);
     EXPECT_EQ(setterCalls, callsBefore);
-    EXPECT_TRUE(log.empty());
-    EXPECT_EQ(tweens.runningTweens() + tweens.runningSequences(), 0u);
+    EXPECT_TRUE(log_.empty());
+    EXPECT_EQ(tweens_.runningTweens() + tweens_.runningSequences(), 0u);
 }
 
 TEST_F(TweenTest, OwnerDestroyedByACallbackStopsItsSequenceAtThatPoint) {
     auto popup = std::make_unique<Owner>();
-    tweens.sequence(*popup)
+    tweens_.sequence(*popup)
         .appendCallback(note("first"))
         .appendCallback([&] { popup.reset(); })
         .appendCallback(note("after the owner went"))
         .onComplete(note("done"));
-    tweens.advance(1.0);
-    EXPECT_EQ(log, (std::vector<std::string>{"first"}));
+    tweens_.advance(1.0);
+    EXPECT_EQ(log_, (std::vector<std::string>{"first"}));
 }
 
 TEST_F(TweenTest, TweensStartedFromCallbacksBeginAtTheNextAdvance) {
     std::vector<float> values(64, -1.0f);
-    tweens.to(owner, 0.0f, 1.0f, 0.5, Ease::Linear, [](float) {}).onComplete([&] {
+    tweens_.to(owner_, 0.0f, 1.0f, 0.5, Ease::Linear, [](float) {}).onComplete([&] {
         // Many at once, so the running list grows while it is being walked.
-        for (float& v : values) tweens.to(owner, 0.0f, 1.0f, 1.0, Ease::Linear, [&v](float x) { v = x; });
+        for (float& v : values) tweens_.to(owner_, 0.0f, 1.0f, 1.0, Ease::Linear, [&v](float x) { v = x; });
     });
-    tweens.advance(0.75);
+    tweens_.advance(0.75);
     EXPECT_FLOAT_EQ(values.front(), -1.0f);
-    tweens.advance(0.25);
+    tweens_.advance(0.25);
     for (float v : values) EXPECT_FLOAT_EQ(v, 0.25f);
 }
 
 TEST_F(TweenTest, HandleKillCompletesInOrderAndIsHarmlessWhenRepeated) {
     float value = 0.0f;
-    auto handle = tweens.to(owner, 0.0f, 1.0f, 1.0, Ease::Linear, [&](float v) { value = v; })
+    auto handle = tweens_.to(owner_, 0.0f, 1.0f, 1.0, Ease::Linear, [&](float v) { value = v; })
                       .loops(2, LoopType::Yoyo)
                       .onComplete(note("done"));
-    tweens.advance(0.5);
+    tweens_.advance(0.5);
     EXPECT_TRUE(handle.active());
     handle.kill(true);
     EXPECT_FLOAT_EQ(value, 0.0f);  // the end of the second, backward loop
     EXPECT_FALSE(handle.active());
     handle.kill(true);
     TweenHandle().kill(true);
-    EXPECT_EQ(log, (std::vector<std::string>{"done"}));
+    EXPECT_EQ(log_, (std::vector<std::string>{"done"}));
 }
 
 TEST_F(TweenTest, KilledFromItsOwnCallbackItStopsOrPlaysOnToTheEnd) {
     for (const bool complete : {false, true}) {
         SCOPED_TRACE(complete ? "completing" : "not completing");
-        log.clear();
+        log_.clear();
         float value = 0.0f;
         TweenHandle handle;
-        handle = tweens.sequence(owner)
+        handle = tweens_.sequence(owner_)
                      .appendCallback(note("first"))
                      .appendInterval(1.0)
                      .appendCallback([&] {
-                         log.push_back("killer");
+                         log_.push_back("killer");
                          handle.kill(complete);
                      })
                      .append(Tween::to(0.0f, 1.0f, 1.0, Ease::Linear, [&](float v) { value = v; }))
                      .appendCallback(note("last"))
                      .onComplete(note("done"));
-        tweens.advance(1.2);
-        tweens.advance(5.0);
+        tweens_.advance(1.2);
+        tweens_.advance(5.0);
         if (complete) {
-            EXPECT_EQ(log, (std::vector<std::string>{"first", "killer", "last", "done"}));
+            EXPECT_EQ(log_, (std::vector<std::string>{"first", "killer", "last", "done"}));
             EXPECT_FLOAT_EQ(value, 1.0f);
         } else {
-            EXPECT_EQ(log, (std::vector<std::string>{"first", "killer"}));
+            EXPECT_EQ(log_, (std::vector<std::string>{"first", "killer"}));
             EXPECT_FLOAT_EQ(value, 0.0f);
         }
         EXPECT_FALSE(handle.active());

@@ -127,47 +127,47 @@ TEST(ScriptParse, ErrorsNameTheLine) {
 class ScriptRunnerTest : public ::testing::Test {
   protected:
     ScriptRunnerTest() {
-        Node& lobby = stage.setScene(std::make_unique<Node>("lobby"));
+        Node& lobby = stage_.setScene(std::make_unique<Node>("lobby"));
         auto& open = lobby.emplaceChild<Button>("open");
         open.setPosition({300, 300});
         open.setSize({100, 100});
-        popup = &stage.overlayLayer().emplaceChild<Node>("popup");
-        popup->setVisible(false);
-        popup->emplaceChild<Text>("title", "<b>Hello</b>");
-        auto& email = popup->emplaceChild<InputField>("email");
+        popup_ = &stage_.overlayLayer().emplaceChild<Node>("popup");
+        popup_->setVisible(false);
+        popup_->emplaceChild<Text>("title", "<b>Hello</b>");
+        auto& email = popup_->emplaceChild<InputField>("email");
         email.setPosition({960, 700});
         email.setSize({600, 80});
-        open.setOnClick([this] { opening = 0.5; });
+        open.setOnClick([this] { opening_ = 0.5; });
     }
 
     // Runs until the script ends, at most `frames` frames of 1/60 s, like the game loop does.
     void run(const std::string& script, int frames = 10000) {
         const auto parsed = parseScript(script);
         ASSERT_TRUE(parsed.ok()) << parsed.error;
-        runner = std::make_unique<ScriptRunner>(parsed.steps, stage, [this](const std::string& file) {
-            shots.push_back(file);
+        runner_ = std::make_unique<ScriptRunner>(parsed.steps, stage_, [this](const std::string& file) {
+            shots_.push_back(file);
             return file == "fail.png" ? std::string("disk full") : std::string();
         });
-        for (int i = 0; i < frames && !runner->finished(); ++i) {
-            runner->update(1.0 / 60);
-            stage.advance(1.0f / 60);
-            if (opening > 0 && (opening -= 1.0 / 60) <= 0) popup->setVisible(true);
+        for (int i = 0; i < frames && !runner_->finished(); ++i) {
+            runner_->update(1.0 / 60);
+            stage_.advance(1.0f / 60);
+            if (opening_ > 0 && (opening_ -= 1.0 / 60) <= 0) popup_->setVisible(true);
         }
     }
 
-    Stage stage;
-    Node* popup = nullptr;
-    double opening = 0;
-    std::unique_ptr<ScriptRunner> runner;
-    std::vector<std::string> shots;
+    Stage stage_;
+    Node* popup_ = nullptr;
+    double opening_ = 0;
+    std::unique_ptr<ScriptRunner> runner_;
+    std::vector<std::string> shots_;
 };
 
 TEST_F(ScriptRunnerTest, DrivesTheGameLikeAPlayer) {
     run("tap lobby/open\nwaitfor popup/title 2\nexpect popup/title Hello\nexpect popup/title <b>Hello</b>\n"
         "tap popup/email\ntype abc\nkey backspace\nexpect popup/email ab\nscreenshot a.png\nquit\nwait 100");
-    EXPECT_TRUE(runner->finished());
-    EXPECT_FALSE(runner->failed()) << runner->failure();
-    EXPECT_EQ(shots, (std::vector<std::string>{"a.png"}));
+    EXPECT_TRUE(runner_->finished());
+    EXPECT_FALSE(runner_->failed()) << runner_->failure();
+    EXPECT_EQ(shots_, (std::vector<std::string>{"a.png"}));
 }
 
 // A block runs its count of times, a nested one that many times each time round, and the steps
@@ -175,10 +175,10 @@ TEST_F(ScriptRunnerTest, DrivesTheGameLikeAPlayer) {
 TEST_F(ScriptRunnerTest, RepeatBlocksRunTheirStepsThatManyTimes) {
     run("repeat 3\nscreenshot a.png\nrepeat 2\nscreenshot b.png\nend\nend\nrepeat 1\nscreenshot c.png\nend\n"
         "screenshot d.png");
-    EXPECT_TRUE(runner->finished());
-    EXPECT_FALSE(runner->failed()) << runner->failure();
-    EXPECT_EQ(shots, (std::vector<std::string>{"a.png", "b.png", "b.png", "a.png", "b.png", "b.png", "a.png",
-                                               "b.png", "b.png", "c.png", "d.png"}));
+    EXPECT_TRUE(runner_->finished());
+    EXPECT_FALSE(runner_->failed()) << runner_->failure();
+    EXPECT_EQ(shots_, (std::vector<std::string>{"a.png", "b.png", "b.png", "a.png", "b.png", "b.png", "a.png",
+                                                "b.png", "b.png", "c.png", "d.png"}));
 }
 
 TEST_F(ScriptRunnerTest, AFailedStepStopsWithItsLineAndReason) {
@@ -196,19 +196,19 @@ TEST_F(ScriptRunnerTest, AFailedStepStopsWithItsLineAndReason) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
-        popup->setVisible(false);
+        popup_->setVisible(false);
         run(c.script);
-        EXPECT_TRUE(runner->finished());
-        EXPECT_EQ(runner->failure(), c.failure);
+        EXPECT_TRUE(runner_->finished());
+        EXPECT_EQ(runner_->failure(), c.failure);
     }
 }
 
 TEST_F(ScriptRunnerTest, ATapWaitsForACoverToGoAndFailsWhenItStays) {
-    auto& cover = stage.overlayLayer().emplaceChild<Node>("fade");
+    auto& cover = stage_.overlayLayer().emplaceChild<Node>("fade");
     cover.setModal(true);
     int ticks = 0;
     cover.setOnTap([&] { ++ticks; });
-    auto& lift = stage.overlayLayer().emplaceChild<Node>("lift");
+    auto& lift = stage_.overlayLayer().emplaceChild<Node>("lift");
     // Lifts the cover after half a second, as a scene fade would.
     struct Lifter : Node {
         Node* target = nullptr;
@@ -220,21 +220,21 @@ TEST_F(ScriptRunnerTest, ATapWaitsForACoverToGoAndFailsWhenItStays) {
     auto& lifter = lift.emplaceChild<Lifter>();
     lifter.target = &cover;
     run("tap lobby/open\nwaitfor popup/title 2");
-    EXPECT_FALSE(runner->failed()) << runner->failure();
+    EXPECT_FALSE(runner_->failed()) << runner_->failure();
 
     cover.setVisible(true);
     lifter.left = 1e9f;
     run("tap lobby/open");
-    EXPECT_EQ(runner->failure(), "line 1: tap lobby/open: covered by a layer that takes no taps");
+    EXPECT_EQ(runner_->failure(), "line 1: tap lobby/open: covered by a layer that takes no taps");
     cover.setInteractive(true);
     cover.setSize({4000, 4000});
     run("tap lobby/open");
-    EXPECT_EQ(runner->failure(), "line 1: tap lobby/open: covered by root/overlay/fade");
+    EXPECT_EQ(runner_->failure(), "line 1: tap lobby/open: covered by root/overlay/fade");
     EXPECT_EQ(ticks, 0);
 }
 
 TEST_F(ScriptRunnerTest, TapIfTapsWhatShowsInTimeAndPassesByTheRest) {
-    auto& ok = popup->emplaceChild<Button>("ok");
+    auto& ok = popup_->emplaceChild<Button>("ok");
     ok.setPosition({960, 500});
     ok.setSize({200, 80});
     int taps = 0;
@@ -250,30 +250,30 @@ TEST_F(ScriptRunnerTest, TapIfTapsWhatShowsInTimeAndPassesByTheRest) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
-        popup->setVisible(false);
+        popup_->setVisible(false);
         taps = 0;
         run(c.script);
-        EXPECT_TRUE(runner->finished());
-        EXPECT_FALSE(runner->failed()) << runner->failure();
+        EXPECT_TRUE(runner_->finished());
+        EXPECT_FALSE(runner_->failed()) << runner_->failure();
         EXPECT_EQ(taps, c.taps);
     }
 
     // Covered by a layer that stays: passed by, not tapped through.
-    popup->setVisible(true);
-    auto& cover = stage.overlayLayer().emplaceChild<Node>("fade");
+    popup_->setVisible(true);
+    auto& cover = stage_.overlayLayer().emplaceChild<Node>("fade");
     cover.setModal(true);
     taps = 0;
     run("tapif popup/ok 0.5");
-    EXPECT_FALSE(runner->failed()) << runner->failure();
+    EXPECT_FALSE(runner_->failed()) << runner_->failure();
     EXPECT_EQ(taps, 0);
 }
 
 TEST_F(ScriptRunnerTest, ShotIfSavesOnlyWhileItsNodeShows) {
     run("shotif popup/title before.png\ntap lobby/open\nwaitfor popup/title 2\nshotif popup/title after.png");
-    EXPECT_FALSE(runner->failed()) << runner->failure();
-    EXPECT_EQ(shots, std::vector<std::string>{"after.png"});
+    EXPECT_FALSE(runner_->failed()) << runner_->failure();
+    EXPECT_EQ(shots_, std::vector<std::string>{"after.png"});
     run("shotif popup/title fail.png");
-    EXPECT_EQ(runner->failure(), "line 1: shotif fail.png: disk full");
+    EXPECT_EQ(runner_->failure(), "line 1: shotif fail.png: disk full");
 }
 
 // A node that shows something no text says, as a reel shows its symbols.
@@ -285,7 +285,7 @@ class Dial : public Node {
 
 TEST_F(ScriptRunnerTest, DumpWritesWhatTheScreenShows) {
     const testing::TempDir dir;
-    stage.sceneLayer().findPath("lobby")->emplaceChild<Dial>("dial");
+    stage_.sceneLayer().findPath("lobby")->emplaceChild<Dial>("dial");
     const auto read = [](const std::filesystem::path& file) {
         std::ifstream in(file);
         return std::string(std::istreambuf_iterator<char>(in), {});
@@ -293,18 +293,18 @@ TEST_F(ScriptRunnerTest, DumpWritesWhatTheScreenShows) {
     const std::string closed = (dir / "closed.txt").string();
     const std::string open = (dir / "open.txt").string();
     run("dump " + closed + "\ntap lobby/open\nwaitfor popup/title 2\ndump " + open);
-    EXPECT_FALSE(runner->failed()) << runner->failure();
+    EXPECT_FALSE(runner_->failed()) << runner_->failure();
     EXPECT_EQ(read(closed), "lobby/dial: at 3\\nof 5\n") << "a hidden popup shows nothing";
     EXPECT_EQ(read(open), "lobby/dial: at 3\\nof 5\npopup/title: <b>Hello</b>\n");
     run("dump " + (dir / "missing" / "x.txt").string());
-    EXPECT_EQ(runner->failure(), "line 1: dump " + (dir / "missing" / "x.txt").string() + ": cannot be written");
+    EXPECT_EQ(runner_->failure(), "line 1: dump " + (dir / "missing" / "x.txt").string() + ": cannot be written");
 }
 
 TEST_F(ScriptRunnerTest, WaitsCountGameTime) {
     run("wait 3600", 3600 * 60 + 10);
-    EXPECT_TRUE(runner->finished());
+    EXPECT_TRUE(runner_->finished());
     run("wait 3600", 3600 * 60 - 10);
-    EXPECT_FALSE(runner->finished());
+    EXPECT_FALSE(runner_->finished());
 }
 
 TEST_F(ScriptRunnerTest, ADragPassesThroughEveryPointInTurn) {
@@ -314,7 +314,7 @@ TEST_F(ScriptRunnerTest, ADragPassesThroughEveryPointInTurn) {
         bool acceptsDrag() const override { return true; }
         void onDrag(const PointerEvent& e) override { seen.push_back(e.position); }
     };
-    auto& pad = stage.scene()->emplaceChild<Pad>();
+    auto& pad = stage_.scene()->emplaceChild<Pad>();
     pad.setInteractive(true);
     pad.setAnchor({0, 0});
     pad.setSize({1920, 1080});
@@ -330,7 +330,7 @@ TEST_F(ScriptRunnerTest, FocusStepsTellTheGameTheWindowLeftAndCameBack) {
     std::vector<bool> told;
     const auto parsed = parseScript("focus lost\nwait 0.5\nfocus gained");
     ASSERT_TRUE(parsed.ok()) << parsed.error;
-    ScriptRunner focusRunner(parsed.steps, stage, [](const std::string&) { return std::string(); });
+    ScriptRunner focusRunner(parsed.steps, stage_, [](const std::string&) { return std::string(); });
     focusRunner.setOnFocus([&](bool focused) { told.push_back(focused); });
     for (int i = 0; i < 100 && !focusRunner.finished(); ++i) focusRunner.update(1.0 / 60);
     EXPECT_EQ(told, (std::vector<bool>{false, true}));

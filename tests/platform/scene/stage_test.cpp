@@ -20,24 +20,24 @@ class StageTest : public ::testing::Test {
         n.setPosition(at);
         n.setSize({side, side});
         n.setInteractive(true);
-        n.setOnTap([this, name] { log.push_back("tap " + name); });
+        n.setOnTap([this, name] { log_.push_back("tap " + name); });
         return n;
     }
     void tap(Vec2 at) {
-        stage.pointerDown(at);
-        stage.advance(1.0f / 60);
-        stage.pointerUp(at);
+        stage_.pointerDown(at);
+        stage_.advance(1.0f / 60);
+        stage_.pointerUp(at);
     }
 
-    Stage stage;
-    Node& scene = stage.setScene(std::make_unique<Node>("game"));
-    std::vector<std::string> log;
+    Stage stage_;
+    Node& scene_ = stage_.setScene(std::make_unique<Node>("game"));
+    std::vector<std::string> log_;
 };
 
 TEST_F(StageTest, TheTopmostInteractiveNodeTakesTheTap) {
-    square(scene, "under", {500, 500}, 200);
-    Node& over = square(scene, "over", {500, 500});
-    Node& ghost = scene.emplaceChild<Node>("ghost");  // drawn last but not interactive
+    square(scene_, "under", {500, 500}, 200);
+    Node& over = square(scene_, "over", {500, 500});
+    Node& ghost = scene_.emplaceChild<Node>("ghost");  // drawn last but not interactive
     ghost.setPosition({500, 500});
     ghost.setSize({300, 300});
 
@@ -45,66 +45,66 @@ TEST_F(StageTest, TheTopmostInteractiveNodeTakesTheTap) {
     tap({580, 500});  // outside "over", inside "under"
     over.setZOrder(-1);
     tap({500, 500});
-    EXPECT_EQ(log, (std::vector<std::string>{"tap over", "tap under", "tap under"}));
+    EXPECT_EQ(log_, (std::vector<std::string>{"tap over", "tap under", "tap under"}));
 }
 
 TEST_F(StageTest, AModalLayerBlocksEverythingUnderIt) {
-    square(scene, "lobby_button", {200, 200});
-    Node& popup = stage.overlayLayer().emplaceChild<Node>("popup");
+    square(scene_, "lobby_button", {200, 200});
+    Node& popup = stage_.overlayLayer().emplaceChild<Node>("popup");
     popup.setModal(true);
     square(popup, "close", {960, 540});
 
     tap({200, 200});  // outside the popup's own rectangle, still blocked
     tap({960, 540});
-    EXPECT_EQ(stage.hitTest({200, 200}), nullptr);
+    EXPECT_EQ(stage_.hitTest({200, 200}), nullptr);
     popup.setVisible(false);
     tap({200, 200});
-    EXPECT_EQ(log, (std::vector<std::string>{"tap close", "tap lobby_button"}));
+    EXPECT_EQ(log_, (std::vector<std::string>{"tap close", "tap lobby_button"}));
 }
 
 TEST_F(StageTest, ClippedAndDisabledChildrenAreNotHit) {
-    Node& window = scene.emplaceChild<Node>("window");
+    Node& window = scene_.emplaceChild<Node>("window");
     window.setPosition({500, 500});
     window.setSize({100, 100});
     window.setClipsChildren(true);
     square(window, "row", {60, 0});  // half of it sticks out of the window
-    EXPECT_NE(stage.hitTest({530, 500}), nullptr);
-    EXPECT_EQ(stage.hitTest({600, 500}), nullptr);
+    EXPECT_NE(stage_.hitTest({530, 500}), nullptr);
+    EXPECT_EQ(stage_.hitTest({600, 500}), nullptr);
     window.setChildrenInteractable(false);
-    EXPECT_EQ(stage.hitTest({530, 500}), nullptr);
+    EXPECT_EQ(stage_.hitTest({530, 500}), nullptr);
 }
 
 TEST_F(StageTest, ReleasingOutsideOrDraggingIsNoTap) {
-    square(scene, "button", {500, 500});
-    stage.pointerDown({500, 500});
-    stage.pointerUp({900, 900});
-    stage.pointerDown({500, 500});
-    stage.pointerMove({530, 500});  // no drag taker: the press stays a press
-    stage.pointerUp({530, 500});
-    EXPECT_EQ(log, (std::vector<std::string>{"tap button"}));
+    square(scene_, "button", {500, 500});
+    stage_.pointerDown({500, 500});
+    stage_.pointerUp({900, 900});
+    stage_.pointerDown({500, 500});
+    stage_.pointerMove({530, 500});  // no drag taker: the press stays a press
+    stage_.pointerUp({530, 500});
+    EXPECT_EQ(log_, (std::vector<std::string>{"tap button"}));
 }
 
 TEST_F(StageTest, LongPressFiresOnTheClockAndSwallowsTheTap) {
-    Node& held = square(scene, "held", {500, 500});
-    held.setOnLongPress([this] { log.emplace_back("long held"); });
-    square(scene, "plain", {800, 500});
+    Node& held = square(scene_, "held", {500, 500});
+    held.setOnLongPress([this] { log_.emplace_back("long held"); });
+    square(scene_, "plain", {800, 500});
 
-    stage.pointerDown({500, 500});
-    for (int i = 0; i < 29; ++i) stage.advance(1.0f / 60);  // just under half a second
-    EXPECT_TRUE(log.empty());
-    stage.advance(1.0f / 60);
-    stage.advance(1.0f / 60);
-    stage.pointerUp({500, 500});
+    stage_.pointerDown({500, 500});
+    for (int i = 0; i < 29; ++i) stage_.advance(1.0f / 60);  // just under half a second
+    EXPECT_TRUE(log_.empty());
+    stage_.advance(1.0f / 60);
+    stage_.advance(1.0f / 60);
+    stage_.pointerUp({500, 500});
 
     // A slow tap on a node without a long press is still a tap.
-    stage.pointerDown({800, 500});
-    stage.advance(2.0f);
-    stage.pointerUp({800, 500});
-    EXPECT_EQ(log, (std::vector<std::string>{"long held", "tap plain"}));
+    stage_.pointerDown({800, 500});
+    stage_.advance(2.0f);
+    stage_.pointerUp({800, 500});
+    EXPECT_EQ(log_, (std::vector<std::string>{"long held", "tap plain"}));
 }
 
 TEST_F(StageTest, AButtonMayCloseItsOwnPopupWhenTapped) {
-    Node& popup = stage.overlayLayer().emplaceChild<Node>("popup");
+    Node& popup = stage_.overlayLayer().emplaceChild<Node>("popup");
     auto& close = popup.emplaceChild<Button>("close");
     close.setPosition({960, 540});
     close.setSize({100, 100});
@@ -113,18 +113,18 @@ TEST_F(StageTest, AButtonMayCloseItsOwnPopupWhenTapped) {
         ++clicks;
         popup.destroy();
     });
-    stage.pointerDown({960, 540});
+    stage_.pointerDown({960, 540});
     EXPECT_TRUE(close.pressed());
     EXPECT_LT(close.scale().x, 1.0f);
-    stage.pointerUp({960, 540});
-    stage.advance(1.0f / 60);
+    stage_.pointerUp({960, 540});
+    stage_.advance(1.0f / 60);
     EXPECT_EQ(clicks, 1);
-    EXPECT_EQ(stage.findPath("popup"), nullptr);
+    EXPECT_EQ(stage_.findPath("popup"), nullptr);
 }
 
 TEST_F(StageTest, DisabledButtonIgnoresTapsButStillCovers) {
-    square(scene, "under", {500, 500});
-    auto& button = scene.emplaceChild<Button>("button");
+    square(scene_, "under", {500, 500});
+    auto& button = scene_.emplaceChild<Button>("button");
     button.setPosition({500, 500});
     button.setSize({100, 100});
     int clicks = 0;
@@ -132,12 +132,12 @@ TEST_F(StageTest, DisabledButtonIgnoresTapsButStillCovers) {
     button.setEnabled(false);
     tap({500, 500});
     EXPECT_EQ(clicks, 0);
-    EXPECT_TRUE(log.empty());
+    EXPECT_TRUE(log_.empty());
     EXPECT_EQ(button.scale(), (Vec2{1, 1}));
 }
 
 TEST_F(StageTest, DragGoesToTheScrollListAndCancelsTheRowPress) {
-    auto& list = scene.emplaceChild<ScrollList>("list");
+    auto& list = scene_.emplaceChild<ScrollList>("list");
     list.setPosition({500, 500});
     list.setSize({400, 400});
     list.setContentLength(2000);
@@ -146,54 +146,54 @@ TEST_F(StageTest, DragGoesToTheScrollListAndCancelsTheRowPress) {
     row.setSize({400, 100});
     int clicks = 0;
     row.setOnClick([&] { ++clicks; });
-    stage.advance(1.0f / 60);
+    stage_.advance(1.0f / 60);
 
-    stage.pointerDown({500, 350});
+    stage_.pointerDown({500, 350});
     EXPECT_TRUE(row.pressed());
     for (int i = 1; i <= 10; ++i) {
-        stage.advance(1.0f / 60);
-        stage.pointerMove({500, 350.0f - 20.0f * static_cast<float>(i)});
+        stage_.advance(1.0f / 60);
+        stage_.pointerMove({500, 350.0f - 20.0f * static_cast<float>(i)});
     }
     EXPECT_FALSE(row.pressed());
-    stage.pointerUp({500, 150});
+    stage_.pointerUp({500, 150});
     EXPECT_EQ(clicks, 0);
     EXPECT_NEAR(list.offset(), 200, 1);
     EXPECT_TRUE(list.moving());  // thrown, it keeps gliding
-    for (int i = 0; i < 600; ++i) stage.advance(1.0f / 60);
+    for (int i = 0; i < 600; ++i) stage_.advance(1.0f / 60);
     EXPECT_FALSE(list.moving());
     EXPECT_GT(list.offset(), 200);
     EXPECT_LE(list.offset(), list.maxOffset());
 }
 
 TEST_F(StageTest, ScrollListOverscrollSpringsBack) {
-    auto& list = scene.emplaceChild<ScrollList>("list");
+    auto& list = scene_.emplaceChild<ScrollList>("list");
     list.setPosition({500, 500});
     list.setSize({400, 400});
     list.setContentLength(1000);
-    stage.pointerDown({500, 500});
-    stage.pointerMove({500, 700});  // pull down past the top
+    stage_.pointerDown({500, 500});
+    stage_.pointerMove({500, 700});  // pull down past the top
     EXPECT_LT(list.offset(), 0);
-    stage.advance(0.5f);  // the finger rests before lifting: no throw
-    stage.pointerUp({500, 700});
-    for (int i = 0; i < 120; ++i) stage.advance(1.0f / 60);
+    stage_.advance(0.5f);  // the finger rests before lifting: no throw
+    stage_.pointerUp({500, 700});
+    for (int i = 0; i < 120; ++i) stage_.advance(1.0f / 60);
     EXPECT_EQ(list.offset(), 0);
 }
 
 TEST_F(StageTest, KeysGoToTheFocusedFieldElseEscapeIsBack) {
     int backs = 0;
-    stage.setBackHandler([&] { ++backs; });
-    auto& field = scene.emplaceChild<InputField>("email");
+    stage_.setBackHandler([&] { ++backs; });
+    auto& field = scene_.emplaceChild<InputField>("email");
     field.setPosition({960, 300});
     field.setSize({600, 80});
 
-    stage.keyDown(Key::Escape);
+    stage_.keyDown(Key::Escape);
     EXPECT_EQ(backs, 1);
-    stage.textInput("ignored");  // nothing focused
+    stage_.textInput("ignored");  // nothing focused
     tap({960, 300});
     EXPECT_TRUE(field.focused());
-    stage.textInput("me@example.com");
-    stage.keyDown(Key::Backspace);
-    stage.keyDown(Key::Escape);  // leaves the field, is not a back press
+    stage_.textInput("me@example.com");
+    stage_.keyDown(Key::Backspace);
+    stage_.keyDown(Key::Escape);  // leaves the field, is not a back press
     EXPECT_EQ(backs, 1);
     EXPECT_FALSE(field.focused());
     EXPECT_EQ(field.text(), "me@example.co");

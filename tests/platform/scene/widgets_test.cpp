@@ -120,35 +120,35 @@ TEST(SliderInput, TapJumpsDragFollowsAndBothStopAtTheEnds) {
 class ClipPlayerTest : public ::testing::Test {
   protected:
     void TearDown() override { tweens().killAll(); }
-    Node popup{"popup"};
-    ClipPlayer& clips = popup.emplaceChild<ClipPlayer>();
+    Node popup_{"popup"};
+    ClipPlayer& clips_ = popup_.emplaceChild<ClipPlayer>();
 };
 
 TEST_F(ClipPlayerTest, OpenAnimatesAndReturnsToRest) {
-    for (auto& [name, clip] : ClipPlayer::popupClips()) clips.addClip(name, clip);
+    for (auto& [name, clip] : ClipPlayer::popupClips()) clips_.addClip(name, clip);
     int done = 0;
-    clips.play("Open", [&] { ++done; });
-    EXPECT_LT(popup.opacity(), 0.01f);
+    clips_.play("Open", [&] { ++done; });
+    EXPECT_LT(popup_.opacity(), 0.01f);
     tweens().advance(0.1);
-    EXPECT_TRUE(clips.playing());
-    EXPECT_GT(popup.opacity(), 0);
+    EXPECT_TRUE(clips_.playing());
+    EXPECT_GT(popup_.opacity(), 0);
     tweens().advance(1.0);
     EXPECT_EQ(done, 1);
-    EXPECT_FALSE(clips.playing());
-    EXPECT_EQ(popup.scale(), (Vec2{1, 1}));
-    EXPECT_EQ(popup.opacity(), 1);
+    EXPECT_FALSE(clips_.playing());
+    EXPECT_EQ(popup_.scale(), (Vec2{1, 1}));
+    EXPECT_EQ(popup_.opacity(), 1);
 }
 
 TEST_F(ClipPlayerTest, AMissingClipOrAnInterruptedOneStillCompletes) {
     int done = 0;
-    clips.play("Open", [&] { ++done; });
+    clips_.play("Open", [&] { ++done; });
     EXPECT_EQ(done, 1);
-    clips.addClip("Close", ClipPlayer::popupClips()["Close"]);
-    clips.play("Close", [&] { ++done; });
+    clips_.addClip("Close", ClipPlayer::popupClips()["Close"]);
+    clips_.play("Close", [&] { ++done; });
     tweens().advance(0.05);
-    clips.play("Close", [&] { done += 10; });
+    clips_.play("Close", [&] { done += 10; });
     EXPECT_EQ(done, 2);
-    EXPECT_EQ(popup.opacity(), 1);  // interrupted from rest, not from the half-faded look
+    EXPECT_EQ(popup_.opacity(), 1);  // interrupted from rest, not from the half-faded look
     tweens().advance(1.0);
     EXPECT_EQ(done, 12);
 }

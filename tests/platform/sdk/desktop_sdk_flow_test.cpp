@@ -48,23 +48,23 @@ class DesktopSdkFlow : public ::testing::Test {
   protected:
     void SetUp() override {
         scheduler().clear();
-        nativeReceivers::clear();
-        nativeReceivers::add("NativeInternalObject", [this](std::string_view message, std::string_view text) {
+        native_receivers::clear();
+        native_receivers::add("NativeInternalObject", [this](std::string_view message, std::string_view text) {
             if (message == "setAttributionInfo") {
-                attributions.push_back(Json::parse(text));
+                attributions_.push_back(Json::parse(text));
                 return;
             }
-            messages.emplace_back(message);
-            payloads.push_back(Json::parse(text));
+            messages_.emplace_back(message);
+            payloads_.push_back(Json::parse(text));
         });
-        dataDir = uniqueTempDir("desktop_sdk_flow_test");
-        std::filesystem::create_directories(dataDir);
-        paths::setDataDir(dataDir);
+        dataDir_ = uniqueTempDir("desktop_sdk_flow_test");
+        std::filesystem::create_directories(dataDir_);
+        paths::setDataDir(dataDir_);
     }
     void TearDown() override {
         scheduler().clear();
-        nativeReceivers::clear();
-        std::filesystem::remove_all(dataDir);
+        native_receivers::clear();
+        std::filesystem::remove_all(dataDir_);
     }
 
     std::unique_ptr<DesktopQuilloSdk> start(DesktopSdkOptions options = {}, const char* config = kConfig) {
@@ -83,20 +83,20 @@ class DesktopSdkFlow : public ::testing::Test {
         return sdk.callStatic(method, Json::array()) == true;
     }
 
-    std::vector<std::string> messages;
-    std::vector<Json> payloads;
-    std::vector<Json> attributions;
-    std::filesystem::path dataDir;
+    std::vector<std::string> messages_;
+    std::vector<Json> payloads_;
+    std::vector<Json> attributions_;
+    std::filesystem::path dataDir_;
 };
 
 TEST_F(DesktopSdkFlow, AttributionArrivesAfterItsDelay) {
     auto sdk = start();
     run(1.9);
-    EXPECT_TRUE(attributions.empty());
+    EXPECT_TRUE(attributions_.empty());
     run(0.3);
-    ASSERT_EQ(attributions.size(), 1u);
-    EXPECT_EQ(attributions[0]["network"], "Organic");
-    EXPECT_EQ(attributions[0]["attrid"], "a1");
+    ASSERT_EQ(attributions_.size(), 1u);
+    EXPECT_EQ(attributions_[0]["network"], "Organic");
+    EXPECT_EQ(attributions_[0]["attrid"], "a1");
 }
 
 TEST_F(DesktopSdkFlow, AdsBecomeReadyAfterTheirLoadTimeAndNeverBeforeInit) {
@@ -123,19 +123,19 @@ TEST_F(DesktopSdkFlow, NeverFillKeepsRetryingWithoutEverBeingReady) {
 TEST_F(DesktopSdkFlow, AnUnwatchedRewardedAdPlaysToTheEndRewardsAndCloses) {
     auto sdk = start();
     run(1.05);
-    messages.clear();
+    messages_.clear();
     sdk->callStatic("showReward", Json::array({"test"}));
-    EXPECT_TRUE(messages.empty()) << "messages come on a later frame, not inside the call";
+    EXPECT_TRUE(messages_.empty()) << "messages come on a later frame, not inside the call";
     EXPECT_FALSE(has(*sdk, "hasReward"));
     run(0.1);
-    EXPECT_EQ(messages, std::vector<std::string>{"onRewardedVideoAdPlayStart"});
-    EXPECT_EQ(payloads.back()["callbackInfo"]["placementId"], "test");
+    EXPECT_EQ(messages_, std::vector<std::string>{"onRewardedVideoAdPlayStart"});
+    EXPECT_EQ(payloads_.back()["callbackInfo"]["placementId"], "test");
     run(9.5);
-    EXPECT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages_.size(), 1u);
     run(1.0);
-    EXPECT_EQ(messages, (std::vector<std::string>{"onRewardedVideoAdPlayStart", "onReward",
+    EXPECT_EQ(messages_, (std::vector<std::string>{"onRewardedVideoAdPlayStart", "onReward",
                                                   "onRewardedVideoAdPlayClosed"}));
-    EXPECT_EQ(payloads.back()["unitId"], "reward");
+    EXPECT_EQ(payloads_.back()["unitId"], "reward");
     run(1.0);
     EXPECT_TRUE(has(*sdk, "hasReward")) << "the next ad loads while the first one plays";
 }
@@ -145,7 +145,7 @@ TEST_F(DesktopSdkFlow, ClosingBeforeTheEndForfeitsTheReward) {
     auto presenter = std::make_shared<Presenter>();
     sdk->setPresenter(presenter);
     run(1.05);
-    messages.clear();
+    messages_.clear();
     sdk->callStatic("showReward", Json::array({"test"}));
     run(1.0);
     ASSERT_TRUE(presenter->shown);
@@ -156,7 +156,7 @@ TEST_F(DesktopSdkFlow, ClosingBeforeTheEndForfeitsTheReward) {
     EXPECT_TRUE(sdk->closeAd());
     EXPECT_FALSE(presenter->shown);
     run(0.2);
-    EXPECT_EQ(messages,
+    EXPECT_EQ(messages_,
               (std::vector<std::string>{"onRewardedVideoAdPlayStart", "onRewardedVideoAdPlayClosed"}));
 }
 
@@ -165,15 +165,15 @@ TEST_F(DesktopSdkFlow, AWatchedAdWaitsOnScreenForTheCloseButton) {
     auto presenter = std::make_shared<Presenter>();
     sdk->setPresenter(presenter);
     run(1.05);
-    messages.clear();
+    messages_.clear();
     sdk->callStatic("showReward", Json::array({"test"}));
     run(30);
-    EXPECT_EQ(messages, (std::vector<std::string>{"onRewardedVideoAdPlayStart", "onReward"}));
+    EXPECT_EQ(messages_, (std::vector<std::string>{"onRewardedVideoAdPlayStart", "onReward"}));
     ASSERT_TRUE(presenter->shown);
     EXPECT_EQ(presenter->shown->secondsLeft(), 0);
     EXPECT_TRUE(sdk->closeAd());
     run(0.2);
-    EXPECT_EQ(messages.back(), "onRewardedVideoAdPlayClosed");
+    EXPECT_EQ(messages_.back(), "onRewardedVideoAdPlayClosed");
 }
 
 TEST_F(DesktopSdkFlow, CloseEarlyModeClosesEveryAdBeforeItsReward) {
@@ -181,10 +181,10 @@ TEST_F(DesktopSdkFlow, CloseEarlyModeClosesEveryAdBeforeItsReward) {
     options.closeEarly = true;
     auto sdk = start(options);
     run(1.05);
-    messages.clear();
+    messages_.clear();
     sdk->callStatic("showReward", Json::array({"test"}));
     run(20);
-    EXPECT_EQ(messages,
+    EXPECT_EQ(messages_,
               (std::vector<std::string>{"onRewardedVideoAdPlayStart", "onRewardedVideoAdPlayClosed"}));
 }
 
@@ -196,10 +196,10 @@ TEST_F(DesktopSdkFlow, EveryOtherShowFails) {
     for (int i = 0; i < 4; ++i) {
         run(2.0);
         ASSERT_TRUE(has(*sdk, "hasReward"));
-        messages.clear();
+        messages_.clear();
         sdk->callStatic("showReward", Json::array({"test"}));
         run(12.0);
-        failed.push_back(!messages.empty() && messages[0] == "onRewardedVideoAdPlayFail");
+        failed.push_back(!messages_.empty() && messages_[0] == "onRewardedVideoAdPlayFail");
     }
     EXPECT_EQ(failed, (std::vector<bool>{false, true, false, true}));
 }
@@ -212,17 +212,17 @@ TEST_F(DesktopSdkFlow, ShowingWithoutAnAdReportsAFailureNeverSilence) {
     sdk->callStatic("showReward", Json::array({"test"}));
     sdk->callStatic("showInterstitial", Json::array({"test"}));
     run(0.2);
-    ASSERT_EQ(messages, (std::vector<std::string>{"onRewardedVideoAdPlayFail", "onInterstitialAdClose"}));
-    EXPECT_EQ(payloads[0]["message"], "no ad is loaded");
+    ASSERT_EQ(messages_, (std::vector<std::string>{"onRewardedVideoAdPlayFail", "onInterstitialAdClose"}));
+    EXPECT_EQ(payloads_[0]["message"], "no ad is loaded");
 }
 
 TEST_F(DesktopSdkFlow, InterstitialShowsAndCloses) {
     auto sdk = start();
     run(1.05);
-    messages.clear();
+    messages_.clear();
     sdk->callStatic("showInterstitial", Json::array({"test"}));
     run(5.0);
-    EXPECT_EQ(messages, (std::vector<std::string>{"onInterstitialAdShow", "onInterstitialAdClose"}));
+    EXPECT_EQ(messages_, (std::vector<std::string>{"onInterstitialAdShow", "onInterstitialAdClose"}));
 }
 
 TEST_F(DesktopSdkFlow, ABannerAskedForBeforeItLoadedIsShownWhenItLoads) {
@@ -234,13 +234,13 @@ TEST_F(DesktopSdkFlow, ABannerAskedForBeforeItLoadedIsShownWhenItLoads) {
     EXPECT_FALSE(presenter->banner);
     run(1.0);
     EXPECT_TRUE(presenter->banner);
-    EXPECT_EQ(messages, std::vector<std::string>{"onAdImpress"});
+    EXPECT_EQ(messages_, std::vector<std::string>{"onAdImpress"});
     sdk->callStatic("hideBanner", Json::array());
     EXPECT_FALSE(presenter->banner);
     sdk->callStatic("showOrReShowBanner", Json::array({1}));
     run(0.2);
     EXPECT_TRUE(presenter->banner);
-    EXPECT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages_.size(), 2u);
 }
 
 TEST_F(DesktopSdkFlow, ABrokenConfigurationFallsBackToWorkingDefaults) {

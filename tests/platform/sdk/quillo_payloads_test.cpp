@@ -35,7 +35,7 @@ TEST(QuilloPayloads, ReadsWellFormedRecords) {
     const auto info =
         StaticInfo::parse(R"({"gameName":"LuckyReels","android_id":"a-1","systemVersion":"14"})");
     EXPECT_EQ(info.gameName, "LuckyReels");
-    EXPECT_EQ(info.android_id, "a-1");
+    EXPECT_EQ(info.androidId, "a-1");
     EXPECT_EQ(info.systemVersion, "14");
 }
 
@@ -145,12 +145,12 @@ class QuilloSDKCallbackTest : public ::testing::Test {
 
     void listen() {
         auto& ad = QuilloSDKAd::instance();
-        ad.SetQuilloSDKInterstitialAdListener(listener);
-        ad.SetQuilloSDKRewardedVideoListener(listener);
-        ad.SetQuilloSDKBannerAdListener(listener);
+        ad.setQuilloSdkInterstitialAdListener(listener_);
+        ad.setQuilloSdkRewardedVideoListener(listener_);
+        ad.setQuilloSdkBannerAdListener(listener_);
     }
 
-    std::shared_ptr<RecordingListener> listener = std::make_shared<RecordingListener>();
+    std::shared_ptr<RecordingListener> listener_ = std::make_shared<RecordingListener>();
 };
 
 TEST_F(QuilloSDKCallbackTest, RoutesEachMessageToItsListenerMethod) {
@@ -173,19 +173,19 @@ TEST_F(QuilloSDKCallbackTest, RoutesEachMessageToItsListenerMethod) {
         {"onRewardedVideoAdPlayFail", R"({"unitId":"u","code":"3","message":"boom"})", "rFail u 3 boom"},
     };
     for (const auto& c : cases) {
-        listener->calls.clear();
+        listener_->calls.clear();
         QuilloSDKCallback::onMessage(c.message, c.payload);
-        EXPECT_EQ(listener->calls, std::vector<std::string>{c.call}) << c.message;
+        EXPECT_EQ(listener_->calls, std::vector<std::string>{c.call}) << c.message;
     }
 }
 
 TEST_F(QuilloSDKCallbackTest, AWatchedAdStillCountsWhenItsPayloadIsGarbage) {
     listen();
     for (const char* garbage : {"", "}{", "[1]", R"({"unitId":7})"}) {
-        listener->calls.clear();
+        listener_->calls.clear();
         QuilloSDKCallback::onMessage("onReward", garbage);
-        ASSERT_EQ(listener->calls.size(), 1u) << garbage;
-        EXPECT_TRUE(listener->calls[0].starts_with("reward ")) << garbage;
+        ASSERT_EQ(listener_->calls.size(), 1u) << garbage;
+        EXPECT_TRUE(listener_->calls[0].starts_with("reward ")) << garbage;
     }
 }
 
@@ -194,19 +194,19 @@ TEST_F(QuilloSDKCallbackTest, DropsMessagesWithoutListenerAndUnknownMessages) {
     EXPECT_NO_THROW(QuilloSDKCallback::onMessage("onRewardedVideoAdPlayFail", "x"));
     listen();
     QuilloSDKCallback::onMessage("onSomethingNew", "{}");
-    EXPECT_TRUE(listener->calls.empty());
+    EXPECT_TRUE(listener_->calls.empty());
 }
 
 TEST_F(QuilloSDKCallbackTest, AListenerThatIsGoneIsNotCalled) {
     listen();
-    listener.reset();
+    listener_.reset();
     EXPECT_NO_THROW(QuilloSDKCallback::onMessage("onReward", "{}"));
 }
 
 TEST_F(QuilloSDKCallbackTest, AttributionReachesTheStartUpListenerOnce) {
     std::vector<std::string> delivered;
     QuilloSDKCallback::onMessage("setAttributionInfo", R"({"network":"first"})");
-    QuilloSDK::SetAttributionInfoListener([&](const AttributionInfo& i) { delivered.push_back(i.network); });
+    QuilloSDK::setAttributionInfoListener([&](const AttributionInfo& i) { delivered.push_back(i.network); });
     QuilloSDKCallback::onMessage("setAttributionInfo", R"({"network":"second"})");
     EXPECT_EQ(delivered, std::vector<std::string>{"first"});
     EXPECT_EQ(AttributionHelper::instance().info()->network, "second");
@@ -214,11 +214,11 @@ TEST_F(QuilloSDKCallbackTest, AttributionReachesTheStartUpListenerOnce) {
 
 TEST_F(QuilloSDKCallbackTest, AttributionWaitsForTheInfoWhenTheListenerComesFirst) {
     int calls = 0;
-    QuilloSDK::SetAttributionInfoListener([&](const AttributionInfo&) { ++calls; });
+    QuilloSDK::setAttributionInfoListener([&](const AttributionInfo&) { ++calls; });
     EXPECT_EQ(calls, 0);
     QuilloSDKCallback::onMessage("setAttributionInfo", "not json");
     EXPECT_EQ(calls, 1);
-    QuilloSDK::SetAttributionInfoListener([&](const AttributionInfo&) { calls += 10; });
+    QuilloSDK::setAttributionInfoListener([&](const AttributionInfo&) { calls += 10; });
     QuilloSDKCallback::onMessage("setAttributionInfo", "{}");
     EXPECT_EQ(calls, 1);
 }

@@ -24,23 +24,23 @@ class QuilloSDKTest : public ::testing::Test {
   protected:
     void SetUp() override {
         resetQuilloSdk();
-        QuilloSDKBridgeFactory::setPlatform(platform);
-        dir = std::filesystem::temp_directory_path() /
+        QuilloSDKBridgeFactory::setPlatform(platform_);
+        dir_ = std::filesystem::temp_directory_path() /
               ("quillo_sdk_test_" + std::to_string(::getpid()) + "_" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(dir);
-        paths::setAssetsDir(dir);
+        std::filesystem::create_directories(dir_);
+        paths::setAssetsDir(dir_);
     }
     void TearDown() override {
         resetQuilloSdk();
         paths::setAssetsDir(SLOTS_ASSETS_DIR);
-        std::filesystem::remove_all(dir);
+        std::filesystem::remove_all(dir_);
     }
 
-    void writeConfig(const std::string& text) { std::ofstream(dir / "QuilloSDKConfig.json") << text; }
+    void writeConfig(const std::string& text) { std::ofstream(dir_ / "QuilloSDKConfig.json") << text; }
 
-    std::shared_ptr<RecordingPlatform> platform = std::make_shared<RecordingPlatform>();
-    std::filesystem::path dir;
+    std::shared_ptr<RecordingPlatform> platform_ = std::make_shared<RecordingPlatform>();
+    std::filesystem::path dir_;
 };
 
 TEST_F(QuilloSDKTest, BridgeOperationsCallThePlatformMethodsByName) {
@@ -52,63 +52,63 @@ TEST_F(QuilloSDKTest, BridgeOperationsCallThePlatformMethodsByName) {
     } cases[] = {
         {[&] { bridge.onResume(); }, "onResume", Json::array()},
         {[&] { bridge.onPause(); }, "onPause", Json::array()},
-        {[&] { (void)bridge.HasInterstitial(); }, "hasInterstitial", Json::array()},
-        {[&] { bridge.ShowInterstitial("test"); }, "showInterstitial", Json::array({"test"})},
-        {[&] { (void)bridge.HasReward(); }, "hasReward", Json::array()},
-        {[&] { bridge.ShowReward("test"); }, "showReward", Json::array({"test"})},
-        {[&] { bridge.ShowOrReShowBanner(BannerPos::BOTTOM); }, "showOrReShowBanner", Json::array({1})},
-        {[&] { bridge.ShowOrReShowBanner(BannerPos::TOP); }, "showOrReShowBanner", Json::array({0})},
-        {[&] { bridge.HideBanner(); }, "hideBanner", Json::array()},
-        {[&] { (void)bridge.GetStaticInfo(); }, "getStaticInfo", Json::array()},
+        {[&] { (void)bridge.hasInterstitial(); }, "hasInterstitial", Json::array()},
+        {[&] { bridge.showInterstitial("test"); }, "showInterstitial", Json::array({"test"})},
+        {[&] { (void)bridge.hasReward(); }, "hasReward", Json::array()},
+        {[&] { bridge.showReward("test"); }, "showReward", Json::array({"test"})},
+        {[&] { bridge.showOrReShowBanner(BannerPos::Bottom); }, "showOrReShowBanner", Json::array({1})},
+        {[&] { bridge.showOrReShowBanner(BannerPos::Top); }, "showOrReShowBanner", Json::array({0})},
+        {[&] { bridge.hideBanner(); }, "hideBanner", Json::array()},
+        {[&] { (void)bridge.getStaticInfo(); }, "getStaticInfo", Json::array()},
     };
     for (const auto& c : cases) {
-        platform->calls.clear();
+        platform_->calls.clear();
         c.operation();
-        ASSERT_EQ(platform->calls.size(), 1u) << c.method;
-        EXPECT_EQ(platform->calls[0].method, c.method);
-        EXPECT_EQ(platform->calls[0].args, c.args) << c.method;
+        ASSERT_EQ(platform_->calls.size(), 1u) << c.method;
+        EXPECT_EQ(platform_->calls[0].method, c.method);
+        EXPECT_EQ(platform_->calls[0].args, c.args) << c.method;
     }
 }
 
 TEST_F(QuilloSDKTest, LogSendsOneJsonTextWithEventNameAndParams) {
-    QuilloSDK::Log("rdm_upload", Json{{"count", 3}});
-    QuilloSDK::Log("rdm_ping");
-    ASSERT_EQ(platform->calls.size(), 2u);
-    EXPECT_EQ(platform->calls[0].method, "log");
-    EXPECT_EQ(Json::parse(platform->calls[0].args[0].get<std::string>()),
+    QuilloSDK::log("rdm_upload", Json{{"count", 3}});
+    QuilloSDK::log("rdm_ping");
+    ASSERT_EQ(platform_->calls.size(), 2u);
+    EXPECT_EQ(platform_->calls[0].method, "log");
+    EXPECT_EQ(Json::parse(platform_->calls[0].args[0].get<std::string>()),
               (Json{{"eventName", "rdm_upload"}, {"params", {{"count", 3}}}}));
-    EXPECT_EQ(Json::parse(platform->calls[1].args[0].get<std::string>()),
+    EXPECT_EQ(Json::parse(platform_->calls[1].args[0].get<std::string>()),
               (Json{{"eventName", "rdm_ping"}, {"params", nullptr}}));
 }
 
 TEST_F(QuilloSDKTest, ReadinessAnswersThatAreNotFlagsReadAsNotReady) {
     auto& bridge = QuilloSDKBridgeFactory::bridge();
     for (const Json& answer : {Json("true"), Json(1), Json::object(), Json(nullptr)}) {
-        platform->answers["hasReward"] = answer;
-        platform->answers["hasInterstitial"] = answer;
-        EXPECT_FALSE(bridge.HasReward()) << answer.dump();
-        EXPECT_FALSE(bridge.HasInterstitial()) << answer.dump();
+        platform_->answers["hasReward"] = answer;
+        platform_->answers["hasInterstitial"] = answer;
+        EXPECT_FALSE(bridge.hasReward()) << answer.dump();
+        EXPECT_FALSE(bridge.hasInterstitial()) << answer.dump();
     }
-    platform->answers["hasReward"] = true;
-    EXPECT_TRUE(bridge.HasReward());
+    platform_->answers["hasReward"] = true;
+    EXPECT_TRUE(bridge.hasReward());
 }
 
 TEST_F(QuilloSDKTest, StaticInfoIsReadFromTheJsonAnswer) {
     auto& bridge = QuilloSDKBridgeFactory::bridge();
-    platform->answers["getStaticInfo"] = R"({"gameName":"LuckyReels","deviceid":"d-1"})";
-    EXPECT_EQ(bridge.GetStaticInfo().deviceid, "d-1");
-    platform->answers["getStaticInfo"] = 12;
-    EXPECT_EQ(bridge.GetStaticInfo().deviceid, "");
+    platform_->answers["getStaticInfo"] = R"({"gameName":"LuckyReels","deviceid":"d-1"})";
+    EXPECT_EQ(bridge.getStaticInfo().deviceid, "d-1");
+    platform_->answers["getStaticInfo"] = 12;
+    EXPECT_EQ(bridge.getStaticInfo().deviceid, "");
 }
 
 TEST_F(QuilloSDKTest, InitHandsTheConfigurationToThePlatformAfterTheActivity) {
     writeConfig(R"({"appKey":"k"})");
     auto& sdk = QuilloSDK::instance();
-    sdk.Init();
+    sdk.init();
     EXPECT_TRUE(sdk.hasInit());
-    ASSERT_EQ(platform->methods(), (std::vector<std::string>{"setActivity", "init"}));
-    EXPECT_EQ(platform->calls[1].args, Json::array({R"({"appKey":"k"})"}));
-    EXPECT_TRUE(nativeReceivers::has(QuilloSDKCallback::kReceiverName));
+    ASSERT_EQ(platform_->methods(), (std::vector<std::string>{"setActivity", "init"}));
+    EXPECT_EQ(platform_->calls[1].args, Json::array({R"({"appKey":"k"})"}));
+    EXPECT_TRUE(native_receivers::has(QuilloSDKCallback::kReceiverName));
     EXPECT_FALSE(sdk.debug()) << "no debug flag in the configuration: off";
 }
 
@@ -121,9 +121,9 @@ TEST_F(QuilloSDKTest, TheDebugFlagComesFromTheConfiguration) {
                          Case{R"({"debug":"yes"})", false}, Case{"not json", false}}) {
         SCOPED_TRACE(c.config);
         resetQuilloSdk();
-        QuilloSDKBridgeFactory::setPlatform(platform);
+        QuilloSDKBridgeFactory::setPlatform(platform_);
         writeConfig(c.config);
-        QuilloSDK::instance().Init();
+        QuilloSDK::instance().init();
         EXPECT_EQ(QuilloSDK::instance().debug(), c.debug);
     }
 }
@@ -132,11 +132,11 @@ TEST_F(QuilloSDKTest, WithoutConfigurationTheSdkStaysUninitialisedAndPausesAreNo
     log::clearMessages();
     auto& sdk = QuilloSDK::instance();
     sdk.onApplicationPause(true);
-    sdk.Init();
+    sdk.init();
     sdk.onApplicationPause(true);
     sdk.onApplicationPause(false);
     EXPECT_FALSE(sdk.hasInit());
-    EXPECT_TRUE(platform->calls.empty());
+    EXPECT_TRUE(platform_->calls.empty());
     EXPECT_NE(log::lastMessages().find("QuilloSDK fail to get any config from file or code"),
               std::string::npos);
 }
@@ -145,24 +145,24 @@ TEST_F(QuilloSDKTest, PauseAndResumeAreForwardedOnceInitialised) {
     auto& sdk = QuilloSDK::instance();
     sdk.onApplicationPause(true);
     writeConfig("{}");
-    sdk.Init();
-    platform->calls.clear();
+    sdk.init();
+    platform_->calls.clear();
     sdk.onApplicationPause(true);
     sdk.onApplicationPause(false);
-    EXPECT_EQ(platform->methods(), (std::vector<std::string>{"onPause", "onResume"}));
+    EXPECT_EQ(platform_->methods(), (std::vector<std::string>{"onPause", "onResume"}));
 }
 
 TEST_F(QuilloSDKTest, MessagesToTheReceiverAreLoggedAndHandled) {
     writeConfig("{}");
-    QuilloSDK::instance().Init();
+    QuilloSDK::instance().init();
     int calls = 0;
-    QuilloSDK::SetAttributionInfoListener([&](const AttributionInfo& i) {
+    QuilloSDK::setAttributionInfoListener([&](const AttributionInfo& i) {
         ++calls;
         EXPECT_EQ(i.network, "Organic");
     });
     log::clearMessages();
     EXPECT_TRUE(
-        nativeReceivers::send("NativeInternalObject", "setAttributionInfo", R"({"network":"Organic"})"));
+        native_receivers::send("NativeInternalObject", "setAttributionInfo", R"({"network":"Organic"})"));
     EXPECT_EQ(calls, 1);
     EXPECT_NE(log::lastMessages().find(R"(QuilloSDKCallback setAttributionInfo {"network":"Organic"})"),
               std::string::npos);

@@ -52,9 +52,9 @@ class SdlRendererTest : public ::testing::TestWithParam<RenderPath> {
         options.assetsDir = assets_;
         std::filesystem::create_directories(assets_ / "ui");
         std::string error;
-        window = SdlWindow::open(options, error);
-        ASSERT_NE(window, nullptr) << error;
-        scene = &stage.setScene(std::make_unique<Node>("scene"));
+        window_ = SdlWindow::open(options, error);
+        ASSERT_NE(window_, nullptr) << error;
+        scene_ = &stage_.setScene(std::make_unique<Node>("scene"));
     }
 
     Pixel at(int x, int y) const {
@@ -62,11 +62,11 @@ class SdlRendererTest : public ::testing::TestWithParam<RenderPath> {
         return {p[0], p[1], p[2]};
     }
     void frame() {
-        window->beginFrame();
-        stage.draw(window->renderer());
-        window->endFrame();
+        window_->beginFrame();
+        stage_.draw(window_->renderer());
+        window_->endFrame();
         const auto file = std::filesystem::temp_directory_path() / ("slots_sdl_" + testName() + ".png");
-        ASSERT_EQ(window->screenshot(file), "");
+        ASSERT_EQ(window_->screenshot(file), "");
         int w = 0, h = 0, n = 0;
         unsigned char* data = stbi_load(file.string().c_str(), &w, &h, &n, 3);
         ASSERT_NE(data, nullptr);
@@ -77,7 +77,7 @@ class SdlRendererTest : public ::testing::TestWithParam<RenderPath> {
         std::filesystem::remove(file);
     }
     Panel& panel(Vec2 at, Vec2 size, Fill fill) {
-        auto& p = scene->emplaceChild<Panel>("", fill);
+        auto& p = scene_->emplaceChild<Panel>("", fill);
         p.setPosition(at);
         p.setSize(size);
         return p;
@@ -87,9 +87,9 @@ class SdlRendererTest : public ::testing::TestWithParam<RenderPath> {
 
     const std::filesystem::path assets_ =
         std::filesystem::temp_directory_path() / ("slots_sdl_assets_" + testName());
-    std::unique_ptr<SdlWindow> window;
-    Stage stage;
-    Node* scene = nullptr;
+    std::unique_ptr<SdlWindow> window_;
+    Stage stage_;
+    Node* scene_ = nullptr;
     std::vector<unsigned char> pixels_;
 };
 
@@ -123,7 +123,7 @@ TEST_P(SdlRendererTest, SquareGradientsKeepTheirRowsAtRestFadedScaledAndTurned) 
     panel({960, 540}, {1920, 1080}, Fill{Color::rgb(0x000000)});
     panel({300, 300}, {200, 200}, redToBlue);
     panel({800, 300}, {200, 200}, redToBlue).setOpacity(0.5f);
-    Node& zoom = scene->emplaceChild<Node>("zoom");
+    Node& zoom = scene_->emplaceChild<Node>("zoom");
     zoom.setPosition({1300, 300});
     zoom.setScale(2.0f);
     auto& small = zoom.emplaceChild<Panel>("", redToBlue);
@@ -163,13 +163,13 @@ TEST_P(SdlRendererTest, SquareGradientsKeepTheirRowsAtRestFadedScaledAndTurned) 
 
 TEST_P(SdlRendererTest, ClippingAndTextDrawWhereTheyShould) {
     panel({960, 540}, {1920, 1080}, Fill{Color::rgb(0x000000)});
-    Node& view = scene->emplaceChild<Node>("view");
+    Node& view = scene_->emplaceChild<Node>("view");
     view.setPosition({500, 500});
     view.setSize({200, 200});
     view.setClipsChildren(true);
     auto& wide = view.emplaceChild<Panel>("", Fill{Color::rgb(0xFFFFFF)});
     wide.setSize({1000, 50});
-    auto& label = scene->emplaceChild<Text>("label", "WWWW", TextStyle{80, Color::rgb(0xFFFF00), true});
+    auto& label = scene_->emplaceChild<Text>("label", "WWWW", TextStyle{80, Color::rgb(0xFFFF00), true});
     label.setPosition({1400, 200});
     label.setSize({600, 120});
     frame();
@@ -197,12 +197,12 @@ TEST_P(SdlRendererTest, ImagesComeFromAssetsTintedAndAMissingOneIsLoggedOnce) {
     ASSERT_NE(stbi_write_png((assets_ / "ui" / "frame.png").string().c_str(), 4, 4, 4, png, 16), 0);
 
     panel({960, 540}, {1920, 1080}, Fill{Color::rgb(0x404040)});
-    auto& sliced = scene->emplaceChild<Image>("sliced", "ui/frame");
+    auto& sliced = scene_->emplaceChild<Image>("sliced", "ui/frame");
     sliced.setPosition({400, 400});
     sliced.setSize({200, 200});
     sliced.setTint(Color::rgb(0xFF8000));
     sliced.setNineSlice(NineSlice{1, 1, 1, 1});
-    auto& missing = scene->emplaceChild<Image>("missing", "ui/nothing_here");
+    auto& missing = scene_->emplaceChild<Image>("missing", "ui/nothing_here");
     missing.setPosition({1200, 400});
     missing.setSize({200, 200});
     log::setQuiet(true);
@@ -240,14 +240,14 @@ TEST_P(SdlRendererTest, APictureWithATranslucentFrameDrawsWholeAtAnyScale) {
               0);
 
     panel({960, 540}, {1920, 1080}, Fill{Color::rgb(0x0000FF)});
-    auto& plain = scene->emplaceChild<Image>("plain", "ui/soft");
+    auto& plain = scene_->emplaceChild<Image>("plain", "ui/soft");
     plain.setPosition({400, 400});
     plain.setSize({kSize, kSize});
-    auto& scaled = scene->emplaceChild<Image>("scaled", "ui/soft");
+    auto& scaled = scene_->emplaceChild<Image>("scaled", "ui/soft");
     scaled.setPosition({1000, 500});
     scaled.setSize({kSize * 10, kSize * 10});
     // The same picture at its own size again, drawn after the stretched one.
-    auto& after = scene->emplaceChild<Image>("after", "ui/soft");
+    auto& after = scene_->emplaceChild<Image>("after", "ui/soft");
     after.setPosition({400, 800});
     after.setSize({kSize, kSize});
     frame();
@@ -301,7 +301,7 @@ TEST_P(SdlRendererTest, ASlicedFrameKeepsItsWindowSeeThrough) {
         stbi_write_png((assets_ / "ui" / "window.png").string().c_str(), kSize, kSize, 4, png, kSize * 4), 0);
 
     panel({960, 540}, {1920, 1080}, Fill{Color::rgb(0x0000FF)});
-    auto& frameImage = scene->emplaceChild<Image>("frame", "ui/window");
+    auto& frameImage = scene_->emplaceChild<Image>("frame", "ui/window");
     frameImage.setPosition({600, 500});
     frameImage.setSize({400, 300});
     frameImage.setNineSlice(NineSlice{2, 2, 2, 2});
@@ -373,7 +373,7 @@ TEST_P(SdlRendererTest, PicturesDecodedAheadDrawLikeAnyOther) {
     preloadTexture("ui/absent");
     preloadTexture("ui/now");  // asked for twice
     const auto show = [this](const char* name, Vec2 at) {
-        auto& image = scene->emplaceChild<Image>(name, name);
+        auto& image = scene_->emplaceChild<Image>(name, name);
         image.setPosition(at);
         image.setSize({100, 100});
     };
@@ -405,7 +405,7 @@ TEST_P(SdlRendererTest, WindowScreenshotsLetterboxTheCanvas) {
     const Case cases[] = {{960, 720, 90, 0, 0.5}, {1920, 1440, 180, 0, 1.0}, {2400, 1080, 0, 240, 1.0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
-        window.reset();
+        window_.reset();
         WindowOptions options;
         options.headless = true;
         options.render = GetParam();
@@ -414,18 +414,18 @@ TEST_P(SdlRendererTest, WindowScreenshotsLetterboxTheCanvas) {
         options.height = c.h;
         options.windowScreenshots = true;
         std::string error;
-        window = SdlWindow::open(options, error);
-        ASSERT_NE(window, nullptr) << error;
-        scene->destroyChildren();
-        stage.advance(0);
+        window_ = SdlWindow::open(options, error);
+        ASSERT_NE(window_, nullptr) << error;
+        scene_->destroyChildren();
+        stage_.advance(0);
         panel({960, 540}, {1920, 1080}, Fill{Color::rgb(0xFF0000)});
         panel({960, 540}, {400, 400}, Fill{Color::rgb(0xFFFFFF)});
-        window->beginFrame();
-        stage.draw(window->renderer());
-        window->endFrame();
+        window_->beginFrame();
+        stage_.draw(window_->renderer());
+        window_->endFrame();
         const auto file =
             std::filesystem::temp_directory_path() / ("slots_sdl_" + testName() + "_window.png");
-        ASSERT_EQ(window->screenshot(file), "");
+        ASSERT_EQ(window_->screenshot(file), "");
         int w = 0, h = 0, n = 0;
         unsigned char* data = stbi_load(file.string().c_str(), &w, &h, &n, 3);
         ASSERT_NE(data, nullptr);
