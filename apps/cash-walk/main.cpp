@@ -33,8 +33,8 @@
 #include "progress/coin_helper.hpp"
 #include "progress/level_helper.hpp"
 #include "redeem/cash_out_helper.hpp"
+#include "redeem/cash_out_row.hpp"
 #include "redeem/currency_ui_director.hpp"
-#include "redeem/il_cash_out.hpp"
 #include "redeem/item_cash_out_24h.hpp"
 #include "redeem/piggy_bank.hpp"
 #include "redeem/popup_cash_out.hpp"
@@ -101,9 +101,9 @@ private:
     std::filesystem::path out_;
 };
 
-ILvCashOut* firstRow(PopupCashOut& list) {
+CashOutRow* firstRow(PopupCashOut& list) {
     for (const auto& child : list.contentLayout().children()) {
-        if (auto* row = dynamic_cast<ILvCashOut*>(child.get())) return row;
+        if (auto* row = dynamic_cast<CashOutRow*>(child.get())) return row;
     }
     return nullptr;
 }

@@ -7,8 +7,8 @@
 #include "platform/scene/scroll_list.hpp"
 #include "platform/scene/text.hpp"
 #include "redeem/cash_out_24h.hpp"
+#include "redeem/cash_out_row.hpp"
 #include "redeem/cash_out_screens.hpp"
-#include "redeem/il_cash_out.hpp"
 #include "redeem/item_cash_out_24h.hpp"
 #include "redeem/redeem_api.hpp"
 #include "redeem/redeem_currency_helper.hpp"
@@ -73,7 +73,7 @@ void PopupCashOut::setupUI() {
     const std::string name(currencyName(currency_));
     if (const auto* items = RedeemApi::getAllItems(name)) {
         for (std::size_t i = first; i < items->size(); ++i) {
-            auto& row = content.emplaceChild<ILvCashOut>();
+            auto& row = content.emplaceChild<CashOutRow>();
             // Named by its item, so a scripted run can reach any row.
             row.setName("item_cash_out" + std::to_string(i));
             row.onRedeemTapped = [this] { removeCashOutHint(); };

@@ -35,8 +35,8 @@
 #include "redeem/server_time_helper.hpp"
 #include "shell/canvas_global.hpp"
 #include "shell/composite_format.hpp"
-#include "shell/text_conversions.hpp"
 #include "shell/scene_helper.hpp"
+#include "shell/text_conversions.hpp"
 #include "shell/tutorial_director.hpp"
 #include "shell/tutorial_flags.hpp"
 #include "slot/jackpot_info.hpp"
@@ -149,7 +149,7 @@ void openMachineScene(int sceneIndex) {
 
 }  // namespace
 
-ILvListTheme::ILvListTheme(Node& root, std::function<void(int)> onSelect) : root_(root), onSelect_(std::move(onSelect)) {
+ThemeRow::ThemeRow(Node& root, std::function<void(int)> onSelect) : root_(root), onSelect_(std::move(onSelect)) {
     state_ = dynamic_cast<ItemNode*>(root.findPath("state"));
     lockedText_ = dynamic_cast<Text*>(root.findPath("state/negative/lock/level"));
     root.setInteractive(true);
@@ -157,7 +157,7 @@ ILvListTheme::ILvListTheme(Node& root, std::function<void(int)> onSelect) : root
     if (auto* play = dynamic_cast<Button*>(root.findPath("state/positive/play"))) play->setOnClick([this] { onClick(); });
 }
 
-void ILvListTheme::setIndex(int index) {
+void ThemeRow::setIndex(int index) {
     const auto& list = ThemeHelper::listTheme();
     if (index < 0 || index >= static_cast<int>(list.size())) return;
     themeInfo_ = list[static_cast<std::size_t>(index)];
@@ -165,11 +165,11 @@ void ILvListTheme::setIndex(int index) {
     refresh();
 }
 
-void ILvListTheme::refresh() {
+void ThemeRow::refresh() {
     if (state_ != nullptr) state_->show(ThemeHelper::isThemeUnlocked(themeInfo_));
 }
 
-void ILvListTheme::onClick() {
+void ThemeRow::onClick() {
     if (ThemeHelper::isThemeUnlocked(themeInfo_)) {
         if (onSelect_) onSelect_(themeInfo_.sceneIndex);
         return;
@@ -222,7 +222,7 @@ LobbyController::LobbyController(LobbyHooks hooks) : Node("lobby_scene"), hooks_
     for (std::size_t i = 0; i < ThemeHelper::listTheme().size(); ++i) {
         Node* item = lobby.findPath("machine_" + std::to_string(i + 1));
         if (item == nullptr) break;
-        auto theme = std::make_unique<ILvListTheme>(*item, [this](int scene) { onSelectThemeToPlay(scene); });
+        auto theme = std::make_unique<ThemeRow>(*item, [this](int scene) { onSelectThemeToPlay(scene); });
         theme->setIndex(static_cast<int>(i));
         addJackpotPlates(*item, theme->themeInfo());
         themes_.push_back(std::move(theme));

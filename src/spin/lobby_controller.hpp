@@ -23,12 +23,12 @@ class Text;
 
 // One theme of the lobby's list: its play button while the player may open it, its locked look
 // with the level it needs otherwise.
-class ILvListTheme {
+class ThemeRow {
   public:
     static constexpr const char* kLockedFormat = "Lv. {0}";
     static constexpr const char* kUnlockToast = "Unlock at level {0}";
 
-    ILvListTheme(Node& root, std::function<void(int sceneIndex)> onSelect);
+    ThemeRow(Node& root, std::function<void(int sceneIndex)> onSelect);
 
     void setIndex(int index);
     void onClick();
@@ -102,7 +102,7 @@ class LobbyController : public Node,
     void onSelectThemeToPlay(int sceneIndex);
     void onClickButtonSetting();
 
-    [[nodiscard]] const std::vector<std::unique_ptr<ILvListTheme>>& listTheme() const { return themes_; }
+    [[nodiscard]] const std::vector<std::unique_ptr<ThemeRow>>& listTheme() const { return themes_; }
     [[nodiscard]] Text* textWheelTimeLeft() const { return wheelText_; }
     [[nodiscard]] ItemNode* nodeCurrencyUIRdm() const { return currencyRdm_; }
     [[nodiscard]] Node* layoutTutorialFirstGame() const { return tutorialArea_; }
@@ -130,7 +130,7 @@ class LobbyController : public Node,
     };
 
     LobbyHooks hooks_;
-    std::vector<std::unique_ptr<ILvListTheme>> themes_;
+    std::vector<std::unique_ptr<ThemeRow>> themes_;
     std::vector<MetaButton> meta_;
     std::vector<Button*> buttons_;
     std::unique_ptr<LobbyBottomAligner> bottomBar_;

@@ -18,7 +18,7 @@ namespace {
 constexpr Vec2 kRowSize{900, 150};
 }
 
-ILvShopCoinFree::ILvShopCoinFree(CoinPack pack, std::string name) : Node(std::move(name)), coinPack_(std::move(pack)) {
+FreeCoinOfferRow::FreeCoinOfferRow(CoinPack pack, std::string name) : Node(std::move(name)), coinPack_(std::move(pack)) {
     setSize(kRowSize);
     Fill rowFill;
     rowFill.color = Color::rgb(0x2A2260);
@@ -62,13 +62,13 @@ ILvShopCoinFree::ILvShopCoinFree(CoinPack pack, std::string name) : Node(std::mo
     button_->setOnClick([this] { onTap(); });
 }
 
-void ILvShopCoinFree::onTap() {
+void FreeCoinOfferRow::onTap() {
     const std::int64_t amount = coinPack_.amount;
     // The row may be gone (the popup closed) by the time the ad ends; the coins are paid anyway.
     NodeHandle self = handle();
     requestRewardedAd(ad_placement::kFreeCoinsRequest, ad_placement::kFreeCoinsSuccess, [self, amount] {
         CoinHelper::update(amount);
-        auto* row = static_cast<ILvShopCoinFree*>(self.get());
+        auto* row = static_cast<FreeCoinOfferRow*>(self.get());
         if (UICoinDirector* widget = InstanceStack<UICoinDirector>::instance(); widget && row) {
             widget->showCollectingFx(row->icon()->worldCenter(), amount, {});
         } else {
@@ -89,7 +89,7 @@ bool PopupShopCoin::bind(TemplateBinder& binder) {
     for (const CoinPack& pack : CoinHelper::coinPacks()) {
         // Only the free offer exists on the desktop: there is no store to sell coins through.
         if (pack.currency != Currency::Ad) continue;
-        auto& row = list->addChild(std::make_unique<ILvShopCoinFree>(pack));
+        auto& row = list->addChild(std::make_unique<FreeCoinOfferRow>(pack));
         row.setPosition({0, y});
         if (!freeOffer_) freeOffer_ = &row;
         y += kRowSize.y + 30;

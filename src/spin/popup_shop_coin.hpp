@@ -9,9 +9,9 @@ class Button;
 class Text;
 
 // The free coin offer, the first row of the shop: a rewarded ad pays its coins.
-class ILvShopCoinFree : public Node {
+class FreeCoinOfferRow : public Node {
 public:
-    explicit ILvShopCoinFree(CoinPack pack, std::string name = "free_offer");
+    explicit FreeCoinOfferRow(CoinPack pack, std::string name = "free_offer");
 
     void onTap();
     [[nodiscard]] const CoinPack& coinPack() const { return coinPack_; }
@@ -32,13 +32,13 @@ public:
     static constexpr const char* kTypeName = "PopupShopCoin";
     explicit PopupShopCoin(std::string name = {});
 
-    [[nodiscard]] ILvShopCoinFree* freeOffer() const { return freeOffer_; }
+    [[nodiscard]] FreeCoinOfferRow* freeOffer() const { return freeOffer_; }
 
 protected:
     [[nodiscard]] bool bind(TemplateBinder& binder) override;
 
 private:
-    ILvShopCoinFree* freeOffer_ = nullptr;
+    FreeCoinOfferRow* freeOffer_ = nullptr;
 };
 
 PopupShopCoin* showPopupShopCoin();

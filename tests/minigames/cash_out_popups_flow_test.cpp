@@ -9,9 +9,9 @@
 #include "platform/scene/item_node.hpp"
 #include "platform/scene/text.hpp"
 #include "redeem/cash_out_24h.hpp"
+#include "redeem/cash_out_row.hpp"
 #include "redeem/cash_out_screens.hpp"
 #include "redeem/currency_ui_director.hpp"
-#include "redeem/il_cash_out.hpp"
 #include "redeem/item_cash_out_24h.hpp"
 #include "redeem/popup_cash_out.hpp"
 #include "redeem/popup_input_email.hpp"
@@ -52,7 +52,7 @@ protected:
         for (const auto& child : open<PopupCashOut>()->contentLayout().children()) out.push_back(child.get());
         return out;
     }
-    ILvCashOut* row(std::size_t i) const { return dynamic_cast<ILvCashOut*>(rows().at(i)); }
+    CashOutRow* row(std::size_t i) const { return dynamic_cast<CashOutRow*>(rows().at(i)); }
     std::size_t cashOutRequests() const {
         std::size_t n = 0;
         for (const auto& sent : http_.history()) n += sent.request.url.ends_with("/submitV2_1") ? 1 : 0;

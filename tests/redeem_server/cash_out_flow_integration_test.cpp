@@ -19,8 +19,8 @@
 #include "platform/scene/text.hpp"
 #include "redeem/cash_out_24h.hpp"
 #include "redeem/cash_out_order.hpp"
+#include "redeem/cash_out_row.hpp"
 #include "redeem/cash_out_screens.hpp"
-#include "redeem/il_cash_out.hpp"
 #include "redeem/popup_cash_out.hpp"
 #include "redeem/popup_input_email.hpp"
 #include "redeem/popup_order_request.hpp"
@@ -230,7 +230,7 @@ TEST_F(CashOutFlowIntegration, PlayerCollectsCashesOutAndRequestsTheOrderOnThePo
     showPopupCashOutAM();
     auto* list = dynamic_cast<PopupCashOut*>(canvas.cached(PopupCashOut::kTypeName));
     ASSERT_NE(list, nullptr);
-    auto* row = dynamic_cast<ILvCashOut*>(list->contentLayout().children().front().get());
+    auto* row = dynamic_cast<CashOutRow*>(list->contentLayout().children().front().get());
     ASSERT_NE(row, nullptr);
     row->onClickButtonRedeem();
     auto* entry = dynamic_cast<PopupInputEmail*>(canvas.cached(PopupInputEmail::kTypeName));
@@ -248,7 +248,7 @@ TEST_F(CashOutFlowIntegration, PlayerCollectsCashesOutAndRequestsTheOrderOnThePo
 
     for (int i = 0; i < 80; ++i) RedeemApi::incShowAdNumber();
     showPopupCashOutAM();
-    row = dynamic_cast<ILvCashOut*>(list->contentLayout().children().front().get());
+    row = dynamic_cast<CashOutRow*>(list->contentLayout().children().front().get());
     ASSERT_TRUE(row->statusPreOrder().visible());
     for (int i = 0; i < 50; ++i) RedeemApi::incShowAdNumber();
     row->onClickButtonRequestOrder();

@@ -121,7 +121,7 @@ TEST_F(Lobby, ThemesOpenFromTheirLevelAndLockedOnesOnlyToast) {
         LobbyController& lobby = open();
         ASSERT_EQ(lobby.listTheme().size(), 3u);
         for (int i = 0; i < 3; ++i) {
-            const ILvListTheme& item = *lobby.listTheme()[static_cast<std::size_t>(i)];
+            const ThemeRow& item = *lobby.listTheme()[static_cast<std::size_t>(i)];
             EXPECT_EQ(ThemeHelper::isThemeUnlocked(item.themeInfo().id), c.unlocked[i]) << c.level << " " << i;
             EXPECT_EQ(item.nodeButtonPlayLockedLevel()->state(), std::optional<bool>(c.unlocked[i]))
                 << "level " << c.level << ", theme " << i;
@@ -129,7 +129,7 @@ TEST_F(Lobby, ThemesOpenFromTheirLevelAndLockedOnesOnlyToast) {
     }
     reachLevel(9);
     LobbyController& lobby = open();
-    ILvListTheme& chinese = *lobby.listTheme()[1];
+    ThemeRow& chinese = *lobby.listTheme()[1];
     EXPECT_EQ(chinese.themeInfo().id, "chinese_fes");
     EXPECT_EQ(chinese.textLockedByLevel()->text(), "Lv. 10");
     opened_.clear();

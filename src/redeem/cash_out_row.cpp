@@ -1,4 +1,4 @@
-#include "redeem/il_cash_out.hpp"
+#include "redeem/cash_out_row.hpp"
 
 #include <algorithm>
 #include <string>
@@ -41,13 +41,13 @@ Button& addButton(Node& parent, const char* name, const char* label, Vec2 at, st
 
 Node& addRowPanel(Node& parent, const char* name) {
     auto& n = parent.emplaceChild<Node>(name);
-    n.setSize({ILvCashOut::kWidth, ILvCashOut::kHeight});
+    n.setSize({CashOutRow::kWidth, CashOutRow::kHeight});
     return n;
 }
 
 }  // namespace
 
-ILvCashOut::ILvCashOut() : Node("item_cash_out") {
+CashOutRow::CashOutRow() : Node("item_cash_out") {
     setSize({kWidth, kHeight});
     emplaceChild<Panel>("back", Fill{Color{255, 255, 255, 40}, std::nullopt, 24, 2, Color{255, 255, 255, 90}})
         .setSize({kWidth - 20, kHeight - 16});
@@ -77,14 +77,14 @@ ILvCashOut::ILvCashOut() : Node("item_cash_out") {
     show(RedeemItemStatus::Redeem);
 }
 
-void ILvCashOut::show(RedeemItemStatus panel) {
+void CashOutRow::show(RedeemItemStatus panel) {
     statusRedeem_->setVisible(panel == RedeemItemStatus::Redeem);
     statusDelivery_->setVisible(panel == RedeemItemStatus::Delivery);
     statusPreOrder_->setVisible(panel == RedeemItemStatus::PreOrder);
     statusCongrats_->setVisible(panel == RedeemItemStatus::Congrats);
 }
 
-void ILvCashOut::setData(const RedeemItem& item, Currency currency, int index) {
+void CashOutRow::setData(const RedeemItem& item, Currency currency, int index) {
     rdmItem_ = item;
     currency_ = currency;
     index_ = index;
@@ -126,7 +126,7 @@ void ILvCashOut::setData(const RedeemItem& item, Currency currency, int index) {
     }
 }
 
-void ILvCashOut::startCountdown(std::int64_t seconds, Text& target) {
+void CashOutRow::startCountdown(std::int64_t seconds, Text& target) {
     auto left = std::make_shared<std::int64_t>(seconds);
     auto tick = [this, left, &target] {
         if (*left <= 0) {
@@ -143,11 +143,11 @@ void ILvCashOut::startCountdown(std::int64_t seconds, Text& target) {
     scheduler().every(countdown_, 1.0, std::move(tick));
 }
 
-void ILvCashOut::refreshLater() {
+void CashOutRow::refreshLater() {
     scheduler().after(countdown_, 0.0, [this] { setData(rdmItem_, currency_, index_); });
 }
 
-void ILvCashOut::onClickButtonRedeem() {
+void CashOutRow::onClickButtonRedeem() {
     log::info("myCash = " + text::toText(myCash_) + ", item value = " + text::toText(rdmItem_.value));
     if (onRedeemTapped) onRedeemTapped();
     CanvasGlobal* canvas = CanvasGlobal::instance();
@@ -159,18 +159,18 @@ void ILvCashOut::onClickButtonRedeem() {
     if (auto* popup = canvas->openPopupInternal<PopupInputEmail>()) {
         popup->setData(rdmItem_, currency_, index_);
         popup->setOnClosedListener([row = handle()] {
-            if (auto* self = dynamic_cast<ILvCashOut*>(row.get())) self->setData(self->rdmItem_, self->currency_, self->index_);
+            if (auto* self = dynamic_cast<CashOutRow*>(row.get())) self->setData(self->rdmItem_, self->currency_, self->index_);
         });
     }
 }
 
-void ILvCashOut::onClickButtonRequestOrder() {
+void CashOutRow::onClickButtonRequestOrder() {
     CanvasGlobal* canvas = CanvasGlobal::instance();
     if (canvas == nullptr) return;
     if (auto* popup = canvas->openPopupInternal<PopupOrderRequest>()) {
         popup->setData(rdmItem_, currency_, index_);
         popup->setOnClosedListener([row = handle()] {
-            if (auto* self = dynamic_cast<ILvCashOut*>(row.get())) self->setData(self->rdmItem_, self->currency_, self->index_);
+            if (auto* self = dynamic_cast<CashOutRow*>(row.get())) self->setData(self->rdmItem_, self->currency_, self->index_);
         });
     }
 }

@@ -16,12 +16,12 @@ class Text;
 
 // One cash-out item in the cash-out popup, with a panel for each phase of its order; exactly one
 // panel shows. Setting the row brings the phase up to date.
-class ILvCashOut : public Node {
+class CashOutRow : public Node {
 public:
     static constexpr float kWidth = 1400;
     static constexpr float kHeight = 170;
 
-    ILvCashOut();
+    CashOutRow();
 
     virtual void setData(const RedeemItem& item, Currency currency, int index);
     void onClickButtonRedeem();
