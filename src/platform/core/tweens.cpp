@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -226,12 +227,12 @@ void Tweens::advance(double dt) {
     compact();
 }
 
-int Tweens::kill(std::string_view id, bool complete) {
+int Tweens::killMatching(const std::function<bool(const LiveTween&)>& matches, bool complete) {
     int killed = 0;
     const std::size_t count = live_.size();
     for (std::size_t i = 0; i < count; ++i) {
         const std::shared_ptr<LiveTween> live = live_[i];
-        if (live->dead || live->id != id) continue;
+        if (live->dead || !matches(*live)) continue;
         ++killed;
         if (complete) {
             std::vector<TweenEvent> events;
@@ -242,42 +243,18 @@ int Tweens::kill(std::string_view id, bool complete) {
     }
     if (!advancing_) compact();
     return killed;
+}
+
+int Tweens::kill(std::string_view id, bool complete) {
+    return killMatching([id](const LiveTween& live) { return live.id == id; }, complete);
 }
 
 int Tweens::kill(const Owner& owner, bool complete) {
-    int killed = 0;
-    const std::size_t count = live_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::shared_ptr<LiveTween> live = live_[i];
-        if (live->dead || !live->owner.belongsTo(owner)) continue;
-        ++killed;
-        if (complete) {
-            std::vector<TweenEvent> events;
-            finish(*live, events);
-        } else {
-            live->dead = true;
-        }
-    }
-    if (!advancing_) compact();
-    return killed;
+    return killMatching([&owner](const LiveTween& live) { return live.owner.belongsTo(owner); }, complete);
 }
 
 int Tweens::killAll(bool complete) {
-    int killed = 0;
-    const std::size_t count = live_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::shared_ptr<LiveTween> live = live_[i];
-        if (live->dead) continue;
-        ++killed;
-        if (complete) {
-            std::vector<TweenEvent> events;
-            finish(*live, events);
-        } else {
-            live->dead = true;
-        }
-    }
-    if (!advancing_) compact();
-    return killed;
+    return killMatching([](const LiveTween&) { return true; }, complete);
 }
 
 bool Tweens::isTweening(std::string_view id) const {

@@ -94,6 +94,8 @@ class Tweens {
     TweenHandle start(const Owner& owner, std::shared_ptr<detail::TweenNode> node);
     void checkCapacity();
     void compact();
+    // Kills every live tween that matches; finished at once when complete, else dropped.
+    int killMatching(const std::function<bool(const detail::LiveTween&)>& matches, bool complete);
 
     std::vector<std::shared_ptr<detail::LiveTween>> live_;
     std::vector<detail::TweenEvent> events_;  // reused from tick to tick
