@@ -115,19 +115,7 @@ TEST(WaysTable, AgreesWithTheGamesSearchOnEveryCombination) {
     const Machine m = testing::machineFrom(doc);
     const FastEvaluator fast(m);
     ASSERT_EQ(fast.path(), FastEvaluator::Path::Ways);
-    WinController wins(m);
-    std::vector<int> stops(3);
-    for (stops[0] = 0; stops[0] < 6; ++stops[0]) {
-        for (stops[1] = 0; stops[1] < 7; ++stops[1]) {
-            for (stops[2] = 0; stops[2] < 8; ++stops[2]) {
-                wins.searchWinSymbols(windowAt(m, stops));
-                const SpinResult res = fast.evaluate(stops);
-                ASSERT_EQ(res.winLines, static_cast<std::uint32_t>(wins.getWinLinesCount()));
-                ASSERT_EQ(res.coins(), wins.winCoinsAtLineBet(1));
-                ASSERT_EQ(res.spins(), wins.getWinSpins() * wins.getFreeSpinsMultiplier());
-            }
-        }
-    }
+    testing::expectFastAgreesOnEveryStop(m, fast);
 }
 
 }  // namespace

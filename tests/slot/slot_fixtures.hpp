@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "platform/core/json.hpp"
+#include "slot/fast_evaluator.hpp"
 #include "slot/machine_loader.hpp"
+#include "slot/win_evaluator.hpp"
 #include "slot/window.hpp"
 
 namespace slots::testing {
@@ -52,6 +54,28 @@ inline Window windowFrom(std::vector<std::vector<int>> reels) {
         for (int c = 0; c < w.rows[r]; ++c) w.id[r][c] = reels[r][c];
     }
     return w;
+}
+
+// Every stop combination of the small three-reel machine scores the same in the fast evaluator as in
+// the game's search.
+inline void expectFastAgreesOnEveryStop(const Machine& m, const FastEvaluator& fast) {
+    WinController wins(m);
+    std::vector<int> stops(3);
+    for (stops[0] = 0; stops[0] < 6; ++stops[0]) {
+        for (stops[1] = 0; stops[1] < 7; ++stops[1]) {
+            for (stops[2] = 0; stops[2] < 8; ++stops[2]) {
+                wins.searchWinSymbols(windowAt(m, stops));
+                const SpinResult res = fast.evaluate(stops);
+                bool line = false;
+                bool scatter = false;
+                ASSERT_EQ(res.anyWin(), wins.hasAnyWin(line, scatter));
+                ASSERT_EQ(res.scatterWin, scatter);
+                ASSERT_EQ(res.coins(), wins.winCoinsAtLineBet(1));
+                ASSERT_EQ(res.spins(), wins.getWinSpins() * wins.getFreeSpinsMultiplier());
+                ASSERT_EQ(res.winLines, static_cast<std::uint32_t>(wins.getWinLinesCount()));
+            }
+        }
+    }
 }
 
 inline const char* const kShippedMachines[] = {"mysterious", "chinese_fes", "olympic", "lucky_spin"};

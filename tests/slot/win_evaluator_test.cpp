@@ -288,35 +288,13 @@ TEST_P(FastPaths, AgreeWithTheReferenceSearch) {
     }
 }
 
-// Every stop combination of the small three-reel machine scores the same in the fast evaluator as in
-// the game's search.
-void expectFastAgreesOnEveryStop(const Machine& m, const FastEvaluator& fast) {
-    WinController wins(m);
-    std::vector<int> stops(3);
-    for (stops[0] = 0; stops[0] < 6; ++stops[0]) {
-        for (stops[1] = 0; stops[1] < 7; ++stops[1]) {
-            for (stops[2] = 0; stops[2] < 8; ++stops[2]) {
-                wins.searchWinSymbols(windowAt(m, stops));
-                const SpinResult res = fast.evaluate(stops);
-                bool line = false;
-                bool scatter = false;
-                ASSERT_EQ(res.anyWin(), wins.hasAnyWin(line, scatter));
-                ASSERT_EQ(res.scatterWin, scatter);
-                ASSERT_EQ(res.coins(), wins.winCoinsAtLineBet(1));
-                ASSERT_EQ(res.spins(), wins.getWinSpins() * wins.getFreeSpinsMultiplier());
-                ASSERT_EQ(res.winLines, static_cast<std::uint32_t>(wins.getWinLinesCount()));
-            }
-        }
-    }
-}
-
 TEST_P(FastPaths, AgreeWithMultipliersAndRefusedWilds) {
     Json doc = testing::smallMachineJson();
     doc["payTable"][0]["payMult"] = 3;
     doc["scatterPayTable"][0]["payMult"] = 2;
     const Machine m = testing::machineFrom(doc);
     const FastEvaluator fast(m, GetParam());
-    expectFastAgreesOnEveryStop(m, fast);
+    testing::expectFastAgreesOnEveryStop(m, fast);
 }
 
 // The scatters are looked up per count: of two rows for the same count the later one pays, and a
@@ -327,7 +305,7 @@ TEST_P(FastPaths, AgreeOnScatterRowsForTheSameCount) {
                                             {"scattersCount": 4, "pay": 30}])");
     const Machine m = testing::machineFrom(doc);
     const FastEvaluator fast(m, GetParam());
-    expectFastAgreesOnEveryStop(m, fast);
+    testing::expectFastAgreesOnEveryStop(m, fast);
 }
 
 }  // namespace
@@ -345,7 +323,7 @@ TEST(FastPathsPlain, ManySymbolMachinesAgreeToo) {
     const Machine m = testing::machineFrom(doc);
     const FastEvaluator fast(m);
     EXPECT_FALSE(fast.vectorised());
-    expectFastAgreesOnEveryStop(m, fast);
+    testing::expectFastAgreesOnEveryStop(m, fast);
 }
 
 }  // namespace
@@ -402,7 +380,7 @@ TEST_P(FastPaths, AgreeOnLinesShorterThanTheReels) {
     doc["payTable"].push_back(Json{{"line", {3}}, {"pay", 1}});
     const Machine m = testing::machineFrom(doc);
     const FastEvaluator fast(m, GetParam());
-    expectFastAgreesOnEveryStop(m, fast);
+    testing::expectFastAgreesOnEveryStop(m, fast);
 }
 
 }  // namespace
