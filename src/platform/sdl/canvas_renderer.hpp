@@ -61,8 +61,14 @@ class CanvasRenderer final : public Renderer {
     // The next frame draws the whole canvas again.
     void redrawAll() { redrawAll_ = true; }
 
+    // Draws from the next frame on into `target` (xRGB words of the canvas's size and pitch), such
+    // as a window's own surface, instead of the canvas's own memory; null goes back to that. With
+    // `keep` the picture drawn so far is copied there; otherwise the next frame draws it all again
+    // (what was drawn may be gone with a surface that was let go).
+    void drawInto(std::uint32_t* target, bool keep);
+
     // The canvas: xRGB words (alpha unused), `pitch` bytes a row.
-    [[nodiscard]] const std::uint32_t* pixels() const { return pixels_.get(); }
+    [[nodiscard]] const std::uint32_t* pixels() const { return drawn_; }
     [[nodiscard]] std::size_t pitch() const { return static_cast<std::size_t>(width_) * 4; }
     [[nodiscard]] int width() const { return width_; }
     [[nodiscard]] int height() const { return height_; }
@@ -121,6 +127,7 @@ class CanvasRenderer final : public Renderer {
     int width_;
     int height_;
     std::unique_ptr<std::uint32_t[]> pixels_;
+    std::uint32_t* drawn_;  // where the canvas is drawn: pixels_, or the memory drawInto gave
     pixman_image_t* canvas_ = nullptr;
     FontSet fonts_;
     std::filesystem::path assetsDir_;

@@ -196,6 +196,7 @@ CanvasRenderer::CanvasRenderer(int width, int height, std::filesystem::path font
     : width_(width),
       height_(height),
       pixels_(new std::uint32_t[static_cast<std::size_t>(width) * static_cast<std::size_t>(height)]()),
+      drawn_(pixels_.get()),
       fonts_(std::move(fontDir)),
       assetsDir_(std::move(assetsDir)),
       clip_{0, 0, width, height} {
@@ -212,6 +213,19 @@ CanvasRenderer::~CanvasRenderer() {
     for (auto& [key, image] : solids_) pixman_image_unref(image);
     if (layer_ != nullptr) pixman_image_unref(layer_);
     pixman_image_unref(canvas_);
+}
+
+void CanvasRenderer::drawInto(std::uint32_t* target, bool keep) {
+    std::uint32_t* to = target != nullptr ? target : pixels_.get();
+    if (!keep) {
+        redrawAll_ = true;
+    } else if (to != drawn_ && !redrawAll_) {
+        std::memcpy(to, drawn_, static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4);
+    }
+    if (to == drawn_) return;
+    pixman_image_unref(canvas_);
+    canvas_ = pixman_image_create_bits(PIXMAN_x8r8g8b8, width_, height_, to, width_ * 4);
+    drawn_ = to;
 }
 
 pixman_image_t* CanvasRenderer::solid(Color c, std::uint8_t alpha) {
@@ -955,7 +969,7 @@ void CanvasRenderer::endFrame() {
         } else if (!layerFresh_) {
             // A dim just came: the canvas shows the last frame, so the layer starts as a copy of it
             // and is drawn again only where what lies beneath differs from that frame.
-            std::memcpy(layerPixels_.get(), pixels_.get(),
+            std::memcpy(layerPixels_.get(), drawn_,
                         static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4);
             finder_.find(lastOps_, all.first(beneath), found_);
         } else {

@@ -16,8 +16,16 @@ FontSet::~FontSet() {
     }
 }
 
+namespace {
+
+int pointsOf(const TextStyle& style) {
+    return std::clamp(static_cast<int>(std::lround(style.size)), 4, 400);
+}
+
+}  // namespace
+
 TTF_Font* FontSet::font(const TextStyle& style) {
-    const int points = std::clamp(static_cast<int>(std::lround(style.size)), 4, 400);
+    const int points = pointsOf(style);
     const auto key = std::make_tuple(points, style.bold, style.italic);
     if (const auto it = fonts_.find(key); it != fonts_.end()) return it->second;
     const char* file = style.bold ? (style.italic ? "DejaVuSans-BoldOblique.ttf" : "DejaVuSans-Bold.ttf")
@@ -42,9 +50,22 @@ Vec2 FontSet::measure(const std::string& text, const TextStyle& style) {
     TTF_Font* f = font(style);
     if (f == nullptr || text.empty())
         return {style.size * 0.55f * static_cast<float>(text.size()), style.size * 1.2f};
+    // The font's point size and style, then the run.
+    const int points = pointsOf(style);
+    sizeKey_.assign({static_cast<char>(points & 0xFF), static_cast<char>(points >> 8),
+                     static_cast<char>((style.bold ? 1 : 0) | (style.italic ? 2 : 0))});
+    sizeKey_ += text;
+    if (const auto it = sizes_.find(sizeKey_); it != sizes_.end()) return it->second;
+    if (sizes_.size() >= kSizesKept) {
+        olderSizes_ = std::move(sizes_);
+        sizes_.clear();
+    }
+    if (auto older = olderSizes_.extract(sizeKey_)) return sizes_.insert(std::move(older)).position->second;
     int w = 0, h = 0;
     if (TTF_SizeUTF8(f, text.c_str(), &w, &h) != 0) return {0, static_cast<float>(TTF_FontHeight(f))};
-    return {static_cast<float>(w), static_cast<float>(h)};
+    const Vec2 size{static_cast<float>(w), static_cast<float>(h)};
+    sizes_.emplace(sizeKey_, size);
+    return size;
 }
 
 }  // namespace slots

@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 #include <tuple>
+#include <unordered_map>
 
 #include "platform/scene/geometry.hpp"
 #include "platform/scene/renderer.hpp"
@@ -26,7 +27,11 @@ class FontSet {
     // null for an empty run or when the font cannot be opened.
     [[nodiscard]] SurfacePtr render(const std::string& text, const TextStyle& style);
     // Width and line height of a run, without drawing it; an estimate when there is no font.
+    // Texts are laid out again every frame they show, most of them unchanged: the sizes measured
+    // lately are kept (at most twice kSizesKept of them).
     [[nodiscard]] Vec2 measure(const std::string& text, const TextStyle& style);
+
+    static constexpr std::size_t kSizesKept = 1024;
 
   private:
     TTF_Font* font(const TextStyle& style);
@@ -34,6 +39,11 @@ class FontSet {
     std::filesystem::path dir_;
     std::map<std::tuple<int, bool, bool>, TTF_Font*> fonts_;
     bool warned_ = false;
+    // Measured sizes by the run and its font (see sizeKey_); when the newer map is full it becomes
+    // the older one, and a size found there moves back to the newer.
+    std::unordered_map<std::string, Vec2> sizes_;
+    std::unordered_map<std::string, Vec2> olderSizes_;
+    std::string sizeKey_;  // reused for every lookup, so a size known costs no allocation
 };
 
 }  // namespace slots

@@ -83,8 +83,11 @@ bool SdlWindow::pumpEvents(Stage& stage) {
                     case SDL_WINDOWEVENT_MINIMIZED: minimised_ = true; break;
                     case SDL_WINDOWEVENT_RESTORED:
                     case SDL_WINDOWEVENT_MAXIMIZED: minimised_ = false; break;
-                    case SDL_WINDOWEVENT_EXPOSED:
-                    case SDL_WINDOWEVENT_SIZE_CHANGED: surfaceStale_ = true; break;
+                    case SDL_WINDOWEVENT_EXPOSED: surfaceStale_ = true; break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        surfaceStale_ = true;
+                        surfaceResized_ = true;
+                        break;
                     default: break;
                 }
                 const bool away = !focused_ || minimised_;

@@ -15,6 +15,7 @@ struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Rect;
+struct SDL_Surface;
 
 namespace slots {
 
@@ -106,6 +107,8 @@ class SdlWindow {
     void letterboxCanvas(std::uint32_t* out, std::size_t pitch, int w, int h, bool whole,
                          std::vector<SDL_Rect>* touched);
     void presentSurface();
+    // Has the canvas drawn straight into the window's surface when the two have the same size.
+    void bindSurface();
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* sdl_ = nullptr;
@@ -117,7 +120,11 @@ class SdlWindow {
     int surfaceW_ = 0;
     int surfaceH_ = 0;
     bool surfaceWarned_ = false;
-    bool surfaceStale_ = false;  // the window was uncovered: its pixels must all be copied again
+    bool surfaceStale_ = false;    // the window was uncovered: its pixels must all be copied again
+    bool surfaceResized_ = false;  // SDL makes the window a new surface, letting the old one go
+    // The window surface the canvas draws into, and its pixels; null when it draws into its own.
+    SDL_Surface* boundSurface_ = nullptr;
+    std::uint32_t* boundPixels_ = nullptr;
     std::string rendererName_;
     std::string presentPath_;
     bool headless_ = false;

@@ -28,6 +28,7 @@ Renderer& SdlWindow::canvasRenderer() {
 }
 
 void SdlWindow::canvasBegin() {
+    if (!headless_) bindSurface();
     software_->beginFrame();
 }
 
@@ -112,10 +113,65 @@ void SdlWindow::letterboxCanvas(std::uint32_t* out, std::size_t pitch, int w, in
     pixman_image_unref(target);
 }
 
+namespace {
+
+bool xrgbSurface(const SDL_Surface* surface) {
+    return surface != nullptr && surface->format->BytesPerPixel == 4 &&
+           surface->format->Rmask == 0x00FF0000 && surface->format->Gmask == 0x0000FF00 &&
+           surface->format->Bmask == 0x000000FF;
+}
+
+}  // namespace
+
+void SdlWindow::bindSurface() {
+    // A window exactly the canvas's size shows it pixel for pixel: the canvas is drawn in the
+    // window's surface itself and presenting copies nothing. Any other size gets the canvas
+    // scaled from its own memory between the bars.
+    if (surfaceResized_ && boundPixels_ != nullptr) {
+        // SDL lets the old surface's pixels go when it is next asked for the surface; the canvas
+        // is not drawn there again and draws everything anew wherever it goes.
+        software_->drawInto(nullptr, false);
+        boundSurface_ = nullptr;
+        boundPixels_ = nullptr;
+        surfaceStale_ = true;
+    }
+    surfaceResized_ = false;
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    const bool fits = xrgbSurface(surface) && !SDL_MUSTLOCK(surface) && surface->w == software_->width() &&
+                      surface->h == software_->height() &&
+                      static_cast<std::size_t>(surface->pitch) == software_->pitch();
+    std::uint32_t* pixels = fits ? static_cast<std::uint32_t*>(surface->pixels) : nullptr;
+    if (pixels == boundPixels_ && (pixels == nullptr || surface == boundSurface_)) return;
+    // From the canvas's own memory the picture carries over; a surface SDL made anew without
+    // telling (a new surface or new pixels) may have taken the old pixels with it.
+    software_->drawInto(pixels, boundPixels_ == nullptr);
+    boundSurface_ = fits ? surface : nullptr;
+    boundPixels_ = pixels;
+    surfaceStale_ = true;
+}
+
 void SdlWindow::presentSurface() {
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
-    if (surface == nullptr || surface->format->BytesPerPixel != 4 || surface->format->Rmask != 0x00FF0000 ||
-        surface->format->Gmask != 0x0000FF00 || surface->format->Bmask != 0x000000FF) {
+    if (boundPixels_ != nullptr) {
+        if (surface != boundSurface_) {
+            // Made anew under the canvas since the frame began; the next frame starts over.
+            surfaceResized_ = true;
+            return;
+        }
+        const bool whole = surfaceStale_;
+        surfaceStale_ = false;
+        touched_.clear();
+        if (whole) {
+            touched_.push_back({0, 0, surface->w, surface->h});
+        } else {
+            for (const PixelBox& b : software_->changed())
+                touched_.push_back({b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0});
+        }
+        if (!touched_.empty())
+            SDL_UpdateWindowSurfaceRects(window_, touched_.data(), static_cast<int>(touched_.size()));
+        return;
+    }
+    if (!xrgbSurface(surface)) {
         if (!surfaceWarned_) {
             surfaceWarned_ = true;
             log::error(

@@ -1,0 +1,121 @@
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/scene/panel.hpp"
+#include "platform/scene/stage.hpp"
+#include "platform/sdl/sdl_window.hpp"
+
+namespace slots {
+namespace {
+
+// The game's canvas in a real (dummy-driver) window: drawn straight into the window's surface
+// when the window has the canvas's size, scaled into it between bars otherwise, and only where a
+// frame changed. Whatever the window's size, and however it came to it, the surface must hold the
+// whole picture a window screenshot makes from the canvas afresh.
+class WindowSurfaceTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        WindowOptions options;
+        options.render = RenderPath::Canvas;
+        options.windowScreenshots = true;
+        options.width = 1920;
+        options.height = 1080;
+        std::string error;
+        window_ = SdlWindow::open(options, error);
+        ASSERT_NE(window_, nullptr) << error;
+        ASSERT_EQ(window_->presentPath(), "window surface");
+        for (Uint32 id = 1; sdl_ == nullptr && id < 64; ++id) sdl_ = SDL_GetWindowFromID(id);
+        ASSERT_NE(sdl_, nullptr);
+        Node& scene = stage_.setScene(std::make_unique<Node>("scene"));
+        const auto panel = [&scene](Vec2 at, Vec2 size, Fill fill) -> Panel& {
+            auto& p = scene.emplaceChild<Panel>("", fill);
+            p.setPosition(at);
+            p.setSize(size);
+            return p;
+        };
+        panel({960, 540}, {1920, 1080}, Fill{Color::rgb(0x203040)});
+        panel({500, 300}, {301, 157}, Fill{Color::rgb(0xE0C020), Color::rgb(0x2040E0), 24});
+        moving_ = &panel({900, 700}, {120, 90}, Fill{Color{250, 40, 60, 200}});
+    }
+
+    void frame() {
+        ASSERT_TRUE(window_->pumpEvents(stage_));
+        window_->beginFrame();
+        stage_.draw(window_->renderer());
+        window_->endFrame();
+    }
+
+    // The window's surface against a screenshot of the window made from the canvas.
+    void expectShown(const std::string& what) {
+        SCOPED_TRACE(what);
+        const auto file = std::filesystem::temp_directory_path() /
+                          ("slots_window_surface_" + std::to_string(::getpid()) + ".png");
+        ASSERT_EQ(window_->screenshot(file), "");
+        SDL_Surface* loaded = IMG_Load(file.string().c_str());
+        std::filesystem::remove(file);
+        ASSERT_NE(loaded, nullptr) << IMG_GetError();
+        SDL_Surface* shot = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB888, 0);
+        SDL_FreeSurface(loaded);
+        ASSERT_NE(shot, nullptr);
+        const SDL_Surface* surface = SDL_GetWindowSurface(sdl_);
+        ASSERT_NE(surface, nullptr);
+        ASSERT_EQ(surface->w, shot->w);
+        ASSERT_EQ(surface->h, shot->h);
+        const auto row = [](const SDL_Surface* s, int y) {
+            return reinterpret_cast<const std::uint32_t*>(static_cast<const unsigned char*>(s->pixels) +
+                                                          static_cast<std::ptrdiff_t>(y) * s->pitch);
+        };
+        int differ = 0, firstX = -1, firstY = -1;
+        for (int y = 0; y < shot->h; ++y) {
+            for (int x = 0; x < shot->w; ++x) {
+                if (((row(surface, y)[x] ^ row(shot, y)[x]) & 0xFFFFFF) != 0 && differ++ == 0) {
+                    firstX = x;
+                    firstY = y;
+                }
+            }
+        }
+        SDL_FreeSurface(shot);
+        EXPECT_EQ(differ, 0) << "pixels differ, the first at " << firstX << "," << firstY;
+    }
+
+    std::unique_ptr<SdlWindow> window_;
+    SDL_Window* sdl_ = nullptr;
+    Stage stage_;
+    Panel* moving_ = nullptr;
+};
+
+TEST_F(WindowSurfaceTest, ShowsTheWholePictureThroughResizesAndChangedFrames) {
+    struct Step {
+        const char* what;
+        int w, h;
+    };
+    // The canvas's own size first and again after others: the surface it was drawn into is let go
+    // with each resize.
+    const Step steps[] = {
+        {"the canvas's size", 1920, 1080}, {"half", 960, 540},    {"the canvas's size again", 1920, 1080},
+        {"wider, with bars", 2000, 1000},  {"larger", 1280, 720}, {"and back", 1920, 1080},
+    };
+    float x = 900;
+    for (const Step& s : steps) {
+        SDL_SetWindowSize(sdl_, s.w, s.h);
+        frame();
+        expectShown(std::string(s.what) + ", first frame");
+        x += 37.5f;
+        moving_->setPosition({x, 700});
+        frame();
+        expectShown(std::string(s.what) + ", a part moved");
+        frame();
+        expectShown(std::string(s.what) + ", nothing changed");
+    }
+}
+
+}  // namespace
+}  // namespace slots
