@@ -16,9 +16,11 @@ Color unpackColor(std::uint32_t v) {
 }
 
 Color mixColor(Color a, Color b, float t) {
+    // Rounded half away from zero as std::lround does, inline: the sum is exact in double, and
+    // the value is never below -0.5. Gradients mix a colour for each of their rows every frame.
     const auto m = [t](std::uint8_t x, std::uint8_t y) {
-        return static_cast<std::uint8_t>(
-            std::lround(static_cast<float>(x) + (static_cast<float>(y) - x) * t));
+        const float v = static_cast<float>(x) + (static_cast<float>(y) - x) * t;
+        return static_cast<std::uint8_t>(static_cast<int>(static_cast<double>(v) + 0.5));
     };
     return {m(a.r, b.r), m(a.g, b.g), m(a.b, b.b), m(a.a, b.a)};
 }
