@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/core/log.hpp"
 #include "platform/scene/stage.hpp"
@@ -41,6 +42,47 @@ double SdlWindow::canvasRedrawnShare() const {
     return software_->redrawnShare();
 }
 
+namespace {
+
+// Window pixels [ax0, ax1) x [ay0, ay1) of a canvas shown `times` its size from window pixel
+// (x0, y0): each canvas pixel becomes a square of `times` by `times`.
+void repeatPixels(const CanvasRenderer& canvas, int times, int x0, int y0, std::uint32_t* out,
+                  std::size_t pitch, int ax0, int ay0, int ax1, int ay1) {
+    const auto row = [out, pitch](int y) {
+        return reinterpret_cast<std::uint32_t*>(reinterpret_cast<unsigned char*>(out) +
+                                                static_cast<std::size_t>(y) * pitch);
+    };
+    for (int y = ay0; y < ay1; ++y) {
+        std::uint32_t* to = row(y);
+        if (y > ay0 && (y - y0) % times != 0) {
+            // The canvas row is the one just written.
+            std::memcpy(to + ax0, row(y - 1) + ax0, static_cast<std::size_t>(ax1 - ax0) * 4);
+            continue;
+        }
+        const std::uint32_t* from =
+            canvas.pixels() + static_cast<std::size_t>((y - y0) / times) * canvas.width();
+        int x = ax0;
+        int cx = (x - x0) / times;
+        if (const int into = (x - x0) % times; into != 0) {
+            // Begins inside a square: the rest of it first.
+            for (int i = into; i < times && x < ax1; ++i) to[x++] = from[cx];
+            ++cx;
+        }
+        if (times == 2) {
+            // Two window pixels a store.
+            for (; x + 2 <= ax1; x += 2, ++cx) {
+                const std::uint64_t two = from[cx] | (static_cast<std::uint64_t>(from[cx]) << 32);
+                std::memcpy(to + x, &two, 8);
+            }
+        } else {
+            for (; x + times <= ax1; x += times, ++cx) std::fill_n(to + x, times, from[cx]);
+        }
+        for (; x < ax1; ++x) to[x] = from[cx];
+    }
+}
+
+}  // namespace
+
 void SdlWindow::letterboxCanvas(std::uint32_t* out, std::size_t pitch, int w, int h, bool whole,
                                 std::vector<SDL_Rect>* touched) {
     const CanvasRenderer& canvas = *software_;
@@ -56,6 +98,13 @@ void SdlWindow::letterboxCanvas(std::uint32_t* out, std::size_t pitch, int w, in
     const double kx = static_cast<double>(canvas.width()) / (x1 - x0);
     const double ky = static_cast<double>(canvas.height()) / (y1 - y0);
     const bool same = x1 - x0 == canvas.width() && y1 - y0 == canvas.height();
+    // A window a whole multiple of the canvas's size (3840x2160) repeats each canvas pixel into a
+    // square of window pixels, the same ones pixman's nearest sampling picks, written here directly.
+    const int times = (x1 - x0) % canvas.width() == 0 &&
+                              (x1 - x0) / canvas.width() == (y1 - y0) / canvas.height() &&
+                              (y1 - y0) % canvas.height() == 0
+                          ? (x1 - x0) / canvas.width()
+                          : 0;
     if (!same) {
         // Window pixel x shows the canvas at (x + 0.5 - x0) * kx: the transform takes window
         // coordinates, as each area is composited from its own corner on both sides.
@@ -79,7 +128,9 @@ void SdlWindow::letterboxCanvas(std::uint32_t* out, std::size_t pitch, int w, in
         ax1 = std::min(ax1, x1);
         ay1 = std::min(ay1, y1);
         if (ax1 <= ax0 || ay1 <= ay0) return;
-        if (same) {
+        if (times > 1) {
+            repeatPixels(canvas, times, x0, y0, out, pitch, ax0, ay0, ax1, ay1);
+        } else if (same) {
             pixman_image_composite32(PIXMAN_OP_SRC, source, nullptr, target, ax0 - x0, ay0 - y0, 0, 0, ax0,
                                      ay0, ax1 - ax0, ay1 - ay0);
         } else {

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/scene/panel.hpp"
 #include "platform/scene/stage.hpp"
@@ -100,8 +103,8 @@ TEST_F(WindowSurfaceTest, ShowsTheWholePictureThroughResizesAndChangedFrames) {
     // The canvas's own size first and again after others: the surface it was drawn into is let go
     // with each resize.
     const Step steps[] = {
-        {"the canvas's size", 1920, 1080}, {"half", 960, 540},    {"the canvas's size again", 1920, 1080},
-        {"wider, with bars", 2000, 1000},  {"larger", 1280, 720}, {"and back", 1920, 1080},
+        {"the canvas's size", 1920, 1080}, {"half", 960, 540},     {"the canvas's size again", 1920, 1080},
+        {"wider, with bars", 2000, 1000},  {"smaller", 1280, 720}, {"and back", 1920, 1080},
     };
     float x = 900;
     for (const Step& s : steps) {
@@ -115,6 +118,37 @@ TEST_F(WindowSurfaceTest, ShowsTheWholePictureThroughResizesAndChangedFrames) {
         frame();
         expectShown(std::string(s.what) + ", nothing changed");
     }
+}
+
+TEST_F(WindowSurfaceTest, AWindowTwiceTheCanvasSizeShowsEachPixelAsASquareOfFour) {
+    frame();
+    const SDL_Surface* canvas = SDL_GetWindowSurface(sdl_);  // the canvas itself at its own size
+    ASSERT_EQ(canvas->w, 1920);
+    std::vector<std::uint32_t> picture(static_cast<std::size_t>(canvas->w) * canvas->h);
+    for (int y = 0; y < canvas->h; ++y) {
+        std::memcpy(picture.data() + static_cast<std::size_t>(y) * canvas->w,
+                    static_cast<const unsigned char*>(canvas->pixels) +
+                        static_cast<std::ptrdiff_t>(y) * canvas->pitch,
+                    static_cast<std::size_t>(canvas->w) * 4);
+    }
+    SDL_SetWindowSize(sdl_, 3840, 2160);
+    frame();
+    const SDL_Surface* doubled = SDL_GetWindowSurface(sdl_);
+    ASSERT_EQ(doubled->w, 3840);
+    int differ = 0;
+    for (int y = 0; y < doubled->h; ++y) {
+        const auto* row =
+            reinterpret_cast<const std::uint32_t*>(static_cast<const unsigned char*>(doubled->pixels) +
+                                                   static_cast<std::ptrdiff_t>(y) * doubled->pitch);
+        for (int x = 0; x < doubled->w; ++x) {
+            differ += ((row[x] ^ picture[static_cast<std::size_t>(y / 2) * 1920 + x / 2]) & 0xFFFFFF) != 0;
+        }
+    }
+    EXPECT_EQ(differ, 0);
+    // A change copies its boxes with a window pixel more all round, starting inside squares.
+    moving_->setPosition({901.5f, 700.5f});
+    frame();
+    expectShown("a part moved");
 }
 
 }  // namespace
