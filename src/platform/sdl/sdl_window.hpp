@@ -109,6 +109,8 @@ class SdlWindow {
     void presentSurface();
     // Has the canvas drawn straight into the window's surface when the two have the same size.
     void bindSurface();
+    // Sends the canvas back to its own memory, where the next frame draws all of it anew.
+    void leaveSurface();
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* sdl_ = nullptr;

@@ -174,17 +174,21 @@ bool xrgbSurface(const SDL_Surface* surface) {
 
 }  // namespace
 
+void SdlWindow::leaveSurface() {
+    software_->drawInto(nullptr, false);
+    boundSurface_ = nullptr;
+    boundPixels_ = nullptr;
+    surfaceStale_ = true;
+}
+
 void SdlWindow::bindSurface() {
     // A window exactly the canvas's size shows it pixel for pixel: the canvas is drawn in the
     // window's surface itself and presenting copies nothing. Any other size gets the canvas
     // scaled from its own memory between the bars.
     if (surfaceResized_ && boundPixels_ != nullptr) {
         // SDL lets the old surface's pixels go when it is next asked for the surface; the canvas
-        // is not drawn there again and draws everything anew wherever it goes.
-        software_->drawInto(nullptr, false);
-        boundSurface_ = nullptr;
-        boundPixels_ = nullptr;
-        surfaceStale_ = true;
+        // is not drawn there again.
+        leaveSurface();
     }
     surfaceResized_ = false;
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
@@ -205,8 +209,9 @@ void SdlWindow::presentSurface() {
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (boundPixels_ != nullptr) {
         if (surface != boundSurface_) {
-            // Made anew under the canvas since the frame began; the next frame starts over.
-            surfaceResized_ = true;
+            // Made anew under the canvas since the frame began: what it drew may be gone with the
+            // old one.
+            leaveSurface();
             return;
         }
         const bool whole = surfaceStale_;
