@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -98,6 +99,10 @@ class Node {
     void setModal(bool on) { modal_ = on; }
     [[nodiscard]] bool clipsChildren() const { return clipsChildren_; }
     void setClipsChildren(bool on) { clipsChildren_ = on; }
+    // While set, the node and its subtree are drawn as they look at the scale `rest` and full
+    // opacity, into one picture that is shown at the node's own scale and opacity (where the
+    // renderer draws groups): a popup growing in stretches one picture, not each of its parts.
+    void setDrawnAsGroup(std::optional<Vec2> rest) { groupRest_ = rest; }
 
     // Plain tap and long-press callbacks for nodes that need no widget of their own.
     void setOnTap(std::function<void()> fn) { onTapFn_ = std::move(fn); }
@@ -175,6 +180,7 @@ class Node {
 
   private:
     void adopt(std::unique_ptr<Node> child);
+    void drawContent(Renderer& renderer, const DrawState& state) const;
 
     std::string name_;
     Vec2 position_{0, 0};
@@ -189,6 +195,7 @@ class Node {
     bool childrenInteractable_ = true;
     bool modal_ = false;
     bool clipsChildren_ = false;
+    std::optional<Vec2> groupRest_;
     std::function<void()> onTapFn_;
     std::function<void()> onLongPressFn_;
     Node* parent_ = nullptr;
