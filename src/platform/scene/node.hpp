@@ -100,9 +100,13 @@ class Node {
     [[nodiscard]] bool clipsChildren() const { return clipsChildren_; }
     void setClipsChildren(bool on) { clipsChildren_ = on; }
     // While set, the node and its subtree are drawn as they look at the scale `rest` and full
-    // opacity, into one picture that is shown at the node's own scale and opacity (where the
-    // renderer draws groups): a popup growing in stretches one picture, not each of its parts.
-    void setDrawnAsGroup(std::optional<Vec2> rest) { groupRest_ = rest; }
+    // opacity (and, when `turned`, unturned), into one picture that is shown at the node's own
+    // scale, opacity and angle (where the renderer draws groups): a popup growing in stretches
+    // one picture, a turning wheel turns one picture, not each of their parts.
+    void setDrawnAsGroup(std::optional<Vec2> rest, bool turned = false) {
+        groupRest_ = rest;
+        groupTurned_ = turned;
+    }
 
     // Plain tap and long-press callbacks for nodes that need no widget of their own.
     void setOnTap(std::function<void()> fn) { onTapFn_ = std::move(fn); }
@@ -196,6 +200,7 @@ class Node {
     bool modal_ = false;
     bool clipsChildren_ = false;
     std::optional<Vec2> groupRest_;
+    bool groupTurned_ = false;
     std::function<void()> onTapFn_;
     std::function<void()> onLongPressFn_;
     Node* parent_ = nullptr;

@@ -20,6 +20,7 @@ struct CanvasSource {
     bool mask = false;  // one byte of coverage a pixel, drawn in a colour; otherwise premultiplied ARGB
     PixelRect opaque;   // every pixel in it has full alpha
     PixelRect clear;    // every pixel in it is fully transparent
+    bool group = false;  // a group's picture: shown at a new size each frame, never kept at one
     std::uint64_t lastUsed = 0;
     SurfacePtr surface;                     // a decoded picture's pixels, or
     std::unique_ptr<std::uint32_t[]> bits;  // pixels made here
@@ -96,8 +97,8 @@ constexpr int kTile = 64;
 constexpr int kStrip = 8;  // rows of a turned quad drawn at once
 // Opaque operations at least this large hide what is under them.
 constexpr long kCoverArea = 64 * 64;
-// Group pictures kept (two popups handing over, a third one's last picture).
-constexpr std::size_t kGroupsKept = 3;
+// Group pictures kept (two popups handing over, a wheel turning in one, a last picture).
+constexpr std::size_t kGroupsKept = 4;
 
 bool isUpright(const Affine& m) {
     return m.b == 0 && m.c == 0 && m.a > 0 && m.d > 0;
@@ -473,7 +474,7 @@ void CanvasRenderer::popClip() {
 }
 
 bool CanvasRenderer::beginGroup(const Affine& shown, float opacity) {
-    if (!isUpright(shown)) return false;
+    if (std::abs(shown.a * shown.d - shown.b * shown.c) < 1e-6f) return false;
     Group& g = groups_.emplace_back();
     g.shown = shown;
     g.alpha = alphaOf(255, opacity);
@@ -507,10 +508,13 @@ void CanvasRenderer::endGroup() {
     // be made anew each frame.
     const std::size_t ordinal = groupBoxes_.size();
     groupBoxes_.push_back(box);
+    // A turning group is always one picture: its parts, cut from their pictures, cannot each be
+    // turned on their own.
+    const bool turned = !isUpright(g.shown);
     const bool settled = ordinal < lastGroupBoxes_.size() && lastGroupBoxes_[ordinal] == box;
-    const CanvasSource* picture = settled ? groupPicture(inside, box) : nullptr;
+    const CanvasSource* picture = settled || turned ? groupPicture(inside, box) : nullptr;
     if (picture == nullptr) {
-        drawThrough(g.shown, g.alpha, inside);
+        if (!turned) drawThrough(g.shown, g.alpha, inside);
         return;
     }
     DrawOp op;
@@ -519,6 +523,12 @@ void CanvasRenderer::endGroup() {
     op.source = picture->id;
     op.what = picture;
     op.src = {0, 0, static_cast<float>(picture->w), static_cast<float>(picture->h)};
+    if (turned) {
+        op.upright = false;
+        op.toCanvas = g.shown * Affine::translation({static_cast<float>(box.x0), static_cast<float>(box.y0)});
+        add(op);
+        return;
+    }
     const Vec2 p0 = g.shown.apply({static_cast<float>(box.x0), static_cast<float>(box.y0)});
     const Vec2 p1 = g.shown.apply({static_cast<float>(box.x1), static_cast<float>(box.y1)});
     op.dst = {roundPx(p0.x), roundPx(p0.y), roundPx(p1.x), roundPx(p1.y)};
@@ -587,6 +597,7 @@ const CanvasSource* CanvasRenderer::groupPicture(std::span<const DrawOp> inside,
         }
         auto g = std::make_unique<GroupPicture>();
         g->picture = makeSource(box.width(), box.height(), false);
+        g->picture->group = true;
         made = groupPictures_.emplace_back(std::move(g)).get();
     }
     made->picture->id = nextId_++;
@@ -976,7 +987,7 @@ void CanvasRenderer::composite(const DrawOp& op, pixman_image_t* target, const P
         put(source.image, d.x0 - static_cast<int>(op.src.x), d.y0 - static_cast<int>(op.src.y), part);
         return;
     }
-    if (const CanvasSource* copy = scaledCopy(source, op)) {
+    if (const CanvasSource* copy = source.group ? nullptr : scaledCopy(source, op)) {
         put(copy->image, d.x0, d.y0, part);
         return;
     }

@@ -135,6 +135,10 @@ TEST_F(CanvasRendererTest, AFrameDrawnInPartsIsTheFrameDrawnWhole) {
         add<Text>(root, {960, 80}, {600, 90}, "counter", "0", TextStyle{60, Color::rgb(0xFFE080), true});
     // Turned things: a spinning picture, a pay line, particles.
     Image& wheel = add<Image>(root, {1600, 300}, {200, 200}, "wheel", "ui/symbol");
+    // A dial with its labels, turned as one picture while it spins.
+    Node& dial = add<Node>(root, {1500, 800}, {260, 260}, "dial");
+    add<Panel>(dial, {0, 0}, {260, 260}, "", Fill{Color::rgb(0xF5E6C8), {}, 130, 6, Color::rgb(0xC9A227)});
+    add<Text>(dial, {0, -80}, {200, 60}, "label", "500", TextStyle{40, Color::rgb(0x5D4037), true}).setRotation(15);
     Panel& line = add<Panel>(root, {960, 540}, {900, 12}, "", Fill{Color{255, 80, 80, 220}});
     line.setRotation(25);
     std::vector<Panel*> sparks;
@@ -173,6 +177,8 @@ TEST_F(CanvasRendererTest, AFrameDrawnInPartsIsTheFrameDrawnWhole) {
         rounded.setScale(1 + 0.2f * std::sin(t * 4));
         framed.setSize({500 + 40 * std::sin(t * 2), 300});
         wheel.setRotation(t * 200);
+        dial.setRotation(f >= 30 && f < 100 ? static_cast<float>(f - 30) * 9 : 0);
+        dial.setDrawnAsGroup(f >= 30 && f < 96 ? std::optional<Vec2>(Vec2{1, 1}) : std::nullopt, true);
         line.setOpacity(f % 20 < 10 ? 1.0f : 0.35f);
         for (std::size_t i = 0; i < sparks.size(); ++i) {
             const float a = static_cast<float>(i) * 0.7f + t;
