@@ -199,13 +199,15 @@ PixelBox opaqueCover(const DrawOp& op) {
     return box.intersect(op.bounds);
 }
 
-std::unique_ptr<CanvasSource> makeSource(int w, int h, bool mask) {
+// A picture to draw into, cleared to transparent unless whoever makes it writes every pixel.
+std::unique_ptr<CanvasSource> makeSource(int w, int h, bool mask, bool cleared = true) {
     auto s = std::make_unique<CanvasSource>();
     s->w = w;
     s->h = h;
     s->mask = mask;
     const std::size_t stride = static_cast<std::size_t>(mask ? (w + 3) & ~3 : w * 4);
-    s->bits.reset(new std::uint32_t[stride / 4 * static_cast<std::size_t>(h)]());
+    const std::size_t words = stride / 4 * static_cast<std::size_t>(h);
+    s->bits.reset(cleared ? new std::uint32_t[words]() : new std::uint32_t[words]);
     s->image = pixman_image_create_bits(mask ? PIXMAN_a8 : PIXMAN_a8r8g8b8, w, h, s->bits.get(),
                                         static_cast<int>(stride));
     return s;
@@ -720,7 +722,7 @@ CanvasSource* CanvasRenderer::shape(const ShapeKey& key) {
         return it->second.get();
     }
     const auto [w, h, top, bottom, radius, border, borderColor] = key;
-    auto s = makeSource(w, h, false);
+    auto s = makeSource(w, h, false, false);  // the shape sets every pixel
     s->opaque = rasterizeShape(
         {w, h, unpackColor(top), unpackColor(bottom), radius, border, unpackColor(borderColor)},
         s->bits.get(), static_cast<std::size_t>(w) * 4, true);
