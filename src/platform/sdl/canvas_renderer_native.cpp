@@ -1213,7 +1213,8 @@ void CanvasRenderer::evict() {
             ++it;
         }
     }
-    std::erase_if(groupPictures_, [this](const auto& g) { return g->lastUsed + kKeepCopiesFrames < frame_; });
+    // A group's picture serves while its clip plays; it goes with it (5-8 MiB for a popup's window).
+    std::erase_if(groupPictures_, [this](const auto& g) { return g->lastUsed + 2 < frame_; });
     if (frame_ % 60 != 0 && texts_.size() < kTextsKept) return;
     const auto drop = [this](auto& cache, std::size_t limit) {
         for (auto it = cache.begin(); it != cache.end();) {
