@@ -41,7 +41,8 @@ struct DrawState {
 // space; size with anchor gives the node's local rectangle (anchor 0.5, 0.5 centres it on the
 // position). Scale and rotation (degrees, clockwise) turn about the anchor. Opacity multiplies down
 // the tree, so a node's opacity fades its whole subtree (each node is blended on its own; overlapping
-// children are not flattened into one picture first). Children draw in z order, ties
+// children are not flattened into one picture first, unless the node is drawn as a group). Children
+// draw in z order, ties
 // in the order they were added; later draws on top and is hit first.
 class Node {
   public:

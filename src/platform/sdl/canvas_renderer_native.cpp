@@ -68,8 +68,8 @@ struct CanvasRenderer::Group {
     PixelBox outerClip;
 };
 
-// A group drawn into a picture: the operations it was drawn from, shifted by nothing (canvas
-// pixels), and the picture of the part `box` of the canvas they cover.
+// A group drawn into a picture: the operations it was drawn from (in canvas pixels) and the
+// picture of the part `box` of the canvas they cover.
 struct CanvasRenderer::GroupPicture {
     std::vector<DrawOp> ops;
     PixelBox box;
