@@ -3,6 +3,9 @@
 
 #if defined(__linux__)
 #include <sched.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 #endif
 
 #include "platform/core/background.hpp"
@@ -10,7 +13,14 @@
 namespace slots {
 
 void runInBackground(std::function<void()> work) {
-    std::thread(std::move(work)).detach();
+    std::thread([work = std::move(work)] {
+#if defined(__linux__)
+        // Below the frame loop: where the cores are all busy, a turn goes to the frames first.
+        // The threads the work starts inherit it.
+        (void)setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
+#endif
+        work();
+    }).detach();
 }
 
 int backgroundThreads() {

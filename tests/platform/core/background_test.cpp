@@ -7,6 +7,14 @@
 
 #if defined(__linux__)
 #include <sched.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <memory>
+#include <chrono>
+#include <thread>
 #endif
 
 namespace slots {
@@ -31,6 +39,24 @@ TEST(Background, ThreadsFollowTheCoresTheGameMayRunOn) {
         EXPECT_EQ(backgroundThreads(), std::max(1, static_cast<int>(n) - 1)) << n << " cores";
     }
     ASSERT_EQ(sched_setaffinity(0, sizeof before, &before), 0);
+}
+
+// Long work runs below the frame loop, and so do the threads it starts.
+TEST(Background, WorkRunsBelowTheFrames) {
+    const int frames = getpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)));
+    struct Seen {
+        std::atomic<int> work{-100};
+        std::atomic<int> helper{-100};
+    };
+    auto seen = std::make_shared<Seen>();  // the work may outlive a failing test
+    runInBackground([seen] {
+        seen->work = getpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)));
+        std::thread([seen] { seen->helper = getpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid))); })
+            .join();
+    });
+    for (int i = 0; i < 500 && seen->helper == -100; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    EXPECT_GT(seen->work.load(), frames);
+    EXPECT_EQ(seen->helper.load(), seen->work.load());
 }
 #endif
 
