@@ -211,6 +211,8 @@ void PopupWheelBonus::onClickButtonSpinAd() {
 
 void PopupWheelBonus::spin() {
     status_ = RouletteStatus::Spinning;
+    // While it turns, the wheel with its sectors is turned as one picture.
+    wheel_->setDrawnAsGroup(Vec2{1, 1}, true);
     const float from = wheelAngle_;
     const float to = BonusWheel::spinTarget(from);
     const double duration = BonusWheel::spinDuration(from, to);
@@ -238,6 +240,7 @@ void PopupWheelBonus::settle() {
 
 void PopupWheelBonus::presentPrize(int sector) {
     status_ = RouletteStatus::EndSpin;
+    wheel_->setDrawnAsGroup(std::nullopt);
     fxSpin_->setVisible(false);
     fxPrize_->setVisible(true);
     const int code = listItem_[static_cast<std::size_t>(sector)].coinsReward;

@@ -86,7 +86,11 @@ void Popup::open() {
     if (dimBackground_.get() == nullptr) createDimBackground();
     orderLast(*this);
     scheduler().after(owner_, 0.0, [this] { notify(PopupAction::PreOpen); });
-    if (ClipPlayer* player = animator()) player->play("Open");
+    if (ClipPlayer* player = animator()) {
+        // The window grows in as one picture rather than each of its parts stretched on its own.
+        player->setPlaysAsGroup(true);
+        player->play("Open");
+    }
     animateOpenScripting();
 }
 
@@ -95,7 +99,10 @@ void Popup::close() {
     // flows that chain popups would run their next step twice.
     if (state_ != State::Open) return;
     state_ = State::Closing;
-    if (ClipPlayer* player = animator()) player->play("Close");
+    if (ClipPlayer* player = animator()) {
+        player->setPlaysAsGroup(true);
+        player->play("Close");
+    }
     if (Node* dim = dimBackground_.get()) {
         tweens()
             .to(owner_, dim->opacity(), 0.0f, kDimFadeOut, Ease::Linear,

@@ -34,6 +34,7 @@ void ClipPlayer::play(std::string_view name, std::function<void()> onDone) {
     restOpacity_ = target.opacity();
     restPosition_ = target.position();
     restRotation_ = target.rotation();
+    if (asGroup_) target.setDrawnAsGroup(restScale_);
     current_ = it->first;
     playing_ = true;
     onDone_ = std::move(onDone);
@@ -60,6 +61,7 @@ void ClipPlayer::finish() {
         target->setOpacity(restOpacity_);
         target->setPosition(restPosition_);
         target->setRotation(restRotation_);
+        target->setDrawnAsGroup(std::nullopt);
     }
     auto done = std::move(onDone_);
     onDone_ = nullptr;

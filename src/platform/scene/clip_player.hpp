@@ -47,6 +47,9 @@ class ClipPlayer : public Node {
     void play(std::string_view name, std::function<void()> onDone = {});
     void stop();
     [[nodiscard]] bool playing() const { return playing_; }
+    // While a clip plays, the parent grows, shrinks and fades as one picture (see
+    // Node::setDrawnAsGroup): a popup's window, whose parts then need not each be stretched.
+    void setPlaysAsGroup(bool on) { asGroup_ = on; }
     [[nodiscard]] const std::string& current() const { return current_; }
 
     // The usual popup clips: "Open" grows in from 0.7 with a small overshoot while fading in, "Close"
@@ -62,6 +65,7 @@ class ClipPlayer : public Node {
     std::map<std::string, Clip, std::less<>> clips_;
     std::string current_;
     bool playing_ = false;
+    bool asGroup_ = false;
     std::function<void()> onDone_;
     Vec2 restScale_{1, 1};
     float restOpacity_ = 1;

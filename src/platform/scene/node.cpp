@@ -181,6 +181,21 @@ void Node::drawTree(Renderer& renderer, const DrawState& parentState) const {
     if (!visible_) return;
     DrawState state{parentState.transform * localTransform(), parentState.opacity * opacity_};
     if (state.opacity <= 0.0f) return;
+    if (groupRest_ && (scale_.x != groupRest_->x || scale_.y != groupRest_->y || opacity_ < 1 ||
+                       (groupTurned_ && rotation_ != 0))) {
+        Affine local = Affine::translation(position_);
+        if (rotation_ != 0 && !groupTurned_) local = local * Affine::rotationDegrees(rotation_);
+        const DrawState rest{parentState.transform * local * Affine::scaling(*groupRest_), 1};
+        if (renderer.beginGroup(state.transform * rest.transform.inverse(), state.opacity)) {
+            drawContent(renderer, rest);
+            renderer.endGroup();
+            return;
+        }
+    }
+    drawContent(renderer, state);
+}
+
+void Node::drawContent(Renderer& renderer, const DrawState& state) const {
     draw(renderer, state);
     if (children_.empty()) return;
     if (clipsChildren_) renderer.pushClip(transformedBounds(state.transform, localBounds()));

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,7 +41,8 @@ struct DrawState {
 // space; size with anchor gives the node's local rectangle (anchor 0.5, 0.5 centres it on the
 // position). Scale and rotation (degrees, clockwise) turn about the anchor. Opacity multiplies down
 // the tree, so a node's opacity fades its whole subtree (each node is blended on its own; overlapping
-// children are not flattened into one picture first). Children draw in z order, ties
+// children are not flattened into one picture first, unless the node is drawn as a group). Children
+// draw in z order, ties
 // in the order they were added; later draws on top and is hit first.
 class Node {
   public:
@@ -98,6 +100,14 @@ class Node {
     void setModal(bool on) { modal_ = on; }
     [[nodiscard]] bool clipsChildren() const { return clipsChildren_; }
     void setClipsChildren(bool on) { clipsChildren_ = on; }
+    // While set, the node and its subtree are drawn as they look at the scale `rest` and full
+    // opacity (and, when `turned`, unturned), into one picture that is shown at the node's own
+    // scale, opacity and angle (where the renderer draws groups): a popup growing in stretches
+    // one picture, a turning wheel turns one picture, not each of their parts.
+    void setDrawnAsGroup(std::optional<Vec2> rest, bool turned = false) {
+        groupRest_ = rest;
+        groupTurned_ = turned;
+    }
 
     // Plain tap and long-press callbacks for nodes that need no widget of their own.
     void setOnTap(std::function<void()> fn) { onTapFn_ = std::move(fn); }
@@ -175,6 +185,7 @@ class Node {
 
   private:
     void adopt(std::unique_ptr<Node> child);
+    void drawContent(Renderer& renderer, const DrawState& state) const;
 
     std::string name_;
     Vec2 position_{0, 0};
@@ -189,6 +200,8 @@ class Node {
     bool childrenInteractable_ = true;
     bool modal_ = false;
     bool clipsChildren_ = false;
+    std::optional<Vec2> groupRest_;
+    bool groupTurned_ = false;
     std::function<void()> onTapFn_;
     std::function<void()> onLongPressFn_;
     Node* parent_ = nullptr;

@@ -55,6 +55,17 @@ class Renderer {
     // pushed) until the matching popClip.
     virtual void pushClip(const Rect& design) = 0;
     virtual void popClip() = 0;
+
+    // A group: what is drawn until the matching endGroup is made into one picture, which is shown
+    // through `shown` (from where the group's content is drawn to where the picture shows) at
+    // `opacity`, as one picture fades rather than each part on its own. False when the renderer
+    // draws no groups: the content is then to be drawn as usual, with no endGroup.
+    virtual bool beginGroup(const Affine& shown, float opacity) {
+        (void)shown;
+        (void)opacity;
+        return false;
+    }
+    virtual void endGroup() {}
 };
 
 }  // namespace slots

@@ -50,6 +50,11 @@ class CanvasRenderer final : public Renderer {
     [[nodiscard]] std::optional<Vec2> textureSize(std::string_view texture) override;
     void pushClip(const Rect& design) override;
     void popClip() override;
+    // A group is drawn into a picture of its own at rest, kept while its content stays the same,
+    // and that picture is what the canvas shows, stretched and faded: a popup growing in costs
+    // one scaled copy a frame instead of each of its panels, 9-slice cells and texts sampled anew.
+    bool beginGroup(const Affine& shown, float opacity) override;
+    void endGroup() override;
 
     // Starts decoding a picture on the decoding thread (see SdlRenderer::preload).
     void preload(std::string_view texture);
@@ -98,6 +103,12 @@ class CanvasRenderer final : public Renderer {
     CanvasSource* sliced(const CanvasSource& source, const NineSlice& slice, int w, int h);
     const CanvasSource* scaledCopy(const CanvasSource& source, const DrawOp& op);
     const Derived* turnedCopy(const CanvasSource& source, const DrawOp& op);
+    struct Group;
+    struct GroupPicture;
+    // The picture of a group's operations (canvas pixels within `box`), made or found.
+    const CanvasSource* groupPicture(std::span<const DrawOp> inside, const PixelBox& box);
+    // Queues a group's operations one by one, each shown through the group's transform.
+    void drawThrough(const Affine& shown, std::uint8_t alpha, std::span<const DrawOp> inside);
     // A new source with an id of its own (ids are never reused); null when it has no pixels.
     std::unique_ptr<CanvasSource> numbered(std::unique_ptr<CanvasSource> source);
 
@@ -166,6 +177,13 @@ class CanvasRenderer final : public Renderer {
     bool redrawAll_ = true;
     std::uint64_t redrawnPixels_ = 0;
     std::map<std::uint32_t, pixman_image_t*> solids_;
+    // Groups being recorded, innermost last, and the pictures made of groups.
+    std::vector<Group> groups_;
+    std::vector<std::unique_ptr<GroupPicture>> groupPictures_;
+    std::vector<PixelBox> groupFound_;
+    // The extent of each group drawn this frame and the last, in the order they ended.
+    std::vector<PixelBox> groupBoxes_;
+    std::vector<PixelBox> lastGroupBoxes_;
 };
 
 }  // namespace slots

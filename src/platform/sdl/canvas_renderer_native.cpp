@@ -20,6 +20,7 @@ struct CanvasSource {
     bool mask = false;  // one byte of coverage a pixel, drawn in a colour; otherwise premultiplied ARGB
     PixelRect opaque;   // every pixel in it has full alpha
     PixelRect clear;    // every pixel in it is fully transparent
+    bool group = false;  // a group's picture: shown at a new size each frame, never kept at one
     std::uint64_t lastUsed = 0;
     SurfacePtr surface;                     // a decoded picture's pixels, or
     std::unique_ptr<std::uint32_t[]> bits;  // pixels made here
@@ -58,6 +59,25 @@ struct CanvasRenderer::Derived {
     }
 };
 
+// A group being recorded: how its picture shows, and what the frame held when it began.
+struct CanvasRenderer::Group {
+    Affine shown;
+    std::uint8_t alpha = 255;
+    std::vector<DrawOp> outerOps;
+    std::vector<Rect> outerClips;
+    PixelBox outerClip;
+};
+
+// A group drawn into a picture: the operations it was drawn from (in canvas pixels) and the
+// picture of the part `box` of the canvas they cover.
+struct CanvasRenderer::GroupPicture {
+    std::vector<DrawOp> ops;
+    PixelBox box;
+    std::uint64_t hash = 0;
+    std::unique_ptr<CanvasSource> picture;
+    std::uint64_t lastUsed = 0;
+};
+
 struct CanvasRenderer::Visible {
     std::size_t op;
     bool whole;  // all of its bounds; otherwise `region`
@@ -77,6 +97,8 @@ constexpr int kTile = 64;
 constexpr int kStrip = 8;  // rows of a turned quad drawn at once
 // Opaque operations at least this large hide what is under them.
 constexpr long kCoverArea = 64 * 64;
+// Group pictures kept (two popups handing over, a wheel turning in one, a last picture).
+constexpr std::size_t kGroupsKept = 4;
 
 bool isUpright(const Affine& m) {
     return m.b == 0 && m.c == 0 && m.a > 0 && m.d > 0;
@@ -177,13 +199,15 @@ PixelBox opaqueCover(const DrawOp& op) {
     return box.intersect(op.bounds);
 }
 
-std::unique_ptr<CanvasSource> makeSource(int w, int h, bool mask) {
+// A picture to draw into, cleared to transparent unless whoever makes it writes every pixel.
+std::unique_ptr<CanvasSource> makeSource(int w, int h, bool mask, bool cleared = true) {
     auto s = std::make_unique<CanvasSource>();
     s->w = w;
     s->h = h;
     s->mask = mask;
     const std::size_t stride = static_cast<std::size_t>(mask ? (w + 3) & ~3 : w * 4);
-    s->bits.reset(new std::uint32_t[stride / 4 * static_cast<std::size_t>(h)]());
+    const std::size_t words = stride / 4 * static_cast<std::size_t>(h);
+    s->bits.reset(cleared ? new std::uint32_t[words]() : new std::uint32_t[words]);
     s->image = pixman_image_create_bits(mask ? PIXMAN_a8 : PIXMAN_a8r8g8b8, w, h, s->bits.get(),
                                         static_cast<int>(stride));
     return s;
@@ -247,6 +271,9 @@ pixman_image_t* CanvasRenderer::solid(Color c, std::uint8_t alpha) {
 // ---- recording ---------------------------------------------------------------------------------
 
 void CanvasRenderer::beginFrame() {
+    groups_.clear();
+    lastGroupBoxes_.swap(groupBoxes_);
+    groupBoxes_.clear();
     ops_.clear();
     clips_.clear();
     clip_ = {0, 0, width_, height_};
@@ -462,6 +489,179 @@ void CanvasRenderer::popClip() {
     pushClip(top);
 }
 
+bool CanvasRenderer::beginGroup(const Affine& shown, float opacity) {
+    if (std::abs(shown.a * shown.d - shown.b * shown.c) < 1e-6f) return false;
+    Group& g = groups_.emplace_back();
+    g.shown = shown;
+    g.alpha = alphaOf(255, opacity);
+    g.outerOps.swap(ops_);
+    g.outerClips.swap(clips_);
+    g.outerClip = clip_;
+    // The content is drawn at rest into a picture of the whole canvas's extent, unclipped by
+    // what clips the group where it shows.
+    clip_ = {0, 0, width_, height_};
+    return true;
+}
+
+void CanvasRenderer::endGroup() {
+    if (groups_.empty()) return;
+    Group g = std::move(groups_.back());
+    groups_.pop_back();
+    std::vector<DrawOp> inside;
+    inside.swap(ops_);
+    ops_.swap(g.outerOps);
+    clips_.swap(g.outerClips);
+    clip_ = g.outerClip;
+    if (inside.empty() || g.alpha == 0) return;
+    PixelBox box = inside.front().bounds;
+    for (const DrawOp& op : inside) {
+        box = {std::min(box.x0, op.bounds.x0), std::min(box.y0, op.bounds.y0), std::max(box.x1, op.bounds.x1),
+               std::max(box.y1, op.bounds.y1)};
+    }
+    // A group is drawn as one picture once its extent stays put from one frame to the next; on its
+    // first frame, or while something in it moves out (a burst of coins), its operations are
+    // drawn as they are, each through the group's transform, as a group's picture then would
+    // be made anew each frame.
+    const std::size_t ordinal = groupBoxes_.size();
+    groupBoxes_.push_back(box);
+    // A turning group is always one picture: its parts, cut from their pictures, cannot each be
+    // turned on their own.
+    const bool turned = !isUpright(g.shown);
+    const bool settled = ordinal < lastGroupBoxes_.size() && lastGroupBoxes_[ordinal] == box;
+    const CanvasSource* picture = settled || turned ? groupPicture(inside, box) : nullptr;
+    if (picture == nullptr) {
+        if (!turned) drawThrough(g.shown, g.alpha, inside);
+        return;
+    }
+    DrawOp op;
+    op.kind = DrawOp::Kind::Picture;
+    op.alpha = g.alpha;
+    op.source = picture->id;
+    op.what = picture;
+    op.src = {0, 0, static_cast<float>(picture->w), static_cast<float>(picture->h)};
+    if (turned) {
+        op.upright = false;
+        op.toCanvas = g.shown * Affine::translation({static_cast<float>(box.x0), static_cast<float>(box.y0)});
+        add(op);
+        return;
+    }
+    const Vec2 p0 = g.shown.apply({static_cast<float>(box.x0), static_cast<float>(box.y0)});
+    const Vec2 p1 = g.shown.apply({static_cast<float>(box.x1), static_cast<float>(box.y1)});
+    op.dst = {roundPx(p0.x), roundPx(p0.y), roundPx(p1.x), roundPx(p1.y)};
+    if (!op.dst.empty()) add(op);
+}
+
+void CanvasRenderer::drawThrough(const Affine& shown, std::uint8_t alpha, std::span<const DrawOp> inside) {
+    // Every edge maps the same way whichever operation it bounds, so 9-slice cells still meet.
+    const auto mapX = [&](int x) { return roundPx(shown.a * static_cast<float>(x) + shown.tx); };
+    const auto mapY = [&](int y) { return roundPx(shown.d * static_cast<float>(y) + shown.ty); };
+    const auto map = [&](const PixelBox& b) { return PixelBox{mapX(b.x0), mapY(b.y0), mapX(b.x1), mapY(b.y1)}; };
+    const PixelBox outer = clip_;
+    for (DrawOp op : inside) {
+        op.alpha = static_cast<std::uint8_t>((op.alpha * alpha + 127) / 255);
+        if (op.alpha == 0) continue;
+        if (op.upright) {
+            op.dst = map(op.dst);
+            if (op.dst.empty()) continue;
+        } else {
+            op.toCanvas = shown * op.toCanvas;
+        }
+        clip_ = map(op.clip).intersect(outer);
+        add(op);
+    }
+    clip_ = outer;
+}
+
+const CanvasSource* CanvasRenderer::groupPicture(std::span<const DrawOp> inside, const PixelBox& box) {
+    std::uint64_t hash = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(box.x0)) << 32) ^
+                         static_cast<std::uint32_t>(box.y1) ^ (static_cast<std::uint64_t>(inside.size()) << 48);
+    for (const DrawOp& op : inside) hash = (hash ^ op.hash()) * 0x100000001B3ull;
+    const auto same = [&](const GroupPicture& g) {
+        if (g.hash != hash || g.box != box || g.ops.size() != inside.size()) return false;
+        for (std::size_t i = 0; i < inside.size(); ++i) {
+            if (!g.ops[i].sameDrawing(inside[i])) return false;
+        }
+        return true;
+    };
+    for (const auto& g : groupPictures_) {
+        if (same(*g)) {
+            g->lastUsed = frame_;
+            return g->picture.get();
+        }
+    }
+    // Made anew: the picture of the same group on the last frame, whose content changed, is
+    // drawn again where it changed; otherwise a picture of the same size no longer shown is
+    // cleared and drawn whole, or a new one.
+    GroupPicture* made = nullptr;
+    bool whole = true;
+    for (const auto& g : groupPictures_) {
+        if (g->lastUsed >= frame_ || g->box.width() != box.width() || g->box.height() != box.height()) continue;
+        if (made == nullptr || g->lastUsed > made->lastUsed) made = g.get();
+    }
+    if (made != nullptr && made->box == box && made->lastUsed + 1 == frame_) {
+        whole = false;
+        groupFound_.clear();
+        finder_.find(made->ops, inside, groupFound_);
+    } else if (made != nullptr) {
+        std::memset(made->picture->bits.get(), 0, made->picture->bytes());
+    } else {
+        if (groupPictures_.size() >= kGroupsKept) {
+            const auto oldest = std::min_element(groupPictures_.begin(), groupPictures_.end(),
+                                                 [](const auto& a, const auto& b) { return a->lastUsed < b->lastUsed; });
+            if ((*oldest)->lastUsed >= frame_) return nullptr;
+            groupPictures_.erase(oldest);
+        }
+        auto g = std::make_unique<GroupPicture>();
+        g->picture = makeSource(box.width(), box.height(), false);
+        g->picture->group = true;
+        made = groupPictures_.emplace_back(std::move(g)).get();
+    }
+    made->picture->id = nextId_++;
+    made->picture->lastUsed = frame_;
+    made->ops.assign(inside.begin(), inside.end());
+    made->box = box;
+    made->hash = hash;
+    made->lastUsed = frame_;
+    const auto shift = [&box](PixelBox b) {
+        return PixelBox{b.x0 - box.x0, b.y0 - box.y0, b.x1 - box.x0, b.y1 - box.y0};
+    };
+    // Painted back to front into the transparent picture, each operation moved by the box's corner.
+    const auto paint = [&](const PixelBox& area) {
+        for (DrawOp op : inside) {
+            if (op.bounds.intersect(area).empty()) continue;
+            op.dst = shift(op.dst);
+            op.bounds = shift(op.bounds);
+            op.clip = shift(op.clip);
+            op.toCanvas.tx -= static_cast<float>(box.x0);
+            op.toCanvas.ty -= static_cast<float>(box.y0);
+            composite(op, made->picture->image, shift(area));
+        }
+    };
+    if (whole) {
+        paint(box);
+        return made->picture.get();
+    }
+    pixman_region32_t area;
+    std::vector<pixman_box32_t>& rects = boxes_;
+    rects.clear();
+    for (const PixelBox& b : groupFound_) {
+        const PixelBox c = b.intersect(box);
+        if (!c.empty()) rects.push_back({c.x0, c.y0, c.x1, c.y1});
+    }
+    pixman_region32_init_rects(&area, rects.data(), static_cast<int>(rects.size()));
+    int count = 0;
+    const pixman_box32_t* parts = pixman_region32_rectangles(&area, &count);
+    for (int i = 0; i < count; ++i) {
+        const PixelBox part{parts[i].x1, parts[i].y1, parts[i].x2, parts[i].y2};
+        const PixelBox at = shift(part);
+        pixman_image_composite32(PIXMAN_OP_CLEAR, solid(kBackground, 255), nullptr, made->picture->image, 0, 0, 0,
+                                 0, at.x0, at.y0, at.width(), at.height());
+        paint(part);
+    }
+    pixman_region32_fini(&area);
+    return made->picture.get();
+}
+
 // ---- sources ------------------------------------------------------------------------------------
 
 std::unique_ptr<CanvasSource> CanvasRenderer::numbered(std::unique_ptr<CanvasSource> source) {
@@ -536,7 +736,7 @@ CanvasSource* CanvasRenderer::shape(const ShapeKey& key) {
         return it->second.get();
     }
     const auto [w, h, top, bottom, radius, border, borderColor] = key;
-    auto s = makeSource(w, h, false);
+    auto s = makeSource(w, h, false, false);  // the shape sets every pixel
     s->opaque = rasterizeShape(
         {w, h, unpackColor(top), unpackColor(bottom), radius, border, unpackColor(borderColor)},
         s->bits.get(), static_cast<std::size_t>(w) * 4, true);
@@ -803,7 +1003,7 @@ void CanvasRenderer::composite(const DrawOp& op, pixman_image_t* target, const P
         put(source.image, d.x0 - static_cast<int>(op.src.x), d.y0 - static_cast<int>(op.src.y), part);
         return;
     }
-    if (const CanvasSource* copy = scaledCopy(source, op)) {
+    if (const CanvasSource* copy = source.group ? nullptr : scaledCopy(source, op)) {
         put(copy->image, d.x0, d.y0, part);
         return;
     }
@@ -1027,6 +1227,8 @@ void CanvasRenderer::evict() {
             ++it;
         }
     }
+    // A group's picture serves while its clip plays; it goes with it (5-8 MiB for a popup's window).
+    std::erase_if(groupPictures_, [this](const auto& g) { return g->lastUsed + 2 < frame_; });
     if (frame_ % 60 != 0 && texts_.size() < kTextsKept) return;
     const auto drop = [this](auto& cache, std::size_t limit) {
         for (auto it = cache.begin(); it != cache.end();) {

@@ -80,6 +80,13 @@ PixelRect rasterizeShape(const ShapeLook& look, std::uint32_t* pixels, std::size
     // The first run of rows whose every pixel comes out opaque, noted while rasterising instead of
     // scanning the pixels afterwards.
     int solidTop = -1, solidBottom = -1;
+    // A row of the straight sides whose fill colour is the last row's comes out as that row did:
+    // across the sides' pixels the outline's distance depends on the column alone (see below).
+    const std::uint32_t* lastRow = nullptr;
+    Color lastFill{};
+    std::uint32_t lastAlpha = 0;
+    float lastQy = 1;
+    bool lastInterior = false;
     for (int y = 0; y < h; ++y) {
         auto* row = reinterpret_cast<std::uint32_t*>(reinterpret_cast<std::uint8_t*>(pixels) +
                                                      static_cast<std::size_t>(y) * pitch);
@@ -92,14 +99,48 @@ PixelRect rasterizeShape(const ShapeLook& look, std::uint32_t* pixels, std::size
         if (qy <= 0 && qy - r <= -inset && interiorHalf > 0) {
             xa = std::clamp(static_cast<int>(std::ceil(hw - interiorHalf - 0.5f)) + 1, 0, w);
             xb = std::clamp(static_cast<int>(std::floor(hw + interiorHalf - 0.5f)), xa, w);
-            std::fill(row + xa, row + xb, pack(fillColor, fillColor.a, premultiplied));
+        } else if (qy > 0 && qy < r - inset - 0.01f) {
+            // Across a corner's rows (every row of a circle) the pixels inside the rounded bound by
+            // more than the border are plain fill too: those with qx^2 + qy^2 <= (r - inset)^2,
+            // kept a hundredth of a pixel and a column clear of where the distance reaches it.
+            const float reach = r - inset - 0.01f;
+            const float half = hw - r + std::sqrt(reach * reach - qy * qy);
+            xa = std::clamp(static_cast<int>(std::ceil(hw - half - 0.5f)) + 1, 0, w);
+            xb = std::clamp(static_cast<int>(std::floor(hw + half - 0.5f)), xa, w);
+            if (xb <= xa) xa = xb = w;
         }
+        // Outside the interior, a pixel's distance takes max(qx, qy) = qx when its qx is at least
+        // the row's qy; the innermost such pixels are the interior's neighbours (qx grows towards
+        // the edges), so when both this row and the last one lie below that, every pixel of the
+        // two rows is the same function of its column.
+        const auto qxAt = [&](int x) { return std::abs(static_cast<float>(x) + 0.5f - hw) - (hw - r); };
+        const float innermost = xa > 0 && xb < w ? std::min(qxAt(xa - 1), qxAt(xb)) : -1e30f;
+        if (lastRow != nullptr && lastInterior && xb > xa && fillColor == lastFill && qy <= 0 && lastQy <= 0 &&
+            qy <= innermost && lastQy <= innermost) {
+            std::copy(lastRow, lastRow + w, row);
+            if (lastAlpha == 255 && (solidTop < 0 || solidBottom == y)) {
+                if (solidTop < 0) solidTop = y;
+                solidBottom = y + 1;
+            }
+            lastQy = qy;
+            continue;
+        }
+        if (xb > xa) std::fill(row + xa, row + xb, pack(fillColor, fillColor.a, premultiplied));
         std::uint32_t rowAlpha = xb > xa ? fillColor.a : 255;
+        // Below and above the straight sides (qy > 0), every pixel between the corners (qx <= 0)
+        // is at the same distance from the outline: the first one is worked out, the rest copied.
+        bool run = false;
+        std::uint32_t runPixel = 0, runAlpha = 0;
         for (int x = 0; x < w; ++x) {
             if (x == xa) x = xb;
             if (x >= w) break;
             // Signed distance to the rounded outline: negative inside.
-            const float qx = std::abs(static_cast<float>(x) + 0.5f - hw) - (hw - r);
+            const float qx = qxAt(x);
+            if (run && qy > 0 && qx <= 0) {
+                row[x] = runPixel;
+                rowAlpha = std::min(rowAlpha, runAlpha);
+                continue;
+            }
             const float ox = std::max(qx, 0.0f), oy = std::max(qy, 0.0f);
             const float d = std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - r;
             const float coverage = std::clamp(0.5f - d, 0.0f, 1.0f);
@@ -108,11 +149,21 @@ PixelRect rasterizeShape(const ShapeLook& look, std::uint32_t* pixels, std::size
             const auto alpha = static_cast<std::uint32_t>(std::lround(static_cast<float>(c.a) * coverage));
             rowAlpha = std::min(rowAlpha, alpha);
             row[x] = pack(c, alpha, premultiplied);
+            if (qy > 0 && qx <= 0) {
+                run = true;
+                runPixel = row[x];
+                runAlpha = alpha;
+            }
         }
         if (rowAlpha == 255 && (solidTop < 0 || solidBottom == y)) {
             if (solidTop < 0) solidTop = y;
             solidBottom = y + 1;
         }
+        lastRow = row;
+        lastInterior = xb > xa;
+        lastFill = fillColor;
+        lastAlpha = rowAlpha;
+        lastQy = qy;
     }
     // Without a solid row (a circle, a pill) the opaque run through the centre is looked for.
     return solidTop >= 0 ? PixelRect{solidTop, solidBottom, 0, w} : opaqueCentre({pixels, pitch, w, h});

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,7 @@ class CanvasRendererTest : public ::testing::Test {
         std::string error;
         window_ = SdlWindow::open(options, error);  // starts SDL and its fonts for the two canvases
         ASSERT_NE(window_, nullptr) << error;
+        fontDir_ = options.fontDir;
         kept_ = std::make_unique<CanvasRenderer>(1920, 1080, options.fontDir, assets_);
         whole_ = std::make_unique<CanvasRenderer>(1920, 1080, options.fontDir, assets_);
         scene_ = &stage_.setScene(std::make_unique<Node>("scene"));
@@ -106,6 +108,7 @@ class CanvasRendererTest : public ::testing::Test {
     const std::filesystem::path assets_ =
         std::filesystem::temp_directory_path() /
         ("slots_canvas_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::path fontDir_;
     std::unique_ptr<SdlWindow> window_;
     std::unique_ptr<CanvasRenderer> kept_;
     std::unique_ptr<CanvasRenderer> whole_;
@@ -132,6 +135,10 @@ TEST_F(CanvasRendererTest, AFrameDrawnInPartsIsTheFrameDrawnWhole) {
         add<Text>(root, {960, 80}, {600, 90}, "counter", "0", TextStyle{60, Color::rgb(0xFFE080), true});
     // Turned things: a spinning picture, a pay line, particles.
     Image& wheel = add<Image>(root, {1600, 300}, {200, 200}, "wheel", "ui/symbol");
+    // A dial with its labels, turned as one picture while it spins.
+    Node& dial = add<Node>(root, {1500, 800}, {260, 260}, "dial");
+    add<Panel>(dial, {0, 0}, {260, 260}, "", Fill{Color::rgb(0xF5E6C8), {}, 130, 6, Color::rgb(0xC9A227)});
+    add<Text>(dial, {0, -80}, {200, 60}, "label", "500", TextStyle{40, Color::rgb(0x5D4037), true}).setRotation(15);
     Panel& line = add<Panel>(root, {960, 540}, {900, 12}, "", Fill{Color{255, 80, 80, 220}});
     line.setRotation(25);
     std::vector<Panel*> sparks;
@@ -145,6 +152,8 @@ TEST_F(CanvasRendererTest, AFrameDrawnInPartsIsTheFrameDrawnWhole) {
                Fill{Color::rgb(0x2E7D32), Color::rgb(0x1B5E20), 30, 4, Color::rgb(0xC8E6C9)});
     add<Text>(window, {0, -200}, {800, 120}, "title", "BIG WIN", TextStyle{90, Color::rgb(0xFFD54F), true});
     Image& badge = add<Image>(window, {0, 100}, {200, 200}, "badge", "ui/soft");
+    // A coin flying out of the window while it grows: the group's extent moves on those frames.
+    Panel& coin = add<Panel>(window, {0, 0}, {30, 30}, "", Fill{Color::rgb(0xFFC107), {}, 15});
     popup.setVisible(false);
     // The next popup, coming while the first one's dim fades out under it.
     Node& next = add<Node>(stage_.overlayLayer(), {960, 540}, {1920, 1080}, "next");
@@ -168,6 +177,8 @@ TEST_F(CanvasRendererTest, AFrameDrawnInPartsIsTheFrameDrawnWhole) {
         rounded.setScale(1 + 0.2f * std::sin(t * 4));
         framed.setSize({500 + 40 * std::sin(t * 2), 300});
         wheel.setRotation(t * 200);
+        dial.setRotation(f >= 30 && f < 100 ? static_cast<float>(f - 30) * 9 : 0);
+        dial.setDrawnAsGroup(f >= 30 && f < 96 ? std::optional<Vec2>(Vec2{1, 1}) : std::nullopt, true);
         line.setOpacity(f % 20 < 10 ? 1.0f : 0.35f);
         for (std::size_t i = 0; i < sparks.size(); ++i) {
             const float a = static_cast<float>(i) * 0.7f + t;
@@ -181,6 +192,9 @@ TEST_F(CanvasRendererTest, AFrameDrawnInPartsIsTheFrameDrawnWhole) {
             dim.setOpacity(f < 130 ? in : std::max(0.0f, 1.0f - static_cast<float>(f - 130) / 10.0f));
             window.setScale(f < 130 ? 0.5f + 0.6f * in : 1.1f);
             window.setOpacity(in);
+            // Grown and faded as one picture, as a popup's window while its clip plays.
+            window.setDrawnAsGroup(f < 136 ? std::optional<Vec2>(Vec2{1, 1}) : std::nullopt);
+            coin.setPosition(f >= 100 && f < 108 ? Vec2{static_cast<float>(f - 100) * 60, 0} : Vec2{0, 0});
             badge.setRotation(f >= 95 ? static_cast<float>(f) * 4 : 0);
         }
         if (f >= 142) popup.setVisible(false);
@@ -191,6 +205,40 @@ TEST_F(CanvasRendererTest, AFrameDrawnInPartsIsTheFrameDrawnWhole) {
         }
         differ = frame();
         EXPECT_EQ(differ, 0u) << "frame " << f;
+    }
+}
+
+// A group's picture is drawn again only where its content changed: each frame it must hold what a
+// fresh canvas makes of the same scene, whose group picture is drawn whole.
+TEST_F(CanvasRendererTest, AGroupDrawnAgainInPartsIsTheGroupDrawnAfresh) {
+    add<Image>(*scene_, {960, 540}, {1920, 1080}, "back", "ui/back");
+    Node& window = add<Node>(stage_.overlayLayer(), {960, 540}, {900, 600}, "window");
+    add<Panel>(window, {0, 0}, {900, 600}, "", Fill{Color::rgb(0x283593), Color::rgb(0x1A237E), 30, 4,
+                                                   Color::rgb(0xFFD54F)});
+    Image& framed = add<Image>(window, {-200, 150}, {300, 120}, "framed", "ui/frame");
+    framed.setNineSlice(NineSlice{3, 3, 3, 3});
+    Text& counter =
+        add<Text>(window, {0, -200}, {800, 120}, "counter", "0", TextStyle{80, Color::rgb(0xFFE082), true});
+    Image& badge = add<Image>(window, {200, 100}, {200, 200}, "badge", "ui/symbol");
+    window.setDrawnAsGroup(Vec2{1, 1});
+    for (int f = 0; f < 24; ++f) {
+        window.setScale(0.8f + 0.01f * static_cast<float>(f % 3));
+        window.setOpacity(0.9f);
+        if (f % 4 == 2) counter.setText(std::to_string(f * 1111));
+        badge.setRotation(static_cast<float>(f) * 7);
+        framed.setOpacity(f % 5 == 0 ? 0.5f : 1.0f);
+        (void)frame();
+        if (f == 0) continue;  // its first frame draws the parts one by one
+        auto fresh = std::make_unique<CanvasRenderer>(1920, 1080, fontDir_, assets_);
+        for (int i = 0; i < 2; ++i) {  // a group is drawn as a picture once its extent stayed put
+            fresh->beginFrame();
+            stage_.draw(*fresh);
+            fresh->endFrame();
+        }
+        std::size_t differ = 0;
+        for (std::size_t i = 0; i < static_cast<std::size_t>(1920) * 1080; ++i)
+            differ += (kept_->pixels()[i] ^ fresh->pixels()[i]) & 0xFFFFFF ? 1 : 0;
+        ASSERT_EQ(differ, 0u) << "frame " << f;
     }
 }
 
