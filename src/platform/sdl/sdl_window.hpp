@@ -106,6 +106,8 @@ class SdlWindow {
     void letterboxCanvas(std::uint32_t* out, std::size_t pitch, int w, int h, bool whole,
                          std::vector<SDL_Rect>* touched);
     void presentSurface();
+    // After a frame: hands the heap's free pages back when due (see heap_trim.hpp).
+    void afterFrame() const;
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* sdl_ = nullptr;
@@ -126,6 +128,7 @@ class SdlWindow {
     std::function<void(bool)> onBackground_;
     bool vsync_ = false;
     bool windowScreenshots_ = false;
+    std::uint64_t frameBegan_ = 0;  // SDL's performance counter when the frame began
 };
 
 // Saves RGBA pixels (their alpha made opaque) as a PNG file; an error text, empty on success.
