@@ -119,8 +119,9 @@ class CanvasRenderer final : public Renderer {
     void letPicturesGo();
     // Whether a picture is being decoded ahead and not finished: its draws wait for the frame's end.
     [[nodiscard]] bool stillDecoding(std::string_view name);
-    // Every pixel a draw of `local` may touch, within the clip.
-    [[nodiscard]] PixelBox boundsOf(const Affine& world, const Rect& local) const;
+    // A draw of `local` that waits for the frame's end, with every pixel it may touch.
+    struct Pending;
+    Pending& waiting(const Affine& world, const Rect& local);
     // At the frame's end: the waiting draws an opaque operation above hides are left out (their
     // pictures and shapes are made in the hidden frames' spare time); the others are made and drawn.
     void settlePending();
@@ -148,8 +149,6 @@ class CanvasRenderer final : public Renderer {
     std::set<std::string, std::less<>> missing_;
     std::size_t pictureBytes_ = 0;
     std::size_t picturesBudget_;
-    // A draw waiting for its picture or its shape.
-    struct Pending;
     std::vector<Pending> pending_;
     std::vector<std::string> hiddenPictures_;
     std::vector<ShapeKey> hiddenShapes_;

@@ -94,7 +94,7 @@ constexpr std::size_t kLargestCopy = 9u << 20;
 constexpr std::size_t kPicturesBudget = 32u << 20;
 // A frame whose new pictures or shapes lie hidden (a scene built under the fade's black) spends up
 // to this much of itself making them, so that the frame the scene shows in has them ready.
-constexpr auto kHiddenWork = std::chrono::milliseconds(10);
+constexpr auto kHiddenWork = std::chrono::milliseconds(8);
 // Pictures up to this many pixels (a reel symbol) a hidden frame decodes itself, beside the thread.
 constexpr long kDecodedHere = 256 * 256;
 constexpr Color kBackground{12, 10, 24, 255};
@@ -363,12 +363,7 @@ void CanvasRenderer::drawRect(const Affine& world, const Rect& local, const Fill
     if (alpha == 0) return;
     if (!shapes_.contains(key)) {
         // Made at the frame's end, and only once it shows.
-        Pending& p = pending_.emplace_back();
-        p.at = ops_.size();
-        p.bounds = boundsOf(world, local);
-        p.clip = clip_;
-        p.world = world;
-        p.local = local;
+        Pending& p = waiting(world, local);
         p.key = key;
         p.alpha = alpha;
         return;
@@ -376,10 +371,16 @@ void CanvasRenderer::drawRect(const Affine& world, const Rect& local, const Fill
     if (CanvasSource* s = shape(key)) addQuad(DrawOp::Kind::Picture, *s, world, local, 0xFFFFFF, alpha);
 }
 
-PixelBox CanvasRenderer::boundsOf(const Affine& world, const Rect& local) const {
+CanvasRenderer::Pending& CanvasRenderer::waiting(const Affine& world, const Rect& local) {
+    Pending& p = pending_.emplace_back();
+    p.at = ops_.size();
     // A pixel beyond the edge, as a turned operation's smoothing reaches.
     const PixelBox b = pixelsAround(transformedBounds(world, local));
-    return PixelBox{b.x0 - 1, b.y0 - 1, b.x1 + 1, b.y1 + 1}.intersect(clip_);
+    p.bounds = PixelBox{b.x0 - 1, b.y0 - 1, b.x1 + 1, b.y1 + 1}.intersect(clip_);
+    p.clip = clip_;
+    p.world = world;
+    p.local = local;
+    return p;
 }
 
 bool CanvasRenderer::stillDecoding(std::string_view name) {
@@ -394,12 +395,7 @@ void CanvasRenderer::drawImage(const Affine& world, const Rect& local, std::stri
                                float opacity, const NineSlice* slice) {
     if (local.w > 0 && local.h > 0 && alphaOf(tint.a, opacity) > 0 && stillDecoding(name)) {
         // Waited for at the frame's end, and only if it shows.
-        Pending& p = pending_.emplace_back();
-        p.at = ops_.size();
-        p.bounds = boundsOf(world, local);
-        p.clip = clip_;
-        p.world = world;
-        p.local = local;
+        Pending& p = waiting(world, local);
         p.picture = true;
         p.name = name;
         p.tint = tint;
