@@ -77,11 +77,9 @@ constexpr const char* kCelebrationTitles[] = {"art/ui/title_big_win", "art/ui/ti
                                               "art/ui/title_super_win", "art/ui/title_free_spins",
                                               "art/ui/title_level_up"};
 
-// The machine's pictures are decoded during the fade to black, a group a frame, instead of all on
-// the machine screen's first frame (its backdrop alone is 16 ms of PNG); the celebration titles go
-// with the last group.
 constexpr std::uintmax_t kPreloadBytesPerFrame = 300 * 1024;
 
+// Pictures asked for ahead a group a frame, so that no frame pays for many.
 void preloadAGroupAFrame(std::vector<std::vector<std::string>> groups) {
     static const Owner owner;
     for (std::size_t i = 0; i < groups.size(); ++i) {
@@ -91,6 +89,9 @@ void preloadAGroupAFrame(std::vector<std::vector<std::string>> groups) {
     }
 }
 
+// The machine's pictures are decoded during the fade to black, a group a frame, instead of all on
+// the machine screen's first frame (its backdrop alone is 16 ms of PNG); the celebration titles go
+// with the last group.
 void preloadMachinePictures(const std::string& machine) {
     // Where pictures stream in, the chosen machine's come next.
     hurryAssets(machineArtFolder(machine));
