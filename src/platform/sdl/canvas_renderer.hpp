@@ -65,6 +65,10 @@ class CanvasRenderer final : public Renderer {
     void setPicturesBudget(std::size_t bytes) { picturesBudget_ = bytes; }
     [[nodiscard]] std::size_t pictureBytes() const { return pictureBytes_; }
     [[nodiscard]] bool holdsPicture(std::string_view texture) const { return images_.contains(texture); }
+    // The bytes of everything the canvas makes for itself (copies, group pictures, shapes, texts):
+    // past it the ones drawn least lately go, never one the last frame drew.
+    void setCachesBudget(std::size_t bytes) { cachesBudget_ = bytes; }
+    [[nodiscard]] std::size_t cacheBytes() const;
 
     // A frame: the tree draws between the two calls; endFrame brings the canvas up to date, makes
     // the pictures decoded ahead ready and forgets what no frame has used for a while.
@@ -109,6 +113,8 @@ class CanvasRenderer final : public Renderer {
     CanvasSource* tinted(const CanvasSource& source, std::uint32_t rgb);
     CanvasSource* sliced(const CanvasSource& source, const NineSlice& slice, int w, int h);
     const CanvasSource* scaledCopy(const CanvasSource& source, const DrawOp& op);
+    // Drops the copies of the same part of a source at other sizes that no frame drew lately.
+    void dropOtherSizes(const DerivedKey& key);
     const Derived* turnedCopy(const CanvasSource& source, const DrawOp& op);
     struct Group;
     struct GroupPicture;
@@ -133,6 +139,7 @@ class CanvasRenderer final : public Renderer {
     template <typename Put>
     void sampled(pixman_image_t* view, bool mask, int ix, int iy, const PixelBox& within, const Put& put);
     void evict();
+    void keepCachesInBudget();
     void letPicturesGo();
     // Whether a picture is being decoded ahead and not finished: its draws wait for the frame's end.
     [[nodiscard]] bool stillDecoding(std::string_view name);
@@ -178,6 +185,10 @@ class CanvasRenderer final : public Renderer {
     std::map<ShapeKey, std::unique_ptr<CanvasSource>> shapes_;
     std::map<DerivedKey, std::unique_ptr<Derived>> derived_;
     std::size_t derivedBytes_ = 0;
+    std::size_t shapeBytes_ = 0;
+    std::size_t textBytes_ = 0;
+    std::size_t cachesBudget_;
+    std::size_t cachesLooked_ = 0;  // what the caches held after the last look past the budget
 
     std::vector<Rect> clips_;
     PixelBox clip_;

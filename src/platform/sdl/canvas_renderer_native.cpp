@@ -109,9 +109,16 @@ constexpr std::uint64_t kKeepCopiesFrames = 120;  // copies made of sources
 constexpr std::size_t kTextsKept = 4000;
 constexpr std::size_t kCopiesBudget = 48u << 20;  // bytes of copies kept at their drawn size
 constexpr std::size_t kLargestCopy = 9u << 20;
+// A copy this large of a picture growing or shrinking lets its other sizes go (small ones, such as
+// the reels' symbols drawn at two sizes, stay).
+constexpr std::size_t kLargeCopy = 1u << 20;
 // Decoded pictures no frame draws: a scene's full set and the popups' over it fit, the last
 // scene's are let go once the next one is shown.
 constexpr std::size_t kPicturesBudget = 32u << 20;
+// What the canvas makes for itself, together: copies at drawn sizes, tinted, 9-slice and turned
+// copies, group pictures, shapes and texts. Past it the least lately drawn go first, never one the
+// last frame drew.
+constexpr std::size_t kCachesBudget = 24u << 20;
 // A frame whose new pictures or shapes lie hidden (a scene built under the fade's black) spends up
 // to this much of itself making them, so that the frame the scene shows in has them ready.
 constexpr auto kHiddenWork = std::chrono::milliseconds(8);
@@ -125,6 +132,8 @@ constexpr int kStrip = 8;  // rows of a turned quad drawn at once
 constexpr long kCoverArea = 64 * 64;
 // Group pictures kept (two popups handing over, a wheel turning in one, a last picture).
 constexpr std::size_t kGroupsKept = 4;
+// The most a stretched or turned draw samples at once, in bytes of its picture.
+constexpr std::size_t kScratchBytes = 512u << 10;
 
 bool isUpright(const Affine& m) {
     return m.b == 0 && m.c == 0 && m.a > 0 && m.d > 0;
@@ -250,6 +259,7 @@ CanvasRenderer::CanvasRenderer(int width, int height, std::filesystem::path font
       fonts_(std::move(fontDir)),
       assetsDir_(std::move(assetsDir)),
       picturesBudget_(kPicturesBudget),
+      cachesBudget_(kCachesBudget),
       clip_{0, 0, width, height} {
     canvas_ = pixman_image_create_bits(PIXMAN_x8r8g8b8, width, height, pixels_.get(), width * 4);
     // The layer beneath dims is made and its pages touched now, once: made on a popup's first
@@ -808,6 +818,7 @@ CanvasSource* CanvasRenderer::text(std::string_view s, const TextStyle& style) {
     }
     auto kept = numbered(std::move(mask));
     if (kept == nullptr) return nullptr;
+    textBytes_ += kept->bytes();
     return texts_.emplace(lookup_, std::move(kept)).first->second.get();
 }
 
@@ -823,6 +834,7 @@ CanvasSource* CanvasRenderer::shape(const ShapeKey& key) {
         s->bits.get(), static_cast<std::size_t>(w) * 4, true);
     auto kept = numbered(std::move(s));
     if (kept == nullptr) return nullptr;
+    shapeBytes_ += kept->bytes();
     return shapes_.emplace(key, std::move(kept)).first->second.get();
 }
 
@@ -893,6 +905,7 @@ const CanvasSource* CanvasRenderer::scaledCopy(const CanvasSource& source, const
     }
     entry->lastUsed = frame_;
     if (entry->copy == nullptr && entry->firstAsked < frame_ && derivedBytes_ + bytes <= kCopiesBudget) {
+        if (bytes >= kLargeCopy) dropOtherSizes(key);
         // The same stretch into a picture of the drawn size: the very pixels drawing it scaled gives.
         auto copy = makeSource(w, h, source.mask);
         pixman_image_t* part = stretchedPart(source, op);
@@ -902,6 +915,23 @@ const CanvasSource* CanvasRenderer::scaledCopy(const CanvasSource& source, const
         entry->copy = numbered(std::move(copy));
     }
     return entry->copy.get();
+}
+
+void CanvasRenderer::dropOtherSizes(const DerivedKey& key) {
+    // A picture growing or shrinking is drawn at each size for a frame or two: the sizes it has
+    // left behind are not kept (3-4 MiB each for the bonus wheel), only the ones the last two
+    // frames drew.
+    const auto [id, kind, part, size] = key;
+    auto it = derived_.lower_bound(DerivedKey{id, kind, part, 0});
+    while (it != derived_.end() && std::get<0>(it->first) == id && std::get<1>(it->first) == kind &&
+           std::get<2>(it->first) == part) {
+        if (it->first != key && it->second->lastUsed + 1 < frame_) {
+            derivedBytes_ -= it->second->bytes();
+            it = derived_.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 // The strips of a turned operation's bounds that the quad covers, each only as wide as the quad
@@ -1100,15 +1130,22 @@ void CanvasRenderer::sampled(pixman_image_t* view, bool mask, int ix, int iy, co
     // Stretched or turned pixels are first sampled into a picture of their own and then drawn
     // unscaled, as from a copy kept at the drawn size: whichever way a part is drawn, its pixels
     // come out the same.
-    const int w = within.width(), h = within.height();
+    // A band of rows at a time: each row is sampled on its own, so the bands give the same pixels
+    // as one picture would, and the scratch buffer stays small (a growing popup's picture sampled
+    // whole held 8 MiB of it for good).
+    const int w = within.width();
     const int stride = mask ? (w + 3) & ~3 : w * 4;
-    scratch_.resize(static_cast<std::size_t>(stride / 4 + 1) * static_cast<std::size_t>(h));
-    pixman_image_t* part =
-        pixman_image_create_bits(mask ? PIXMAN_a8 : PIXMAN_a8r8g8b8, w, h, scratch_.data(), stride);
-    pixman_image_composite32(PIXMAN_OP_SRC, view, nullptr, part, within.x0 - ix, within.y0 - iy, 0, 0, 0, 0,
-                             w, h);
-    put(part, within.x0, within.y0, within);
-    pixman_image_unref(part);
+    const int rows = std::max(1, static_cast<int>(kScratchBytes / static_cast<std::size_t>(stride)));
+    for (int y0 = within.y0; y0 < within.y1; y0 += rows) {
+        const int h = std::min(rows, within.y1 - y0);
+        scratch_.resize(static_cast<std::size_t>(stride / 4 + 1) * static_cast<std::size_t>(h));
+        pixman_image_t* part =
+            pixman_image_create_bits(mask ? PIXMAN_a8 : PIXMAN_a8r8g8b8, w, h, scratch_.data(), stride);
+        pixman_image_composite32(PIXMAN_OP_SRC, view, nullptr, part, within.x0 - ix, y0 - iy, 0, 0, 0, 0, w,
+                                 h);
+        put(part, within.x0, y0, PixelBox{within.x0, y0, within.x1, y0 + h});
+        pixman_image_unref(part);
+    }
 }
 
 void CanvasRenderer::gather(pixman_region32_t* area) const {
@@ -1392,6 +1429,7 @@ void CanvasRenderer::endFrame() {
     useHiddenTime();
     ++frame_;
     evict();
+    keepCachesInBudget();
     letPicturesGo();
 }
 
@@ -1425,18 +1463,80 @@ void CanvasRenderer::evict() {
     // A group's picture serves while its clip plays; it goes with it (5-8 MiB for a popup's window).
     std::erase_if(groupPictures_, [this](const auto& g) { return g->lastUsed + 2 < frame_; });
     if (frame_ % 60 != 0 && texts_.size() < kTextsKept) return;
-    const auto drop = [this](auto& cache, std::size_t limit) {
+    const auto drop = [this](auto& cache, std::size_t& bytes, std::size_t limit) {
         for (auto it = cache.begin(); it != cache.end();) {
             if (it->second->lastUsed + 1 < frame_ &&
                 (it->second->lastUsed + kKeepFrames < frame_ || cache.size() > limit)) {
+                bytes -= it->second->bytes();
                 it = cache.erase(it);
             } else {
                 ++it;
             }
         }
     };
-    drop(texts_, kTextsKept);
-    drop(shapes_, SIZE_MAX);
+    drop(texts_, textBytes_, kTextsKept);
+    drop(shapes_, shapeBytes_, SIZE_MAX);
+}
+
+std::size_t CanvasRenderer::cacheBytes() const {
+    std::size_t groups = 0;
+    for (const auto& g : groupPictures_) groups += g->picture->bytes();
+    return derivedBytes_ + shapeBytes_ + textBytes_ + groups;
+}
+
+void CanvasRenderer::keepCachesInBudget() {
+    // Looked at again once the caches have grown a sixteenth of the budget past where the last
+    // look left them (what the frames draw may alone be over it), and brought an eighth under
+    // it: a look walks every cache, too much for each frame that makes a text.
+    const std::size_t held = cacheBytes();
+    if (held <= std::max(cachesBudget_, cachesLooked_ + cachesBudget_ / 16)) {
+        cachesLooked_ = std::min(cachesLooked_, held);
+        return;
+    }
+    const std::size_t target = cachesBudget_ - cachesBudget_ / 8;
+    // The age that covers the excess, least lately drawn first; everything that old goes, from
+    // every cache. What the last frame drew is never a candidate: its operations point at it.
+    std::vector<std::pair<std::uint64_t, std::size_t>> byAge;
+    const auto candidates = [&](const auto& cache) {
+        for (const auto& [key, entry] : cache) {
+            if (entry->lastUsed + 1 < frame_) byAge.emplace_back(entry->lastUsed, entry->bytes());
+        }
+    };
+    candidates(derived_);
+    candidates(shapes_);
+    candidates(texts_);
+    for (const auto& g : groupPictures_) {
+        if (g->lastUsed + 1 < frame_) byAge.emplace_back(g->lastUsed, g->picture->bytes());
+    }
+    if (byAge.empty()) {
+        cachesLooked_ = held;
+        return;
+    }
+    std::sort(byAge.begin(), byAge.end());
+    std::size_t freed = 0;
+    std::uint64_t upTo = 0;
+    for (const auto& [lastUsed, bytes] : byAge) {
+        if (held - freed <= target) break;
+        freed += bytes;
+        upTo = lastUsed;
+    }
+    const auto old = [&](std::uint64_t lastUsed) { return lastUsed <= upTo && lastUsed + 1 < frame_; };
+    const auto drop = [&](auto& cache, std::size_t& bytes) {
+        for (auto it = cache.begin(); it != cache.end();) {
+            if (old(it->second->lastUsed)) {
+                bytes -= it->second->bytes();
+                it = cache.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    };
+    drop(derived_, derivedBytes_);
+    drop(shapes_, shapeBytes_);
+    drop(texts_, textBytes_);
+    std::erase_if(groupPictures_, [&](const auto& g) { return old(g->lastUsed); });
+    cachesLooked_ = cacheBytes();
+    if (freed > 0) askHeapTrim();
 }
 
 }  // namespace slots

@@ -303,6 +303,51 @@ TEST_F(CanvasRendererTest, PicturesLetGoComeBackTheSame) {
     }
 }
 
+// The canvas's own caches (copies at drawn sizes, tinted and 9-slice copies, turned copies, group
+// pictures, shapes, texts) past a small budget: things growing through many sizes, counters
+// changing, a popup opening and closing. What is dropped is made again to the same pixels, what
+// the last frame drew is never dropped, and the caches stay near the budget however many sizes
+// come, while a canvas with the game's budget keeps far more.
+TEST_F(CanvasRendererTest, CachesPastTheirBudgetDrawTheSame) {
+    constexpr std::size_t kBudget = 256u << 10;
+    kept_->setCachesBudget(kBudget);
+    Image& badge = add<Image>(*scene_, {500, 500}, {100, 100}, "badge", "ui/symbol");
+    Panel& bar = add<Panel>(*scene_, {1300, 300}, {100, 60}, "",
+                            Fill{Color::rgb(0x43A047), Color::rgb(0x1B5E20), 12, 2, Color::rgb(0xFFFFFF)});
+    Text& counter =
+        add<Text>(*scene_, {960, 100}, {800, 90}, "counter", "0", TextStyle{60, Color::rgb(0xFFE082), true});
+    Image& framed = add<Image>(*scene_, {1300, 700}, {200, 100}, "framed", "ui/frame");
+    framed.setNineSlice(NineSlice{3, 3, 3, 3});
+    framed.setTint(Color::rgb(0xC0FFC0));
+    Image& turned = add<Image>(*scene_, {300, 850}, {160, 160}, "turned", "ui/soft");
+    Node& window = add<Node>(stage_.overlayLayer(), {960, 540}, {600, 400}, "window");
+    add<Panel>(window, {0, 0}, {600, 400}, "", Fill{Color::rgb(0x283593), Color::rgb(0x1A237E), 30, 4,
+                                                   Color::rgb(0xFFD54F)});
+    add<Image>(window, {100, 50}, {150, 150}, "icon", "ui/symbol");
+    window.setDrawnAsGroup(Vec2{1, 1});
+    for (int f = 0; f < 90; ++f) {
+        SCOPED_TRACE(f);
+        const float step = static_cast<float>(f / 2);  // each size on two frames, so copies are made
+        badge.setSize({100 + 6 * step, 100 + 6 * step});
+        bar.setSize({100 + 10 * step, 60});
+        counter.setText(std::to_string(f * 137));
+        framed.setSize({200 + 4 * step, 100 + 2 * step});
+        turned.setRotation(step * 11);
+        window.setVisible(f % 30 >= 10 && f % 30 < 25);
+        window.setScale(f % 30 < 14 ? 0.6f + 0.1f * static_cast<float>(f % 30 - 10) : 1.0f);
+        ASSERT_EQ(frame(), 0u);
+        if (f % 15 == 14) {
+            // A frame that changes nothing draws nothing: what the last frame drew was all kept.
+            ASSERT_EQ(frame(), 0u);
+            EXPECT_EQ(changedPixels(), 0u);
+        }
+        // What one frame draws here: the window's picture and its panel, the bar, the badge's
+        // copies, a tinted 9-slice, texts and turned strips, about 1.5 MiB.
+        EXPECT_LE(kept_->cacheBytes(), kBudget + (2u << 20));
+    }
+    EXPECT_GT(whole_->cacheBytes(), 4 * kept_->cacheBytes());
+}
+
 // A scene built under the fade's black does not wait for its pictures nor make its shapes while
 // nothing of it shows; each frame of the fade, black and lifting, holds exactly the pixels of a
 // canvas that had everything ready.
