@@ -140,6 +140,7 @@ class CanvasRenderer final : public Renderer {
     void sampled(pixman_image_t* view, bool mask, int ix, int iy, const PixelBox& within, const Put& put);
     void evict();
     void keepCachesInBudget();
+    void letOwnPixelsGo();
     void letPicturesGo();
     // Whether a picture is being decoded ahead and not finished: its draws wait for the frame's end.
     [[nodiscard]] bool stillDecoding(std::string_view name);

@@ -277,6 +277,9 @@ CanvasRenderer::~CanvasRenderer() {
 }
 
 void CanvasRenderer::drawInto(std::uint32_t* target, bool keep) {
+    if (target == nullptr && pixels_ == nullptr) {
+        pixels_.reset(new std::uint32_t[static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_)]());
+    }
     std::uint32_t* to = target != nullptr ? target : pixels_.get();
     if (!keep) {
         redrawAll_ = true;
@@ -287,6 +290,13 @@ void CanvasRenderer::drawInto(std::uint32_t* target, bool keep) {
     pixman_image_unref(canvas_);
     canvas_ = pixman_image_create_bits(PIXMAN_x8r8g8b8, width_, height_, to, width_ * 4);
     drawn_ = to;
+    letOwnPixelsGo();
+}
+
+void CanvasRenderer::letOwnPixelsGo() {
+    // While the canvas draws into a window's surface its own memory serves nothing (8 MiB at
+    // 1920x1080); it is made again, cleared, when the canvas comes back to it.
+    if (drawn_ != pixels_.get()) pixels_.reset();
 }
 
 pixman_image_t* CanvasRenderer::solid(Color c, std::uint8_t alpha) {
