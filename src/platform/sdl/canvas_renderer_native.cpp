@@ -184,13 +184,14 @@ void setTurn(pixman_image_t* image, const DrawOp& op) {
     pixman_image_set_transform(image, &t);
 }
 
-// A turned group picture sampled over `box` of the canvas into `out`, `stride` words a row: the
+// A turned colour picture sampled over `box` of the canvas into `out`, `stride` words a row: the
 // pixels pixman's bilinear filter gives, several times faster (a wheel spinning samples 600,000 a
 // frame).
 void sampleTurnedBox(const CanvasSource& source, const DrawOp& op, const PixelBox& box, std::uint32_t* out,
                      std::size_t stride) {
     const pixman_transform_t t = turnOf(op);
-    const PixelView view{source.bits.get(), source.w, source.h, static_cast<std::size_t>(source.w)};
+    const PixelView view{pixman_image_get_data(source.image), source.w, source.h,
+                         static_cast<std::size_t>(pixman_image_get_stride(source.image)) / 4};
     for (int y = box.y0; y < box.y1; ++y) {
         pixman_vector_t v{{pixman_int_to_fixed(box.x0 - op.bounds.x0) + pixman_fixed_1 / 2,
                            pixman_int_to_fixed(y - op.bounds.y0) + pixman_fixed_1 / 2, pixman_fixed_1}};
@@ -1028,10 +1029,9 @@ const CanvasRenderer::Derived* CanvasRenderer::turnedCopy(const CanvasSource& so
                                                         pixman_image_get_stride(source.image));
         pixman_image_set_filter(view, PIXMAN_FILTER_BILINEAR, nullptr, 0);
         setTurn(view, op);
-        const bool group = turnedDisc(op).has_value();
         for (const PixelBox& b : strips_) {
-            auto strip = makeSource(b.width(), b.height(), source.mask, !group);
-            if (group) {
+            auto strip = makeSource(b.width(), b.height(), source.mask, source.mask);
+            if (!source.mask) {
                 sampleTurnedBox(source, op, b, strip->bits.get(), static_cast<std::size_t>(b.width()));
             } else {
                 pixman_image_composite32(PIXMAN_OP_SRC, view, nullptr, strip->image, b.x0 - op.bounds.x0,
@@ -1099,13 +1099,17 @@ void CanvasRenderer::composite(const DrawOp& op, pixman_image_t* target, const P
                 put(strip->image, box.x0, box.y0, box.intersect(part));
             return;
         }
-        if (const auto disc = turnedDisc(op)) {
-            discStrips(op, *disc, strips_);
+        if (!source.mask) {
+            if (const auto disc = turnedDisc(op)) {
+                discStrips(op, *disc, strips_);
+            } else {
+                turnedStrips(op, strips_);
+            }
             for (const PixelBox& box : strips_) {
                 const PixelBox within = box.intersect(part);
                 if (within.empty()) continue;
                 const int w = within.width(), h = within.height();
-                scratch_.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+                growScratch(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
                 sampleTurnedBox(source, op, within, scratch_.data(), static_cast<std::size_t>(w));
                 pixman_image_t* sampledPart =
                     pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, scratch_.data(), w * 4);
@@ -1146,6 +1150,12 @@ void CanvasRenderer::composite(const DrawOp& op, pixman_image_t* target, const P
     pixman_image_unref(view);
 }
 
+void CanvasRenderer::growScratch(std::size_t words) {
+    // Only ever grown: a vector resized up again fills what it grows by with zeros, and pictures
+    // sampled one after the other in a frame differ in size (a popup's 7 MiB filled every frame).
+    if (scratch_.size() < words) scratch_.resize(words);
+}
+
 template <typename Put>
 void CanvasRenderer::sampled(pixman_image_t* view, bool mask, int ix, int iy, const PixelBox& within,
                              const Put& put) {
@@ -1154,7 +1164,7 @@ void CanvasRenderer::sampled(pixman_image_t* view, bool mask, int ix, int iy, co
     // come out the same.
     const int w = within.width(), h = within.height();
     const int stride = mask ? (w + 3) & ~3 : w * 4;
-    scratch_.resize(static_cast<std::size_t>(stride / 4 + 1) * static_cast<std::size_t>(h));
+    growScratch(static_cast<std::size_t>(stride / 4 + 1) * static_cast<std::size_t>(h));
     pixman_image_t* part =
         pixman_image_create_bits(mask ? PIXMAN_a8 : PIXMAN_a8r8g8b8, w, h, scratch_.data(), stride);
     pixman_image_composite32(PIXMAN_OP_SRC, view, nullptr, part, within.x0 - ix, within.y0 - iy, 0, 0, 0, 0,
