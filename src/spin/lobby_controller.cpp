@@ -80,19 +80,35 @@ constexpr const char* kCelebrationTitles[] = {"art/ui/title_big_win", "art/ui/ti
 // The machine's pictures are decoded during the fade to black, a group a frame, instead of all on
 // the machine screen's first frame (its backdrop alone is 16 ms of PNG); the celebration titles go
 // with the last group.
+constexpr std::uintmax_t kPreloadBytesPerFrame = 300 * 1024;
+
+// Asks for each group of pictures on a frame of its own, the first `after` seconds from now.
+void preloadInSteps(const Owner& owner, std::vector<std::vector<std::string>> groups, double after) {
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+        scheduler().after(owner, after + static_cast<double>(i) / 60.0, [names = std::move(groups[i])] {
+            for (const std::string& name : names) preloadTexture(name);
+        });
+    }
+}
+
 void preloadMachinePictures(const std::string& machine) {
     static const Owner owner;
     // Where pictures stream in, the chosen machine's come next.
     hurryAssets(machineArtFolder(machine));
-    constexpr std::uintmax_t kBytesPerFrame = 300 * 1024;
-    auto groups = textureGroups(paths::assetsDir(), {machineArtFolder(machine)}, kBytesPerFrame);
+    auto groups = textureGroups(paths::assetsDir(), {machineArtFolder(machine)}, kPreloadBytesPerFrame);
     if (groups.empty()) groups.emplace_back();
     for (const char* title : kCelebrationTitles) groups.back().emplace_back(title);
-    for (std::size_t i = 0; i < groups.size(); ++i) {
-        scheduler().after(owner, static_cast<double>(i + 1) / 60.0, [names = std::move(groups[i])] {
-            for (const std::string& name : names) preloadTexture(name);
-        });
-    }
+    preloadInSteps(owner, std::move(groups), 1.0 / 60.0);
+}
+
+// The lobby opens the mini-games and the stamp album, which the machine's side panel opens too:
+// their pictures (10 MiB decoded, the wheel's and plinko board's the largest) are decoded in the
+// background once the lobby has shown, instead of held up for on each popup's first frame
+// (10-15 ms).
+void preloadPopupPictures(const Owner& owner) {
+    constexpr double kAfterLobbyShows = 0.5;
+    preloadInSteps(owner, textureGroups(paths::assetsDir(), {"art/minigames", "art/stamps"}, kPreloadBytesPerFrame),
+                   kAfterLobbyShows);
 }
 
 // A machine's jackpots, read once a run from its file: the lobby shows them on its card.
@@ -295,6 +311,7 @@ void LobbyController::start() {
         },
         [this] { return cashEnabled(); });
     startWheelCountdown();
+    preloadPopupPictures(owner_);
     // Midnight renews the daily plays: the badges and the wheel's countdown follow.
     badgeDay_ = wallClock().dayNumber();
     scheduler().every(owner_, 1.0, [this] {
