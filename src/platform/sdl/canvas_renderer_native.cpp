@@ -968,6 +968,15 @@ void discStrips(const DrawOp& op, const Disc& disc, std::vector<PixelBox>& out) 
     }
 }
 
+// The strips a turned operation is drawn in: a group picture's disc, or else its quad.
+void drawnStrips(const DrawOp& op, std::vector<PixelBox>& out) {
+    if (const auto disc = turnedDisc(op)) {
+        discStrips(op, *disc, out);
+    } else {
+        turnedStrips(op, out);
+    }
+}
+
 // How much of each pixel of `box` a turned fill covers, as a byte a pixel: the product of its
 // distances inside the edges along its two sides, in canvas pixels, each taken as the coverage of
 // a straight edge.
@@ -1013,11 +1022,7 @@ const CanvasRenderer::Derived* CanvasRenderer::turnedCopy(const CanvasSource& so
     }
     entry->lastUsed = frame_;
     if (entry->strips.empty() && entry->firstAsked < frame_) {
-        if (const auto disc = turnedDisc(op)) {
-            discStrips(op, *disc, strips_);
-        } else {
-            turnedStrips(op, strips_);
-        }
+        drawnStrips(op, strips_);
         std::size_t bytes = 0;
         for (const PixelBox& b : strips_) {
             bytes += static_cast<std::size_t>(b.height()) *
@@ -1100,11 +1105,7 @@ void CanvasRenderer::composite(const DrawOp& op, pixman_image_t* target, const P
             return;
         }
         if (!source.mask) {
-            if (const auto disc = turnedDisc(op)) {
-                discStrips(op, *disc, strips_);
-            } else {
-                turnedStrips(op, strips_);
-            }
+            drawnStrips(op, strips_);
             for (const PixelBox& box : strips_) {
                 const PixelBox within = box.intersect(part);
                 if (within.empty()) continue;
@@ -1125,11 +1126,7 @@ void CanvasRenderer::composite(const DrawOp& op, pixman_image_t* target, const P
             pixman_image_set_filter(source.turned, PIXMAN_FILTER_BILINEAR, nullptr, 0);
         }
         setTurn(source.turned, op);
-        if (const auto disc = turnedDisc(op)) {
-            discStrips(op, *disc, strips_);
-        } else {
-            turnedStrips(op, strips_);
-        }
+        turnedStrips(op, strips_);
         for (const PixelBox& box : strips_) {
             const PixelBox within = box.intersect(part);
             if (!within.empty()) sampled(source.turned, source.mask, op.bounds.x0, op.bounds.y0, within, put);
