@@ -212,13 +212,18 @@ std::optional<int> Game::start() {
 
     registerLobbyScene([this] { quit_ = true; });
     registerLuckySpinScene();
-    registerMachineScenes([] { SceneHelper::performSceneTransition(kSceneLobby, 0.3, 0.1, 0.3); }, [] {
-        SpinServices services;
-        fillCashServices(services);
-        fillMiniGameServices(services);
-        fillTutorialServices(services);
-        return services;
-    });
+    registerMachineScenes(
+        [] {
+            preloadLobbyPictures();
+            SceneHelper::performSceneTransition(kSceneLobby, 0.3, 0.1, 0.3);
+        },
+        [] {
+            SpinServices services;
+            fillCashServices(services);
+            fillMiniGameServices(services);
+            fillTutorialServices(services);
+            return services;
+        });
     // The ad SDK stand-in comes first: the start-up object asks it for the install attribution.
     if (std::string adsError; !startDesktopAds(options.ads, st.overlayLayer(), adsError)) {
         std::fprintf(stderr, "slots: %s\n", adsError.c_str());

@@ -4,6 +4,7 @@
 #include <memory>
 #include <utility>
 
+#include "platform/core/heap_trim.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/scheduler.hpp"
 #include "platform/scene/scene_registry.hpp"
@@ -71,6 +72,8 @@ void SceneHelper::performSceneTransition(const std::string& scene, double fadeIn
                 if (switchFn) switchFn();
                 if (!loadScene(scene))
                     log::error("scene transition: scene \"" + scene + "\" could not be loaded");
+                // The last scene is gone: its memory goes back during the black.
+                askHeapTrim();
                 run->phase = Phase::Stay;
                 run->timer = 0;
                 return true;

@@ -77,28 +77,28 @@ constexpr const char* kCelebrationTitles[] = {"art/ui/title_big_win", "art/ui/ti
                                               "art/ui/title_super_win", "art/ui/title_free_spins",
                                               "art/ui/title_level_up"};
 
-// The machine's pictures are decoded during the fade to black, a group a frame, instead of all on
-// the machine screen's first frame (its backdrop alone is 16 ms of PNG); the celebration titles go
-// with the last group.
 constexpr std::uintmax_t kPreloadBytesPerFrame = 300 * 1024;
 
-// Asks for each group of pictures on a frame of its own, the first `after` seconds from now.
-void preloadInSteps(const Owner& owner, std::vector<std::vector<std::string>> groups, double after) {
+// Pictures asked for ahead a group a frame, so that no frame pays for many.
+void preloadAGroupAFrame(std::vector<std::vector<std::string>> groups) {
+    static const Owner owner;
     for (std::size_t i = 0; i < groups.size(); ++i) {
-        scheduler().after(owner, after + static_cast<double>(i) / 60.0, [names = std::move(groups[i])] {
+        scheduler().after(owner, static_cast<double>(i + 1) / 60.0, [names = std::move(groups[i])] {
             for (const std::string& name : names) preloadTexture(name);
         });
     }
 }
 
+// The machine's pictures are decoded during the fade to black, a group a frame, instead of all on
+// the machine screen's first frame (its backdrop alone is 16 ms of PNG); the celebration titles go
+// with the last group.
 void preloadMachinePictures(const std::string& machine) {
-    static const Owner owner;
     // Where pictures stream in, the chosen machine's come next.
     hurryAssets(machineArtFolder(machine));
     auto groups = textureGroups(paths::assetsDir(), {machineArtFolder(machine)}, kPreloadBytesPerFrame);
     if (groups.empty()) groups.emplace_back();
     for (const char* title : kCelebrationTitles) groups.back().emplace_back(title);
-    preloadInSteps(owner, std::move(groups), 1.0 / 60.0);
+    preloadAGroupAFrame(std::move(groups));
 }
 
 // The lobby opens the mini-games and the stamp album, which the machine's side panel opens too:
@@ -107,8 +107,9 @@ void preloadMachinePictures(const std::string& machine) {
 // (10-15 ms).
 void preloadPopupPictures(const Owner& owner) {
     constexpr double kAfterLobbyShows = 0.5;
-    preloadInSteps(owner, textureGroups(paths::assetsDir(), {"art/minigames", "art/stamps"}, kPreloadBytesPerFrame),
-                   kAfterLobbyShows);
+    scheduler().after(owner, kAfterLobbyShows, [] {
+        preloadAGroupAFrame(textureGroups(paths::assetsDir(), {"art/minigames", "art/stamps"}, kPreloadBytesPerFrame));
+    });
 }
 
 // A machine's jackpots, read once a run from its file: the lobby shows them on its card.
@@ -164,6 +165,10 @@ void openMachineScene(int sceneIndex) {
 }
 
 }  // namespace
+
+void preloadLobbyPictures() {
+    preloadAGroupAFrame(textureGroups(paths::assetsDir(), {"art/lobby"}, kPreloadBytesPerFrame));
+}
 
 ThemeRow::ThemeRow(Node& root, std::function<void(int)> onSelect) : root_(root), onSelect_(std::move(onSelect)) {
     state_ = dynamic_cast<ItemNode*>(root.findPath("state"));

@@ -149,5 +149,8 @@ class LobbyController : public Node,
 // Sets the lobby's mini-game buttons to open what the game has, and registers the scene "Lobby".
 // `onQuit` ends the game (the back key's quit dialog).
 void registerLobbyScene(std::function<void()> onQuit);
+// The lobby's pictures, decoded a group a frame while the screen fades to it (the canvas lets a
+// screen's pictures go once another one has shown for a while).
+void preloadLobbyPictures();
 
 }  // namespace slots

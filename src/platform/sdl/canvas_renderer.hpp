@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -56,8 +57,14 @@ class CanvasRenderer final : public Renderer {
     bool beginGroup(const Affine& shown, float opacity) override;
     void endGroup() override;
 
-    // Starts decoding a picture on the decoding thread (see SdlRenderer::preload).
+    // Starts decoding a picture on the decoding thread (see SdlRenderer::preload); a picture let
+    // go is decoded again this way before the screen that asks for it comes back.
     void preload(std::string_view texture);
+    // The bytes of decoded pictures kept while no frame draws them: past it the ones drawn least
+    // lately are let go, never one the last frame drew.
+    void setPicturesBudget(std::size_t bytes) { picturesBudget_ = bytes; }
+    [[nodiscard]] std::size_t pictureBytes() const { return pictureBytes_; }
+    [[nodiscard]] bool holdsPicture(std::string_view texture) const { return images_.contains(texture); }
 
     // A frame: the tree draws between the two calls; endFrame brings the canvas up to date, makes
     // the pictures decoded ahead ready and forgets what no frame has used for a while.
@@ -127,6 +134,16 @@ class CanvasRenderer final : public Renderer {
     template <typename Put>
     void sampled(pixman_image_t* view, bool mask, int ix, int iy, const PixelBox& within, const Put& put);
     void evict();
+    void letPicturesGo();
+    // Whether a picture is being decoded ahead and not finished: its draws wait for the frame's end.
+    [[nodiscard]] bool stillDecoding(std::string_view name);
+    // A draw of `local` that waits for the frame's end, with every pixel it may touch.
+    struct Pending;
+    Pending& waiting(const Affine& world, const Rect& local);
+    // At the frame's end: the waiting draws an opaque operation above hides are left out (their
+    // pictures and shapes are made in the hidden frames' spare time); the others are made and drawn.
+    void settlePending();
+    void useHiddenTime();
     // The changed boxes found as a region of the canvas.
     void gather(pixman_region32_t* area) const;
     // Draws operations [first, last) of the frame within `area` of `target`, over the background
@@ -149,6 +166,14 @@ class CanvasRenderer final : public Renderer {
 
     std::map<std::string, std::unique_ptr<CanvasSource>, std::less<>> images_;
     std::set<std::string, std::less<>> missing_;
+    std::size_t pictureBytes_ = 0;
+    std::size_t picturesBudget_;
+    std::vector<Pending> pending_;
+    std::vector<std::string> hiddenPictures_;
+    std::vector<ShapeKey> hiddenShapes_;
+    std::map<std::string, PictureSize, std::less<>> pendingSizes_;
+    std::chrono::steady_clock::time_point frameBegan_;
+    double shapeNanosPerPixel_ = 4.0;  // what making a shape has cost, lately
     std::map<TextKey, std::unique_ptr<CanvasSource>> texts_;
     TextKey lookup_;  // reused for every text lookup, so a cached text costs no allocation
     std::map<ShapeKey, std::unique_ptr<CanvasSource>> shapes_;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <optional>
 
+#include "platform/core/heap_trim.hpp"
 #include "platform/core/log.hpp"
 #include "platform/sdl/canvas_renderer.hpp"
 #include "platform/sdl/shape_raster.hpp"
@@ -84,6 +85,23 @@ struct CanvasRenderer::GroupPicture {
     std::uint64_t lastUsed = 0;
 };
 
+struct CanvasRenderer::Pending {
+    std::size_t at = 0;  // where its operations go among the frame's
+    PixelBox bounds;
+    PixelBox clip;
+    Affine world;
+    Rect local;
+    bool picture = false;
+    // A picture: its name, tint, opacity and 9-slice.
+    std::string name;
+    Color tint;
+    float opacity = 1;
+    std::optional<NineSlice> slice;
+    // A shape: what to make, and the alpha it is drawn with.
+    ShapeKey key;
+    std::uint8_t alpha = 255;
+};
+
 struct CanvasRenderer::Visible {
     std::size_t op;
     bool whole;  // all of its bounds; otherwise `region`
@@ -97,6 +115,14 @@ constexpr std::uint64_t kKeepCopiesFrames = 120;  // copies made of sources
 constexpr std::size_t kTextsKept = 4000;
 constexpr std::size_t kCopiesBudget = 48u << 20;  // bytes of copies kept at their drawn size
 constexpr std::size_t kLargestCopy = 9u << 20;
+// Decoded pictures no frame draws: a scene's full set and the popups' over it fit, the last
+// scene's are let go once the next one is shown.
+constexpr std::size_t kPicturesBudget = 32u << 20;
+// A frame whose new pictures or shapes lie hidden (a scene built under the fade's black) spends up
+// to this much of itself making them, so that the frame the scene shows in has them ready.
+constexpr auto kHiddenWork = std::chrono::milliseconds(8);
+// Pictures up to this many pixels (a reel symbol) a hidden frame decodes itself, beside the thread.
+constexpr long kDecodedHere = 256 * 256;
 constexpr Color kBackground{12, 10, 24, 255};
 constexpr std::size_t kMostAreas = 48;  // changed rectangles in a frame before they are gathered in tiles
 constexpr int kTile = 64;
@@ -304,6 +330,7 @@ CanvasRenderer::CanvasRenderer(int width, int height, std::filesystem::path font
       drawn_(pixels_.get()),
       fonts_(std::move(fontDir)),
       assetsDir_(std::move(assetsDir)),
+      picturesBudget_(kPicturesBudget),
       clip_{0, 0, width, height} {
     canvas_ = pixman_image_create_bits(PIXMAN_x8r8g8b8, width, height, pixels_.get(), width * 4);
     // The layer beneath dims is made and its pages touched now, once: made on a popup's first
@@ -355,7 +382,9 @@ void CanvasRenderer::beginFrame() {
     groups_.clear();
     lastGroupBoxes_.swap(groupBoxes_);
     groupBoxes_.clear();
+    frameBegan_ = std::chrono::steady_clock::now();
     ops_.clear();
+    pending_.clear();
     clips_.clear();
     clip_ = {0, 0, width_, height_};
 }
@@ -454,13 +483,52 @@ void CanvasRenderer::drawRect(const Affine& world, const Rect& local, const Fill
                        fill.borderWidth > 0 ? packColor(fill.borderColor) : 0u};
     const std::uint8_t alpha = alphaOf(255, opacity);
     if (alpha == 0) return;
+    if (!shapes_.contains(key) && groups_.empty()) {
+        // Made at the frame's end, and only once it shows. Inside a group it is made now: the
+        // group's picture is made of what is drawn in it when the group ends.
+        Pending& p = waiting(world, local);
+        p.key = key;
+        p.alpha = alpha;
+        return;
+    }
     if (CanvasSource* s = shape(key)) addQuad(DrawOp::Kind::Picture, *s, world, local, 0xFFFFFF, alpha);
+}
+
+CanvasRenderer::Pending& CanvasRenderer::waiting(const Affine& world, const Rect& local) {
+    Pending& p = pending_.emplace_back();
+    p.at = ops_.size();
+    // A pixel beyond the edge, as a turned operation's smoothing reaches.
+    const PixelBox b = pixelsAround(transformedBounds(world, local));
+    p.bounds = PixelBox{b.x0 - 1, b.y0 - 1, b.x1 + 1, b.y1 + 1}.intersect(clip_);
+    p.clip = clip_;
+    p.world = world;
+    p.local = local;
+    return p;
+}
+
+bool CanvasRenderer::stillDecoding(std::string_view name) {
+    if (images_.contains(name) || missing_.contains(name) || !safeAssetName(name)) return false;
+    // A picture nobody asked for ahead is asked for now: the thread starts on it while the frame
+    // goes on, and a frame that hides it does not wait for it.
+    if (!decoder_.requested(name)) decoder_.request(std::string(name), pictureFile(assetsDir_, name));
+    return !decoder_.waitFor(name, std::chrono::steady_clock::time_point{});
 }
 
 void CanvasRenderer::drawImage(const Affine& world, const Rect& local, std::string_view name, Color tint,
                                float opacity, const NineSlice* slice) {
+    if (local.w > 0 && local.h > 0 && alphaOf(tint.a, opacity) > 0 && groups_.empty() && stillDecoding(name)) {
+        // Waited for at the frame's end, and only if it shows (inside a group, now, as a shape).
+        Pending& p = waiting(world, local);
+        p.picture = true;
+        p.name = name;
+        p.tint = tint;
+        p.opacity = opacity;
+        if (slice != nullptr) p.slice = *slice;
+        return;
+    }
     CanvasSource* img = image(name);
     if (img == nullptr || local.w <= 0 || local.h <= 0) return;
+    img->lastUsed = frame_;
     const std::uint8_t alpha = alphaOf(tint.a, opacity);
     if (alpha == 0) return;
     const std::uint32_t rgb = rgbOf(tint);
@@ -543,8 +611,19 @@ Vec2 CanvasRenderer::measureText(std::string_view s, const TextStyle& style) {
 }
 
 std::optional<Vec2> CanvasRenderer::textureSize(std::string_view name) {
-    const CanvasSource* img = image(name);
+    if (stillDecoding(name)) {
+        // Its size is in the file's header: a layout need not wait for the pixels.
+        auto it = pendingSizes_.find(name);
+        if (it == pendingSizes_.end()) {
+            const auto size = pngSize(pictureFile(assetsDir_, name));
+            if (!size) return std::nullopt;
+            it = pendingSizes_.emplace(std::string(name), *size).first;
+        }
+        return Vec2{static_cast<float>(it->second.w), static_cast<float>(it->second.h)};
+    }
+    CanvasSource* img = image(name);
     if (img == nullptr) return std::nullopt;
+    img->lastUsed = frame_;
     return Vec2{static_cast<float>(img->w), static_cast<float>(img->h)};
 }
 
@@ -792,6 +871,8 @@ CanvasSource* CanvasRenderer::addImage(DecodedPicture picture) {
     s->surface = std::move(picture.surface);
     auto kept = numbered(std::move(s));
     if (kept == nullptr) return nullptr;
+    pictureBytes_ += kept->bytes();
+    pendingSizes_.erase(picture.name);
     return images_.emplace(std::move(picture.name), std::move(kept)).first->second.get();
 }
 
@@ -1296,7 +1377,102 @@ std::size_t CanvasRenderer::layerBeneath() const {
     return kept;
 }
 
+void CanvasRenderer::settlePending() {
+    hiddenPictures_.clear();
+    hiddenShapes_.clear();
+    if (pending_.empty()) return;
+    // Whether each waiting draw lies wholly under the large opaque operations drawn after it (a
+    // fade's black, a loading screen's bands): worked out from the last, the covers gathered.
+    std::vector<char> hidden(pending_.size(), 0);
+    pixman_region32_t covered;
+    pixman_region32_init(&covered);
+    std::size_t op = ops_.size();
+    for (std::size_t i = pending_.size(); i-- > 0;) {
+        const Pending& p = pending_[i];
+        for (; op > p.at; --op) {
+            const PixelBox cover = opaqueCover(ops_[op - 1]);
+            if (cover.empty() || static_cast<long>(cover.width()) * cover.height() < kCoverArea) continue;
+            pixman_region32_union_rect(&covered, &covered, cover.x0, cover.y0, static_cast<unsigned>(cover.width()),
+                                       static_cast<unsigned>(cover.height()));
+        }
+        const pixman_box32_t box{p.bounds.x0, p.bounds.y0, p.bounds.x1, p.bounds.y1};
+        hidden[i] = !p.bounds.empty() && pixman_region32_contains_rectangle(&covered, &box) == PIXMAN_REGION_IN;
+    }
+    pixman_region32_fini(&covered);
+    std::vector<DrawOp> drawn;
+    drawn.swap(ops_);
+    std::vector<DrawOp> settled;
+    settled.reserve(drawn.size() + pending_.size());
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < pending_.size(); ++i) {
+        const Pending& p = pending_[i];
+        if (p.bounds.empty()) continue;
+        if (hidden[i] != 0) {
+            if (p.picture) {
+                hiddenPictures_.push_back(p.name);
+            } else {
+                hiddenShapes_.push_back(p.key);
+            }
+            continue;
+        }
+        while (next < p.at) settled.push_back(drawn[next++]);
+        // Drawn as it would have been when it was asked for: under the same clip, in its place.
+        clip_ = p.clip;
+        if (p.picture) {
+            (void)image(p.name);
+            drawImage(p.world, p.local, p.name, p.tint, p.opacity, p.slice ? &*p.slice : nullptr);
+        } else if (CanvasSource* s = shape(p.key)) {
+            addQuad(DrawOp::Kind::Picture, *s, p.world, p.local, 0xFFFFFF, p.alpha);
+        }
+        settled.insert(settled.end(), ops_.begin(), ops_.end());
+        ops_.clear();
+    }
+    settled.insert(settled.end(), drawn.begin() + static_cast<std::ptrdiff_t>(next), drawn.end());
+    ops_.swap(settled);
+    pending_.clear();
+    clip_ = {0, 0, width_, height_};
+}
+
+void CanvasRenderer::useHiddenTime() {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point until = frameBegan_ + kHiddenWork;
+    for (const ShapeKey& key : hiddenShapes_) {
+        if (shapes_.contains(key)) continue;
+        // A full-screen panel is milliseconds of work: made only when it fits in what is left.
+        const double pixels = static_cast<double>(std::get<0>(key)) * std::get<1>(key);
+        const Clock::time_point start = Clock::now();
+        if (start + std::chrono::duration<double, std::nano>(pixels * shapeNanosPerPixel_) > until) continue;
+        (void)shape(key);
+        const double took = std::chrono::duration<double, std::nano>(Clock::now() - start).count();
+        shapeNanosPerPixel_ = 0.75 * shapeNanosPerPixel_ + 0.25 * took / std::max(pixels, 1.0);
+    }
+    // Small pictures still queued (reel symbols) are decoded here, beside the threads, which take
+    // the large ones first; then those are waited for while the frame's time lasts.
+    const auto small = [&](const std::string& name) {
+        const auto known = pendingSizes_.find(name);
+        const std::optional<PictureSize> size = known != pendingSizes_.end()
+                                                    ? std::optional<PictureSize>(known->second)
+                                                    : pngSize(pictureFile(assetsDir_, name));
+        return size && static_cast<long>(size->w) * size->h <= kDecodedHere;
+    };
+    std::vector<std::string_view> large;
+    for (const std::string& name : hiddenPictures_) {
+        if (images_.contains(name) || missing_.contains(name)) continue;
+        if (!small(name)) large.push_back(name);
+    }
+    for (const std::string& name : hiddenPictures_) {
+        if (Clock::now() >= until) return;
+        if (!images_.contains(name) && !missing_.contains(name) && decoder_.queued(name) && small(name))
+            (void)addImage(decoder_.take(name));
+    }
+    for (const std::string_view name : large) {
+        if (Clock::now() >= until) return;
+        if (!images_.contains(name) && decoder_.waitFor(name, until)) (void)addImage(decoder_.take(name));
+    }
+}
+
 void CanvasRenderer::endFrame() {
+    settlePending();
     const std::span<const DrawOp> all(ops_);
     // Under a dim, what lies beneath is kept drawn in a layer of its own, brought up to date by its
     // own changes; the canvas then takes it from there, so a fading dim or a popup growing over
@@ -1353,8 +1529,27 @@ void CanvasRenderer::endFrame() {
     for (DecodedPicture& picture : decoder_.takeFinished()) {
         if (!images_.contains(picture.name)) (void)addImage(std::move(picture));
     }
+    useHiddenTime();
     ++frame_;
     evict();
+    letPicturesGo();
+}
+
+void CanvasRenderer::letPicturesGo() {
+    if (pictureBytes_ <= picturesBudget_) return;
+    // Least lately drawn first; what the last frame drew stays, its operations point at it.
+    std::vector<std::pair<std::uint64_t, std::string_view>> byAge;
+    for (const auto& [name, picture] : images_) {
+        if (picture->lastUsed + 1 < frame_) byAge.emplace_back(picture->lastUsed, name);
+    }
+    std::sort(byAge.begin(), byAge.end());
+    for (const auto& [lastUsed, name] : byAge) {
+        if (pictureBytes_ <= picturesBudget_) break;
+        const auto it = images_.find(name);
+        pictureBytes_ -= it->second->bytes();
+        images_.erase(it);
+        askHeapTrim();
+    }
 }
 
 void CanvasRenderer::evict() {

@@ -4,7 +4,9 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <fstream>
 
 namespace slots {
 
@@ -89,6 +91,25 @@ std::filesystem::path pictureFile(const std::filesystem::path& assetsDir, std::s
     return assetsDir / file;
 }
 
+std::optional<PictureSize> pngSize(const std::filesystem::path& file) {
+    // The signature, then the IHDR chunk: its length and name, the width and height big-endian.
+    std::array<unsigned char, 24> head{};
+    std::ifstream in(file, std::ios::binary);
+    if (!in.read(reinterpret_cast<char*>(head.data()), head.size())) return std::nullopt;
+    constexpr std::array<unsigned char, 8> kSignature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (!std::equal(kSignature.begin(), kSignature.end(), head.begin()) ||
+        !std::equal(head.begin() + 12, head.begin() + 16, "IHDR")) {
+        return std::nullopt;
+    }
+    const auto word = [&](std::size_t at) {
+        return static_cast<std::uint32_t>(head[at]) << 24 | static_cast<std::uint32_t>(head[at + 1]) << 16 |
+               static_cast<std::uint32_t>(head[at + 2]) << 8 | head[at + 3];
+    };
+    const std::uint32_t w = word(16), h = word(20);
+    if (w == 0 || h == 0 || w > 1u << 15 || h > 1u << 15) return std::nullopt;
+    return PictureSize{static_cast<int>(w), static_cast<int>(h)};
+}
+
 void SurfaceFree::operator()(SDL_Surface* surface) const {
     SDL_FreeSurface(surface);
 }
@@ -114,22 +135,28 @@ PictureDecoder::~PictureDecoder() {
         queue_.clear();
     }
     work_.notify_all();
-    if (thread_ != nullptr) SDL_WaitThread(thread_, nullptr);
+    for (SDL_Thread* thread : threads_) SDL_WaitThread(thread, nullptr);
 }
 
 void PictureDecoder::request(std::string name, std::filesystem::path file) {
+    const std::optional<PictureSize> size = pngSize(file);
+    const long pixels = size ? static_cast<long>(size->w) * size->h : 0;
     {
         const std::lock_guard lock(mutex_);
         if (has(name)) return;
-        queue_.push_back({std::move(name), std::move(file)});
-        if (thread_ == nullptr && !noThread_) {
-            thread_ = SDL_CreateThread(
+        queue_.push_back({std::move(name), std::move(file), pixels});
+        while (threads_.size() < kThreads && !noThread_) {
+            SDL_Thread* thread = SDL_CreateThread(
                 [](void* self) {
                     static_cast<PictureDecoder*>(self)->run();
                     return 0;
                 },
                 "pictures", this);
-            noThread_ = thread_ == nullptr;
+            if (thread == nullptr) {
+                noThread_ = threads_.empty();
+                break;
+            }
+            threads_.push_back(thread);
         }
     }
     work_.notify_one();
@@ -141,7 +168,7 @@ bool PictureDecoder::requested(std::string_view name) const {
 }
 
 bool PictureDecoder::has(std::string_view name) const {
-    return decoding_ == name ||
+    return std::find(decoding_.begin(), decoding_.end(), name) != decoding_.end() ||
            std::any_of(queue_.begin(), queue_.end(), [&](const Job& job) { return job.name == name; }) ||
            std::any_of(done_.begin(), done_.end(), [&](const DecodedPicture& p) { return p.name == name; });
 }
@@ -150,7 +177,7 @@ std::vector<DecodedPicture> PictureDecoder::takeFinished() {
     std::unique_lock lock(mutex_);
     // Where no thread could be started (a browser page without shared memory), the frames work the
     // queue off themselves, a picture a frame.
-    if (thread_ == nullptr && !queue_.empty()) {
+    if (threads_.empty() && !queue_.empty()) {
         Job job = std::move(queue_.front());
         queue_.pop_front();
         lock.unlock();
@@ -171,7 +198,7 @@ DecodedPicture PictureDecoder::take(std::string_view name) {
         lock.unlock();
         return decodePicture(std::move(mine.name), mine.file, premultiplied_);
     }
-    finished_.wait(lock, [&] { return decoding_ != name; });
+    finished_.wait(lock, [&] { return std::find(decoding_.begin(), decoding_.end(), name) == decoding_.end(); });
     const auto it =
         std::find_if(done_.begin(), done_.end(), [&](const DecodedPicture& p) { return p.name == name; });
     if (it == done_.end()) return {std::string(name), nullptr, {}, {}};
@@ -180,19 +207,36 @@ DecodedPicture PictureDecoder::take(std::string_view name) {
     return picture;
 }
 
+bool PictureDecoder::queued(std::string_view name) const {
+    const std::lock_guard lock(mutex_);
+    return std::any_of(queue_.begin(), queue_.end(), [&](const Job& job) { return job.name == name; });
+}
+
+bool PictureDecoder::waitFor(std::string_view name, std::chrono::steady_clock::time_point until) {
+    std::unique_lock lock(mutex_);
+    const auto finished = [&] {
+        return std::any_of(done_.begin(), done_.end(), [&](const DecodedPicture& p) { return p.name == name; });
+    };
+    if (threads_.empty()) return finished();
+    return finished_.wait_until(lock, until, [&] { return finished() || !has(name); }) && finished();
+}
+
 void PictureDecoder::run() {
     std::unique_lock lock(mutex_);
     while (true) {
         work_.wait(lock, [this] { return stop_ || !queue_.empty(); });
         if (stop_) return;
-        Job job = std::move(queue_.front());
-        queue_.pop_front();
-        decoding_ = job.name;
+        // The largest first: a backdrop takes longest, and small pictures a frame can decode itself.
+        const auto next = std::max_element(queue_.begin(), queue_.end(),
+                                           [](const Job& a, const Job& b) { return a.pixels < b.pixels; });
+        Job job = std::move(*next);
+        queue_.erase(next);
+        decoding_.push_back(job.name);
         lock.unlock();
-        DecodedPicture picture = decodePicture(std::move(job.name), job.file, premultiplied_);
+        DecodedPicture picture = decodePicture(job.name, job.file, premultiplied_);
         lock.lock();
         done_.push_back(std::move(picture));
-        decoding_.clear();
+        decoding_.erase(std::find(decoding_.begin(), decoding_.end(), job.name));
         finished_.notify_all();
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -7,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -66,14 +68,23 @@ struct DecodedPicture {
 // The PNG file of a texture name: "ui/frame" is assets/ui/frame.png.
 [[nodiscard]] std::filesystem::path pictureFile(const std::filesystem::path& assetsDir, std::string_view name);
 
+// A PNG file's size in pixels from its header, without decoding it; nothing when the file is
+// missing or not a PNG.
+struct PictureSize {
+    int w = 0;
+    int h = 0;
+};
+[[nodiscard]] std::optional<PictureSize> pngSize(const std::filesystem::path& file);
+
 [[nodiscard]] DecodedPicture decodePicture(std::string name, const std::filesystem::path& file,
                                            bool premultiplied = false);
 
-// Decodes pictures on one background thread, in the order they were asked for, so that a scene's
-// full-screen pictures (40 ms of PNG each on a busy machine) are ready before its first frame
-// without a frame paying for them. Only surfaces are made there: the renderer turns them into
-// textures on the main thread. One thread, and it draws from the main thread's heap (see
-// picture_decoder.cpp), so the memory of a decoded picture is reused once its texture is made.
+// Decodes pictures on two background threads, the largest asked for first, so that a scene's
+// full-screen pictures (20-45 ms of PNG each) are ready before its first frame without a frame
+// paying for them; a backdrop and a reel frame decode side by side. Only surfaces are made there:
+// the renderer turns them into textures on the main thread. The threads draw from the main
+// thread's heap (the window allows one heap), so the memory of a decoded picture is reused once
+// its texture is made.
 class PictureDecoder {
   public:
     explicit PictureDecoder(bool premultiplied = false) : premultiplied_(premultiplied) {}
@@ -91,12 +102,19 @@ class PictureDecoder {
     // A requested picture now: waits while the thread decodes it, decodes it on the calling thread
     // when the thread has not started on it yet.
     [[nodiscard]] DecodedPicture take(std::string_view name);
+    // Whether a requested picture waits in the queue, the thread not yet on it.
+    [[nodiscard]] bool queued(std::string_view name) const;
+    // Waits until the thread has finished `name` or `until` comes; whether it is finished (and
+    // not yet taken). Without a thread it does not wait.
+    [[nodiscard]] bool waitFor(std::string_view name, std::chrono::steady_clock::time_point until);
 
   private:
     struct Job {
         std::string name;
         std::filesystem::path file;
+        long pixels = 0;  // from the file's header: what decoding it costs
     };
+    static constexpr std::size_t kThreads = 2;
     [[nodiscard]] bool has(std::string_view name) const;  // with the lock held
     void run();
 
@@ -104,13 +122,13 @@ class PictureDecoder {
     std::condition_variable work_;      // the thread waits for a job or for the end
     std::condition_variable finished_;  // take() waits for the picture being decoded
     std::deque<Job> queue_;
-    std::string decoding_;  // the name the thread is decoding, empty when idle
+    std::vector<std::string> decoding_;  // the names the threads are decoding
     std::vector<DecodedPicture> done_;
     bool stop_ = false;
     bool premultiplied_ = false;
-    // Started with the first request. An SDL thread rather than a std::thread: SDL keeps per-thread
+    // Started with the first request. SDL threads rather than std::threads: SDL keeps per-thread
     // data (the error text a failed decode sets) that it frees only for threads it made itself.
-    SDL_Thread* thread_ = nullptr;
+    std::vector<SDL_Thread*> threads_;
     bool noThread_ = false;  // the platform has no threads: takeFinished() decodes instead
 };
 

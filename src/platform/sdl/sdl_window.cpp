@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/core/heap_trim.hpp"
 #include "platform/core/log.hpp"
 #include "platform/scene/stage.hpp"
 #include "platform/scene/texture_preload.hpp"
@@ -217,6 +218,7 @@ Renderer& SdlWindow::renderer() {
 }
 
 void SdlWindow::beginFrame() {
+    frameBegan_ = SDL_GetPerformanceCounter();
     if (software_) {
         canvasBegin();
         return;
@@ -229,14 +231,23 @@ void SdlWindow::beginFrame() {
 void SdlWindow::endFrame() {
     if (software_) {
         canvasEnd();
+        afterFrame();
         return;
     }
     drawer_->endFrame();
     SDL_SetRenderTarget(sdl_, nullptr);
     // Nobody looks at a hidden window: the canvas alone is what screenshots read.
-    if (headless_) return;
-    presentCanvas();
-    SDL_RenderPresent(sdl_);
+    if (!headless_) {
+        presentCanvas();
+        SDL_RenderPresent(sdl_);
+    }
+    afterFrame();
+}
+
+void SdlWindow::afterFrame() const {
+    const double drew = static_cast<double>(SDL_GetPerformanceCounter() - frameBegan_) /
+                        static_cast<double>(SDL_GetPerformanceFrequency());
+    (void)trimHeapIfDue(drew);
 }
 
 void SdlWindow::presentCanvas() {

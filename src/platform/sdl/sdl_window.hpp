@@ -111,6 +111,8 @@ class SdlWindow {
     void bindSurface();
     // Sends the canvas back to its own memory, where the next frame draws all of it anew.
     void leaveSurface();
+    // After a frame: hands the heap's free pages back when due (see heap_trim.hpp).
+    void afterFrame() const;
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* sdl_ = nullptr;
@@ -135,6 +137,7 @@ class SdlWindow {
     std::function<void(bool)> onBackground_;
     bool vsync_ = false;
     bool windowScreenshots_ = false;
+    std::uint64_t frameBegan_ = 0;  // SDL's performance counter when the frame began
 };
 
 // Saves RGBA pixels (their alpha made opaque) as a PNG file; an error text, empty on success.

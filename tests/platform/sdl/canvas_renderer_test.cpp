@@ -83,6 +83,26 @@ class CanvasRendererTest : public ::testing::Test {
         return n;
     }
 
+    // A popup's window over a backdrop: a bordered gradient panel, a 9-slice, a text and a picture.
+    struct PopupWindow {
+        Node& window;
+        Image& framed;
+        Text& counter;
+        Image& badge;
+    };
+    PopupWindow popupOverBackdrop() {
+        add<Image>(*scene_, {960, 540}, {1920, 1080}, "back", "ui/back");
+        Node& window = add<Node>(stage_.overlayLayer(), {960, 540}, {900, 600}, "window");
+        add<Panel>(window, {0, 0}, {900, 600}, "", Fill{Color::rgb(0x283593), Color::rgb(0x1A237E), 30, 4,
+                                                       Color::rgb(0xFFD54F)});
+        Image& framed = add<Image>(window, {-200, 150}, {300, 120}, "framed", "ui/frame");
+        framed.setNineSlice(NineSlice{3, 3, 3, 3});
+        Text& counter =
+            add<Text>(window, {0, -200}, {800, 120}, "counter", "0", TextStyle{80, Color::rgb(0xFFE082), true});
+        Image& badge = add<Image>(window, {200, 100}, {200, 200}, "badge", "ui/symbol");
+        return {window, framed, counter, badge};
+    }
+
     // Draws the stage on both canvases; the number of pixels in which they differ.
     std::size_t frame() {
         stage_.advance(1.0f / 60);
@@ -211,15 +231,7 @@ TEST_F(CanvasRendererTest, AFrameDrawnInPartsIsTheFrameDrawnWhole) {
 // A group's picture is drawn again only where its content changed: each frame it must hold what a
 // fresh canvas makes of the same scene, whose group picture is drawn whole.
 TEST_F(CanvasRendererTest, AGroupDrawnAgainInPartsIsTheGroupDrawnAfresh) {
-    add<Image>(*scene_, {960, 540}, {1920, 1080}, "back", "ui/back");
-    Node& window = add<Node>(stage_.overlayLayer(), {960, 540}, {900, 600}, "window");
-    add<Panel>(window, {0, 0}, {900, 600}, "", Fill{Color::rgb(0x283593), Color::rgb(0x1A237E), 30, 4,
-                                                   Color::rgb(0xFFD54F)});
-    Image& framed = add<Image>(window, {-200, 150}, {300, 120}, "framed", "ui/frame");
-    framed.setNineSlice(NineSlice{3, 3, 3, 3});
-    Text& counter =
-        add<Text>(window, {0, -200}, {800, 120}, "counter", "0", TextStyle{80, Color::rgb(0xFFE082), true});
-    Image& badge = add<Image>(window, {200, 100}, {200, 200}, "badge", "ui/symbol");
+    auto [window, framed, counter, badge] = popupOverBackdrop();
     window.setDrawnAsGroup(Vec2{1, 1});
     for (int f = 0; f < 24; ++f) {
         window.setScale(0.8f + 0.01f * static_cast<float>(f % 3));
@@ -242,6 +254,24 @@ TEST_F(CanvasRendererTest, AGroupDrawnAgainInPartsIsTheGroupDrawnAfresh) {
     }
 }
 
+// A popup opening on a screen that never drew its pictures and panels: what is still being made
+// when the group's picture is made is drawn in it, where and as large as the group shows it.
+TEST_F(CanvasRendererTest, AGroupsPicturesNotYetMadeAreDrawnInIt) {
+    Node& window = popupOverBackdrop().window;
+    add<Image>(window, {-250, -150}, {160, 160}, "soft", "ui/soft");
+    // The reference canvas has made every picture and panel of the window already.
+    whole_->beginFrame();
+    stage_.draw(*whole_);
+    whole_->endFrame();
+    window.setDrawnAsGroup(Vec2{1, 1});
+    for (int f = 0; f < 4; ++f) {
+        SCOPED_TRACE(f);
+        window.setScale(0.7f + 0.1f * static_cast<float>(f));
+        window.setOpacity(0.8f);
+        ASSERT_EQ(frame(), 0u);
+    }
+}
+
 // A frame that changes nothing draws nothing; a small thing moving draws little more than the two
 // places it was and is.
 TEST_F(CanvasRendererTest, OnlyWhatChangedIsDrawnAgain) {
@@ -255,6 +285,65 @@ TEST_F(CanvasRendererTest, OnlyWhatChangedIsDrawnAgain) {
     chip.setPosition({430, 400});
     EXPECT_EQ(frame(), 0u);
     EXPECT_EQ(changedPixels(), 70u * 40u);  // its old and new places, which overlap
+}
+
+// Pictures no frame draws are let go past the budget, never one the last frame drew (its
+// operations point at it), and one that comes back is decoded again to the same pixels.
+TEST_F(CanvasRendererTest, PicturesLetGoComeBackTheSame) {
+    kept_->setPicturesBudget(0);
+    add<Image>(*scene_, {960, 540}, {1920, 1080}, "back", "ui/back");
+    Image& symbol = add<Image>(*scene_, {700, 500}, {300, 300}, "symbol", "ui/symbol");
+    Image& frame9 = add<Image>(*scene_, {1300, 500}, {400, 260}, "framed", "ui/frame");
+    frame9.setNineSlice(NineSlice{3, 3, 3, 3});
+    frame9.setTint(Color::rgb(0xC0FFC0));
+    for (int f = 0; f < 24; ++f) {
+        SCOPED_TRACE(f);
+        const bool shown = f < 6 || f >= 12;
+        symbol.setVisible(shown);
+        frame9.setVisible(shown);
+        symbol.setPosition({700.0f + static_cast<float>(f), 500});
+        ASSERT_EQ(frame(), 0u);
+        EXPECT_TRUE(kept_->holdsPicture("ui/back"));
+        EXPECT_EQ(kept_->holdsPicture("ui/symbol"), shown);
+        EXPECT_EQ(kept_->holdsPicture("ui/frame"), shown);
+    }
+}
+
+// A scene built under the fade's black does not wait for its pictures nor make its shapes while
+// nothing of it shows; each frame of the fade, black and lifting, holds exactly the pixels of a
+// canvas that had everything ready.
+TEST_F(CanvasRendererTest, WhatTheFadeHidesShowsRightOnceItLifts) {
+    picture("backdrop", 640, 360, [](int x, int y) { return rgba(x / 3, y / 2, 120, 255); });
+    add<Image>(*scene_, {960, 540}, {1920, 1080}, "backdrop", "ui/backdrop");
+    for (int i = 0; i < 4; ++i) {
+        add<Image>(*scene_, {400.0f + 300.0f * static_cast<float>(i), 500}, {200, 200}, "s", "ui/symbol");
+        add<Panel>(*scene_, {400.0f + 300.0f * static_cast<float>(i), 750}, {260, 90}, "",
+                   Fill{Color::rgb(0x2A2148), Color::rgb(0x0C0818), 18.0f + static_cast<float>(i), 3,
+                        Color::rgb(0x4A3F70)});
+    }
+    Image& framed = add<Image>(*scene_, {960, 200}, {900, 200}, "framed", "ui/frame");
+    framed.setNineSlice(NineSlice{3, 3, 3, 3});
+    // New things coming while it lifts, one half under an opaque plate: whatever of them shows is
+    // drawn on the frame they come.
+    Image& soft = add<Image>(*scene_, {1300, 900}, {160, 160}, "soft", "ui/soft");
+    Panel& badge = add<Panel>(*scene_, {1700, 760}, {120, 120}, "",
+                              Fill{Color::rgb(0xFFD54F), Color::rgb(0xFF6F00), 30, 2, Color::rgb(0xFFFFFF)});
+    add<Panel>(*scene_, {1500, 900}, {400, 300}, "", Fill{Color::rgb(0x305030)});
+    // The fade: the stage's black over the scene, then lifting.
+    Panel& fade = add<Panel>(stage_.overlayLayer(), {960, 540}, {1920, 1080}, "", Fill{Color::rgb(0x000000)});
+    // The reference canvas has every picture and shape ready before the fade.
+    fade.setVisible(false);
+    whole_->beginFrame();
+    stage_.draw(*whole_);
+    whole_->endFrame();
+    fade.setVisible(true);
+    for (int f = 0; f < 16; ++f) {
+        SCOPED_TRACE(f);
+        fade.setOpacity(f < 6 ? 1.0f : 1.0f - static_cast<float>(f - 5) / 10.0f);
+        soft.setVisible(f >= 9);
+        badge.setVisible(f >= 9);
+        ASSERT_EQ(frame(), 0u);
+    }
 }
 
 }  // namespace

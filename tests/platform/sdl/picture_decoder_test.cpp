@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <stb/stb_image_write.h>
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -106,6 +108,56 @@ TEST_F(PictureDecoderTest, EachPictureAskedForComesBackOnce) {
     EXPECT_FALSE(decoder.requested("wide"));
     EXPECT_TRUE(decoder.takeFinished().empty());
     EXPECT_EQ(decoder.take("never asked").surface, nullptr);
+}
+
+// A layout asks a picture's size before its pixels are decoded: it is read from the file's header,
+// and anything that is not a whole PNG header has none.
+TEST_F(PictureDecoderTest, APictureSizeComesFromItsHeader) {
+    const auto png = write("wide", 40, 10, [](int, int) -> unsigned char { return 255; });
+    std::ifstream in(png, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto file = [&](const std::string& name, const std::string& content) {
+        std::ofstream(dir_ / name, std::ios::binary) << content;
+        return dir_ / name;
+    };
+    const struct {
+        const char* what;
+        std::filesystem::path file;
+        int w, h;  // 0: no size
+    } cases[] = {
+        {"a PNG", png, 40, 10},
+        {"no file", dir_ / "missing.png", 0, 0},
+        {"not a PNG", file("text.png", "just some text, long enough for a header"), 0, 0},
+        {"cut inside the header", file("cut.png", bytes.substr(0, 20)), 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::optional<PictureSize> size = pngSize(c.file);
+        ASSERT_EQ(size.has_value(), c.w > 0);
+        if (size) {
+            EXPECT_EQ(size->w, c.w);
+            EXPECT_EQ(size->h, c.h);
+        }
+    }
+}
+
+// A frame that does not need a picture yet waits for it only as long as it can spare.
+TEST_F(PictureDecoderTest, WaitingForAPictureEndsWhenItIsDecoded) {
+    const auto big = write("big", 600, 400, [](int x, int) -> unsigned char { return x % 256; });
+    PictureDecoder decoder(true);
+    using Clock = std::chrono::steady_clock;
+    EXPECT_FALSE(decoder.waitFor("never asked", Clock::now() + std::chrono::seconds(5)));
+    decoder.request("big", big);
+    decoder.request("missing", dir_ / "missing.png");
+    EXPECT_TRUE(decoder.waitFor("big", Clock::now() + std::chrono::seconds(30)));
+    // A file that cannot be read is finished too: taking it says so.
+    EXPECT_TRUE(decoder.waitFor("missing", Clock::now() + std::chrono::seconds(30)));
+    EXPECT_FALSE(decoder.queued("big"));
+    const DecodedPicture picture = decoder.take("big");
+    ASSERT_NE(picture.surface, nullptr);
+    EXPECT_EQ(pixelRows(*picture.surface).w, 600);
+    EXPECT_EQ(decoder.take("missing").surface, nullptr);
+    EXPECT_FALSE(decoder.waitFor("big", Clock::now()));
 }
 
 }  // namespace
