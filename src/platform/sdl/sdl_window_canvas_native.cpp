@@ -320,11 +320,13 @@ void SdlWindow::presentShared() {
                 touched_.push_back({b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0});
         }
     } else {
-        // The last frame's pixels were sent a whole frame ago: as a rule the server is long done.
-        x11_->waitUntilRead();
         letterboxCanvas(x11_->pixels(), x11_->pitch(), x11_->width(), x11_->height(), whole, &touched_);
     }
     x11_->send(touched_);
+    // Scaled, the window's pixels are written here, not by the canvas. The server reading them
+    // beside the next frame's drawing (four times the canvas's pixels at 3840x2160) slowed that
+    // drawing by more than waiting for it here costs, so this path waits at once, as SDL's does.
+    if (boundPixels_ == nullptr) x11_->waitUntilRead();
 }
 
 std::string SdlWindow::canvasScreenshot(const std::filesystem::path& file) {
