@@ -83,6 +83,26 @@ class CanvasRendererTest : public ::testing::Test {
         return n;
     }
 
+    // A popup's window over a backdrop: a bordered gradient panel, a 9-slice, a text and a picture.
+    struct PopupWindow {
+        Node& window;
+        Image& framed;
+        Text& counter;
+        Image& badge;
+    };
+    PopupWindow popupOverBackdrop() {
+        add<Image>(*scene_, {960, 540}, {1920, 1080}, "back", "ui/back");
+        Node& window = add<Node>(stage_.overlayLayer(), {960, 540}, {900, 600}, "window");
+        add<Panel>(window, {0, 0}, {900, 600}, "", Fill{Color::rgb(0x283593), Color::rgb(0x1A237E), 30, 4,
+                                                       Color::rgb(0xFFD54F)});
+        Image& framed = add<Image>(window, {-200, 150}, {300, 120}, "framed", "ui/frame");
+        framed.setNineSlice(NineSlice{3, 3, 3, 3});
+        Text& counter =
+            add<Text>(window, {0, -200}, {800, 120}, "counter", "0", TextStyle{80, Color::rgb(0xFFE082), true});
+        Image& badge = add<Image>(window, {200, 100}, {200, 200}, "badge", "ui/symbol");
+        return {window, framed, counter, badge};
+    }
+
     // Draws the stage on both canvases; the number of pixels in which they differ.
     std::size_t frame() {
         stage_.advance(1.0f / 60);
@@ -211,15 +231,7 @@ TEST_F(CanvasRendererTest, AFrameDrawnInPartsIsTheFrameDrawnWhole) {
 // A group's picture is drawn again only where its content changed: each frame it must hold what a
 // fresh canvas makes of the same scene, whose group picture is drawn whole.
 TEST_F(CanvasRendererTest, AGroupDrawnAgainInPartsIsTheGroupDrawnAfresh) {
-    add<Image>(*scene_, {960, 540}, {1920, 1080}, "back", "ui/back");
-    Node& window = add<Node>(stage_.overlayLayer(), {960, 540}, {900, 600}, "window");
-    add<Panel>(window, {0, 0}, {900, 600}, "", Fill{Color::rgb(0x283593), Color::rgb(0x1A237E), 30, 4,
-                                                   Color::rgb(0xFFD54F)});
-    Image& framed = add<Image>(window, {-200, 150}, {300, 120}, "framed", "ui/frame");
-    framed.setNineSlice(NineSlice{3, 3, 3, 3});
-    Text& counter =
-        add<Text>(window, {0, -200}, {800, 120}, "counter", "0", TextStyle{80, Color::rgb(0xFFE082), true});
-    Image& badge = add<Image>(window, {200, 100}, {200, 200}, "badge", "ui/symbol");
+    auto [window, framed, counter, badge] = popupOverBackdrop();
     window.setDrawnAsGroup(Vec2{1, 1});
     for (int f = 0; f < 24; ++f) {
         window.setScale(0.8f + 0.01f * static_cast<float>(f % 3));
@@ -245,13 +257,7 @@ TEST_F(CanvasRendererTest, AGroupDrawnAgainInPartsIsTheGroupDrawnAfresh) {
 // A popup opening on a screen that never drew its pictures and panels: what is still being made
 // when the group's picture is made is drawn in it, where and as large as the group shows it.
 TEST_F(CanvasRendererTest, AGroupsPicturesNotYetMadeAreDrawnInIt) {
-    add<Image>(*scene_, {960, 540}, {1920, 1080}, "back", "ui/back");
-    Node& window = add<Node>(stage_.overlayLayer(), {960, 540}, {900, 600}, "window");
-    add<Panel>(window, {0, 0}, {900, 600}, "", Fill{Color::rgb(0x283593), Color::rgb(0x1A237E), 30, 4,
-                                                   Color::rgb(0xFFD54F)});
-    Image& framed = add<Image>(window, {-200, 150}, {300, 120}, "framed", "ui/frame");
-    framed.setNineSlice(NineSlice{3, 3, 3, 3});
-    add<Image>(window, {200, 100}, {200, 200}, "badge", "ui/symbol");
+    Node& window = popupOverBackdrop().window;
     add<Image>(window, {-250, -150}, {160, 160}, "soft", "ui/soft");
     // The reference canvas has made every picture and panel of the window already.
     whole_->beginFrame();
