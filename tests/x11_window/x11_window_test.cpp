@@ -12,6 +12,7 @@
 #include "platform/scene/panel.hpp"
 #include "platform/scene/stage.hpp"
 #include "platform/sdl/sdl_window.hpp"
+#include "support/canvas_window.hpp"
 #include "support/temp_dir.hpp"
 
 // Last: X11's headers define macros (None, Bool, Status) the headers above must not meet.
@@ -67,16 +68,11 @@ class X11WindowTest : public ::testing::Test {
         setenv("SDL_VIDEODRIVER", "x11", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
 
-        WindowOptions options;
-        options.render = RenderPath::Canvas;
-        options.windowScreenshots = true;
-        options.width = 1920;
-        options.height = 1080;
         std::string error;
-        window_ = SdlWindow::open(options, error);
+        window_ = testing::openCanvasWindow(error);
         ASSERT_NE(window_, nullptr) << error;
         ASSERT_EQ(window_->presentPath(), "X11 shared memory");
-        for (Uint32 id = 1; sdl_ == nullptr && id < 64; ++id) sdl_ = SDL_GetWindowFromID(id);
+        sdl_ = testing::onlySdlWindow();
         ASSERT_NE(sdl_, nullptr);
         SDL_SysWMinfo info;
         SDL_VERSION(&info.version);
@@ -84,17 +80,9 @@ class X11WindowTest : public ::testing::Test {
         display_ = info.info.x11.display;
         xwindow_ = info.info.x11.window;
 
-        Node& scene = stage_.setScene(std::make_unique<Node>("scene"));
-        const auto panel = [&scene](Vec2 at, Vec2 size, Fill fill) -> Panel& {
-            auto& p = scene.emplaceChild<Panel>("", fill);
-            p.setPosition(at);
-            p.setSize(size);
-            return p;
-        };
-        panel({960, 540}, {1920, 1080}, Fill{Color::rgb(0x203040)});
-        panel({500, 300}, {301, 157}, Fill{Color::rgb(0xE0C020), Color::rgb(0x2040E0), 24});
-        moving_ = &panel({900, 700}, {120, 90}, Fill{Color{250, 40, 60, 200}});
-        growing_ = &panel({1400, 300}, {40, 40}, Fill{Color::rgb(0x40E080), Color::rgb(0xE04080), 12});
+        moving_ = &testing::windowTestScene(stage_);
+        growing_ = &testing::addPanel(*stage_.scene(), {1400, 300}, {40, 40},
+                                      Fill{Color::rgb(0x40E080), Color::rgb(0xE04080), 12});
     }
 
     void TearDown() override {
