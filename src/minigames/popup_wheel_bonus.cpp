@@ -163,12 +163,17 @@ void PopupWheelBonus::updateStatus() {
     board_->setScale(1.0f);
     fxOpen_->setVisible(false);
     setIdleEffects(false);
+    // While the board grows and settles, it is drawn as one picture at the size it comes to rest
+    // at, stretched: not its wheel, disc and twelve turned prizes each at a new size every frame.
+    board_->setDrawnAsGroup(std::nullopt);
     tweens()
         .sequence(wheelOwner_)
         .appendInterval(1.0)
+        .appendCallback([this] { board_->setDrawnAsGroup(Vec2{kBoardScale, kBoardScale}); })
         .append(Tween::to(1.0f, 1.6f, 0.3, Ease::Linear, [this](float s) { board_->setScale(s); }))
         .append(
-            Tween::to(1.6f, 1.4f, 0.1, Ease::Linear, [this](float s) { board_->setScale(s); }).delay(0.05))
+            Tween::to(1.6f, kBoardScale, 0.1, Ease::Linear, [this](float s) { board_->setScale(s); }).delay(0.05))
+        .appendCallback([this] { board_->setDrawnAsGroup(std::nullopt); })
         .appendCallback([this] { fxOpen_->setVisible(true); })
         .appendInterval(1.0)
         .appendCallback([this] {

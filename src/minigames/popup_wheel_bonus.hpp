@@ -33,6 +33,7 @@ class PopupWheelBonus : public Popup {
     static constexpr double kCoinCount = 1.0;
     // The opening sound comes this far into the opening, the snap's this far into the snap.
     static constexpr double kOpenSoundDelay = 0.5;
+    static constexpr float kBoardScale = 1.4f;  // the board's size once it has grown in
     static constexpr double kSnapSoundDelay = 0.5;
     // The turn of a prize's text in a sector at `degrees` (clockwise from the pointer): along the
     // radius and never upside down.

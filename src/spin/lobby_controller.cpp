@@ -101,6 +101,17 @@ void preloadMachinePictures(const std::string& machine) {
     preloadAGroupAFrame(std::move(groups));
 }
 
+// The lobby opens the mini-games and the stamp album, which the machine's side panel opens too:
+// their pictures (10 MiB decoded, the wheel's and plinko board's the largest) are decoded in the
+// background once the lobby has shown, instead of held up for on each popup's first frame
+// (10-15 ms).
+void preloadPopupPictures(const Owner& owner) {
+    constexpr double kAfterLobbyShows = 0.5;
+    scheduler().after(owner, kAfterLobbyShows, [] {
+        preloadAGroupAFrame(textureGroups(paths::assetsDir(), {"art/minigames", "art/stamps"}, kPreloadBytesPerFrame));
+    });
+}
+
 // A machine's jackpots, read once a run from its file: the lobby shows them on its card.
 struct MachineJackpots {
     std::string machineID;
@@ -305,6 +316,7 @@ void LobbyController::start() {
         },
         [this] { return cashEnabled(); });
     startWheelCountdown();
+    preloadPopupPictures(owner_);
     // Midnight renews the daily plays: the badges and the wheel's countdown follow.
     badgeDay_ = wallClock().dayNumber();
     scheduler().every(owner_, 1.0, [this] {

@@ -135,6 +135,7 @@ class CanvasRenderer final : public Renderer {
     void composite(const DrawOp& op, pixman_image_t* target, const PixelBox& area);
     pixman_image_t* solid(Color c, std::uint8_t alpha);
     // Samples `view` (placed at ix, iy) over `within` and hands the result to `put`.
+    void growScratch(std::size_t words);
     template <typename Put>
     void sampled(pixman_image_t* view, bool mask, int ix, int iy, const PixelBox& within, const Put& put);
     void evict();

@@ -4,11 +4,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #include "platform/core/heap_trim.hpp"
 #include "platform/core/log.hpp"
 #include "platform/sdl/canvas_renderer.hpp"
 #include "platform/sdl/shape_raster.hpp"
+#include "platform/sdl/turned_sampler.hpp"
 
 namespace slots {
 
@@ -27,6 +29,10 @@ struct CanvasSource {
     std::unique_ptr<std::uint32_t[]> bits;  // pixels made here
     // The same pixels, transformed as each turned operation drawing them needs.
     mutable pixman_image_t* turned = nullptr;
+    // A group's picture turned: how far from its centre its farthest pixel that is not fully
+    // transparent lies, in its own pixels, as found for the picture numbered `reachOf`.
+    mutable float reach = 0;
+    mutable std::uint64_t reachOf = 0;
 
     CanvasSource() = default;
     CanvasSource(const CanvasSource&) = delete;
@@ -144,7 +150,7 @@ int roundPx(float v) {
 
 // Maps destination pixels, counted from the corner `at` of the area drawn, to source coordinates:
 // pixman samples at the transformed pixel centres.
-void setTransform(pixman_image_t* image, double a, double b, double c, double d, double tx, double ty) {
+pixman_transform_t transformOf(double a, double b, double c, double d, double tx, double ty) {
     pixman_f_transform_t f;
     pixman_f_transform_init_identity(&f);
     f.m[0][0] = a;
@@ -155,6 +161,11 @@ void setTransform(pixman_image_t* image, double a, double b, double c, double d,
     f.m[1][2] = ty;
     pixman_transform_t t;
     pixman_transform_from_pixman_f_transform(&t, &f);
+    return t;
+}
+
+void setTransform(pixman_image_t* image, double a, double b, double c, double d, double tx, double ty) {
+    const pixman_transform_t t = transformOf(a, b, c, d, tx, ty);
     pixman_image_set_transform(image, &t);
 }
 
@@ -186,12 +197,34 @@ bool stretched(const DrawOp& op) {
 }
 
 // A turned operation: canvas pixels counted from the corner of its bounds back to source pixels.
-void setTurn(pixman_image_t* image, const DrawOp& op) {
+pixman_transform_t turnOf(const DrawOp& op) {
     const Affine& m = op.toCanvas;
     const double det = static_cast<double>(m.a) * m.d - static_cast<double>(m.b) * m.c;
     const double ia = m.d / det, ib = -m.b / det, ic = -m.c / det, id = m.a / det;
     const double x0 = op.bounds.x0 - static_cast<double>(m.tx), y0 = op.bounds.y0 - static_cast<double>(m.ty);
-    setTransform(image, ia, ib, ic, id, ia * x0 + ic * y0, ib * x0 + id * y0);
+    return transformOf(ia, ib, ic, id, ia * x0 + ic * y0, ib * x0 + id * y0);
+}
+
+void setTurn(pixman_image_t* image, const DrawOp& op) {
+    const pixman_transform_t t = turnOf(op);
+    pixman_image_set_transform(image, &t);
+}
+
+// A turned colour picture sampled over `box` of the canvas into `out`, `stride` words a row: the
+// pixels pixman's bilinear filter gives, several times faster (a wheel spinning samples 600,000 a
+// frame).
+void sampleTurnedBox(const CanvasSource& source, const DrawOp& op, const PixelBox& box, std::uint32_t* out,
+                     std::size_t stride) {
+    const pixman_transform_t t = turnOf(op);
+    const PixelView view{pixman_image_get_data(source.image), source.w, source.h,
+                         static_cast<std::size_t>(pixman_image_get_stride(source.image)) / 4};
+    for (int y = box.y0; y < box.y1; ++y) {
+        pixman_vector_t v{{pixman_int_to_fixed(box.x0 - op.bounds.x0) + pixman_fixed_1 / 2,
+                           pixman_int_to_fixed(y - op.bounds.y0) + pixman_fixed_1 / 2, pixman_fixed_1}};
+        if (!pixman_transform_point_3d(&t, &v)) return;
+        sampleTurnedRow(view, v.vector[0], v.vector[1], t.matrix[0][0], t.matrix[1][0], box.width(),
+                        out + static_cast<std::size_t>(y - box.y0) * stride);
+    }
 }
 
 // The pixels an upright operation at full opacity is sure to cover with opaque ones: its source's
@@ -223,6 +256,54 @@ PixelBox opaqueCover(const DrawOp& op) {
                end(ox1, op.src.x, kx, op.dst.x0), end(oy1, op.src.y, ky, op.dst.y0)};
     }
     return box.intersect(op.bounds);
+}
+
+// How far from a group picture's centre its content reaches (see CanvasSource::reach): a wheel's
+// picture is a disc in a square, and a fifth of the square is left transparent.
+float contentReach(const CanvasSource& s) {
+    if (s.reachOf == s.id) return s.reach;
+    const float cx = static_cast<float>(s.w) * 0.5f, cy = static_cast<float>(s.h) * 0.5f;
+    float far = -1;
+    for (int y = 0; y < s.h; ++y) {
+        const std::uint32_t* row = s.bits.get() + static_cast<std::size_t>(y) * static_cast<std::size_t>(s.w);
+        int first = 0, last = s.w - 1;
+        while (first < s.w && row[first] == 0) ++first;
+        if (first == s.w) continue;
+        while (row[last] == 0) --last;
+        // The farthest pixel of a row is one of its two ends.
+        const float dy = static_cast<float>(y) + 0.5f - cy;
+        for (const int x : {first, last}) {
+            const float dx = static_cast<float>(x) + 0.5f - cx;
+            far = std::max(far, dx * dx + dy * dy);
+        }
+    }
+    s.reach = far < 0 ? 0 : std::sqrt(far);
+    s.reachOf = s.id;
+    return s.reach;
+}
+
+// The disc of the canvas a turned group picture can touch: its content's reach mapped to the
+// canvas, with the reach of bilinear sampling (under a texel and a half) and a pixel to spare.
+struct Disc {
+    float cx = 0;
+    float cy = 0;
+    float r = 0;
+};
+
+std::optional<Disc> turnedDisc(const DrawOp& op) {
+    if (op.upright || op.what == nullptr || !op.what->group || op.what->bits == nullptr) return std::nullopt;
+    const CanvasSource& s = *op.what;
+    const Affine& m = op.toCanvas;
+    // The map's largest stretch in any direction.
+    const float t = m.a * m.a + m.b * m.b + m.c * m.c + m.d * m.d, det = m.a * m.d - m.b * m.c;
+    const float stretch = std::sqrt(0.5f * (t + std::sqrt(std::max(0.0f, t * t - 4 * det * det))));
+    const Vec2 c = m.apply({static_cast<float>(s.w) * 0.5f, static_cast<float>(s.h) * 0.5f});
+    return Disc{c.x, c.y, (contentReach(s) + 1.5f) * stretch + 1.0f};
+}
+
+PixelBox boxAround(const Disc& d) {
+    return {static_cast<int>(std::floor(d.cx - d.r)), static_cast<int>(std::floor(d.cy - d.r)),
+            static_cast<int>(std::ceil(d.cx + d.r)) + 1, static_cast<int>(std::ceil(d.cy + d.r)) + 1};
 }
 
 // A picture to draw into, cleared to transparent unless whoever makes it writes every pixel.
@@ -621,7 +702,14 @@ void CanvasRenderer::endGroup() {
     if (turned) {
         op.upright = false;
         op.toCanvas = g.shown * Affine::translation({static_cast<float>(box.x0), static_cast<float>(box.y0)});
+        const std::size_t before = ops_.size();
         add(op);
+        // Only the disc its content turns in is drawn, and changes, from frame to frame.
+        if (const auto disc = turnedDisc(op); disc && ops_.size() > before) {
+            DrawOp& added = ops_.back();
+            added.bounds = added.bounds.intersect(boxAround(*disc));
+            if (added.bounds.empty()) ops_.pop_back();
+        }
         return;
     }
     const Vec2 p0 = g.shown.apply({static_cast<float>(box.x0), static_cast<float>(box.y0)});
@@ -943,6 +1031,33 @@ void turnedStrips(const DrawOp& op, std::vector<PixelBox>& out) {
     }
 }
 
+// The strips of a turned group picture's disc (see turnedDisc) within its bounds, each as wide as
+// the disc is across its rows.
+void discStrips(const DrawOp& op, const Disc& disc, std::vector<PixelBox>& out) {
+    out.clear();
+    const PixelBox& b = op.bounds;
+    for (int top = b.y0; top < b.y1; top += kStrip) {
+        const int bottom = std::min(top + kStrip, b.y1);
+        // The strip's row nearest the centre is its widest.
+        const float nearest = std::clamp(disc.cy, static_cast<float>(top) + 0.5f, static_cast<float>(bottom) - 0.5f);
+        const float dy = nearest - disc.cy;
+        if (std::abs(dy) >= disc.r) continue;
+        const float half = std::sqrt(disc.r * disc.r - dy * dy);
+        const PixelBox strip{std::max(b.x0, static_cast<int>(std::floor(disc.cx - half)) - 1), top,
+                             std::min(b.x1, static_cast<int>(std::ceil(disc.cx + half)) + 1), bottom};
+        if (!strip.empty()) out.push_back(strip);
+    }
+}
+
+// The strips a turned operation is drawn in: a group picture's disc, or else its quad.
+void drawnStrips(const DrawOp& op, std::vector<PixelBox>& out) {
+    if (const auto disc = turnedDisc(op)) {
+        discStrips(op, *disc, out);
+    } else {
+        turnedStrips(op, out);
+    }
+}
+
 // How much of each pixel of `box` a turned fill covers, as a byte a pixel: the product of its
 // distances inside the edges along its two sides, in canvas pixels, each taken as the coverage of
 // a straight edge.
@@ -988,7 +1103,7 @@ const CanvasRenderer::Derived* CanvasRenderer::turnedCopy(const CanvasSource& so
     }
     entry->lastUsed = frame_;
     if (entry->strips.empty() && entry->firstAsked < frame_) {
-        turnedStrips(op, strips_);
+        drawnStrips(op, strips_);
         std::size_t bytes = 0;
         for (const PixelBox& b : strips_) {
             bytes += static_cast<std::size_t>(b.height()) *
@@ -1001,9 +1116,13 @@ const CanvasRenderer::Derived* CanvasRenderer::turnedCopy(const CanvasSource& so
         pixman_image_set_filter(view, PIXMAN_FILTER_BILINEAR, nullptr, 0);
         setTurn(view, op);
         for (const PixelBox& b : strips_) {
-            auto strip = makeSource(b.width(), b.height(), source.mask);
-            pixman_image_composite32(PIXMAN_OP_SRC, view, nullptr, strip->image, b.x0 - op.bounds.x0,
-                                     b.y0 - op.bounds.y0, 0, 0, 0, 0, b.width(), b.height());
+            auto strip = makeSource(b.width(), b.height(), source.mask, source.mask);
+            if (!source.mask) {
+                sampleTurnedBox(source, op, b, strip->bits.get(), static_cast<std::size_t>(b.width()));
+            } else {
+                pixman_image_composite32(PIXMAN_OP_SRC, view, nullptr, strip->image, b.x0 - op.bounds.x0,
+                                         b.y0 - op.bounds.y0, 0, 0, 0, 0, b.width(), b.height());
+            }
             entry->strips.emplace_back(b, std::move(strip));
         }
         pixman_image_unref(view);
@@ -1066,6 +1185,21 @@ void CanvasRenderer::composite(const DrawOp& op, pixman_image_t* target, const P
                 put(strip->image, box.x0, box.y0, box.intersect(part));
             return;
         }
+        if (!source.mask) {
+            drawnStrips(op, strips_);
+            for (const PixelBox& box : strips_) {
+                const PixelBox within = box.intersect(part);
+                if (within.empty()) continue;
+                const int w = within.width(), h = within.height();
+                growScratch(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+                sampleTurnedBox(source, op, within, scratch_.data(), static_cast<std::size_t>(w));
+                pixman_image_t* sampledPart =
+                    pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, scratch_.data(), w * 4);
+                put(sampledPart, within.x0, within.y0, within);
+                pixman_image_unref(sampledPart);
+            }
+            return;
+        }
         if (source.turned == nullptr) {
             source.turned = pixman_image_create_bits(pixman_image_get_format(source.image), source.w,
                                                      source.h, pixman_image_get_data(source.image),
@@ -1094,6 +1228,12 @@ void CanvasRenderer::composite(const DrawOp& op, pixman_image_t* target, const P
     pixman_image_unref(view);
 }
 
+void CanvasRenderer::growScratch(std::size_t words) {
+    // Only ever grown: a vector resized up again fills what it grows by with zeros, and pictures
+    // sampled one after the other in a frame differ in size (a popup's 7 MiB filled every frame).
+    if (scratch_.size() < words) scratch_.resize(words);
+}
+
 template <typename Put>
 void CanvasRenderer::sampled(pixman_image_t* view, bool mask, int ix, int iy, const PixelBox& within,
                              const Put& put) {
@@ -1102,7 +1242,7 @@ void CanvasRenderer::sampled(pixman_image_t* view, bool mask, int ix, int iy, co
     // come out the same.
     const int w = within.width(), h = within.height();
     const int stride = mask ? (w + 3) & ~3 : w * 4;
-    scratch_.resize(static_cast<std::size_t>(stride / 4 + 1) * static_cast<std::size_t>(h));
+    growScratch(static_cast<std::size_t>(stride / 4 + 1) * static_cast<std::size_t>(h));
     pixman_image_t* part =
         pixman_image_create_bits(mask ? PIXMAN_a8 : PIXMAN_a8r8g8b8, w, h, scratch_.data(), stride);
     pixman_image_composite32(PIXMAN_OP_SRC, view, nullptr, part, within.x0 - ix, within.y0 - iy, 0, 0, 0, 0,
