@@ -12,7 +12,9 @@ find_package(SDL2_mixer REQUIRED CONFIG)
 find_package(SDL2_image REQUIRED CONFIG)
 # The game's software canvas composites with pixman; a page draws through WebGL instead.
 pkg_check_modules(pixman REQUIRED IMPORTED_TARGET pixman-1)
-set(SLOTS_CANVAS_BACKEND PkgConfig::pixman)
+# On X11 the canvas is handed to the X server through shared memory of the game's own.
+pkg_check_modules(x11 REQUIRED IMPORTED_TARGET x11 xext)
+set(SLOTS_CANVAS_BACKEND PkgConfig::pixman PkgConfig::x11)
 find_package(box2d REQUIRED CONFIG)
 find_package(SQLite3 REQUIRED)
 find_package(CURL REQUIRED)

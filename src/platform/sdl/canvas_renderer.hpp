@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -82,6 +83,10 @@ class CanvasRenderer final : public Renderer {
     // `keep` the picture drawn so far is copied there; otherwise the next frame draws it all again
     // (what was drawn may be gone with a surface that was let go).
     void drawInto(std::uint32_t* target, bool keep);
+    // Called in endFrame just before the frame writes its first pixel into the canvas, once the
+    // scene's operations are gathered and compared: a window whose display reads the canvas's
+    // memory waits there until it has read the last frame.
+    void setBeforeWriting(std::function<void()> fn) { beforeWriting_ = std::move(fn); }
 
     // The canvas: xRGB words (alpha unused), `pitch` bytes a row.
     [[nodiscard]] const std::uint32_t* pixels() const { return drawn_; }
@@ -213,6 +218,7 @@ class CanvasRenderer final : public Renderer {
     std::vector<DrawOp> layerOps_;
     bool layerFresh_ = false;
     bool redrawAll_ = true;
+    std::function<void()> beforeWriting_;
     std::uint64_t redrawnPixels_ = 0;
     std::map<std::uint32_t, pixman_image_t*> solids_;
     // Groups being recorded, innermost last, and the pictures made of groups.

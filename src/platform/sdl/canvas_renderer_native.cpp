@@ -1568,7 +1568,10 @@ void CanvasRenderer::endFrame() {
         redrawnPixels_ += static_cast<std::uint64_t>(boxes[i].x2 - boxes[i].x1) *
                           static_cast<std::uint64_t>(boxes[i].y2 - boxes[i].y1);
     }
-    if (count > 0) drawOps(beneath, ops_.size(), &area, canvas_, beneath > 0 ? layer_ : nullptr);
+    if (count > 0) {
+        if (beforeWriting_) beforeWriting_();
+        drawOps(beneath, ops_.size(), &area, canvas_, beneath > 0 ? layer_ : nullptr);
+    }
     pixman_region32_fini(&area);
 
     lastOps_.swap(ops_);

@@ -137,7 +137,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options, std::st
     if (w->sdl_ == nullptr) {
         w->openCanvas(options);
         w->rendererName_ = "canvas";
-        w->presentPath_ = options.headless ? "none" : "window surface";
+        w->presentPath_ = options.headless ? "none" : w->x11_ != nullptr ? "X11 shared memory" : "window surface";
     } else {
         w->presentPath_ = options.headless ? "none" : "SDL renderer";
         setTexturePreloader([drawer = w->drawer_.get()](std::string_view texture) { drawer->preload(texture); });
@@ -193,6 +193,7 @@ SdlWindow::~SdlWindow() {
     if (drawer_ || software_) setTexturePreloader({});
     drawer_.reset();
     software_.reset();
+    x11_.reset();  // before the window and SDL's display connection go
     if (canvas_ != nullptr) SDL_DestroyTexture(canvas_);
     if (sdl_ != nullptr) SDL_DestroyRenderer(sdl_);
     if (window_ != nullptr) SDL_DestroyWindow(window_);

@@ -23,6 +23,7 @@ class CanvasRenderer;
 class Renderer;
 class SdlRenderer;
 class Stage;
+class X11Presenter;
 
 // How the window draws.
 enum class RenderPath {
@@ -64,7 +65,8 @@ class SdlWindow {
     [[nodiscard]] Renderer& renderer();
     // "canvas" (the game's software one) or the SDL renderer's name ("opengl", "software", ...).
     [[nodiscard]] const std::string& rendererName() const { return rendererName_; }
-    // How frames reach the screen: "window surface", "SDL renderer", or "none" when headless.
+    // How frames reach the screen: "X11 shared memory" (the game's own, see X11Presenter), SDL's
+    // "window surface", "SDL renderer", or "none" when headless.
     [[nodiscard]] const std::string& presentPath() const { return presentPath_; }
     // One line for `slots --perf`: the renderer, the present path and, for the game's canvas,
     // how much of it the frames drew again.
@@ -111,6 +113,10 @@ class SdlWindow {
     void bindSurface();
     // Sends the canvas back to its own memory, where the next frame draws all of it anew.
     void leaveSurface();
+    // The same two on X11 with shared memory, where the game keeps the window's pixels itself
+    // (see X11Presenter) and presenting does not wait for the X server to copy them.
+    void bindShared();
+    void presentShared();
     // After a frame: hands the heap's free pages back when due (see heap_trim.hpp).
     void afterFrame() const;
 
@@ -120,6 +126,8 @@ class SdlWindow {
     std::unique_ptr<SdlRenderer> drawer_;
     // Deleted through the function it was made with, so that only the canvas's own file needs it.
     std::unique_ptr<CanvasRenderer, void (*)(CanvasRenderer*)> software_{nullptr, nullptr};
+    // The window's pixels shared with the X server; null where SDL's window surface serves.
+    std::unique_ptr<X11Presenter, void (*)(X11Presenter*)> x11_{nullptr, nullptr};
     std::vector<SDL_Rect> touched_;
     int surfaceW_ = 0;
     int surfaceH_ = 0;

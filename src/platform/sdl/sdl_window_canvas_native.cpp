@@ -10,6 +10,7 @@
 #include "platform/scene/texture_preload.hpp"
 #include "platform/sdl/canvas_renderer.hpp"
 #include "platform/sdl/sdl_window.hpp"
+#include "platform/sdl/x11_presenter.hpp"
 
 // The window's side of the game's software canvas: presenting it through the window's surface and
 // taking screenshots of it. Desktop only; a page draws through WebGL.
@@ -22,6 +23,19 @@ void SdlWindow::openCanvas(const WindowOptions& options) {
                            options.fontDir, options.assetsDir),
         [](CanvasRenderer* canvas) { delete canvas; }};
     setTexturePreloader([drawer = software_.get()](std::string_view texture) { drawer->preload(texture); });
+    if (headless_) return;
+    std::string why;
+    std::unique_ptr<X11Presenter> x11 = X11Presenter::open(window_, why);
+    if (x11 == nullptr) {
+        log::info("sdl: presenting through SDL's window surface: " + why);
+        return;
+    }
+    x11_ = {x11.release(), [](X11Presenter* presenter) { delete presenter; }};
+    // Drawn in the shared pixels, the canvas waits for the server to have read the last frame
+    // only once this frame's update, tree walk and change search are done.
+    software_->setBeforeWriting([this] {
+        if (x11_ != nullptr && boundPixels_ != nullptr) x11_->waitUntilRead();
+    });
 }
 
 Renderer& SdlWindow::canvasRenderer() {
@@ -29,13 +43,21 @@ Renderer& SdlWindow::canvasRenderer() {
 }
 
 void SdlWindow::canvasBegin() {
-    if (!headless_) bindSurface();
+    if (x11_ != nullptr) {
+        bindShared();
+    } else if (!headless_) {
+        bindSurface();
+    }
     software_->beginFrame();
 }
 
 void SdlWindow::canvasEnd() {
     software_->endFrame();
-    if (!headless_) presentSurface();
+    if (x11_ != nullptr) {
+        presentShared();
+    } else if (!headless_) {
+        presentSurface();
+    }
 }
 
 double SdlWindow::canvasRedrawnShare() const {
@@ -248,6 +270,63 @@ void SdlWindow::presentSurface() {
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     if (!touched_.empty())
         SDL_UpdateWindowSurfaceRects(window_, touched_.data(), static_cast<int>(touched_.size()));
+}
+
+void SdlWindow::bindShared() {
+    // As with SDL's surface: a window of the canvas's size has the canvas drawn in its pixels,
+    // any other size gets it scaled from the canvas's own memory.
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    surfaceResized_ = false;
+    if (w != x11_->width() || h != x11_->height()) {
+        // The pixels are made anew at the new size; the canvas keeps its picture in its own memory.
+        if (boundPixels_ != nullptr) {
+            x11_->waitUntilRead();
+            software_->drawInto(nullptr, true);
+            boundPixels_ = nullptr;
+        }
+        std::string why = "the window has no size";
+        if (w <= 0 || h <= 0 || !x11_->resize(w, h, why)) {
+            log::warn("sdl: presenting through SDL's window surface from now on: " + why);
+            software_->setBeforeWriting({});
+            x11_.reset();
+            presentPath_ = "window surface";
+            surfaceStale_ = true;
+            bindSurface();
+            return;
+        }
+        surfaceStale_ = true;
+    }
+    const bool fits =
+        w == software_->width() && h == software_->height() && x11_->pitch() == software_->pitch();
+    std::uint32_t* pixels = fits ? x11_->pixels() : nullptr;
+    if (pixels == boundPixels_) return;
+    x11_->waitUntilRead();
+    software_->drawInto(pixels, true);  // both are the game's: the picture carries over
+    boundPixels_ = pixels;
+    surfaceStale_ = true;
+}
+
+void SdlWindow::presentShared() {
+    // A new size or an uncovered window gets everything, bars and all; later frames what changed.
+    const bool whole = surfaceStale_;
+    surfaceStale_ = false;
+    touched_.clear();
+    if (boundPixels_ != nullptr) {
+        if (whole) {
+            touched_.push_back({0, 0, x11_->width(), x11_->height()});
+        } else {
+            for (const PixelBox& b : software_->changed())
+                touched_.push_back({b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0});
+        }
+    } else {
+        letterboxCanvas(x11_->pixels(), x11_->pitch(), x11_->width(), x11_->height(), whole, &touched_);
+    }
+    x11_->send(touched_);
+    // Scaled, the window's pixels are written here, not by the canvas. The server reading them
+    // beside the next frame's drawing (four times the canvas's pixels at 3840x2160) slowed that
+    // drawing by more than waiting for it here costs, so this path waits at once, as SDL's does.
+    if (boundPixels_ == nullptr) x11_->waitUntilRead();
 }
 
 std::string SdlWindow::canvasScreenshot(const std::filesystem::path& file) {

@@ -14,6 +14,7 @@
 #include "platform/scene/panel.hpp"
 #include "platform/scene/stage.hpp"
 #include "platform/sdl/sdl_window.hpp"
+#include "support/canvas_window.hpp"
 
 namespace slots {
 namespace {
@@ -26,27 +27,13 @@ class WindowSurfaceTest : public ::testing::Test {
   protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
-        WindowOptions options;
-        options.render = RenderPath::Canvas;
-        options.windowScreenshots = true;
-        options.width = 1920;
-        options.height = 1080;
         std::string error;
-        window_ = SdlWindow::open(options, error);
+        window_ = testing::openCanvasWindow(error);
         ASSERT_NE(window_, nullptr) << error;
         ASSERT_EQ(window_->presentPath(), "window surface");
-        for (Uint32 id = 1; sdl_ == nullptr && id < 64; ++id) sdl_ = SDL_GetWindowFromID(id);
+        sdl_ = testing::onlySdlWindow();
         ASSERT_NE(sdl_, nullptr);
-        Node& scene = stage_.setScene(std::make_unique<Node>("scene"));
-        const auto panel = [&scene](Vec2 at, Vec2 size, Fill fill) -> Panel& {
-            auto& p = scene.emplaceChild<Panel>("", fill);
-            p.setPosition(at);
-            p.setSize(size);
-            return p;
-        };
-        panel({960, 540}, {1920, 1080}, Fill{Color::rgb(0x203040)});
-        panel({500, 300}, {301, 157}, Fill{Color::rgb(0xE0C020), Color::rgb(0x2040E0), 24});
-        moving_ = &panel({900, 700}, {120, 90}, Fill{Color{250, 40, 60, 200}});
+        moving_ = &testing::windowTestScene(stage_);
     }
 
     void frame() {
