@@ -141,7 +141,46 @@ std::pair<int, int> within(std::int64_t x, std::int64_t d, std::int64_t lo, std:
     return {static_cast<int>(first), static_cast<int>(end)};
 }
 
+// The pixels inside the picture, on the wide path where the processor has it.
+void sampleInside(const PixelView& p, std::int32_t x, std::int32_t y, std::int32_t du, std::int32_t dv, int count,
+                  std::uint32_t* out, bool plain) {
+#if defined(__x86_64__)
+    if (kHasAvx2 && !plain) {
+        sampleInsideAvx2(p, x, y, du, dv, count, out);
+        return;
+    }
+#endif
+    (void)plain;
+    sampleInsidePlain(p, x, y, du, dv, count, out);
+}
+
 }  // namespace
+
+void sampleStretchedRow(const PixelView& picture, std::int32_t u, std::int32_t v, std::int32_t du, int count,
+                        std::uint32_t* out, bool plain) {
+    if (count <= 0 || picture.w <= 0 || picture.h <= 0) return;
+    const std::int32_t x = u - kHalf, y = v - kHalf;
+    // The row's two source rows, each held to the picture (padded edges), and their weight.
+    const int y1 = std::clamp(y >> 16, 0, picture.h - 1), y2 = std::clamp((y >> 16) + 1, 0, picture.h - 1);
+    const std::uint32_t* top = picture.pixels + static_cast<std::size_t>(y1) * picture.stride;
+    // A picture of one row whose next row lies `stride` words on: the bottom source row, or the
+    // top one again where both are held to the same edge row.
+    const PixelView rows{top, picture.w, 1, static_cast<std::size_t>(y2 - y1) * picture.stride};
+    const std::int32_t fraction = y & 0xFFFF;
+    const auto at = [&](int i) { return static_cast<std::int32_t>(x + static_cast<std::int64_t>(i) * du); };
+    // Where a pixel's two columns both lie on the picture: its left one in [0, w - 1).
+    const auto inside = picture.w >= 2 ? within(x, du, 0, static_cast<std::int64_t>(picture.w - 1) << 16, count)
+                                       : std::pair<int, int>{0, 0};
+    const auto edge = [&](int i) {
+        const std::int32_t sx = at(i);
+        const int x1 = std::clamp(sx >> 16, 0, picture.w - 1), x2 = std::clamp((sx >> 16) + 1, 0, picture.w - 1);
+        out[i] = blend(top[x1], top[x2], top[rows.stride + x1], top[rows.stride + x2], sx, fraction);
+    };
+    for (int i = 0; i < inside.first; ++i) edge(i);
+    if (inside.first < inside.second)
+        sampleInside(rows, at(inside.first), fraction, du, 0, inside.second - inside.first, out + inside.first, plain);
+    for (int i = std::max(inside.first, inside.second); i < count; ++i) edge(i);
+}
 
 void sampleTurnedRow(const PixelView& picture, std::int32_t u, std::int32_t v, std::int32_t du, std::int32_t dv,
                      int count, std::uint32_t* out, bool plain) {
