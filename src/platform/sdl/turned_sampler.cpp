@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -116,6 +117,73 @@ __attribute__((target("avx2"))) void sampleInsideAvx2(const PixelView& p, std::i
     sampleInsidePlain(p, done, doneY, du, dv, count - i, out + i);
 }
 
+// Two pixels at `a` and `b` blended across their two columns of `column` (16-bit channels, b g r a
+// a column), channel by channel in 32 bits.
+__attribute__((target("avx2"), always_inline)) inline __m256i acrossTwo(const std::uint16_t* column, std::int32_t a,
+                                                                        std::int32_t b) {
+    // A pixel's two columns, b g r a of the left and of the right, paired channel by channel.
+    const __m256i pair = _mm256_setr_epi8(0, 1, 8, 9, 2, 3, 10, 11, 4, 5, 12, 13, 6, 7, 14, 15, 0, 1, 8, 9, 2, 3, 10,
+                                          11, 4, 5, 12, 13, 6, 7, 14, 15);
+    const auto weight = [](std::int32_t at) {
+        const std::int32_t kx = (at >> 9) & 0x7F;
+        return (kx << 16) | (128 - kx);
+    };
+    const __m128i left = _mm_loadu_si128(reinterpret_cast<const __m128i*>(column + (a >> 16) * 4));
+    const __m128i right = _mm_loadu_si128(reinterpret_cast<const __m128i*>(column + (b >> 16) * 4));
+    const __m256i texels = _mm256_shuffle_epi8(_mm256_set_m128i(right, left), pair);
+    const __m256i weights = _mm256_set_m128i(_mm_set1_epi32(weight(b)), _mm_set1_epi32(weight(a)));
+    return _mm256_srli_epi32(_mm256_madd_epi16(texels, weights), 14);
+}
+
+// A stretched row's pixels inside the picture, between the source rows `top` and `bottom`: the
+// two rows are blended down once per column the row reaches (the weight down is the row's own),
+// into 16-bit channels, and then each pixel blends its two columns across, four at a time. The
+// sums are those of the four texels' products, so the pixels are those of the other paths.
+__attribute__((target("avx2"))) void stretchInsideAvx2(const std::uint32_t* top, const std::uint32_t* bottom,
+                                                       std::int32_t x, std::int32_t y, std::int32_t du, int count,
+                                                       std::uint32_t* out) {
+    const int first = x >> 16;
+    const int last = static_cast<int>((x + static_cast<std::int64_t>(count - 1) * du) >> 16) + 1;
+    const int columns = last - first + 1;
+    thread_local std::vector<std::uint16_t> down;
+    if (down.size() < static_cast<std::size_t>(columns) * 4) down.resize(static_cast<std::size_t>(columns) * 4);
+    const int ky = (y >> 9) & 0x7F;
+    const __m256i wt = _mm256_set1_epi16(static_cast<std::int16_t>(128 - ky));
+    const __m256i wb = _mm256_set1_epi16(static_cast<std::int16_t>(ky));
+    int c = 0;
+    for (; c + 4 <= columns; c += 4) {
+        const __m256i t = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(top + first + c)));
+        const __m256i b =
+            _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bottom + first + c)));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(down.data() + static_cast<std::size_t>(c) * 4),
+                            _mm256_add_epi16(_mm256_mullo_epi16(t, wt), _mm256_mullo_epi16(b, wb)));
+    }
+    for (; c < columns; ++c) {
+        for (int k = 0; k < 4; ++k) {
+            down[static_cast<std::size_t>(c) * 4 + static_cast<std::size_t>(k)] = static_cast<std::uint16_t>(
+                ((top[first + c] >> (8 * k)) & 0xFF) * static_cast<std::uint32_t>(128 - ky) +
+                ((bottom[first + c] >> (8 * k)) & 0xFF) * static_cast<std::uint32_t>(ky));
+        }
+    }
+    const std::uint16_t* column = down.data() - static_cast<std::ptrdiff_t>(first) * 4;
+    const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 0, 0, 0, 0);
+    int i = 0;
+    std::int32_t at = x;
+    for (; i + 4 <= count; i += 4, at += 4 * du) {
+        const __m256i first2 = acrossTwo(column, at, at + du), second2 = acrossTwo(column, at + 2 * du, at + 3 * du);
+        const __m256i words = _mm256_packus_epi32(first2, second2);  // 0 2 | 1 3
+        const __m256i bytes = _mm256_permutevar8x32_epi32(_mm256_packus_epi16(words, words), order);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm256_castsi256_si128(bytes));
+    }
+    for (; i < count; ++i, at += du) {
+        const std::uint16_t* l = column + (at >> 16) * 4;
+        const std::uint32_t kx = static_cast<std::uint32_t>(at >> 9) & 0x7F;
+        std::uint32_t pixel = 0;
+        for (int k = 0; k < 4; ++k) pixel |= ((l[k] * (128 - kx) + l[k + 4] * kx) >> 14) << (8 * k);
+        out[i] = pixel;
+    }
+}
+
 const bool kHasAvx2 = __builtin_cpu_supports("avx2");
 #endif
 
@@ -177,8 +245,18 @@ void sampleStretchedRow(const PixelView& picture, std::int32_t u, std::int32_t v
         out[i] = blend(top[x1], top[x2], top[rows.stride + x1], top[rows.stride + x2], sx, fraction);
     };
     for (int i = 0; i < inside.first; ++i) edge(i);
-    if (inside.first < inside.second)
-        sampleInside(rows, at(inside.first), fraction, du, 0, inside.second - inside.first, out + inside.first, plain);
+    if (inside.first < inside.second) {
+        const int n = inside.second - inside.first;
+#if defined(__x86_64__)
+        if (kHasAvx2 && !plain) {
+            stretchInsideAvx2(top, top + rows.stride, at(inside.first), fraction, du, n, out + inside.first);
+        } else {
+            sampleInside(rows, at(inside.first), fraction, du, 0, n, out + inside.first, true);
+        }
+#else
+        sampleInside(rows, at(inside.first), fraction, du, 0, n, out + inside.first, plain);
+#endif
+    }
     for (int i = std::max(inside.first, inside.second); i < count; ++i) edge(i);
 }
 
