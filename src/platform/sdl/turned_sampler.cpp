@@ -117,24 +117,6 @@ __attribute__((target("avx2"))) void sampleInsideAvx2(const PixelView& p, std::i
     sampleInsidePlain(p, done, doneY, du, dv, count - i, out + i);
 }
 
-// Two pixels at `a` and `b` blended across their two columns of `column` (16-bit channels, b g r a
-// a column), channel by channel in 32 bits.
-__attribute__((target("avx2"), always_inline)) inline __m256i acrossTwo(const std::uint16_t* column, std::int32_t a,
-                                                                        std::int32_t b) {
-    // A pixel's two columns, b g r a of the left and of the right, paired channel by channel.
-    const __m256i pair = _mm256_setr_epi8(0, 1, 8, 9, 2, 3, 10, 11, 4, 5, 12, 13, 6, 7, 14, 15, 0, 1, 8, 9, 2, 3, 10,
-                                          11, 4, 5, 12, 13, 6, 7, 14, 15);
-    const auto weight = [](std::int32_t at) {
-        const std::int32_t kx = (at >> 9) & 0x7F;
-        return (kx << 16) | (128 - kx);
-    };
-    const __m128i left = _mm_loadu_si128(reinterpret_cast<const __m128i*>(column + (a >> 16) * 4));
-    const __m128i right = _mm_loadu_si128(reinterpret_cast<const __m128i*>(column + (b >> 16) * 4));
-    const __m256i texels = _mm256_shuffle_epi8(_mm256_set_m128i(right, left), pair);
-    const __m256i weights = _mm256_set_m128i(_mm_set1_epi32(weight(b)), _mm_set1_epi32(weight(a)));
-    return _mm256_srli_epi32(_mm256_madd_epi16(texels, weights), 14);
-}
-
 // A stretched row's pixels inside the picture, between the source rows `top` and `bottom`: the
 // two rows are blended down once per column the row reaches (the weight down is the row's own),
 // into 16-bit channels, and then each pixel blends its two columns across, four at a time. The
@@ -167,14 +149,33 @@ __attribute__((target("avx2"))) void stretchInsideAvx2(const std::uint32_t* top,
     }
     const std::uint16_t* column = down.data() - static_cast<std::ptrdiff_t>(first) * 4;
     const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 0, 0, 0, 0);
+    // A pixel's two columns, b g r a of the left and of the right, paired channel by channel.
+    const __m256i pair = _mm256_setr_epi8(0, 1, 8, 9, 2, 3, 10, 11, 4, 5, 12, 13, 6, 7, 14, 15, 0, 1, 8, 9, 2, 3, 10,
+                                          11, 4, 5, 12, 13, 6, 7, 14, 15);
+    const __m256i firstTwo = _mm256_setr_epi32(0, 0, 0, 0, 1, 1, 1, 1);
+    const __m256i lastTwo = _mm256_setr_epi32(2, 2, 2, 2, 3, 3, 3, 3);
+    const __m128i fraction = _mm_set1_epi32(0x7F), whole = _mm_set1_epi32(128);
+    __m128i xs = _mm_add_epi32(_mm_set1_epi32(x), _mm_mullo_epi32(_mm_setr_epi32(0, 1, 2, 3), _mm_set1_epi32(du)));
+    const __m128i xStep = _mm_set1_epi32(static_cast<std::int32_t>(static_cast<std::uint32_t>(du) * 4));
+    const auto load = [column](std::int32_t at) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(column + static_cast<std::ptrdiff_t>(at) * 4));
+    };
     int i = 0;
-    std::int32_t at = x;
-    for (; i + 4 <= count; i += 4, at += 4 * du) {
-        const __m256i first2 = acrossTwo(column, at, at + du), second2 = acrossTwo(column, at + 2 * du, at + 3 * du);
-        const __m256i words = _mm256_packus_epi32(first2, second2);  // 0 2 | 1 3
+    for (; i + 4 <= count; i += 4) {
+        alignas(16) std::int32_t at[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(at), _mm_srai_epi32(xs, 16));
+        const __m128i kx = _mm_and_si128(_mm_srli_epi32(xs, 9), fraction);
+        const __m256i w = _mm256_castsi128_si256(_mm_or_si128(_mm_slli_epi32(kx, 16), _mm_sub_epi32(whole, kx)));
+        xs = _mm_add_epi32(xs, xStep);
+        const __m256i t01 = _mm256_shuffle_epi8(_mm256_set_m128i(load(at[1]), load(at[0])), pair);
+        const __m256i t23 = _mm256_shuffle_epi8(_mm256_set_m128i(load(at[3]), load(at[2])), pair);
+        const __m256i p01 = _mm256_srli_epi32(_mm256_madd_epi16(t01, _mm256_permutevar8x32_epi32(w, firstTwo)), 14);
+        const __m256i p23 = _mm256_srli_epi32(_mm256_madd_epi16(t23, _mm256_permutevar8x32_epi32(w, lastTwo)), 14);
+        const __m256i words = _mm256_packus_epi32(p01, p23);  // 0 2 | 1 3
         const __m256i bytes = _mm256_permutevar8x32_epi32(_mm256_packus_epi16(words, words), order);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm256_castsi256_si128(bytes));
     }
+    std::int32_t at = _mm_cvtsi128_si32(xs);
     for (; i < count; ++i, at += du) {
         const std::uint16_t* l = column + (at >> 16) * 4;
         const std::uint32_t kx = static_cast<std::uint32_t>(at >> 9) & 0x7F;
