@@ -144,6 +144,11 @@ class CanvasRenderer final : public Renderer {
     void growScratch(std::size_t words);
     template <typename Put>
     void sampled(pixman_image_t* view, bool mask, int ix, int iy, const PixelBox& within, const Put& put);
+    // A colour picture stretched upright by `op` over `within` of `target`, sampled by the game's own
+    // sampler a row at a time and blended straight onto the target (`replace`: copied), within the
+    // clip the operation is drawn in.
+    void drawStretched(const DrawOp& op, pixman_image_t* view, int ix, int iy, const PixelBox& within,
+                       pixman_image_t* target, bool replace);
     void evict();
     void keepCachesInBudget();
     void letOwnPixelsGo();
@@ -212,6 +217,10 @@ class CanvasRenderer final : public Renderer {
     std::vector<PixelBox> strips_;
     std::vector<std::uint32_t> coverage_;
     std::vector<std::uint32_t> scratch_;
+    // The target and the region in it the operation being drawn is clipped to, where it is not
+    // drawn whole.
+    pixman_image_t* clippedTarget_ = nullptr;
+    pixman_region32_t* clippedTo_ = nullptr;
     // The layer beneath a dim: its pixels and the operations they show.
     std::unique_ptr<std::uint32_t[]> layerPixels_;
     pixman_image_t* layer_ = nullptr;

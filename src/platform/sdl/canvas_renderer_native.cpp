@@ -9,6 +9,7 @@
 #include "platform/core/heap_trim.hpp"
 #include "platform/core/log.hpp"
 #include "platform/sdl/canvas_renderer.hpp"
+#include "platform/sdl/row_blend.hpp"
 #include "platform/sdl/shape_raster.hpp"
 #include "platform/sdl/turned_sampler.hpp"
 
@@ -173,9 +174,10 @@ pixman_transform_t transformOf(double a, double b, double c, double d, double tx
     return t;
 }
 
-void setTransform(pixman_image_t* image, double a, double b, double c, double d, double tx, double ty) {
-    const pixman_transform_t t = transformOf(a, b, c, d, tx, ty);
-    pixman_image_set_transform(image, &t);
+// An upright operation's stretch: canvas pixels counted from the corner of its drawn rectangle
+// back to pixels of the part it stretches.
+pixman_transform_t stretchOf(const DrawOp& op) {
+    return transformOf(op.src.w / op.dst.width(), 0, 0, op.src.h / op.dst.height(), 0, 0);
 }
 
 // What an upright operation stretches: the part `op.src` of the source on its own, so that the
@@ -192,8 +194,8 @@ pixman_image_t* stretchedPart(const CanvasSource& source, const DrawOp& op) {
                                  static_cast<int>(op.src.h), reinterpret_cast<std::uint32_t*>(first), stride);
     // Destination pixel x samples the part at (x - dst.x0 + 0.5) * src.w / dst.w, edges padded, so
     // the picture keeps a crisp border.
-    const double kx = op.src.w / op.dst.width(), ky = op.src.h / op.dst.height();
-    setTransform(part, kx, 0, 0, ky, 0, 0);
+    const pixman_transform_t t = stretchOf(op);
+    pixman_image_set_transform(part, &t);
     pixman_image_set_filter(part, PIXMAN_FILTER_BILINEAR, nullptr, 0);
     pixman_image_set_repeat(part, PIXMAN_REPEAT_PAD);
     return part;
@@ -1264,7 +1266,12 @@ void CanvasRenderer::composite(const DrawOp& op, pixman_image_t* target, const P
     }
     // The source's own image is shared, so it is never transformed itself.
     pixman_image_t* view = stretchedPart(source, op);
-    sampled(view, source.mask, d.x0, d.y0, part, put);
+    const pixman_format_code_t format = pixman_image_get_format(target);
+    if (source.mask || (format != PIXMAN_a8r8g8b8 && format != PIXMAN_x8r8g8b8)) {
+        sampled(view, source.mask, d.x0, d.y0, part, put);
+    } else {
+        drawStretched(op, view, d.x0, d.y0, part, target, replace);
+    }
     pixman_image_unref(view);
 }
 
@@ -1296,6 +1303,44 @@ void CanvasRenderer::sampled(pixman_image_t* view, bool mask, int ix, int iy, co
         put(part, within.x0, y0, PixelBox{within.x0, y0, within.x1, y0 + h});
         pixman_image_unref(part);
     }
+}
+
+void CanvasRenderer::drawStretched(const DrawOp& op, pixman_image_t* view, int ix, int iy, const PixelBox& within,
+                                   pixman_image_t* target, bool replace) {
+    // The pixels pixman's padded filter gives, a row at a time into a buffer that stays in the
+    // processor's cache and from there onto the target, instead of a popup's window (up to 1.9
+    // million pixels) sampled into a picture of its own each frame it grows in and then blended.
+    const pixman_transform_t t = stretchOf(op);
+    const PixelView picture{pixman_image_get_data(view), pixman_image_get_width(view), pixman_image_get_height(view),
+                            static_cast<std::size_t>(pixman_image_get_stride(view)) / 4};
+    std::uint32_t* pixels = pixman_image_get_data(target);
+    const std::size_t stride = static_cast<std::size_t>(pixman_image_get_stride(target)) / 4;
+    const PixelBox inTarget =
+        within.intersect({0, 0, pixman_image_get_width(target), pixman_image_get_height(target)});
+    growScratch(static_cast<std::size_t>(std::max(inTarget.width(), 0)));
+    const auto draw = [&](const PixelBox& box) {
+        if (box.empty()) return;
+        const int w = box.width();
+        for (int y = box.y0; y < box.y1; ++y) {
+            pixman_vector_t v{{pixman_int_to_fixed(box.x0 - ix) + pixman_fixed_1 / 2,
+                               pixman_int_to_fixed(y - iy) + pixman_fixed_1 / 2, pixman_fixed_1}};
+            if (!pixman_transform_point_3d(&t, &v)) return;
+            std::uint32_t* row = pixels + static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(box.x0);
+            if (replace) {
+                sampleStretchedRow(picture, v.vector[0], v.vector[1], t.matrix[0][0], w, row);
+            } else {
+                sampleStretchedRow(picture, v.vector[0], v.vector[1], t.matrix[0][0], w, scratch_.data());
+                blendRowOver(scratch_.data(), row, w, op.alpha);
+            }
+        }
+    };
+    if (clippedTarget_ != target || clippedTo_ == nullptr) {
+        draw(inTarget);
+        return;
+    }
+    int n = 0;
+    const pixman_box32_t* r = pixman_region32_rectangles(clippedTo_, &n);
+    for (int i = 0; i < n; ++i) draw(inTarget.intersect({r[i].x1, r[i].y1, r[i].x2, r[i].y2}));
 }
 
 void CanvasRenderer::gather(pixman_region32_t* area) const {
@@ -1390,7 +1435,11 @@ void CanvasRenderer::drawOps(std::size_t first, std::size_t last, pixman_region3
         }
         pixman_image_set_clip_region32(target, &it->region);
         const pixman_box32_t* e = pixman_region32_extents(&it->region);
+        clippedTarget_ = target;
+        clippedTo_ = &it->region;
         composite(op, target, {e->x1, e->y1, e->x2, e->y2});
+        clippedTarget_ = nullptr;
+        clippedTo_ = nullptr;
         pixman_region32_fini(&it->region);
         pixman_image_set_clip_region32(target, nullptr);
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -116,6 +117,74 @@ __attribute__((target("avx2"))) void sampleInsideAvx2(const PixelView& p, std::i
     sampleInsidePlain(p, done, doneY, du, dv, count - i, out + i);
 }
 
+// A stretched row's pixels inside the picture, between the source rows `top` and `bottom`: the
+// two rows are blended down once per column the row reaches (the weight down is the row's own),
+// into 16-bit channels, and then each pixel blends its two columns across, four at a time. The
+// sums are those of the four texels' products, so the pixels are those of the other paths.
+__attribute__((target("avx2"))) void stretchInsideAvx2(const std::uint32_t* top, const std::uint32_t* bottom,
+                                                       std::int32_t x, std::int32_t y, std::int32_t du, int count,
+                                                       std::uint32_t* out) {
+    const int first = x >> 16;
+    const int last = static_cast<int>((x + static_cast<std::int64_t>(count - 1) * du) >> 16) + 1;
+    const int columns = last - first + 1;
+    thread_local std::vector<std::uint16_t> down;
+    if (down.size() < static_cast<std::size_t>(columns) * 4) down.resize(static_cast<std::size_t>(columns) * 4);
+    const int ky = (y >> 9) & 0x7F;
+    const __m256i wt = _mm256_set1_epi16(static_cast<std::int16_t>(128 - ky));
+    const __m256i wb = _mm256_set1_epi16(static_cast<std::int16_t>(ky));
+    int c = 0;
+    for (; c + 4 <= columns; c += 4) {
+        const __m256i t = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(top + first + c)));
+        const __m256i b =
+            _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bottom + first + c)));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(down.data() + static_cast<std::size_t>(c) * 4),
+                            _mm256_add_epi16(_mm256_mullo_epi16(t, wt), _mm256_mullo_epi16(b, wb)));
+    }
+    for (; c < columns; ++c) {
+        for (int k = 0; k < 4; ++k) {
+            down[static_cast<std::size_t>(c) * 4 + static_cast<std::size_t>(k)] = static_cast<std::uint16_t>(
+                ((top[first + c] >> (8 * k)) & 0xFF) * static_cast<std::uint32_t>(128 - ky) +
+                ((bottom[first + c] >> (8 * k)) & 0xFF) * static_cast<std::uint32_t>(ky));
+        }
+    }
+    const std::uint16_t* column = down.data() - static_cast<std::ptrdiff_t>(first) * 4;
+    const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 0, 0, 0, 0);
+    // A pixel's two columns, b g r a of the left and of the right, paired channel by channel.
+    const __m256i pair = _mm256_setr_epi8(0, 1, 8, 9, 2, 3, 10, 11, 4, 5, 12, 13, 6, 7, 14, 15, 0, 1, 8, 9, 2, 3, 10,
+                                          11, 4, 5, 12, 13, 6, 7, 14, 15);
+    const __m256i firstTwo = _mm256_setr_epi32(0, 0, 0, 0, 1, 1, 1, 1);
+    const __m256i lastTwo = _mm256_setr_epi32(2, 2, 2, 2, 3, 3, 3, 3);
+    const __m128i fraction = _mm_set1_epi32(0x7F), whole = _mm_set1_epi32(128);
+    __m128i xs = _mm_add_epi32(_mm_set1_epi32(x), _mm_mullo_epi32(_mm_setr_epi32(0, 1, 2, 3), _mm_set1_epi32(du)));
+    const __m128i xStep = _mm_set1_epi32(static_cast<std::int32_t>(static_cast<std::uint32_t>(du) * 4));
+    const auto load = [column](std::int32_t at) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(column + static_cast<std::ptrdiff_t>(at) * 4));
+    };
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        alignas(16) std::int32_t at[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(at), _mm_srai_epi32(xs, 16));
+        const __m128i kx = _mm_and_si128(_mm_srli_epi32(xs, 9), fraction);
+        const __m256i w = _mm256_castsi128_si256(_mm_or_si128(_mm_slli_epi32(kx, 16), _mm_sub_epi32(whole, kx)));
+        xs = _mm_add_epi32(xs, xStep);
+        const __m256i t01 = _mm256_shuffle_epi8(_mm256_set_m128i(load(at[1]), load(at[0])), pair);
+        const __m256i t23 = _mm256_shuffle_epi8(_mm256_set_m128i(load(at[3]), load(at[2])), pair);
+        const __m256i p01 = _mm256_srli_epi32(_mm256_madd_epi16(t01, _mm256_permutevar8x32_epi32(w, firstTwo)), 14);
+        const __m256i p23 = _mm256_srli_epi32(_mm256_madd_epi16(t23, _mm256_permutevar8x32_epi32(w, lastTwo)), 14);
+        const __m256i words = _mm256_packus_epi32(p01, p23);  // 0 2 | 1 3
+        const __m256i bytes = _mm256_permutevar8x32_epi32(_mm256_packus_epi16(words, words), order);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm256_castsi256_si128(bytes));
+    }
+    std::int32_t at = _mm_cvtsi128_si32(xs);
+    for (; i < count; ++i, at += du) {
+        const std::uint16_t* l = column + (at >> 16) * 4;
+        const std::uint32_t kx = static_cast<std::uint32_t>(at >> 9) & 0x7F;
+        std::uint32_t pixel = 0;
+        for (int k = 0; k < 4; ++k) pixel |= ((l[k] * (128 - kx) + l[k + 4] * kx) >> 14) << (8 * k);
+        out[i] = pixel;
+    }
+}
+
 const bool kHasAvx2 = __builtin_cpu_supports("avx2");
 #endif
 
@@ -141,7 +210,56 @@ std::pair<int, int> within(std::int64_t x, std::int64_t d, std::int64_t lo, std:
     return {static_cast<int>(first), static_cast<int>(end)};
 }
 
+// The pixels inside the picture, on the wide path where the processor has it.
+void sampleInside(const PixelView& p, std::int32_t x, std::int32_t y, std::int32_t du, std::int32_t dv, int count,
+                  std::uint32_t* out, bool plain) {
+#if defined(__x86_64__)
+    if (kHasAvx2 && !plain) {
+        sampleInsideAvx2(p, x, y, du, dv, count, out);
+        return;
+    }
+#endif
+    (void)plain;
+    sampleInsidePlain(p, x, y, du, dv, count, out);
+}
+
 }  // namespace
+
+void sampleStretchedRow(const PixelView& picture, std::int32_t u, std::int32_t v, std::int32_t du, int count,
+                        std::uint32_t* out, bool plain) {
+    if (count <= 0 || picture.w <= 0 || picture.h <= 0) return;
+    const std::int32_t x = u - kHalf, y = v - kHalf;
+    // The row's two source rows, each held to the picture (padded edges), and their weight.
+    const int y1 = std::clamp(y >> 16, 0, picture.h - 1), y2 = std::clamp((y >> 16) + 1, 0, picture.h - 1);
+    const std::uint32_t* top = picture.pixels + static_cast<std::size_t>(y1) * picture.stride;
+    // A picture of one row whose next row lies `stride` words on: the bottom source row, or the
+    // top one again where both are held to the same edge row.
+    const PixelView rows{top, picture.w, 1, static_cast<std::size_t>(y2 - y1) * picture.stride};
+    const std::int32_t fraction = y & 0xFFFF;
+    const auto at = [&](int i) { return static_cast<std::int32_t>(x + static_cast<std::int64_t>(i) * du); };
+    // Where a pixel's two columns both lie on the picture: its left one in [0, w - 1).
+    const auto inside = picture.w >= 2 ? within(x, du, 0, static_cast<std::int64_t>(picture.w - 1) << 16, count)
+                                       : std::pair<int, int>{0, 0};
+    const auto edge = [&](int i) {
+        const std::int32_t sx = at(i);
+        const int x1 = std::clamp(sx >> 16, 0, picture.w - 1), x2 = std::clamp((sx >> 16) + 1, 0, picture.w - 1);
+        out[i] = blend(top[x1], top[x2], top[rows.stride + x1], top[rows.stride + x2], sx, fraction);
+    };
+    for (int i = 0; i < inside.first; ++i) edge(i);
+    if (inside.first < inside.second) {
+        const int n = inside.second - inside.first;
+#if defined(__x86_64__)
+        if (kHasAvx2 && !plain) {
+            stretchInsideAvx2(top, top + rows.stride, at(inside.first), fraction, du, n, out + inside.first);
+        } else {
+            sampleInside(rows, at(inside.first), fraction, du, 0, n, out + inside.first, true);
+        }
+#else
+        sampleInside(rows, at(inside.first), fraction, du, 0, n, out + inside.first, plain);
+#endif
+    }
+    for (int i = std::max(inside.first, inside.second); i < count; ++i) edge(i);
+}
 
 void sampleTurnedRow(const PixelView& picture, std::int32_t u, std::int32_t v, std::int32_t du, std::int32_t dv,
                      int count, std::uint32_t* out, bool plain) {

@@ -23,4 +23,11 @@ struct PixelView {
 void sampleTurnedRow(const PixelView& picture, std::int32_t u, std::int32_t v, std::int32_t du, std::int32_t dv,
                      int count, std::uint32_t* out, bool plain = false);
 
+// The same for a picture stretched upright (a popup growing in), as pixman's bilinear filter
+// samples it with its edges padded: `u` is the column (16.16) the first pixel's centre maps to and
+// `du` the step, `v` the row, the same along the whole row; texels off the picture are those of
+// its nearest edge.
+void sampleStretchedRow(const PixelView& picture, std::int32_t u, std::int32_t v, std::int32_t du, int count,
+                        std::uint32_t* out, bool plain = false);
+
 }  // namespace slots
