@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <memory>
 #include <string>
 
@@ -45,5 +46,20 @@ inline Panel& windowTestScene(Stage& stage) {
     addPanel(scene, {500, 300}, {301, 157}, Fill{Color::rgb(0xE0C020), Color::rgb(0x2040E0), 24});
     return addPanel(scene, {900, 700}, {120, 90}, Fill{Color{250, 40, 60, 200}});
 }
+
+// The window sizes the window tests go through: the canvas's own size first and again after
+// others (what it was drawn into is let go with each resize), a scaled size, one with bars.
+struct WindowSize {
+    const char* what;
+    int w, h;
+};
+inline constexpr std::array<WindowSize, 6> kResizeSteps{{
+    {"the canvas's size", 1920, 1080},
+    {"half", 960, 540},
+    {"the canvas's size again", 1920, 1080},
+    {"wider, with bars", 2000, 1000},
+    {"smaller", 1280, 720},
+    {"and back", 1920, 1080},
+}};
 
 }  // namespace slots::testing

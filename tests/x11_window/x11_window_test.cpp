@@ -158,17 +158,9 @@ class X11WindowTest : public ::testing::Test {
 };
 
 TEST_F(X11WindowTest, ShowsEachFrameThroughMovesAndResizes) {
-    struct Step {
-        const char* what;
-        int w, h;
-    };
     // The canvas's size has the canvas drawn in the shared pixels; the others scale it into them.
-    const Step steps[] = {
-        {"the canvas's size", 1920, 1080}, {"half", 960, 540},          {"the canvas's size again", 1920, 1080},
-        {"wider, with bars", 2000, 1000},  {"smaller", 1280, 720},       {"and back", 1920, 1080},
-    };
     float x = 900, side = 40;
-    for (const Step& s : steps) {
+    for (const testing::WindowSize& s : testing::kResizeSteps) {
         resize(s.w, s.h);
         expectShown(std::string(s.what) + ", after the resize");
         // Several frames in a row, each moving parts, before the window is read: each frame's

@@ -83,18 +83,8 @@ class WindowSurfaceTest : public ::testing::Test {
 };
 
 TEST_F(WindowSurfaceTest, ShowsTheWholePictureThroughResizesAndChangedFrames) {
-    struct Step {
-        const char* what;
-        int w, h;
-    };
-    // The canvas's own size first and again after others: the surface it was drawn into is let go
-    // with each resize.
-    const Step steps[] = {
-        {"the canvas's size", 1920, 1080}, {"half", 960, 540},     {"the canvas's size again", 1920, 1080},
-        {"wider, with bars", 2000, 1000},  {"smaller", 1280, 720}, {"and back", 1920, 1080},
-    };
     float x = 900;
-    for (const Step& s : steps) {
+    for (const testing::WindowSize& s : testing::kResizeSteps) {
         SDL_SetWindowSize(sdl_, s.w, s.h);
         frame();
         expectShown(std::string(s.what) + ", first frame");
