@@ -1635,6 +1635,24 @@ void CanvasRenderer::endFrame() {
     letPicturesGo();
 }
 
+namespace {
+
+// Drops the entries of a cache of made pictures that `drop` picks, keeping `bytes` (what the cache
+// holds) in step.
+template <class Cache, class Drop>
+void dropCounted(Cache& cache, std::size_t& bytes, const Drop& drop) {
+    for (auto it = cache.begin(); it != cache.end();) {
+        if (drop(*it->second)) {
+            bytes -= it->second->bytes();
+            it = cache.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace
+
 void CanvasRenderer::letPicturesGo() {
     if (pictureBytes_ <= picturesBudget_) return;
     // Least lately drawn first; what the last frame drew stays, its operations point at it.
@@ -1654,27 +1672,14 @@ void CanvasRenderer::letPicturesGo() {
 
 void CanvasRenderer::evict() {
     // What the last frame drew is never dropped: its list still points at it.
-    for (auto it = derived_.begin(); it != derived_.end();) {
-        if (it->second->lastUsed + kKeepCopiesFrames < frame_) {
-            derivedBytes_ -= it->second->bytes();
-            it = derived_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    dropCounted(derived_, derivedBytes_, [this](const auto& d) { return d.lastUsed + kKeepCopiesFrames < frame_; });
     // A group's picture serves while its clip plays; it goes with it (5-8 MiB for a popup's window).
     std::erase_if(groupPictures_, [this](const auto& g) { return g->lastUsed + 2 < frame_; });
     if (frame_ % 60 != 0 && texts_.size() < kTextsKept) return;
     const auto drop = [this](auto& cache, std::size_t& bytes, std::size_t limit) {
-        for (auto it = cache.begin(); it != cache.end();) {
-            if (it->second->lastUsed + 1 < frame_ &&
-                (it->second->lastUsed + kKeepFrames < frame_ || cache.size() > limit)) {
-                bytes -= it->second->bytes();
-                it = cache.erase(it);
-            } else {
-                ++it;
-            }
-        }
+        dropCounted(cache, bytes, [&](const auto& entry) {
+            return entry.lastUsed + 1 < frame_ && (entry.lastUsed + kKeepFrames < frame_ || cache.size() > limit);
+        });
     };
     drop(texts_, textBytes_, kTextsKept);
     drop(shapes_, shapeBytes_, SIZE_MAX);
@@ -1723,19 +1728,10 @@ void CanvasRenderer::keepCachesInBudget() {
         upTo = lastUsed;
     }
     const auto old = [&](std::uint64_t lastUsed) { return lastUsed <= upTo && lastUsed + 1 < frame_; };
-    const auto drop = [&](auto& cache, std::size_t& bytes) {
-        for (auto it = cache.begin(); it != cache.end();) {
-            if (old(it->second->lastUsed)) {
-                bytes -= it->second->bytes();
-                it = cache.erase(it);
-            } else {
-                ++it;
-            }
-        }
-    };
-    drop(derived_, derivedBytes_);
-    drop(shapes_, shapeBytes_);
-    drop(texts_, textBytes_);
+    const auto isOld = [&](const auto& entry) { return old(entry.lastUsed); };
+    dropCounted(derived_, derivedBytes_, isOld);
+    dropCounted(shapes_, shapeBytes_, isOld);
+    dropCounted(texts_, textBytes_, isOld);
     std::erase_if(groupPictures_, [&](const auto& g) { return old(g->lastUsed); });
     cachesLooked_ = cacheBytes();
     if (freed > 0) askHeapTrim();
